@@ -1,0 +1,73 @@
+# Host build: every subsystem above the board seam, the host side of the seam,
+# the command-line tools and the tests.
+add_compile_definitions(VESK_HOST=1)
+find_package(ZLIB REQUIRED)
+find_package(GTest REQUIRED)
+find_package(Threads REQUIRED)
+
+add_library(vesk_core STATIC ${VESK_COMMON_SOURCES} ${VESK_HOST_SOURCES} ${VESK_GENERATED_SOURCES})
+target_include_directories(vesk_core PUBLIC ${CMAKE_SOURCE_DIR} ${VESK_GEN} /usr/include/stb)
+target_link_libraries(vesk_core PUBLIC ZLIB::ZLIB bearssl m Threads::Threads)
+find_package(SDL2 QUIET)
+if(SDL2_FOUND)
+  target_compile_definitions(vesk_core PUBLIC VESK_HAVE_SDL2=1)
+  target_include_directories(vesk_core PUBLIC ${SDL2_INCLUDE_DIRS})
+  target_link_libraries(vesk_core PUBLIC ${SDL2_LIBRARIES})
+endif()
+
+# host/main_NAME.cpp is the entry point of the host command NAME.
+file(GLOB VESK_HOST_MAINS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/main_*.cpp)
+foreach(m ${VESK_HOST_MAINS})
+  get_filename_component(stem ${m} NAME_WE)
+  string(REGEX REPLACE "^main_" "" exe ${stem})
+  add_executable(${exe} ${m})
+  target_link_libraries(${exe} PRIVATE vesk_core)
+endforeach()
+
+# tests/DIR/*_test.cpp make one GoogleTest binary per folder, test_DIR.
+enable_testing()
+set(VESK_IMAGE_DIR ${CMAKE_SOURCE_DIR}/build/rpi CACHE PATH "where kernel8.img is built")
+set(VESK_TEST_ENV
+    VESK_SOURCE=${CMAKE_SOURCE_DIR} VESK_BUILD=${CMAKE_BINARY_DIR}
+    VESK_IMAGE_DIR=${VESK_IMAGE_DIR} VESK_DATA=${VESK_DATA})
+file(GLOB VESK_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
+foreach(d ${VESK_TEST_DIRS})
+  if(NOT IS_DIRECTORY ${d})
+    continue()
+  endif()
+  get_filename_component(name ${d} NAME)
+  file(GLOB_RECURSE cases CONFIGURE_DEPENDS ${d}/*_test.cpp)
+  if(cases)
+    add_executable(test_${name} ${cases})
+    target_link_libraries(test_${name} PRIVATE vesk_core GTest::gtest GTest::gtest_main)
+    add_test(NAME ${name} COMMAND test_${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VESK_TEST_ENV}" TIMEOUT 600)
+  endif()
+  # tests/DIR/*_test.py: end-to-end tests (QEMU, network peers, tools), run with python3.
+  file(GLOB_RECURSE scripts CONFIGURE_DEPENDS ${d}/*_test.py)
+  foreach(s ${scripts})
+    get_filename_component(sname ${s} NAME_WE)
+    add_test(NAME ${name}.${sname} COMMAND Python3::Interpreter ${s})
+    set_tests_properties(${name}.${sname} PROPERTIES ENVIRONMENT "${VESK_TEST_ENV}" TIMEOUT 900)
+  endforeach()
+endforeach()
+
+# Fuzz targets (tests/fuzz/*_fuzz.cpp) need clang: configure a separate build with
+# CXX=clang++ -DVESK_FUZZ=ON. Each target runs briefly as a test.
+option(VESK_FUZZ "build libFuzzer targets" OFF)
+if(VESK_FUZZ)
+  add_library(vesk_fuzzcore STATIC ${VESK_COMMON_SOURCES} ${VESK_HOST_SOURCES} ${VESK_GENERATED_SOURCES})
+  target_include_directories(vesk_fuzzcore PUBLIC ${CMAKE_SOURCE_DIR} ${VESK_GEN} /usr/include/stb)
+  target_compile_options(vesk_fuzzcore PUBLIC -fsanitize=fuzzer-no-link,address,undefined -g)
+  target_link_options(vesk_fuzzcore PUBLIC -fsanitize=address,undefined)
+  target_link_libraries(vesk_fuzzcore PUBLIC ZLIB::ZLIB bearssl m Threads::Threads)
+  file(GLOB VESK_FUZZERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+  foreach(f ${VESK_FUZZERS})
+    get_filename_component(fname ${f} NAME_WE)
+    add_executable(${fname} ${f})
+    target_compile_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined -g)
+    target_link_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${fname} PRIVATE vesk_fuzzcore)
+    add_test(NAME fuzz.${fname} COMMAND ${fname} -max_total_time=20 -timeout=10 -rss_limit_mb=2048)
+  endforeach()
+endif()

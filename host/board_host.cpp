@@ -1,0 +1,160 @@
+// The host side of the board seam: stdout/stdin for the serial port, the monotonic
+// clock, a framebuffer in memory and one anonymous mapping for the page frames.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <time.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "board/framebuffer.h"
+#include "board/halt.h"
+#include "board/memory.h"
+#include "board/serial.h"
+#include "board/timer.h"
+#include "host/host_board.h"
+#include "kernel/serial_ring.h"
+
+namespace {
+std::string console_log;
+bool console_echo = true;
+bool use_stdin = false;
+bool clock_pinned = false;
+uint64_t pinned_counter = 0;
+std::vector<uint32_t> fb_pixels;
+std::function<void()> halt_handler;
+
+constexpr uint64_t kHostFreq = 62500000;  // the Pi's 62.5 MHz counter
+constexpr uint64_t kHostPoolSize = 512ull << 20;
+}  // namespace
+
+void board_serial_init() {}
+
+void board_serial_put(uint8_t byte) {
+    if (byte == '\r') return;  // the serial line's CR LF is a plain LF on the host
+    console_log.push_back(static_cast<char>(byte));
+    if (console_echo) fputc(byte, stdout);
+    if (byte == '\n' && console_echo) fflush(stdout);
+}
+
+void board_serial_poll() {
+    if (!use_stdin) return;
+    uint8_t buf[64];
+    ssize_t n = read(0, buf, sizeof buf);
+    for (ssize_t i = 0; i < n; i++) serial_rx_push(buf[i]);
+}
+
+uint64_t board_counter() {
+    if (clock_pinned) return pinned_counter;
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * kHostFreq + static_cast<uint64_t>(ts.tv_nsec) / 16;
+}
+
+uint64_t board_counter_freq() { return kHostFreq; }
+
+void board_framebuffer_init(FramebufferInfo& info) {
+    info = FramebufferInfo{};
+    info.width = 1280;
+    info.height = 720;
+    info.bpp = 32;
+    info.pitch = info.width * 4;
+    info.margin_x = info.width / 48;
+    info.margin_y = info.height / 48;
+    fb_pixels.assign(size_t{info.width} * info.height, 0);
+    info.address = reinterpret_cast<uint64_t>(fb_pixels.data());
+    info.present = 1;
+}
+
+bool board_memory_range(uint64_t& base, uint64_t& size) {
+    // The frame allocator manages addresses below 4 GiB only, so ask for a low mapping.
+    static void* pool = nullptr;
+    if (!pool) {
+        pool = mmap(nullptr, kHostPoolSize, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_32BIT, -1, 0);
+        if (pool == MAP_FAILED) {
+            pool = nullptr;
+            return false;
+        }
+    }
+    base = reinterpret_cast<uint64_t>(pool);
+    size = kHostPoolSize;
+    return true;
+}
+
+void board_halt() {
+    if (halt_handler) halt_handler();
+    fflush(stdout);
+    _exit(70);
+}
+
+std::string host_console_take() {
+    std::string s;
+    s.swap(console_log);
+    return s;
+}
+void host_console_echo(bool on) { console_echo = on; }
+
+void host_serial_feed(const std::string& bytes) {
+    for (char c : bytes) serial_rx_push(static_cast<uint8_t>(c));
+}
+void host_serial_use_stdin(bool on) {
+    use_stdin = on;
+    if (on) fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+}
+
+void host_clock_set(uint64_t counter) {
+    clock_pinned = true;
+    pinned_counter = counter;
+}
+void host_clock_release() { clock_pinned = false; }
+
+void host_set_halt_handler(std::function<void()> handler) { halt_handler = std::move(handler); }
+
+namespace {
+void put_be32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+}
+void put_chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    put_be32(out, static_cast<uint32_t>(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put_be32(out, static_cast<uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+}  // namespace
+
+bool host_framebuffer_png(const std::string& path) {
+    const FramebufferInfo& fb = framebuffer_info;
+    if (!fb.present || fb.bpp != 32) return false;
+    std::vector<uint8_t> raw;
+    raw.reserve(size_t{fb.height} * (fb.width * 3 + 1));
+    for (uint32_t y = 0; y < fb.height; y++) {
+        raw.push_back(0);
+        auto* row = reinterpret_cast<const uint32_t*>(fb.address + uint64_t{y} * fb.pitch);
+        for (uint32_t x = 0; x < fb.width; x++) {
+            raw.push_back(static_cast<uint8_t>(row[x] >> 16));
+            raw.push_back(static_cast<uint8_t>(row[x] >> 8));
+            raw.push_back(static_cast<uint8_t>(row[x]));
+        }
+    }
+    uLongf zlen = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(zlen);
+    if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
+    z.resize(zlen);
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    put_be32(ihdr, fb.width);
+    put_be32(ihdr, fb.height);
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    put_chunk(png, "IHDR", ihdr);
+    put_chunk(png, "IDAT", z);
+    put_chunk(png, "IEND", {});
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = fwrite(png.data(), 1, png.size(), f) == png.size();
+    return fclose(f) == 0 && ok;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Host-only controls of the board seam, for tests and the host commands.
+
+// Everything written to the serial port since the last call (also echoed to stdout
+// unless host_console_echo(false)).
+std::string host_console_take();
+void host_console_echo(bool on);
+
+// Feeds bytes as if they arrived on the serial port.
+void host_serial_feed(const std::string& bytes);
+// Reads stdin (non-blocking) into the serial ring on each poll.
+void host_serial_use_stdin(bool on);
+
+// Pins the generic-timer counter to a value (tests); host_clock_release() goes back to
+// the monotonic clock.
+void host_clock_set(uint64_t counter);
+void host_clock_release();
+
+// Writes the framebuffer as a PNG file; false when there is none or the write fails.
+bool host_framebuffer_png(const std::string& path);
+
+// Where board_halt goes. The default ends the process; tests install a handler that
+// throws or longjmps to observe a panic.
+void host_set_halt_handler(std::function<void()> handler);

@@ -1,0 +1,109 @@
+#include "kernel/frames.h"
+
+#include <cstring>
+
+FrameFreeLists frame_free_lists = {
+    {kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone,
+     kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone},
+    {},
+};
+
+namespace {
+
+// One bitmap per order, back to back: bit set = that block is free at that order.
+constexpr uint64_t bitmap_bytes(int order) { return ((1ull << (20 - order)) + 7) / 8; }
+constexpr uint64_t bitmap_offset(int order) {
+    uint64_t off = 0;
+    for (int j = 0; j < order; j++) off += bitmap_bytes(j);
+    return off;
+}
+constexpr uint64_t kBitmapTotal = bitmap_offset(kFrameMaxOrder + 1);
+static_assert(kBitmapTotal == 262136);
+uint8_t frame_bitmaps[kBitmapTotal];
+
+uint8_t& bitmap_byte(uint64_t addr, int order, uint8_t& mask) {
+    uint64_t b = addr >> (12 + order);
+    mask = static_cast<uint8_t>(1u << (b & 7));
+    return frame_bitmaps[bitmap_offset(order) + (b >> 3)];
+}
+bool bit_get(uint64_t addr, int order) {
+    uint8_t mask;
+    return bitmap_byte(addr, order, mask) & mask;
+}
+void bit_set(uint64_t addr, int order, bool on) {
+    uint8_t mask;
+    uint8_t& byte = bitmap_byte(addr, order, mask);
+    byte = on ? (byte | mask) : (byte & ~mask);
+}
+
+uint64_t* block_words(uint64_t addr) { return reinterpret_cast<uint64_t*>(addr); }
+
+void list_push(uint64_t addr, int order) {
+    uint64_t head = frame_free_lists.head[order];
+    block_words(addr)[0] = head;
+    block_words(addr)[1] = kFrameNone;
+    if (head != kFrameNone) block_words(head)[1] = addr;
+    frame_free_lists.head[order] = addr;
+    frame_free_lists.count[order]++;
+    bit_set(addr, order, true);
+}
+
+void list_unlink(uint64_t addr, int order) {
+    uint64_t next = block_words(addr)[0];
+    uint64_t prev = block_words(addr)[1];
+    if (prev == kFrameNone) frame_free_lists.head[order] = next;
+    else block_words(prev)[0] = next;
+    if (next != kFrameNone) block_words(next)[1] = prev;
+    frame_free_lists.count[order]--;
+    bit_set(addr, order, false);
+}
+
+}  // namespace
+
+FrameAlloc frame_alloc(uint64_t order) {
+    if (order > kFrameMaxOrder) return {false, 0};
+    int i = static_cast<int>(order);
+    while (i <= kFrameMaxOrder && frame_free_lists.head[i] == kFrameNone) i++;
+    if (i > kFrameMaxOrder) return {false, 0};
+    uint64_t p = frame_free_lists.head[i];
+    list_unlink(p, i);
+    while (i > static_cast<int>(order)) {
+        i--;
+        list_push(p + (kFrameSize << i), i);
+    }
+    return {true, p};
+}
+
+FrameFreed frame_free(uint64_t a, int k) {
+    while (k < kFrameMaxOrder) {
+        uint64_t buddy = ((a >> (12 + k)) ^ 1) << (12 + k);
+        if (buddy >= kFrameLimit || !bit_get(buddy, k)) break;
+        list_unlink(buddy, k);
+        if (buddy < a) a = buddy;
+        k++;
+    }
+    list_push(a, k);
+    return {a, k};
+}
+
+void frame_free_range(uint64_t start, uint64_t end) {
+    if (end > kFrameLimit) end = kFrameLimit;
+    start = (start + kFrameSize - 1) & ~(kFrameSize - 1);
+    for (uint64_t f = start; f + kFrameSize <= end; f += kFrameSize) frame_free(f, 0);
+}
+
+uint64_t frame_free_kib() {
+    uint64_t kib = 0;
+    for (int k = 0; k <= kFrameMaxOrder; k++) kib += frame_free_lists.count[k] << (k + 2);
+    return kib;
+}
+
+bool frame_is_free(uint64_t address, int order) { return bit_get(address, order); }
+
+void frames_reset() {
+    for (int k = 0; k <= kFrameMaxOrder; k++) {
+        frame_free_lists.head[k] = kFrameNone;
+        frame_free_lists.count[k] = 0;
+    }
+    memset(frame_bitmaps, 0, sizeof frame_bitmaps);
+}

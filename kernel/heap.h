@@ -1,0 +1,20 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The kernel heap: blocks with an 8-byte header. Up to 2,048 bytes (header included)
+// from eight size classes carved from single frames; larger ones take a power-of-two
+// run of frames. Gives nullptr when no memory is left; never prints.
+void* heap_alloc(uint64_t size);
+void heap_free(void* p);
+
+// Usable bytes of a block from heap_alloc (its class or run size less the header).
+uint64_t heap_block_size(const void* p);
+// Bytes currently handed out (block sizes including headers): flat across a frame
+// of a program that leaves nothing behind.
+uint64_t heap_bytes_in_use();
+// Forgets the class free lists (tests that reset the frame pool call this too).
+void heap_reset();
+
+constexpr uint64_t kHeapClassSizes[8] = {16, 32, 64, 128, 256, 512, 1024, 2048};
+constexpr uint64_t kHeapFrameBit = 0x8000000000000000ull;

@@ -1,0 +1,15 @@
+#include <cstdint>
+
+#include "kernel/top_level.h"
+
+extern "C" char __bss_start[], __bss_end[];
+extern "C" void run_init_array();
+
+// Entered from boot_entry on core 0 with a stack and the FPU on. The hardware is
+// brought up lazily by the first runtime call (kernel_init).
+extern "C" [[noreturn]] void kernel_entry() {
+    for (char* p = __bss_start; p < __bss_end; p++) *reinterpret_cast<volatile char*>(p) = 0;
+    run_init_array();
+    top_level();
+    for (;;) asm volatile("wfi");
+}

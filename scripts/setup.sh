@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs every Debian package the build, the image and the tests need.
+# Idempotent: does nothing when all packages are already present.
+set -euo pipefail
+
+host_pkgs=(
+  build-essential cmake ninja-build python3 git
+  g++-aarch64-linux-gnu binutils-aarch64-linux-gnu picolibc-aarch64-linux-gnu
+  qemu-system-arm
+  googletest libgtest-dev libgmock-dev
+  zlib1g-dev libbearssl-dev libstb-dev libsdl2-dev
+  unicode-data fonts-droid-fallback fonts-dejavu-core
+  b3sum openssl dnsmasq iproute2 lua5.4 clang libclang-rt-14-dev
+)
+arm_pkgs=(zlib1g-dev:arm64 libbearssl-dev:arm64)
+
+missing=()
+for p in "${host_pkgs[@]}" "${arm_pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "setup: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  $sudo dpkg --add-architecture arm64
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "board/memory.h"
+#include "host/host_board.h"
+#include "kernel/console.h"
+#include "kernel/frames.h"
+#include "kernel/heap.h"
+
+namespace {
+
+struct Panic : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A fresh pool of `frames` frames at a 64 MiB-aligned address inside the host mapping.
+class HeapTest : public ::testing::Test {
+protected:
+    uint64_t base = 0;
+    void SetUp() override {
+        uint64_t start, size;
+        ASSERT_TRUE(board_memory_range(start, size));
+        base = (start + (64ull << 20) - 1) & ~((64ull << 20) - 1);
+        frames_reset();
+        heap_reset();
+        host_console_echo(false);
+        host_console_take();
+        host_set_halt_handler([] { throw Panic(host_console_take()); });
+    }
+    void TearDown() override {
+        host_set_halt_handler(nullptr);
+        host_console_echo(true);
+        frames_reset();
+        heap_reset();
+    }
+    void give(uint64_t frames) { frame_free_range(base, base + frames * kFrameSize); }
+    static uint64_t header(void* p) { return *reinterpret_cast<uint64_t*>(reinterpret_cast<uint64_t>(p) - 8); }
+};
+
+TEST_F(HeapTest, SizeClassesAndFrameRuns) {
+    give(64);
+    struct Case { uint64_t size; uint64_t header; };
+    const Case cases[] = {
+        {0, 0}, {8, 0}, {9, 1}, {100, 3}, {2040, 7},
+        {2041, kHeapFrameBit | 0}, {4089, kHeapFrameBit | 1},
+    };
+    for (const Case& c : cases) {
+        void* p = heap_alloc(c.size);
+        ASSERT_NE(p, nullptr) << c.size;
+        EXPECT_EQ(header(p), c.header) << c.size;
+        EXPECT_EQ(reinterpret_cast<uint64_t>(p) % 8, 0u);
+        EXPECT_GE(heap_block_size(p), c.size);
+    }
+}
+
+TEST_F(HeapTest, FreshClassPageIsCarvedInAddressOrder) {
+    give(8);
+    auto* a = static_cast<uint8_t*>(heap_alloc(100));
+    auto* b = static_cast<uint8_t*>(heap_alloc(100));
+    uint64_t frame = reinterpret_cast<uint64_t>(a) - 8;
+    EXPECT_EQ(frame % kFrameSize, 0u);
+    EXPECT_EQ(b, a + 128);
+    heap_free(b);
+    EXPECT_EQ(heap_alloc(100), b);  // the freed block is reused first
+}
+
+TEST_F(HeapTest, BuddiesMergeInEitherOrder) {
+    give(2);  // one 8 KiB-aligned pair, merged into one order-1 block
+    EXPECT_EQ(frame_free_lists.count[1], 1u);
+    FrameAlloc lo = frame_alloc(0);
+    FrameAlloc hi = frame_alloc(0);
+    ASSERT_TRUE(lo.ok && hi.ok);
+    EXPECT_EQ(hi.address, lo.address + kFrameSize);
+    frame_free(hi.address, 0);
+    EXPECT_TRUE(frame_is_free(hi.address, 0));  // buddy still taken: stays order 0
+    FrameFreed f = frame_free(lo.address, 0);
+    EXPECT_EQ(f.address, lo.address);
+    EXPECT_EQ(f.order, 1);
+    EXPECT_EQ(frame_free_lists.count[0], 0u);
+    EXPECT_FALSE(frame_is_free(hi.address, 0));
+}
+
+TEST_F(HeapTest, SplitGivesLowestBlockAndFreesTheRest) {
+    give(32);  // one order-5 block
+    ASSERT_EQ(frame_free_lists.count[5], 1u);
+    FrameAlloc a = frame_alloc(3);
+    ASSERT_TRUE(a.ok);
+    EXPECT_EQ(a.address, base);
+    EXPECT_EQ(frame_free_lists.count[5], 0u);
+    EXPECT_EQ(frame_free_lists.count[4], 1u);
+    EXPECT_EQ(frame_free_lists.count[3], 1u);
+    EXPECT_FALSE(frame_alloc(15).ok);
+    EXPECT_EQ(frame_free_kib(), (16 + 8) * 4u);
+}
+
+TEST_F(HeapTest, UseReturnsToWhereItStarted) {
+    give(256);
+    uint64_t before = heap_bytes_in_use();
+    std::vector<void*> blocks;
+    for (uint64_t n = 1; n < 20000; n += 97) blocks.push_back(heap_alloc(n));
+    EXPECT_GT(heap_bytes_in_use(), before);
+    for (void* p : blocks) heap_free(p);
+    EXPECT_EQ(heap_bytes_in_use(), before);
+}
+
+TEST_F(HeapTest, ExhaustionGivesNullAndCorruptionPanics) {
+    give(4);
+    std::vector<void*> blocks;
+    while (void* p = heap_alloc(3000)) blocks.push_back(p);
+    EXPECT_EQ(blocks.size(), 4u);
+    EXPECT_EQ(heap_alloc(64ull << 20), nullptr);  // order above 14
+    auto* p = static_cast<uint64_t*>(blocks[0]);
+    p[-1] = 12345;  // a header that is neither a class nor a frame run
+    try {
+        heap_free(p);
+        FAIL() << "no panic";
+    } catch (const Panic& e) {
+        EXPECT_EQ(std::string(e.what()), "KERNEL PANIC: heap corrupted (bad block header)\n");
+    }
+}
+
+}  // namespace

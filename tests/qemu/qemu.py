@@ -1,0 +1,132 @@
+"""Boots kernel8.img in QEMU's Raspberry Pi 3 model for end-to-end tests: the serial
+port on a pipe, the monitor on a socket for screen dumps."""
+import os
+import select
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def image_path():
+    d = os.environ.get("VESK_IMAGE_DIR") or os.path.join(os.environ.get("VESK_SOURCE", "."), "build", "rpi")
+    return os.path.join(d, "kernel8.img")
+
+
+def require_tools():
+    for tool in ("qemu-system-aarch64",):
+        if not any(os.access(os.path.join(p, tool), os.X_OK) for p in os.environ["PATH"].split(":")):
+            sys.exit(f"{tool} is missing: run scripts/setup.sh")
+    if not os.path.exists(image_path()):
+        sys.exit(f"{image_path()} is missing: run scripts/build.sh")
+
+
+class Qemu:
+    def __init__(self, extra_args=(), image=None):
+        require_tools()
+        self.dir = tempfile.mkdtemp(prefix="vesk-qemu-")
+        self.mon_path = os.path.join(self.dir, "mon.sock")
+        args = ["qemu-system-aarch64", "-M", "raspi3b", "-kernel", image or image_path(),
+                "-display", "none", "-serial", "stdio",
+                "-monitor", f"unix:{self.mon_path},server,nowait", *extra_args]
+        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+        self.out = b""
+        self.mon = None
+
+    def read_until(self, text, timeout=60.0):
+        """Reads serial output until `text` appears; returns everything read so far."""
+        want = text.encode() if isinstance(text, str) else text
+        deadline = time.monotonic() + timeout
+        while want not in self.out.replace(b"\r\n", b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"timed out waiting for {text!r}; serial so far:\n{self.text()}")
+            r, _, _ = select.select([self.proc.stdout], [], [], min(left, 0.5))
+            if r:
+                chunk = os.read(self.proc.stdout.fileno(), 65536)
+                if not chunk:
+                    raise AssertionError(f"QEMU ended; serial:\n{self.text()}\n{self.proc.stderr.read().decode()}")
+                self.out += chunk
+        return self.text()
+
+    def text(self):
+        return self.out.decode("utf-8", "replace").replace("\r\n", "\n")
+
+    def send(self, text):
+        self.proc.stdin.write(text.encode() if isinstance(text, str) else text)
+        self.proc.stdin.flush()
+
+    def monitor(self, command):
+        if self.mon is None:
+            for _ in range(100):
+                try:
+                    self.mon = socket.socket(socket.AF_UNIX)
+                    self.mon.connect(self.mon_path)
+                    break
+                except OSError:
+                    time.sleep(0.05)
+            self._mon_read()
+        self.mon.sendall(command.encode() + b"\n")
+        return self._mon_read()
+
+    def _mon_read(self):
+        data = b""
+        self.mon.settimeout(10)
+        while not data.endswith(b"(qemu) "):
+            data += self.mon.recv(65536)
+        return data.decode("utf-8", "replace")
+
+    def screendump(self):
+        """The screen as (width, height, rows of (r, g, b)) from a PPM screen dump."""
+        path = os.path.join(self.dir, "screen.ppm")
+        self.monitor(f"screendump {path}")
+        for _ in range(100):
+            if os.path.exists(path) and os.path.getsize(path) > 0:
+                break
+            time.sleep(0.05)
+        return read_ppm(path)
+
+    def close(self):
+        if self.mon:
+            try:
+                self.mon.sendall(b"quit\n")
+            except OSError:
+                pass
+        try:
+            self.proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def read_ppm(path):
+    data = open(path, "rb").read()
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(data[pos:end])
+        pos = end
+    pos += 1
+    assert fields[0] == b"P6", fields
+    w, h = int(fields[1]), int(fields[2])
+    px = data[pos:pos + w * h * 3]
+
+    def pixel(x, y):
+        i = (y * w + x) * 3
+        return px[i], px[i + 1], px[i + 2]
+    return w, h, pixel
