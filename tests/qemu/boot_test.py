@@ -12,4 +12,7 @@ with Qemu() as q:
     assert any(l.startswith("mm: ") and l.endswith(" KiB free (frame allocator)") for l in lines), lines
     q.send("hello\r")
     q.read_until("hello\n")
+    q.send("selftest nothing\r")
+    out = q.read_until("selftest nothing done\n")
+    assert "selftest: no such test" in out
 print("1 passed, 0 failed")
