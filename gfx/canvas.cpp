@@ -1,0 +1,126 @@
+#include "gfx/canvas.h"
+
+#include <cstring>
+
+#include "gfx/sat.h"
+#include "kernel/heap.h"
+#include "kernel/console.h"
+
+WindowCanvas window_canvas;
+
+PixelArray::~PixelArray() { release(); }
+
+PixelArray::PixelArray(const PixelArray& other) { *this = other; }
+
+PixelArray& PixelArray::operator=(const PixelArray& other) {
+    if (this == &other) return *this;
+    if (!allocate(other.count_)) kernel_panic("out of memory (heap allocator exhausted)");
+    if (count_) memcpy(words_, other.words_, count_ * 4);
+    return *this;
+}
+
+PixelArray::PixelArray(PixelArray&& other) noexcept : words_(other.words_), count_(other.count_) {
+    other.words_ = nullptr;
+    other.count_ = 0;
+}
+
+PixelArray& PixelArray::operator=(PixelArray&& other) noexcept {
+    if (this == &other) return *this;
+    release();
+    words_ = other.words_;
+    count_ = other.count_;
+    other.words_ = nullptr;
+    other.count_ = 0;
+    return *this;
+}
+
+bool PixelArray::allocate(uint64_t count) {
+    release();
+    if (count == 0) return true;
+    if (count > (UINT64_MAX >> 3)) return false;
+    auto* p = static_cast<uint32_t*>(heap_alloc(count * 4));
+    if (!p) return false;
+    memset(p, 0, count * 4);
+    words_ = p;
+    count_ = count;
+    return true;
+}
+
+void PixelArray::release() {
+    if (words_) heap_free(words_);
+    words_ = nullptr;
+    count_ = 0;
+}
+
+DrawArea drawing_area(const WindowCanvas& c) {
+    int32_t w = c.width > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c.width);
+    int32_t h = c.height > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c.height);
+    if (!c.clip_on) return DrawArea{0, 0, w, h};
+    return DrawArea{c.clip_x0 > 0 ? c.clip_x0 : 0, c.clip_y0 > 0 ? c.clip_y0 : 0,
+                    c.clip_x1 < w ? c.clip_x1 : w, c.clip_y1 < h ? c.clip_y1 : h};
+}
+
+namespace {
+struct ThemeRow {
+    uint32_t in, out;
+};
+constexpr ThemeRow kThemeRemap[] = {
+    {0x16171A, 0x040405}, {0x1B1B1B, 0x000000}, {0x1E1E22, 0x0A0A0C},
+    {0x2D2D2D, 0x101010}, {0x3C3C3C, 0x1A1A1A}, {0x46464E, 0x303036},
+    {0x4A4A4A, 0x262626}, {0x8C9098, 0xA8ACB4}, {0xCDD0D8, 0xF5F5F5},
+};
+}  // namespace
+
+Rgb color_components(double colour) {
+    uint32_t u = sat_u32(colour);
+    return Rgb{(u >> 16) & 255, (u >> 8) & 255, u & 255};
+}
+
+Rgb color_to_rgb(const WindowCanvas& c, double colour) {
+    Rgb rgb = color_components(colour);
+    if (c.theme) {
+        uint32_t word = rgb_word(rgb);
+        for (const ThemeRow& row : kThemeRemap)
+            if (row.in == word) return Rgb{(row.out >> 16) & 255, (row.out >> 8) & 255, row.out & 255};
+    }
+    return rgb;
+}
+
+namespace {
+uint32_t blend_channel(uint32_t c, uint32_t d, float a) {
+    // Two products and one sum; the build forbids contracting them into a fused multiply-add.
+    float src = a * static_cast<float>(c < 255 ? c : 255);
+    float dst = (1.0f - a) * static_cast<float>(d);
+    float v = src + dst;
+    if (!(v > 0.0f)) return 0;
+    if (v >= 255.0f) return 255;
+    return static_cast<uint32_t>(v);
+}
+}  // namespace
+
+uint32_t blend_pixel(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b, float a) {
+    return (blend_channel(r, (pixel >> 16) & 255, a) << 16) |
+           (blend_channel(g, (pixel >> 8) & 255, a) << 8) | blend_channel(b, pixel & 255, a);
+}
+
+void fill_rect_alpha(WindowCanvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb rgb,
+                     float alpha) {
+    DrawArea a = drawing_area(c);
+    if (x0 < a.l) x0 = a.l;
+    if (y0 < a.t) y0 = a.t;
+    if (x1 > a.r) x1 = a.r;
+    if (y1 > a.b) y1 = a.b;
+    if (y0 >= y1 || x0 >= x1) return;
+    if (alpha >= 0.999f) {
+        uint32_t word = rgb_word(rgb);
+        for (int32_t y = y0; y < y1; y++) {
+            uint32_t* row = &canvas_at(c, x0, y);
+            for (int32_t i = 0; i < x1 - x0; i++) row[i] = word;
+        }
+        return;
+    }
+    for (int32_t y = y0; y < y1; y++) {
+        uint32_t* row = &canvas_at(c, x0, y);
+        for (int32_t i = 0; i < x1 - x0; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, alpha);
+    }
+}

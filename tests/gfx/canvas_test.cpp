@@ -1,0 +1,70 @@
+#include <cmath>
+
+#include "tests/gfx/canvas_fixture.h"
+
+TEST(Canvas, ColourNumbersToComponents) {
+    WindowCanvas c = make_canvas(1, 1);
+    struct Case {
+        double in;
+        uint32_t word;
+    } cases[] = {
+        {0x123456, 0x123456}, {0x1FFFFFF, 0xFFFFFF}, {-5, 0}, {NAN, 0},
+        {std::ldexp(1.0, 40), 0xFFFFFF}, {4294967295.0, 0xFFFFFF}, {74565.9, 0x012345},
+    };
+    for (const Case& k : cases) EXPECT_EQ(rgb_word(color_to_rgb(c, k.in)), k.word) << k.in;
+    c.theme = 1;
+    EXPECT_EQ(rgb_word(color_to_rgb(c, 0x1B1B1B)), 0x000000u);
+    EXPECT_EQ(rgb_word(color_to_rgb(c, 0xCDD0D8)), 0xF5F5F5u);
+    EXPECT_EQ(rgb_word(color_to_rgb(c, 0x1B1B1C)), 0x1B1B1Cu);
+    EXPECT_EQ(rgb_word(color_components(0x1B1B1B)), 0x1B1B1Bu);
+}
+
+TEST(Canvas, BlendIsSinglePrecisionTruncated) {
+    EXPECT_EQ(blend_pixel(0x000000, 255, 255, 255, 0.5f), 0x7F7F7Fu);
+    EXPECT_EQ(blend_pixel(0xFFFFFF, 0, 0, 0, 0.5f), 0x7F7F7Fu);
+    EXPECT_EQ(blend_pixel(0x102030, 1, 2, 3, 0.0f), 0x102030u);
+    EXPECT_EQ(blend_pixel(0x102030, 1, 2, 3, 1.0f), 0x010203u);
+    // Coverage outside 0..1 saturates per channel; components above 255 count as 255.
+    EXPECT_EQ(blend_pixel(0x808080, 255, 0, 255, 2.0f), 0xFF00FFu);
+    EXPECT_EQ(blend_pixel(0x000000, 999, 0, 0, 1.0f), 0xFF0000u);
+    EXPECT_EQ(blend_pixel(0x123456, 255, 255, 255, NAN), 0u);
+}
+
+TEST(Canvas, DrawingAreaAndRectFill) {
+    WindowCanvas c = make_canvas(8, 6);
+    DrawArea a = drawing_area(c);
+    EXPECT_EQ(a.l, 0);
+    EXPECT_EQ(a.r, 8);
+    EXPECT_EQ(a.b, 6);
+    c.clip_on = 1;
+    c.clip_x0 = -3, c.clip_y0 = 2, c.clip_x1 = 100, c.clip_y1 = 4;
+    a = drawing_area(c);
+    EXPECT_EQ(a.l, 0);
+    EXPECT_EQ(a.t, 2);
+    EXPECT_EQ(a.r, 8);
+    EXPECT_EQ(a.b, 4);
+    fill_rect_alpha(c, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, Rgb{255, 0, 0}, 1.0f);
+    EXPECT_EQ(count_not(c), 16);
+    EXPECT_EQ(px(c, 0, 2), 0xFF0000u);
+    EXPECT_EQ(px(c, 0, 1), 0u);
+    // 0.999f writes outright, anything below blends.
+    c.clip_on = 0;
+    fill_rect_alpha(c, 0, 0, 1, 1, Rgb{255, 255, 255}, 0.999f);
+    fill_rect_alpha(c, 1, 0, 2, 1, Rgb{255, 255, 255}, 0.9989f);
+    EXPECT_EQ(px(c, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(px(c, 1, 0), 0xFEFEFEu);
+    fill_rect_alpha(c, 5, 5, 5, 6, Rgb{1, 1, 1}, 1.0f);  // empty
+    EXPECT_EQ(px(c, 5, 5), 0u);
+}
+
+TEST(Canvas, PixelArrayCopiesAndRefusesHugeCounts) {
+    WindowCanvas c = make_canvas(2, 2);
+    canvas_at(c, 1, 1) = 7;
+    WindowCanvas saved = c;
+    canvas_at(c, 1, 1) = 9;
+    EXPECT_EQ(canvas_at(saved, 1, 1), 7u);
+    PixelArray p;
+    EXPECT_FALSE(p.allocate(UINT64_MAX / 2));
+    EXPECT_FALSE(p.allocate(1ull << 40));
+    EXPECT_EQ(p.size(), 0u);
+}
