@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "kernel/top_level.h"
+#include "runtime/embedded_files.h"
 
 extern "C" char __bss_start[], __bss_end[];
 extern "C" void run_init_array();
@@ -10,6 +11,7 @@ extern "C" void run_init_array();
 extern "C" [[noreturn]] void kernel_entry() {
     for (char* p = __bss_start; p < __bss_end; p++) *reinterpret_cast<volatile char*>(p) = 0;
     run_init_array();
+    embedded_add_builtin_assets();
     top_level();
     for (;;) asm volatile("wfi");
 }

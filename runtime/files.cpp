@@ -1,0 +1,192 @@
+#include "runtime/files.h"
+
+#include <algorithm>
+
+#include "runtime/embedded_files.h"
+#include "runtime/files_card.h"
+#include "runtime/paths.h"
+#include "runtime/paths_utf8.h"
+
+namespace {
+
+constexpr size_t kCardFolderEntryLimit = 4096;
+
+std::vector<uint8_t> copy_of(std::span<const uint8_t> bytes) {
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::string_view table_folder(std::string_view candidate) {
+    while (candidate.size() >= 2 && candidate[0] == '.' && candidate[1] == '/') candidate.remove_prefix(2);
+    while (!candidate.empty() && candidate.back() == '/') candidate.remove_suffix(1);
+    if (candidate == ".") return {};
+    return candidate;
+}
+
+void list_table_folder(std::string_view candidate, FolderListing& listing) {
+    std::string_view folder = table_folder(candidate);
+    for (uint32_t i = 0; i < embedded_count(); i++) {
+        std::string_view path = embedded_row(i).path;
+        std::string_view rest;
+        if (folder.empty()) {
+            rest = path;
+        } else if (path.size() > folder.size() && path.substr(0, folder.size()) == folder &&
+                   path[folder.size()] == '/') {
+            rest = path.substr(folder.size() + 1);
+        } else {
+            continue;
+        }
+        size_t slash = rest.find('/');
+        if (slash != std::string_view::npos) {
+            listing_add(listing, rest.substr(0, slash), 1, 0);
+            continue;
+        }
+        auto found = embedded_lookup(path_child(candidate, rest));
+        listing_add(listing, rest, 0, found ? found->size() : 0);
+    }
+}
+
+// Big files keep their total size after a 4-byte tag in their first block.
+uint64_t card_file_size(std::string_view path) {
+    uint64_t length = 0;
+    std::vector<uint8_t> head;
+    if (!card_ops().read_object_head(path, length, head)) return 0;
+    if (head.size() >= 8 && (std::equal(head.begin(), head.begin() + 4, "VBIG") ||
+                             std::equal(head.begin(), head.begin() + 4, "VBG2")))
+        return uint64_t{head[4]} | uint64_t{head[5]} << 8 | uint64_t{head[6]} << 16 | uint64_t{head[7]} << 24;
+    return length;
+}
+
+uint32_t lower_code_point(uint32_t c) {
+    if (c >= 'A' && c <= 'Z') return c + 32;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
+        (c >= 0x410 && c <= 0x42F))
+        return c + 32;
+    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x178) {
+        // Latin Extended-A pairs upper/lower on even/odd code points, shifted at 0x139..0x148 and 0x179..0x17E.
+        bool odd_upper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        return (c % 2 == 1) == odd_upper ? c + 1 : c;
+    }
+    return c;
+}
+
+void append_utf8(std::string& out, uint32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+}  // namespace
+
+std::string listing_lower(std::string_view name) {
+    if (!utf8_valid(name)) {
+        std::string out(name);
+        for (char& ch : out)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+        return out;
+    }
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size();) append_utf8(out, lower_code_point(utf8_next(name, i)));
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> read_file(std::string_view path) {
+    std::string n = split_path(path);
+    std::string r = resolve_path(n);
+    const CardOps& card = card_ops();
+    if (card.mounted()) {
+        auto bytes = card.read_file(r);
+        if (!bytes && r != n) bytes = card.read_file(n);
+        if (bytes) return bytes;
+    }
+    if (auto found = embedded_lookup(n)) return copy_of(*found);
+    if (auto found = embedded_lookup(r)) return copy_of(*found);
+    return std::nullopt;
+}
+
+bool file_exists(std::string_view path) {
+    std::string n = split_path(path);
+    std::string r = resolve_path(n);
+    const CardOps& card = card_ops();
+    if (card.mounted() && (card.lookup_path(r) != 2 || card.lookup_path(n) != 2)) return true;
+    return embedded_lookup(n) || embedded_is_dir(n) || embedded_lookup(r);
+}
+
+bool fs_is_dir(std::string_view path) {
+    std::string n = split_path(path);
+    if (n.empty()) return true;
+    std::string r = resolve_path(n);
+    const CardOps& card = card_ops();
+    if (card.mounted() && (card.lookup_path(r) == 1 || card.lookup_path(n) == 1)) return true;
+    return embedded_is_dir(n) || embedded_is_dir(r);
+}
+
+bool fs_mkdir(std::string_view path) {
+    const CardOps& card = card_ops();
+    if (!card.mounted()) return false;
+    return card.make_folder(resolve_path(path));
+}
+
+FolderListing list_dir(std::string_view path) {
+    std::string n = split_path(path);
+    std::string r = resolve_path(n);
+    FolderListing listing;
+    if (card_ops().mounted()) {
+        fs_list_folder(r, listing);
+        if (r != n) fs_list_folder(n, listing);
+    }
+    list_table_folder(n, listing);
+    if (r != n) list_table_folder(r, listing);
+    if (listing.size() >= 2) listing_sort(listing);
+    return listing;
+}
+
+void fs_list_folder(std::string_view path, FolderListing& listing) {
+    // The card layer would keep only the first bytes of a longer path and could list
+    // some other folder (the root when the cut breaks a character): list nothing.
+    if (path.size() > kCardPathLimit) return;
+    std::vector<CardDirEntry> entries;
+    if (!card_ops().read_dir(path, entries)) return;
+    size_t count = std::min(entries.size(), kCardFolderEntryLimit);
+    for (size_t i = 0; i < count; i++) {
+        const CardDirEntry& e = entries[i];
+        if (e.name.empty() || e.name[0] == '.' || !utf8_valid(e.name)) continue;
+        if (e.is_folder) listing_add(listing, e.name, 1, 0);
+        else listing_add(listing, e.name, 0, card_file_size(path_child(path, e.name)));
+    }
+}
+
+void listing_add(FolderListing& listing, std::string_view name, uint8_t is_folder, uint64_t size) {
+    if (name.empty() || name[0] == '.') return;
+    for (const ListingEntry& e : listing)
+        if (e.name == name) return;
+    listing.push_back(ListingEntry{std::string(name), is_folder, size});
+}
+
+void listing_sort(FolderListing& listing) {
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(listing.size());
+    for (size_t i = 0; i < listing.size(); i++) keys.emplace_back(listing_lower(listing[i].name), i);
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        bool fa = listing[a.second].is_folder, fb = listing[b.second].is_folder;
+        if (fa != fb) return fa;
+        return a.first < b.first;  // bytewise, a prefix first
+    });
+    FolderListing sorted;
+    sorted.reserve(listing.size());
+    for (auto& k : keys) sorted.push_back(std::move(listing[k.second]));
+    listing = std::move(sorted);
+}

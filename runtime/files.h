@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Whole-file reads, existence tests and folder listings over the card file system
+// (when mounted) and the file table of the image.
+
+struct ListingEntry {
+    std::string name;
+    uint8_t is_folder;
+    uint64_t size;  // bytes; 0 for folders
+};
+using FolderListing = std::vector<ListingEntry>;
+
+std::optional<std::vector<uint8_t>> read_file(std::string_view path);
+bool file_exists(std::string_view path);
+bool fs_is_dir(std::string_view path);
+bool fs_mkdir(std::string_view path);
+
+FolderListing list_dir(std::string_view path);
+void fs_list_folder(std::string_view path, FolderListing& listing);
+void listing_add(FolderListing& listing, std::string_view name, uint8_t is_folder, uint64_t size);
+void listing_sort(FolderListing& listing);
+
+// Simple Unicode lower-casing of a UTF-8 text, as listings compare names.
+std::string listing_lower(std::string_view name);

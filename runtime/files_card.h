@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The card file system as the file layer sees it: one narrow table of operations.
+// The default answers as an unmounted card until veskfs is wired in here; tests
+// install a table of their own.
+struct CardDirEntry {
+    std::string name;
+    uint8_t is_folder;
+};
+
+struct CardOps {
+    bool (*mounted)();
+    int (*lookup_path)(std::string_view path);  // 0 file, 1 folder, 2 missing
+    std::optional<std::vector<uint8_t>> (*read_file)(std::string_view path);
+    // A folder's entries; false for a failure mark (missing object, empty file system).
+    // The empty path is the latest root folder.
+    bool (*read_dir)(std::string_view path, std::vector<CardDirEntry>& out);
+    // The first block of the object at a path (found flag, object length, bytes).
+    bool (*read_object_head)(std::string_view path, uint64_t& length, std::vector<uint8_t>& head);
+    // Makes a folder at the path; false when the card layer fails.
+    bool (*make_folder)(std::string_view path);
+};
+
+// The bytes of a path the card layer reads; longer paths are cut by it.
+constexpr size_t kCardPathLimit = 96;
+
+const CardOps& card_ops();
+// nullptr goes back to the default.
+void card_ops_install(const CardOps* ops);

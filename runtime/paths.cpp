@@ -1,0 +1,112 @@
+#include "runtime/paths.h"
+
+#include <cstring>
+#include <vector>
+
+#include "runtime/embedded_files.h"
+#include "runtime/files_card.h"
+#include "runtime/paths_utf8.h"
+
+uint8_t fs_user_names[2][16] = {{'r', 'o', 'o', 't'}, {'r', 'o', 'o', 't'}};
+
+namespace {
+
+std::optional<std::string> current_folder;
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Fixed roots that are never taken relative to the current folder.
+bool names_fixed_root(std::string_view n) {
+    return n == "home" || starts_with(n, "home/") || starts_with(n, "pkg-") || n == "packages" ||
+           starts_with(n, "packages/");
+}
+
+}  // namespace
+
+std::string split_path(std::string_view path) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); i++) {
+        if (i < path.size() && path[i] != '/' && path[i] != '\\') continue;
+        std::string_view part = path.substr(start, i - start);
+        start = i + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (size_t i = 0; i < parts.size(); i++) {
+        if (i) out.push_back('/');
+        out.append(parts[i]);
+    }
+    return out;
+}
+
+std::string path_child(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return split_path(name);
+    if (name.empty()) return split_path(folder);
+    std::string joined(folder);
+    joined.push_back('/');
+    joined.append(name);
+    return split_path(joined);
+}
+
+std::string fs_user_name(int which) {
+    const uint8_t* b = fs_user_names[which];
+    size_t n = 0;
+    while (n < 16 && b[n]) n++;
+    return std::string(reinterpret_cast<const char*>(b), n);
+}
+
+void fs_set_user_names(std::string_view name) {
+    for (auto& field : fs_user_names) {
+        memset(field, 0, sizeof field);
+        memcpy(field, name.data(), name.size() < sizeof field ? name.size() : sizeof field);
+    }
+}
+
+std::string fs_home() {
+    std::string name = fs_user_name(0);
+    if (!utf8_valid(name)) name = "root";
+    if (!name.empty() && card_ops().mounted()) return "home/" + name;
+    return "home/vesk";
+}
+
+void fs_set_current_folder(std::optional<std::string> folder) { current_folder = std::move(folder); }
+
+const std::optional<std::string>& fs_current_folder() { return current_folder; }
+
+std::string fs_cwd() { return current_folder ? *current_folder : fs_home(); }
+
+std::string resolve_path(std::string_view path) {
+    std::string n = split_path(path);
+    if (n.empty()) return fs_cwd();
+    if (names_fixed_root(n)) return n;
+    if (card_ops().mounted() && card_ops().lookup_path(n) != 2) return n;
+    if (embedded_lookup(n) || embedded_is_dir(n)) return n;
+    std::string base = current_folder ? *current_folder : fs_home();
+    if (base.empty() || n == base || starts_with(n, base + "/")) return n;
+    return base + "/" + n;
+}
+
+std::string fs_join(std::string_view a, std::string_view b) {
+    if (a.empty()) return std::string(b);
+    while (!a.empty() && a.back() == '/') a.remove_suffix(1);
+    while (!b.empty() && b.front() == '/') b.remove_prefix(1);
+    std::string out(a);
+    out.push_back('/');
+    out.append(b);
+    return out;
+}
+
+std::string fs_parent(std::string_view path) {
+    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+    size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return "";
+    return std::string(path.substr(0, slash));
+}
