@@ -1,0 +1,25 @@
+#pragma once
+// The one double-to-integer conversion of the runtime: truncates toward zero,
+// saturates at the limits of the integer type, and gives 0 for NaN (a plain cast
+// is undefined behaviour for all three cases that are not in range).
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+template <class Int>
+constexpr Int f64_to_int(double x) {
+    static_assert(std::is_integral_v<Int>);
+    using L = std::numeric_limits<Int>;
+    if (x != x) return 0;
+    // The bounds as doubles: min is a power of two (or 0) and exact; 2^bits of the
+    // unsigned range or 2^(bits-1) for the signed max is exact too, and is the first
+    // value that no longer fits.
+    constexpr double lo = static_cast<double>(L::min());
+    constexpr double hi_excl = static_cast<double>(L::max() / 2 + 1) * 2.0;
+    if (x <= lo) return L::min();
+    if (x >= hi_excl) return L::max();
+    return static_cast<Int>(x);
+}
+
+inline int64_t f64_to_i64(double x) { return f64_to_int<int64_t>(x); }

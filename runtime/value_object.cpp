@@ -1,0 +1,94 @@
+// Allocation and reclamation of value objects. An object goes back to the heap when
+// its last reference is dropped. Freeing a vector drops its items, which can free
+// further vectors: those wait on a list instead of recursing, so releasing a list
+// nested a million deep takes no stack.
+#include "runtime/value_object.h"
+
+#include "kernel/console.h"
+#include "kernel/heap.h"
+#include "kernel/kernel_init.h"
+
+namespace {
+
+struct Header {
+    uint32_t refs;
+    uint32_t flags;
+};
+
+Header* header_of(void* obj) { return reinterpret_cast<Header*>(obj) - 1; }
+
+// Vectors whose count reached 0, linked through their (dead) headers.
+ListVec* pending = nullptr;
+bool draining = false;
+
+ListVec*& pending_next(ListVec* vec) { return *reinterpret_cast<ListVec**>(header_of(vec)); }
+
+void vector_free(ListVec* vec) {
+    for (uint64_t i = 0; i < vec->length; i++) word_release(vec->items[i].release_bits());
+    heap_free(vec->items);
+    heap_free(header_of(vec));
+}
+
+void vector_release(ListVec* vec) {
+    if (--header_of(vec)->refs != 0) return;
+    pending_next(vec) = pending;
+    pending = vec;
+    if (draining) return;
+    draining = true;
+    while (pending) {
+        ListVec* v = pending;
+        pending = pending_next(v);
+        vector_free(v);
+    }
+    draining = false;
+}
+
+}  // namespace
+
+void* value_alloc(uint64_t bytes) {
+    kernel_ensure_init();
+    void* p = heap_alloc(bytes);
+    if (!p) kernel_panic("out of memory (heap allocator exhausted)");
+    return p;
+}
+
+void* object_new(uint64_t bytes, uint32_t flags) {
+    auto* h = static_cast<Header*>(value_alloc(sizeof(Header) + bytes));
+    h->refs = 1;
+    h->flags = flags;
+    return h + 1;
+}
+
+void object_released(uint64_t w) {
+    void* obj = reinterpret_cast<void*>(static_cast<uintptr_t>(word_payload(w)));
+    if (word_tag(w) == TAG_LIST) {
+        ListVec* vec = static_cast<ListCell*>(obj)->vector;
+        heap_free(header_of(obj));
+        vector_release(vec);
+        return;
+    }
+    heap_free(header_of(obj));
+}
+
+ListVec* vector_new(uint64_t capacity) {
+    auto* vec = static_cast<ListVec*>(object_new(sizeof(ListVec), 0));
+    vec->capacity = capacity;
+    vec->items = capacity ? static_cast<Value*>(value_alloc(capacity * sizeof(Value))) : nullptr;
+    vec->length = 0;
+    header_of(vec)->refs = 0;  // owned by the cells that point to it
+    return vec;
+}
+
+ListCell* cell_of(const Value& list) {
+    if (!list.is_list() || list.payload() == 0) return nullptr;
+    return reinterpret_cast<ListCell*>(static_cast<uintptr_t>(list.payload()));
+}
+
+Value cell_value_new(ListVec* vec, uint64_t visible) {
+    if (visible > vec->length) kernel_panic("list cell longer than its vector");
+    auto* cell = static_cast<ListCell*>(object_new(sizeof(ListCell), 0));
+    cell->vector = vec;
+    cell->visible = visible;
+    vector_retain(vec);
+    return Value::adopt(value_word(TAG_LIST, reinterpret_cast<uintptr_t>(cell)));
+}

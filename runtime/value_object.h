@@ -1,0 +1,35 @@
+#pragma once
+// Heap layout of the value objects, for the runtime's own files. Every object is
+// preceded by an 8-byte header: the reference count (32 bits) and flags (32 bits).
+#include <cstdint>
+
+#include "runtime/value.h"
+
+struct ListVec {
+    uint64_t capacity;
+    Value* items;  // slots [0, length) are live values; the rest is raw memory
+    uint64_t length;
+};
+
+struct ListCell {
+    ListVec* vector;
+    uint64_t visible;
+};
+
+constexpr uint32_t kStringValidUtf8 = 1;  // string header flag, set once at creation
+
+// Object memory from the kernel heap (starting the kernel first if needed); a failed
+// allocation stops the system.
+void* value_alloc(uint64_t bytes);
+// An object of `bytes` with its header (count 1, the given flags); the address returned
+// is the object's, as stored in a word's payload.
+void* object_new(uint64_t bytes, uint32_t flags);
+inline uint32_t object_flags(const void* obj) {
+    return reinterpret_cast<const uint32_t*>(obj)[-1];
+}
+
+ListVec* vector_new(uint64_t capacity);
+ListCell* cell_of(const Value& list);  // nullptr unless a list with a non-zero payload
+// A new cell over vec (adding a reference to vec) showing `visible` items.
+Value cell_value_new(ListVec* vec, uint64_t visible);
+inline void vector_retain(ListVec* vec) { reinterpret_cast<uint32_t*>(vec)[-2]++; }
