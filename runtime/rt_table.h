@@ -1,0 +1,50 @@
+#pragma once
+// The runtime table: the 25 entry points through which machine code compiled ahead
+// of time reaches the runtime, in their fixed slot order. Entries take and give raw
+// Value words: arguments are borrowed (the caller keeps its references), a value
+// result is a new reference that the caller owns (Value::adopt takes it over).
+// The interpreter and the C++ half may call these directly.
+#include <cstdint>
+
+uint64_t rt_index(uint64_t list, uint64_t index);  // slot 0
+uint64_t rt_mod(uint64_t a, uint64_t b);            // slot 1
+uint64_t rt_le(uint64_t a, uint64_t b);             // slot 2
+uint64_t rt_mul(uint64_t a, uint64_t b);            // slot 3
+uint64_t rt_div(uint64_t a, uint64_t b);            // slot 4
+uint64_t rt_lt(uint64_t a, uint64_t b);             // slot 5
+uint64_t rt_sub(uint64_t a, uint64_t b);            // slot 6
+uint64_t rt_ge(uint64_t a, uint64_t b);             // slot 7
+uint64_t rt_gt(uint64_t a, uint64_t b);             // slot 8
+// Slot 9: the builtin call by name (the builtin dispatcher defines it). `args` is an
+// array of `argc` Value words.
+uint64_t rt_builtin(const char* name, uint64_t name_len, const uint64_t* args, uint64_t argc);
+uint64_t rt_time();                                  // slot 10: seconds since boot
+double rt_abs(double x);                             // slot 11
+uint64_t rt_add(uint64_t a, uint64_t b);             // slot 12
+double rt_ceil(double x);                            // slot 13
+double rt_cos(double x);                             // slot 14
+uint64_t rt_eq(uint64_t a, uint64_t b);              // slot 15
+double rt_floor(double x);                           // slot 16
+uint64_t rt_new_list();                              // slot 17
+uint64_t rt_list_push(uint64_t list, uint64_t v);    // slot 18
+uint64_t rt_ne(uint64_t a, uint64_t b);              // slot 19
+double rt_round(double x);                           // slot 20
+double rt_sin(double x);                             // slot 21
+double rt_sqrt(double x);                            // slot 22
+uint64_t rt_len(uint64_t v);                         // slot 23
+uint64_t rt_str_lit(const char* bytes, uint64_t len);  // slot 24
+
+struct RuntimeAbiTable {
+    const void* entries[25];
+};
+extern const RuntimeAbiTable runtime_abi_table;
+
+// Whole milliseconds since boot (the clock of sleep, os_uptime and the console).
+uint64_t uptime_ms();
+// Whole microseconds since boot, without overflow at any uptime.
+uint64_t uptime_us();
+
+// The word of an IEEE result. x86 makes invalid operations give a NaN with the sign
+// bit set; the Pi gives the default NaN 0x7ff8... (a stray value). A NaN that does not
+// come from a NaN operand is made the default NaN so both targets agree.
+uint64_t fp_result(double r, double a, double b);
