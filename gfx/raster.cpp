@@ -1,0 +1,342 @@
+#include "gfx/raster.h"
+
+#include <cmath>
+
+#include "gfx/sat.h"
+
+namespace {
+
+bool any_nan(std::initializer_list<double> values) {
+    for (double v : values)
+        if (v != v) return true;
+    return false;
+}
+
+// [lo, hi) cut to [min, max) as integers; false when empty. lo and hi are not NaN.
+bool span(double lo, double hi, int32_t min, int32_t max, int32_t& a, int32_t& b) {
+    a = lo <= min ? min : (lo >= max ? max : static_cast<int32_t>(lo));
+    b = hi >= max ? max : (hi <= min ? min : static_cast<int32_t>(hi));
+    return a < b;
+}
+
+int32_t clamp_i32(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v));
+}
+
+// Snapped rectangle corners: halves away from zero, sums formed before rounding.
+void snap(double x, double y, double w, double h, int32_t& x0, int32_t& y0, int32_t& x1,
+          int32_t& y1) {
+    x0 = sat_i32(std::round(x));
+    y0 = sat_i32(std::round(y));
+    x1 = sat_i32(std::round(x + w));
+    y1 = sat_i32(std::round(y + h));
+}
+
+}  // namespace
+
+void px_rect(WindowCanvas& c, double x, double y, double w, double h, double colour, double alpha) {
+    if (any_nan({x, y, w, h, x + w, y + h})) return;
+    int32_t x0, y0, x1, y1;
+    snap(x, y, w, h, x0, y0, x1, y1);
+    // Never less than one pixel wide or high.
+    x1 = clamp_i32(std::max<int64_t>(x1, int64_t{x0} + 1));
+    y1 = clamp_i32(std::max<int64_t>(y1, int64_t{y0} + 1));
+    fill_rect_alpha(c, x0, y0, x1, y1, color_to_rgb(c, colour), static_cast<float>(alpha));
+}
+
+void px_hline(WindowCanvas& c, double x, double y, double w, double colour, double alpha) {
+    px_rect(c, x, y, w, 1, colour, alpha);
+}
+
+void px_vline(WindowCanvas& c, double x, double y, double h, double colour, double alpha) {
+    px_rect(c, x, y, 1, h, colour, alpha);
+}
+
+void px_outline(WindowCanvas& c, double x, double y, double w, double h, double colour,
+                double alpha) {
+    if (any_nan({x, y, w, h, x + w, y + h})) return;
+    int32_t x0, y0, x1, y1;
+    snap(x, y, w, h, x0, y0, x1, y1);
+    Rgb rgb = color_to_rgb(c, colour);
+    float a = static_cast<float>(alpha);
+    int32_t y0n = clamp_i32(int64_t{y0} + 1), y1p = clamp_i32(int64_t{y1} - 1);
+    int32_t x0n = clamp_i32(int64_t{x0} + 1), x1p = clamp_i32(int64_t{x1} - 1);
+    fill_rect_alpha(c, x0, y0, x1, y0n, rgb, a);
+    fill_rect_alpha(c, x0, y1p, x1, y1, rgb, a);
+    fill_rect_alpha(c, x0, y0n, x0n, y1p, rgb, a);
+    fill_rect_alpha(c, x1p, y0n, x1, y1p, rgb, a);
+}
+
+void line_aa(WindowCanvas& c, double x0, double y0, double x1, double y1, Rgb rgb, float alpha) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+    DrawArea area = drawing_area(c);
+    if (area.empty()) return;
+    bool y_major = std::fabs(y1 - y0) > std::fabs(x1 - x0);
+    double p0_major = y_major ? y0 : x0, p0_minor = y_major ? x0 : y0;
+    double p1_major = y_major ? y1 : x1, p1_minor = y_major ? x1 : y1;
+    bool swap = p1_major < p0_major;
+    double s_major = swap ? p1_major : p0_major, s_minor = swap ? p1_minor : p0_minor;
+    double e_major = swap ? p0_major : p1_major, e_minor = swap ? p0_minor : p1_minor;
+    double m = std::fabs(e_major - s_major) < 1e-9 ? 1.0 : (e_minor - s_minor) / (e_major - s_major);
+    double a = std::round(s_major), b = std::round(e_major);
+    double lo = y_major ? area.t - 2.0 : area.l - 2.0;
+    double hi = y_major ? area.b + 2.0 : area.r + 2.0;
+    double e = std::max(a, lo), f = std::min(b, hi);
+    if (e > f) return;
+    double g = s_minor + m * (a - s_major);
+    if (a < lo) g = g + m * (lo - a);
+    while (e <= f) {
+        double i = std::floor(g);
+        double frac = g - i;
+        float near = alpha * static_cast<float>(1.0 - frac);
+        float far = alpha * static_cast<float>(frac);
+        int64_t major = static_cast<int64_t>(e);
+        // A minor coordinate this far out misses the area; keep it from overflowing.
+        if (std::fabs(i) < 0x1p62) {
+            int64_t minor = static_cast<int64_t>(i);
+            if (y_major) {
+                blend_at(c, area, minor, major, rgb, near);
+                blend_at(c, area, minor + 1, major, rgb, far);
+            } else {
+                blend_at(c, area, major, minor, rgb, near);
+                blend_at(c, area, major, minor + 1, rgb, far);
+            }
+        }
+        e = e + 1;
+        g = g + m;
+    }
+}
+
+void px_line(WindowCanvas& c, double x0, double y0, double x1, double y1, double colour,
+             double alpha) {
+    line_aa(c, x0, y0, x1, y1, color_to_rgb(c, colour), static_cast<float>(alpha));
+}
+
+void draw_line(WindowCanvas& c, double x0, double y0, double x1, double y1) {
+    line_aa(c, x0, y0, x1, y1, color_to_rgb(c, c.colour), 1.0f);
+}
+
+namespace {
+
+// Coverage below this is no coverage: such pixels are neither read nor written.
+constexpr double kNoCover = 0x1p-150;
+
+template <typename Cover>
+void round_shape(WindowCanvas& c, double cx, double cy, double r, double colour, double alpha,
+                 Cover cover) {
+    if (any_nan({cx, cy, r})) return;
+    DrawArea area = drawing_area(c);
+    int32_t c0, c1, r0, r1;
+    if (!span(std::floor(cx - r - 1), std::ceil(cx + r + 1), area.l, area.r, c0, c1)) return;
+    if (!span(std::floor(cy - r - 1), std::ceil(cy + r + 1), area.t, area.b, r0, r1)) return;
+    Rgb rgb = color_to_rgb(c, colour);
+    float a = static_cast<float>(alpha);
+    for (int32_t row = r0; row < r1; row++) {
+        double dy = row + 0.5 - cy;
+        for (int32_t col = c0; col < c1; col++) {
+            double dx = col + 0.5 - cx;
+            double d = std::sqrt(dy * dy + dx * dx);
+            double k = cover(d);
+            if (k < 0) k = 0;
+            if (k > 1) k = 1;
+            if (!(k > kNoCover)) continue;
+            uint32_t& p = canvas_at(c, col, row);
+            p = blend_pixel(p, rgb.r, rgb.g, rgb.b, a * static_cast<float>(k));
+        }
+    }
+}
+
+void rrect(WindowCanvas& c, double x, double y, double w, double h, double radius, double colour,
+           double alpha, bool outline) {
+    if (any_nan({x, y, w, h, x + w, y + h})) return;
+    DrawArea area = drawing_area(c);
+    int32_t c0, c1, r0, r1;
+    if (!span(std::floor(x), std::ceil(x + w), area.l, area.r, c0, c1)) return;
+    if (!span(std::floor(y), std::ceil(y + h), area.t, area.b, r0, r1)) return;
+    double hw = w / 2, hh = h / 2;
+    double rad = std::fmin(std::fmin(radius, hw), hh);
+    rad = std::fmax(rad, 0.0);
+    double cx = x + hw, cy = y + hh;
+    Rgb rgb = color_to_rgb(c, colour);
+    float a = static_cast<float>(alpha);
+    for (int32_t row = r0; row < r1; row++) {
+        double qy = (rad - hh) + std::fabs(row + 0.5 - cy);
+        for (int32_t col = c0; col < c1; col++) {
+            double qx = (rad - hw) + std::fabs(col + 0.5 - cx);
+            double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+            double d = std::min(std::max(qx, qy), 0.0) + std::sqrt(ox * ox + oy * oy) - rad;
+            if (outline) d = std::fabs(d + 0.5);
+            double k = 0.5 - d;
+            if (k < 0) k = 0;
+            if (k > 1) k = 1;
+            if (!(k > kNoCover)) continue;
+            uint32_t& p = canvas_at(c, col, row);
+            p = blend_pixel(p, rgb.r, rgb.g, rgb.b, a * static_cast<float>(k));
+        }
+    }
+}
+
+}  // namespace
+
+void px_disc(WindowCanvas& c, double cx, double cy, double r, double colour, double alpha) {
+    round_shape(c, cx, cy, r, colour, alpha, [r](double d) { return r - d + 0.5; });
+}
+
+void px_ring(WindowCanvas& c, double cx, double cy, double r, double colour, double alpha) {
+    round_shape(c, cx, cy, r, colour, alpha, [r](double d) { return 1 - std::fabs(d - r); });
+}
+
+void px_rrect(WindowCanvas& c, double x, double y, double w, double h, double radius,
+              double colour, double alpha) {
+    rrect(c, x, y, w, h, radius, colour, alpha, false);
+}
+
+void px_rrect_outline(WindowCanvas& c, double x, double y, double w, double h, double radius,
+                      double colour, double alpha) {
+    rrect(c, x, y, w, h, radius, colour, alpha, true);
+}
+
+void draw_pixel(WindowCanvas& c, double x, double y) {
+    if (any_nan({x, y})) return;
+    int64_t ix = sat_i64(x), iy = sat_i64(y);
+    if (drawing_area(c).contains(ix, iy)) canvas_at(c, ix, iy) = c.colour;
+}
+
+namespace {
+
+using i128 = __int128;
+using u128 = unsigned __int128;
+
+// Largest s with s * s <= n.
+uint64_t isqrt128(u128 n) {
+    uint64_t lo = 0, hi = UINT64_MAX;
+    while (lo < hi) {
+        uint64_t mid = lo + (hi - lo) / 2 + 1;
+        if (u128{mid} * mid <= n)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+struct Plotter {
+    WindowCanvas& c;
+    DrawArea area;
+    uint32_t word;
+    void plot(i128 x, i128 y) {
+        if (x >= area.l && x < area.r && y >= area.t && y < area.b)
+            canvas_at(c, static_cast<int64_t>(x), static_cast<int64_t>(y)) = word;
+    }
+    void octants(i128 x, i128 y, i128 px, i128 py) {
+        plot(x + px, y + py);
+        plot(x + py, y + px);
+        plot(x - py, y + px);
+        plot(x - px, y + py);
+        plot(x - px, y - py);
+        plot(x - py, y - px);
+        plot(x + py, y - px);
+        plot(x + px, y - py);
+    }
+};
+
+// Radii up to this are walked step by step; larger ones visit only the rows and columns
+// that can reach the drawing area.
+constexpr int64_t kWalkRadius = 1 << 16;
+
+}  // namespace
+
+int64_t midpoint_circle_x(int64_t r, int64_t q) {
+    // The walk keeps the largest n with (n - 1/2)^2 < r^2 - q^2, i.e. (2n - 1)^2 < 4(r^2 - q^2).
+    u128 n4 = (u128(r) * u128(r) - u128(q) * u128(q)) * 4;
+    uint64_t s = isqrt128(n4);
+    if (u128{s} * s == n4) return static_cast<int64_t>(s / 2);
+    return static_cast<int64_t>((u128{s} + 1) / 2);
+}
+
+void draw_circle(WindowCanvas& c, double xd, double yd, double rd) {
+    if (any_nan({xd, yd, rd})) return;
+    int64_t x = sat_i64(xd), y = sat_i64(yd), r = sat_i64(rd);
+    if (r < 0) return;
+    Plotter p{c, drawing_area(c), c.colour};
+    if (p.area.empty()) return;
+    if (i128{x} + r < p.area.l || i128{x} - r >= p.area.r || i128{y} + r < p.area.t ||
+        i128{y} - r >= p.area.b)
+        return;
+    if (r <= kWalkRadius) {
+        int64_t px = r, py = 0, e = 1 - r;
+        for (;;) {
+            p.octants(x, y, px, py);
+            if (e < 0) {
+                e = e + 2 * py + 3;
+            } else {
+                int64_t old = px;
+                px = px - 1;
+                e = e + 2 * (py - old) + 5;
+            }
+            py = py + 1;
+            if (px < py) break;
+        }
+        return;
+    }
+    // Offsets q whose points can land: y +- q inside the rows or x +- q inside the columns.
+    i128 ranges[4][2] = {{i128{p.area.t} - y, i128{p.area.b} - 1 - y},
+                         {i128{y} - (p.area.b - 1), i128{y} - p.area.t},
+                         {i128{p.area.l} - x, i128{p.area.r} - 1 - x},
+                         {i128{x} - (p.area.r - 1), i128{x} - p.area.l}};
+    for (auto& range : ranges) {
+        i128 lo = range[0] < 0 ? 0 : range[0];
+        i128 hi = range[1] > r ? r : range[1];
+        for (i128 q = lo; q <= hi; q++) {
+            int64_t px = midpoint_circle_x(r, static_cast<int64_t>(q));
+            if (px < q) break;  // the walk stops before this offset
+            p.octants(x, y, px, q);
+        }
+    }
+}
+
+void draw_filled_circle(WindowCanvas& c, double xd, double yd, double rd) {
+    if (any_nan({xd, yd, rd})) return;
+    int64_t x = sat_i64(xd), y = sat_i64(yd), r = sat_i64(rd);
+    if (r < 0) return;
+    DrawArea area = drawing_area(c);
+    if (area.empty()) return;
+    i128 first = std::max<i128>(area.t, i128{y} - r);
+    i128 last = std::min<i128>(area.b - 1, i128{y} + r);
+    for (i128 row = first; row <= last; row++) {
+        i128 i = row - y + r;
+        i128 product = i * (i128{2} * r - i);
+        i128 hw = sat_i64(std::trunc(std::sqrt(static_cast<double>(product))));
+        i128 c0 = std::max<i128>(i128{x} - hw, area.l);
+        i128 c1 = std::min<i128>(i128{x} + hw, area.r - 1);
+        for (i128 col = c0; col <= c1; col++)
+            canvas_at(c, static_cast<int64_t>(col), static_cast<int64_t>(row)) = c.colour;
+    }
+}
+
+void set_color_hsl(WindowCanvas& c, double h, double s, double l) {
+    auto unit = [](double v) {
+        v = v / 100;
+        if (!(v > 0)) return 0.0;
+        return v > 1 ? 1.0 : v;
+    };
+    s = unit(s);
+    l = unit(l);
+    double q = l < 0.5 ? l * (s + 1) : s + l - s * l;
+    double p = 2 * l - q;
+    double t = std::fmod(std::fmod(h, 360.0) + 360.0, 360.0) / 360.0;
+    auto channel = [p, q](double v) {
+        if (v < 0) v = v + 1;
+        if (v > 1) v = v - 1;
+        if (v < 1.0 / 6) return p + v * ((q - p) * 6);
+        if (v < 1.0 / 2) return q;
+        if (v < 2.0 / 3) return p + (2.0 / 3 - v) * (q - p) * 6;
+        return p;
+    };
+    auto byte = [](double v) {
+        v = v * 255;
+        if (!(v > 0)) return 0u;
+        return v >= 255 ? 255u : static_cast<uint32_t>(v);
+    };
+    c.colour = (byte(channel(t + 1.0 / 3)) << 16) | (byte(channel(t)) << 8) | byte(channel(t - 1.0 / 3));
+}
