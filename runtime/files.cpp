@@ -5,7 +5,7 @@
 #include "runtime/embedded_files.h"
 #include "runtime/files_card.h"
 #include "runtime/paths.h"
-#include "runtime/paths_utf8.h"
+#include "runtime/unicode.h"
 
 namespace {
 
@@ -56,50 +56,13 @@ uint64_t card_file_size(std::string_view path) {
     return length;
 }
 
-uint32_t lower_code_point(uint32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
-        (c >= 0x410 && c <= 0x42F))
-        return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x178) {
-        // Latin Extended-A pairs upper/lower on even/odd code points, shifted at 0x139..0x148 and 0x179..0x17E.
-        bool odd_upper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        return (c % 2 == 1) == odd_upper ? c + 1 : c;
-    }
-    return c;
-}
-
-void append_utf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 }  // namespace
 
 std::string listing_lower(std::string_view name) {
-    if (!utf8_valid(name)) {
-        std::string out(name);
-        for (char& ch : out)
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-        return out;
-    }
-    std::string out;
-    out.reserve(name.size());
-    for (size_t i = 0; i < name.size();) append_utf8(out, lower_code_point(utf8_next(name, i)));
+    if (utf8_valid(name)) return uni_to_lower(name);
+    std::string out(name);
+    for (char& ch : out)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
     return out;
 }
 

@@ -25,5 +25,5 @@ void fs_list_folder(std::string_view path, FolderListing& listing);
 void listing_add(FolderListing& listing, std::string_view name, uint8_t is_folder, uint64_t size);
 void listing_sort(FolderListing& listing);
 
-// Simple Unicode lower-casing of a UTF-8 text, as listings compare names.
+// A name lower-cased as listings compare names (ASCII only for text that is not UTF-8).
 std::string listing_lower(std::string_view name);

@@ -5,7 +5,7 @@
 
 #include "runtime/embedded_files.h"
 #include "runtime/files_card.h"
-#include "runtime/paths_utf8.h"
+#include "runtime/unicode.h"
 
 uint8_t fs_user_names[2][16] = {{'r', 'o', 'o', 't'}, {'r', 'o', 'o', 't'}};
 
