@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "lang/ast.h"
-#include "lang/runtime_forward.h"
+#include "runtime/number_text.h"
 #include "lang/token.h"
 
 namespace {

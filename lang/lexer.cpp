@@ -1,7 +1,7 @@
 #include "lang/lexer.h"
 
 #include "lang/keywords.h"
-#include "lang/runtime_forward.h"
+#include "runtime/unicode.h"
 
 namespace {
 
@@ -62,25 +62,6 @@ void skip_space_and_comments(Lexer& lx) {
     }
 }
 
-void append_utf8(std::string& out, int32_t c) {
-    auto cp = static_cast<uint32_t>(c);
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xc0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xe0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | ((cp >> 18) & 0x07));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (cp & 0x3f));
-    }
-}
-
 Token read_string(Lexer& lx) {
     Token t;
     t.kind = TokenKind::String;
@@ -89,7 +70,7 @@ Token read_string(Lexer& lx) {
         int32_t c = lex_next_char(lx);
         if (c < 0 || c == '"') break;
         if (c != '\\') {
-            append_utf8(t.text, c);
+            utf8_append(t.text, static_cast<uint32_t>(c));
             continue;
         }
         int32_t e = lex_next_char(lx);
@@ -103,7 +84,7 @@ Token read_string(Lexer& lx) {
         case '0': t.text += '\0'; break;
         default:
             t.text += '\\';
-            append_utf8(t.text, e);
+            utf8_append(t.text, static_cast<uint32_t>(e));
             break;
         }
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "lang/lexer.h"
-#include "lang/runtime_forward.h"
+#include "runtime/number_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "lang/token.h"
 
-#include "lang/runtime_forward.h"
+#include "runtime/unicode.h"
 
 namespace {
 
@@ -115,24 +115,7 @@ std::string token_debug_fmt(const Token& t) {
         out += t.boolean ? "(true)" : "(false)";
     } else if (t.kind == TokenKind::Char) {
         char raw[4];
-        size_t n = 0;
-        uint32_t c = t.code;
-        // Encode the code point so that the escaper sees the character as written.
-        if (c < 0x80) {
-            raw[n++] = static_cast<char>(c);
-        } else if (c < 0x800) {
-            raw[n++] = static_cast<char>(0xc0 | (c >> 6));
-            raw[n++] = static_cast<char>(0x80 | (c & 0x3f));
-        } else if (c < 0x10000) {
-            raw[n++] = static_cast<char>(0xe0 | (c >> 12));
-            raw[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            raw[n++] = static_cast<char>(0x80 | (c & 0x3f));
-        } else {
-            raw[n++] = static_cast<char>(0xf0 | ((c >> 18) & 0x07));
-            raw[n++] = static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-            raw[n++] = static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-            raw[n++] = static_cast<char>(0x80 | (c & 0x3f));
-        }
+        size_t n = utf8_encode(t.code, raw);
         out += '(';
         append_debug_quoted(out, std::string_view(raw, n), '\'');
         out += ')';
