@@ -1,4 +1,5 @@
-// Stand-ins for the runtime's number text until it is in the tree.
+// Stand-ins for the runtime's number text until it is in the tree; weak, so that the
+// real ones win as soon as they link.
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -6,7 +7,7 @@
 
 #include "runtime/number_text.h"
 
-ShortestDigits shortest_digits(double x) {
+__attribute__((weak)) ShortestDigits shortest_digits(double x) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
     std::string_view s(buf, r.ptr - buf);
@@ -21,7 +22,7 @@ ShortestDigits shortest_digits(double x) {
     return d;
 }
 
-bool parse_decimal(std::string_view text, double& out) {
+__attribute__((weak)) bool parse_decimal(std::string_view text, double& out) {
     auto r = std::from_chars(text.data(), text.data() + text.size(), out);
     if (r.ec == std::errc::result_out_of_range) out = text.find('.') > 300 ? HUGE_VAL : 0;
     return r.ptr == text.data() + text.size() && r.ec != std::errc::invalid_argument;
