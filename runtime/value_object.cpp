@@ -48,9 +48,11 @@ void vector_release(ListVec* vec) {
 void* value_alloc(uint64_t bytes) {
     kernel_ensure_init();
     void* p = heap_alloc(bytes);
-    if (!p) kernel_panic("out of memory (heap allocator exhausted)");
+    if (!p) value_out_of_memory();
     return p;
 }
+
+void value_out_of_memory() { kernel_panic("out of memory (heap allocator exhausted)"); }
 
 void* object_new(uint64_t bytes, uint32_t flags) {
     auto* h = static_cast<Header*>(value_alloc(sizeof(Header) + bytes));

@@ -24,9 +24,9 @@ void* value_alloc(uint64_t bytes);
 // An object of `bytes` with its header (count 1, the given flags); the address returned
 // is the object's, as stored in a word's payload.
 void* object_new(uint64_t bytes, uint32_t flags);
-inline uint32_t object_flags(const void* obj) {
-    return reinterpret_cast<const uint32_t*>(obj)[-1];
-}
+inline uint32_t& object_flags(void* obj) { return reinterpret_cast<uint32_t*>(obj)[-1]; }
+inline uint32_t object_flags(const void* obj) { return reinterpret_cast<const uint32_t*>(obj)[-1]; }
+[[noreturn]] void value_out_of_memory();
 
 ListVec* vector_new(uint64_t capacity);
 ListCell* cell_of(const Value& list);  // nullptr unless a list with a non-zero payload

@@ -1,0 +1,70 @@
+// Strings: immutable byte runs behind TAG_STRING. Whether the bytes are valid UTF-8
+// is decided once when the string is made and kept in the header, so reading a
+// string as text costs nothing afterwards.
+#include <cstring>
+
+#include "runtime/unicode.h"
+#include "runtime/value.h"
+#include "runtime/value_object.h"
+
+namespace {
+
+const uint8_t* string_obj(const Value& v) {
+    return reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(v.payload()));
+}
+
+uint32_t stored_length(const uint8_t* obj) {
+    return uint32_t{obj[0]} | uint32_t{obj[1]} << 8 | uint32_t{obj[2]} << 16 | uint32_t{obj[3]} << 24;
+}
+
+// A string object of `count` bytes; the caller fills the bytes after the length.
+uint8_t* string_new(uint64_t count, bool valid_utf8, Value& out) {
+    if (count > UINT32_MAX) value_out_of_memory();
+    auto* obj = static_cast<uint8_t*>(object_new(4 + count, valid_utf8 ? kStringValidUtf8 : 0));
+    for (int i = 0; i < 4; i++) obj[i] = static_cast<uint8_t>(count >> (8 * i));
+    out = Value::adopt(value_word(TAG_STRING, reinterpret_cast<uintptr_t>(obj)));
+    return obj;
+}
+
+}  // namespace
+
+Value make_string(const char* bytes, uint64_t count) {
+    Value v;
+    std::string_view text(bytes, count);
+    uint8_t* obj = string_new(count, utf8_valid(text), v);
+    if (count) memcpy(obj + 4, bytes, count);
+    return v;
+}
+
+std::string_view string_bytes(const Value& v) {
+    if (!v.is_string() || v.payload() == 0) return {};
+    const uint8_t* obj = string_obj(v);
+    return {reinterpret_cast<const char*>(obj + 4), stored_length(obj)};
+}
+
+std::string_view string_text(const Value& v) {
+    if (!v.is_string() || v.payload() == 0) return {};
+    if (!(object_flags(string_obj(v)) & kStringValidUtf8)) return {};
+    return string_bytes(v);
+}
+
+Value string_concat(const Value& a, const Value& b) {
+    if (a.is_string() && b.is_string()) {
+        std::string_view x = string_bytes(a), y = string_bytes(b);
+        // Valid + valid is valid; anything else is checked afresh (an invalid tail can
+        // complete an invalid head).
+        bool valid = object_flags(string_obj(a)) & object_flags(string_obj(b)) & kStringValidUtf8;
+        Value v;
+        uint8_t* obj = string_new(uint64_t{x.size()} + y.size(), valid, v);
+        if (!x.empty()) memcpy(obj + 4, x.data(), x.size());
+        if (!y.empty()) memcpy(obj + 4 + x.size(), y.data(), y.size());
+        if (!valid && utf8_valid(string_bytes(v))) object_flags(obj) |= kStringValidUtf8;
+        return v;
+    }
+    std::string text;
+    value_to_text(text, a);
+    value_to_text(text, b);
+    return make_string(text);
+}
+
+uint64_t char_count(std::string_view text) { return utf8_length(text); }
