@@ -24,7 +24,7 @@ uint64_t truth(bool b) { return b ? kTrueWord : kFalseWord; }
 
 uint64_t fp_result(double r, double a, double b) {
     if (std::isnan(r) && !std::isnan(a) && !std::isnan(b)) return kDefaultNan;
-    return double_to_word(r);
+    return number_word(r);
 }
 
 uint64_t rt_sub(uint64_t a, uint64_t b) {

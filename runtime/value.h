@@ -59,6 +59,17 @@ inline uint64_t double_to_word(double d) {
     return w;
 }
 
+constexpr uint64_t kPosInfWord = 0x7ff0000000000000ull;
+// The word of a computed double. Positive doubles from 2^1009 up share their top byte
+// with the tags: a few of them would read as none, true, false, or as a string or list
+// at a made-up address. Those become positive infinity, the stray value every other
+// double of that range already is. Every double that becomes a Value goes through here.
+constexpr uint64_t number_word(uint64_t w) {
+    uint64_t t = w >> 48;
+    return (t >= TAG_NONE && t <= TAG_LIST) || t == TAG_FUNC ? kPosInfWord : w;
+}
+inline uint64_t number_word(double d) { return number_word(double_to_word(d)); }
+
 // Reference counting of the object behind a word; no-ops for words without one.
 // The count is the first 32 bits of an 8-byte header just before the object.
 void object_released(uint64_t w);  // the last reference went: reclaim
@@ -97,8 +108,9 @@ public:
 
     static Value none() { return Value(); }
     static Value boolean(bool b) { return adopt(b ? kTrueWord : kFalseWord); }
-    // Any double; +inf and the default NaN come out as stray values, as IEEE made them.
-    static Value number(double d) { return adopt(double_to_word(d)); }
+    // Any double; +inf, the default NaN and the largest positive doubles come out as
+    // stray values (see number_word).
+    static Value number(double d) { return adopt(number_word(d)); }
     // Takes over a reference the caller holds (a result of the runtime table).
     static Value adopt(uint64_t w) noexcept {
         Value v;

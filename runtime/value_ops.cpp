@@ -112,5 +112,5 @@ bool value_equal(const Value& a, const Value& b) {
 }
 
 Value value_neg(const Value& v) {
-    return Value::adopt(double_to_word(value_to_f64(v)) ^ (uint64_t{1} << 63));
+    return Value::adopt(number_word(double_to_word(value_to_f64(v)) ^ (uint64_t{1} << 63)));
 }

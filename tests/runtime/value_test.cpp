@@ -33,7 +33,7 @@ TEST(ValueWord, TagsAndStrayValues) {
 TEST(ValueText, DisplayTexts) {
     struct Case {
         Value v;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {num(3), "3"},
@@ -50,7 +50,8 @@ TEST(ValueText, DisplayTexts) {
         {num(1e21), "1000000000000000000000"},
         {num(0.1 + 0.2), "0.30000000000000004"},
         {num(5e-324), "0." + std::string(323, '0') + "5"},
-        {num(1.7976931348623157e308), "17976931348623157" + std::string(292, '0')},
+        {num(5e303), "5" + std::string(303, '0')},
+        {num(1.7976931348623157e308), "<value>"},  // positive words from 2^1009 up are tags
         {num(-INFINITY), "-inf"},
         {Value::adopt(0xfff8000000000000ull), "NaN"},
         {stray_inf(), "<value>"},
@@ -236,6 +237,26 @@ TEST(ValueLists, ReadAndReplaceItems) {
     EXPECT_EQ(show(index_store(three, str(" 2 "), num(9))), "[1, 2, 9]");
     EXPECT_EQ(show(index_store(three, Value::boolean(true), num(9))), "[1, 9, 3]");
     EXPECT_EQ(show(index_store(three, Value(), num(9))), "[9, 2, 3]");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ValueWord, LargestPositiveDoublesNeverPoseAsTaggedWords) {
+    // 2^1009 × 19/16 has the top 16 bits of a string word; × 17/16 those of false.
+    const double string_like = std::ldexp(19.0 / 16, 1009);
+    const double false_like = std::ldexp(17.0 / 16, 1009);
+    for (double d : {string_like, false_like, std::ldexp(1.0, 1009)}) {
+        Value v = Value::number(d);
+        EXPECT_TRUE(v.is_stray()) << d;
+        EXPECT_EQ(value_to_text(v), "<value>");
+        Value product = Value::adopt(rt_mul(double_to_word(d / 4), double_to_word(4)));
+        EXPECT_TRUE(product.is_stray()) << d;
+        EXPECT_EQ(value_to_text(string_concat(make_string("x"), product)), "x<value>");
+        EXPECT_TRUE(value_neg(Value::number(-d)).is_stray());
+    }
+    EXPECT_TRUE(Value::number(std::nextafter(std::ldexp(1.0, 1009), 0)).is_number());
 }
 
 }  // namespace
