@@ -71,3 +71,12 @@ if(VESK_FUZZ)
     add_test(NAME fuzz.${fname} COMMAND ${fname} -max_total_time=20 -timeout=10 -rss_limit_mb=2048)
   endforeach()
 endif()
+
+# bench/NAME.cpp: a benchmark program that prints figures, built as bench_NAME (never
+# run by the tests).
+file(GLOB VESK_BENCHES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+foreach(b ${VESK_BENCHES})
+  get_filename_component(bname ${b} NAME_WE)
+  add_executable(bench_${bname} ${b})
+  target_link_libraries(bench_${bname} PRIVATE vesk_core)
+endforeach()
