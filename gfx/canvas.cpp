@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "gfx/sat.h"
+#include "runtime/f64_int.h"
 #include "kernel/heap.h"
 #include "kernel/console.h"
 
@@ -72,7 +72,7 @@ constexpr ThemeRow kThemeRemap[] = {
 }  // namespace
 
 Rgb color_components(double colour) {
-    uint32_t u = sat_u32(colour);
+    uint32_t u = f64_to_int<uint32_t>(colour);
     return Rgb{(u >> 16) & 255, (u >> 8) & 255, u & 255};
 }
 

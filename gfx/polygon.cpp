@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "gfx/raster.h"
-#include "gfx/sat.h"
+#include "runtime/f64_int.h"
 
 namespace {
 
@@ -51,8 +51,8 @@ void draw_poly_fill(WindowCanvas& c, const PointD* points, uint64_t count, uint3
         if (broken || xs.size() < 2) continue;
         sort_crossings(xs);
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-            int64_t a = std::max<int64_t>(sat_i64(std::round(xs[k])), area.l);
-            int64_t b = std::min<int64_t>(sat_i64(std::round(xs[k + 1])), area.r);
+            int64_t a = std::max<int64_t>(f64_to_int<int64_t>(std::round(xs[k])), area.l);
+            int64_t b = std::min<int64_t>(f64_to_int<int64_t>(std::round(xs[k + 1])), area.r);
             for (int64_t col = a; col < b; col++) canvas_at(c, col, y) = colour;
         }
     }

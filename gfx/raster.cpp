@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "gfx/sat.h"
+#include "runtime/f64_int.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ int32_t clamp_i32(int64_t v) {
 // Snapped rectangle corners: halves away from zero, sums formed before rounding.
 void snap(double x, double y, double w, double h, int32_t& x0, int32_t& y0, int32_t& x1,
           int32_t& y1) {
-    x0 = sat_i32(std::round(x));
-    y0 = sat_i32(std::round(y));
-    x1 = sat_i32(std::round(x + w));
-    y1 = sat_i32(std::round(y + h));
+    x0 = f64_to_int<int32_t>(std::round(x));
+    y0 = f64_to_int<int32_t>(std::round(y));
+    x1 = f64_to_int<int32_t>(std::round(x + w));
+    y1 = f64_to_int<int32_t>(std::round(y + h));
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ void px_rrect_outline(WindowCanvas& c, double x, double y, double w, double h, d
 
 void draw_pixel(WindowCanvas& c, double x, double y) {
     if (any_nan({x, y})) return;
-    int64_t ix = sat_i64(x), iy = sat_i64(y);
+    int64_t ix = f64_to_int<int64_t>(x), iy = f64_to_int<int64_t>(y);
     if (drawing_area(c).contains(ix, iy)) canvas_at(c, ix, iy) = c.colour;
 }
 
@@ -256,7 +256,7 @@ int64_t midpoint_circle_x(int64_t r, int64_t q) {
 
 void draw_circle(WindowCanvas& c, double xd, double yd, double rd) {
     if (any_nan({xd, yd, rd})) return;
-    int64_t x = sat_i64(xd), y = sat_i64(yd), r = sat_i64(rd);
+    int64_t x = f64_to_int<int64_t>(xd), y = f64_to_int<int64_t>(yd), r = f64_to_int<int64_t>(rd);
     if (r < 0) return;
     Plotter p{c, drawing_area(c), c.colour};
     if (p.area.empty()) return;
@@ -297,7 +297,7 @@ void draw_circle(WindowCanvas& c, double xd, double yd, double rd) {
 
 void draw_filled_circle(WindowCanvas& c, double xd, double yd, double rd) {
     if (any_nan({xd, yd, rd})) return;
-    int64_t x = sat_i64(xd), y = sat_i64(yd), r = sat_i64(rd);
+    int64_t x = f64_to_int<int64_t>(xd), y = f64_to_int<int64_t>(yd), r = f64_to_int<int64_t>(rd);
     if (r < 0) return;
     DrawArea area = drawing_area(c);
     if (area.empty()) return;
@@ -306,7 +306,7 @@ void draw_filled_circle(WindowCanvas& c, double xd, double yd, double rd) {
     for (i128 row = first; row <= last; row++) {
         i128 i = row - y + r;
         i128 product = i * (i128{2} * r - i);
-        i128 hw = sat_i64(std::trunc(std::sqrt(static_cast<double>(product))));
+        i128 hw = f64_to_int<int64_t>(std::trunc(std::sqrt(static_cast<double>(product))));
         i128 c0 = std::max<i128>(i128{x} - hw, area.l);
         i128 c1 = std::min<i128>(i128{x} + hw, area.r - 1);
         for (i128 col = c0; col <= c1; col++)

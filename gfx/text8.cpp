@@ -1,6 +1,6 @@
 #include "gfx/font8x8.h"
 #include "gfx/raster.h"
-#include "gfx/sat.h"
+#include "runtime/f64_int.h"
 
 void px_text8(WindowCanvas& c, double xd, double yd, double colour, std::string_view text,
               double scale_d) {
@@ -8,10 +8,10 @@ void px_text8(WindowCanvas& c, double xd, double yd, double colour, std::string_
     if (xd != xd || yd != yd) return;
     DrawArea area = drawing_area(c);
     if (area.empty()) return;
-    uint32_t word = sat_u32(colour) & 0xFFFFFF;
-    i128 scale = sat_i64(scale_d);
+    uint32_t word = f64_to_int<uint32_t>(colour) & 0xFFFFFF;
+    i128 scale = f64_to_int<int64_t>(scale_d);
     if (scale < 2) scale = 1;
-    i128 x = sat_i64(xd), y = sat_i64(yd);
+    i128 x = f64_to_int<int64_t>(xd), y = f64_to_int<int64_t>(yd);
     // Rows of the whole line; nothing to do when they miss the area.
     if (y >= area.b || y + 8 * scale <= area.t) return;
     for (char ch : text) {
