@@ -26,3 +26,12 @@ bool host_framebuffer_png(const std::string& path);
 // Where board_halt goes. The default ends the process; tests install a handler that
 // throws or longjmps to observe a panic.
 void host_set_halt_handler(std::function<void()> handler);
+
+// USB input as the drivers would record it (see board/usb_input.h): attach or detach a
+// keyboard (kind 0) or mouse (kind 1), queue key bytes, set the keyboard report, apply
+// mouse reports. The hook runs inside every usb_poll (the SDL window pumps events there).
+void host_usb_attach(int kind, bool attached);
+void host_usb_keys(const std::string& bytes);
+void host_usb_report(const uint8_t report[8]);
+void host_mouse_report(uint8_t buttons, int dx, int dy, int wheel);
+void host_usb_set_poll_hook(std::function<void()> hook);

@@ -1,0 +1,47 @@
+#include "board/usb_input.h"
+
+UsbKeyRing usb_key_ring{};
+uint8_t usb_kbd_report[8] = {};
+PointerState pointer_state{};
+
+void usb_key_push(uint8_t byte) {
+    uint8_t next = (usb_key_ring.wr + 1) & 63;
+    if (next == usb_key_ring.rd) return;
+    usb_key_ring.buf[usb_key_ring.wr] = byte;
+    usb_key_ring.wr = next;
+}
+
+int usb_key_pop() {
+    if (usb_key_ring.rd == usb_key_ring.wr) return -1;
+    uint8_t b = usb_key_ring.buf[usb_key_ring.rd];
+    usb_key_ring.rd = (usb_key_ring.rd + 1) & 63;
+    return b;
+}
+
+void pointer_ensure_initialised(uint32_t screen_w, uint32_t screen_h) {
+    if (pointer_state.initialised) return;
+    pointer_state.buttons = 0;
+    pointer_state.initialised = 1;
+    pointer_state.x = static_cast<int32_t>(screen_w / 2);
+    pointer_state.y = static_cast<int32_t>(screen_h / 2);
+}
+
+namespace {
+int32_t move_within(int32_t v, int8_t delta, uint32_t size) {
+    int64_t n = int64_t{v} + delta;
+    int64_t max = size ? int64_t{size} - 1 : 0;
+    return static_cast<int32_t>(n < 0 ? 0 : (n > max ? max : n));
+}
+}  // namespace
+
+void pointer_apply_report(const uint8_t* report, size_t len, uint32_t screen_w, uint32_t screen_h) {
+    if (len < 3) return;
+    pointer_ensure_initialised(screen_w, screen_h);
+    pointer_state.x = move_within(pointer_state.x, static_cast<int8_t>(report[1]), screen_w);
+    pointer_state.y = move_within(pointer_state.y, static_cast<int8_t>(report[2]), screen_h);
+    pointer_state.buttons = report[0] & 7;
+    // Wraps rather than overflows after a very long spin.
+    if (len >= 4)
+        pointer_state.wheel = static_cast<int32_t>(static_cast<uint32_t>(pointer_state.wheel) +
+                                                   static_cast<uint32_t>(static_cast<int8_t>(report[3])));
+}

@@ -1,0 +1,5 @@
+#include "board/usb_input.h"
+
+// No USB host controller is started on this board yet: nothing to drain, nothing attached.
+void usb_poll() {}
+bool usb_hid_attached(int) { return false; }

@@ -1,0 +1,57 @@
+#include "runtime/window.h"
+
+#include <cstring>
+
+#include "board/framebuffer.h"
+#include "kernel/console.h"
+#include "runtime/f64_int.h"
+
+uint8_t pointer_dot = 0;
+uint64_t run_depth = 0;
+
+ScreenArea screen_area() {
+    const FramebufferInfo& fb = framebuffer_info;
+    if (!fb.present) return ScreenArea{0, 0};
+    uint64_t mx2 = uint64_t{fb.margin_x} * 2, my2 = uint64_t{fb.margin_y} * 2;
+    return ScreenArea{fb.width > mx2 ? static_cast<uint32_t>(fb.width - mx2) : 0,
+                      fb.height > my2 ? static_cast<uint32_t>(fb.height - my2) : 0};
+}
+
+namespace {
+uint64_t window_side(double v) {
+    if (!(v >= 1)) return 1;
+    return f64_to_int<uint64_t>(v);
+}
+}  // namespace
+
+bool open_window(double w, double h) {
+    const FramebufferInfo& fb = framebuffer_info;
+    uint64_t width, height;
+    if (fb.present) {
+        ScreenArea s = screen_area();
+        width = s.width;
+        height = s.height;
+    } else {
+        width = window_side(w);
+        height = window_side(h);
+    }
+    // A size whose pixel count overflows, or that the heap cannot hold, is refused.
+    if (height && width > UINT64_MAX / height) return false;
+    PixelArray pixels;
+    if (!pixels.allocate(width * height)) return false;
+    WindowCanvas& c = window_canvas;
+    c.pixels = std::move(pixels);
+    c.width = width;
+    c.height = height;
+    c.exists = true;
+    c.clip_on = 0;
+    c.open = 1;
+    c.theme = 0;
+    console_mirror = 0;
+    if (fb.present && fb.height) {
+        uint64_t row_bytes = uint64_t{fb.width} * (fb.bpp / 8);
+        for (uint32_t y = 0; y < fb.height; y++)
+            memset(reinterpret_cast<void*>(fb.address + uint64_t{y} * fb.pitch), 0, row_bytes);
+    }
+    return true;
+}
