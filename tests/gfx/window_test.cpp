@@ -91,7 +91,7 @@ TEST_F(WindowTest, CopiesAtEveryDepthInsideTheMargins) {
     } cases[] = {
         {32, {0x40, 0x80, 0xFF, 0x00}, {0xF8, 0x10, 0x08, 0x00}},
         {24, {0x40, 0x80, 0xFF}, {0xF8, 0x10, 0x08}},
-        {16, {0x08, 0xFC}, {0x5F, 0x08}},  // (31<<11 | 32<<5 | 8), (1<<11 | 4<<5 | 31)
+        {16, {0x08, 0xFC}, {0x9F, 0x08}},  // 31<<11 | 32<<5 | 8 and 1<<11 | 4<<5 | 31
     };
     for (const Case& k : cases) {
         std::vector<uint8_t> mem(5 * 4 * 4, 0xEE);
@@ -244,7 +244,7 @@ TEST_F(WindowTest, KeyDownAndPressedFollowTheReportSnapshots) {
     frame("A");
     EXPECT_TRUE(key_down("A"));
     EXPECT_TRUE(key_down("a"));
-    EXPECT_FALSE(key_pressed("a") && false);
+    EXPECT_TRUE(key_pressed("a"));  // from the event, not the report
 }
 
 TEST_F(WindowTest, CtrlQClosesOnlyInsideAProgramRun) {

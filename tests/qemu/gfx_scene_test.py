@@ -1,0 +1,60 @@
+"""The image draws the test scene of every primitive; its pixels must equal the host's
+rendering of the same scene: the hash of a fixed canvas, the hash of the window canvas,
+and (with a framebuffer) the QEMU screen dump, pixel for pixel."""
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from qemu import Qemu  # noqa: E402
+
+build = os.environ.get("VESK_BUILD") or os.path.join(os.environ.get("VESK_SOURCE", "."), "build", "host")
+tool = os.path.join(build, "gfx_scene")
+if not os.access(tool, os.X_OK):
+    sys.exit(f"{tool} is missing: run scripts/build.sh")
+
+
+def host_scene(w, h, path=None):
+    args = [tool, str(w), str(h)] + ([path] if path else [])
+    return int(subprocess.run(args, check=True, capture_output=True, text=True).stdout.strip(), 16)
+
+
+passed = 0
+with Qemu() as q:
+    q.read_until("veskos ready\n")
+    q.send("selftest gfx\r")
+    out = q.read_until("selftest gfx done\n")
+    m = re.search(r"gfx scene 320x200 0x([0-9a-f]{16})", out, re.I)
+    assert m, out
+    assert int(m.group(1), 16) == host_scene(320, 200), "320x200 scene differs from the host"
+    passed += 1
+    m = re.search(r"gfx window (\d+)x(\d+) 0x([0-9a-f]{16})", out, re.I)
+    assert m, out
+    w, h = int(m.group(1)), int(m.group(2))
+    raw = os.path.join(tempfile.mkdtemp(prefix="vesk-gfx-"), "scene.raw")
+    assert int(m.group(3), 16) == host_scene(w, h, raw), f"{w}x{h} window canvas differs from the host"
+    passed += 1
+    if "gfx framebuffer none" in out:
+        print("no framebuffer in the image: screen dump comparison skipped")
+    else:
+        sw, sh, pixel = q.screendump()
+        mx, my = (sw - w) // 2, (sh - h) // 2
+        words = struct.unpack(f"<{w * h}I", open(raw, "rb").read())
+        bad = []
+        for y in range(sh):
+            for x in range(sw):
+                inside = mx <= x < mx + w and my <= y < my + h
+                v = words[(y - my) * w + (x - mx)] if inside else 0
+                want = ((v >> 16) & 255, (v >> 8) & 255, v & 255)
+                if pixel(x, y) != want:
+                    bad.append((x, y, pixel(x, y), want))
+                    if len(bad) > 5:
+                        break
+            if len(bad) > 5:
+                break
+        assert not bad, f"screen differs from the host rendering: {bad}"
+        passed += 1
+print(f"{passed} passed, 0 failed")
