@@ -1,0 +1,140 @@
+#include "crypto/blake3.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kIv[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
+                             0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
+constexpr uint8_t kPermutation[16] = {2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8};
+
+enum : uint32_t { kChunkStart = 1, kChunkEnd = 2, kParent = 4, kRoot = 8 };
+constexpr size_t kBlockLen = 64;
+constexpr size_t kChunkLen = 1024;
+
+uint32_t rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+
+uint32_t load32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+void g(uint32_t* s, int a, int b, int c, int d, uint32_t x, uint32_t y) {
+    s[a] = s[a] + s[b] + x;
+    s[d] = rotr(s[d] ^ s[a], 16);
+    s[c] = s[c] + s[d];
+    s[b] = rotr(s[b] ^ s[c], 12);
+    s[a] = s[a] + s[b] + y;
+    s[d] = rotr(s[d] ^ s[a], 8);
+    s[c] = s[c] + s[d];
+    s[b] = rotr(s[b] ^ s[c], 7);
+}
+
+// The compression function; writes the first 8 words of its output (all a chaining value needs).
+void compress(const uint32_t cv[8], const uint8_t block[64], uint32_t block_len, uint64_t counter,
+              uint32_t flags, uint32_t out[8]) {
+    uint32_t m[16];
+    for (int i = 0; i < 16; i++) m[i] = load32(block + 4 * i);
+    uint32_t s[16] = {cv[0], cv[1], cv[2], cv[3], cv[4], cv[5], cv[6], cv[7],
+                      kIv[0], kIv[1], kIv[2], kIv[3], static_cast<uint32_t>(counter),
+                      static_cast<uint32_t>(counter >> 32), block_len, flags};
+    for (int round = 0; round < 7; round++) {
+        g(s, 0, 4, 8, 12, m[0], m[1]);
+        g(s, 1, 5, 9, 13, m[2], m[3]);
+        g(s, 2, 6, 10, 14, m[4], m[5]);
+        g(s, 3, 7, 11, 15, m[6], m[7]);
+        g(s, 0, 5, 10, 15, m[8], m[9]);
+        g(s, 1, 6, 11, 12, m[10], m[11]);
+        g(s, 2, 7, 8, 13, m[12], m[13]);
+        g(s, 3, 4, 9, 14, m[14], m[15]);
+        if (round == 6) break;
+        uint32_t p[16];
+        for (int i = 0; i < 16; i++) p[i] = m[kPermutation[i]];
+        memcpy(m, p, sizeof m);
+    }
+    for (int i = 0; i < 8; i++) out[i] = s[i] ^ s[i + 8];
+}
+
+void parent_cv(const uint32_t left[8], const uint32_t right[8], uint32_t flags, uint32_t out[8]) {
+    uint8_t block[64];
+    for (int i = 0; i < 8; i++) {
+        for (int b = 0; b < 4; b++) {
+            block[4 * i + b] = static_cast<uint8_t>(left[i] >> (8 * b));
+            block[32 + 4 * i + b] = static_cast<uint8_t>(right[i] >> (8 * b));
+        }
+    }
+    compress(kIv, block, kBlockLen, 0, kParent | flags, out);
+}
+
+size_t chunk_len(const Blake3Hasher& h) { return size_t{h.blocks_compressed} * kBlockLen + h.block_len; }
+
+uint32_t start_flag(const Blake3Hasher& h) { return h.blocks_compressed == 0 ? kChunkStart : 0; }
+
+// Pushes a finished chunk's chaining value, first merging the subtrees that it completes:
+// after chunk n (counting from 1), as many merges as n has trailing zero bits.
+void push_chunk_cv(Blake3Hasher& h, uint32_t cv[8], uint64_t total_chunks) {
+    while ((total_chunks & 1) == 0) {
+        h.cv_stack_len--;
+        parent_cv(h.cv_stack[h.cv_stack_len], cv, 0, cv);
+        total_chunks >>= 1;
+    }
+    memcpy(h.cv_stack[h.cv_stack_len++], cv, 32);
+}
+
+}  // namespace
+
+void blake3_init(Blake3Hasher& h) {
+    memset(&h, 0, sizeof h);
+    memcpy(h.chunk_cv, kIv, sizeof kIv);
+}
+
+void blake3_update(Blake3Hasher& h, const void* data, size_t len) {
+    auto* in = static_cast<const uint8_t*>(data);
+    while (len > 0) {
+        if (chunk_len(h) == kChunkLen) {
+            // The chunk is full and more input follows, so it is not the root: finish it.
+            uint32_t cv[8];
+            compress(h.chunk_cv, h.block, kBlockLen, h.chunk_counter, start_flag(h) | kChunkEnd, cv);
+            push_chunk_cv(h, cv, h.chunk_counter + 1);
+            h.chunk_counter++;
+            memcpy(h.chunk_cv, kIv, sizeof kIv);
+            h.blocks_compressed = 0;
+            h.block_len = 0;
+        }
+        if (h.block_len == kBlockLen) {
+            compress(h.chunk_cv, h.block, kBlockLen, h.chunk_counter, start_flag(h), h.chunk_cv);
+            h.blocks_compressed++;
+            h.block_len = 0;
+        }
+        size_t take = kBlockLen - h.block_len;
+        if (take > len) take = len;
+        memcpy(h.block + h.block_len, in, take);
+        h.block_len = static_cast<uint8_t>(h.block_len + take);
+        in += take;
+        len -= take;
+    }
+}
+
+void blake3_final(const Blake3Hasher& h, uint8_t out[32]) {
+    uint8_t block[64] = {};
+    memcpy(block, h.block, h.block_len);
+    uint32_t flags = start_flag(h) | kChunkEnd;
+    uint32_t words[8];
+    if (h.cv_stack_len == 0) {
+        compress(h.chunk_cv, block, h.block_len, h.chunk_counter, flags | kRoot, words);
+    } else {
+        uint32_t cv[8];
+        compress(h.chunk_cv, block, h.block_len, h.chunk_counter, flags, cv);
+        for (int i = h.cv_stack_len - 1; i >= 0; i--)
+            parent_cv(h.cv_stack[i], cv, i == 0 ? kRoot : 0, cv);
+        memcpy(words, cv, sizeof words);
+    }
+    for (int i = 0; i < 8; i++)
+        for (int b = 0; b < 4; b++) out[4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
+}
+
+void blake3_hash(const void* data, size_t len, uint8_t out[32]) {
+    Blake3Hasher h;
+    blake3_init(h);
+    blake3_update(h, data, len);
+    blake3_final(h, out);
+}
