@@ -24,3 +24,10 @@ void print_hex64(uint64_t v) {
     for (int i = 0; i < 16; i++) buf[2 + i] = "0123456789ABCDEF"[(v >> (60 - 4 * i)) & 15];
     console_write(buf, 18);
 }
+
+void print_hex(uint64_t v, int digits) {
+    char buf[18] = {'0', 'x'};
+    if (digits > 16) digits = 16;
+    for (int i = 0; i < digits; i++) buf[2 + i] = "0123456789abcdef"[(v >> (4 * (digits - 1 - i))) & 15];
+    console_write(buf, static_cast<size_t>(2 + digits));
+}

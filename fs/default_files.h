@@ -1,0 +1,11 @@
+#pragma once
+
+// The standard folders and sample files of a new home folder ("home/vesk/"), in the
+// order they are created.
+struct DefaultFile {
+    const char* path;  // relative to the home folder
+    const char* content;
+};
+
+extern const char* const kDefaultFolders[8];
+extern const DefaultFile kDefaultFiles[6];

@@ -1,0 +1,235 @@
+#include "fs/fs_read.h"
+
+#include <cstring>
+
+#include "fs/root_history.h"
+
+namespace {
+
+bool name_equals(const FolderEntry& e, std::string_view name) {
+    return name.size() <= kNameField && e.name_len == name.size() && memcmp(e.name, name.data(), name.size()) == 0;
+}
+
+// The path as read_path_object takes it: one leading "/" dropped; a path longer than
+// the reader's buffer is none rather than a shorter, different path.
+std::optional<std::string_view> path_to_buf(std::string_view path) {
+    if (!path.empty() && path[0] == '/') path.remove_prefix(1);
+    if (path.size() > kPathBufLen) return std::nullopt;
+    if (!valid_utf8(reinterpret_cast<const uint8_t*>(path.data()), path.size())) return std::string_view{};
+    return path;
+}
+
+// Total length that a chunk index announces, or the object's own length.
+uint64_t content_length(const uint8_t* block, uint32_t length) {
+    if (has_chunk_tag(block, length, 8)) return get_le32(block + 4);
+    return length;
+}
+
+bool read_indexed(const Hash& h, uint8_t* block, uint32_t& length) {
+    int p = find_object(h);
+    if (p < 0) return false;
+    length = object_index.entries[p].length;
+    return read_block(data_block_sector(object_index.entries[p].block), block);
+}
+
+}  // namespace
+
+bool valid_utf8(const uint8_t* s, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        uint8_t c = s[i];
+        size_t len;
+        uint32_t cp;
+        if (c < 0x80) {
+            i++;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (size_t k = 1; k < len; k++) {
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+            cp = cp << 6 | (s[i + k] & 0x3F);
+        }
+        static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+bool split_components(std::string_view path, std::string_view* out, size_t max, size_t& count) {
+    count = 0;
+    size_t at = 0;
+    while (at <= path.size()) {
+        size_t end = path.find('/', at);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > at) {
+            if (count == max) return false;
+            out[count++] = path.substr(at, end - at);
+        }
+        at = end + 1;
+    }
+    return true;
+}
+
+int lookup_path(std::string_view path) {
+    std::string_view parts[kMaxComponents];
+    size_t n;
+    if (!split_components(path, parts, kMaxComponents, n)) return 2;
+    if (n == 0) return 1;
+    Hash h = current_root_hash();
+    FolderEntry entries[kDirMaxEntries];
+    for (size_t i = 0; i < n; i++) {
+        if (is_zero_hash(h)) return 2;
+        GetObjectResult r = get_object(h, entries);
+        if (r.status != 1 || r.count == 0) return 2;
+        const FolderEntry* found = nullptr;
+        for (uint32_t k = 0; k < r.count && !found; k++)
+            if (name_equals(entries[k], parts[i])) found = &entries[k];
+        if (!found) return 2;
+        if (i + 1 == n) return found->is_folder ? 1 : 0;
+        if (!found->is_folder) return 2;
+        h = found->hash;
+    }
+    return 2;
+}
+
+void read_dir_at(FolderListing& out, std::string_view path) {
+    out.count = 0;
+    Hash h = current_root_hash();
+    if (is_zero_hash(h)) {
+        out.status = 2;
+        return;
+    }
+    auto load = [&](const Hash& folder) {
+        GetObjectResult r = get_object(folder, out.entries);
+        if (r.status != 1) {
+            out.count = 0;
+            out.status = r.status == 0 ? 2 : 255;
+            return false;
+        }
+        out.count = r.count;
+        return true;
+    };
+    if (!load(h)) return;
+    size_t at = 0;
+    while (at <= path.size()) {
+        size_t end = path.find('/', at);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(at, end - at);
+        at = end + 1;
+        if (part.empty()) continue;
+        const FolderEntry* found = nullptr;
+        for (uint32_t k = 0; k < out.count && !found; k++)
+            if (out.entries[k].is_folder && name_equals(out.entries[k], part)) found = &out.entries[k];
+        if (!found) {
+            out.count = 0;
+            out.status = 2;
+            return;
+        }
+        Hash next = found->hash;
+        if (!load(next)) return;
+    }
+    out.status = 1;
+}
+
+PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
+    std::optional<std::string_view> path = path_to_buf(raw);
+    if (!path) return {0, 0};
+    FolderListing listing;
+    std::string_view name = *path;
+    size_t slash = path->rfind('/');
+    if (slash != std::string_view::npos) {
+        read_dir_at(listing, path->substr(0, slash));
+        if (listing.status == 255) return {2, 0};
+        if (listing.status == 2 || listing.count == 0) return {0, 0};
+        name = path->substr(slash + 1);
+    } else {
+        Hash root = current_root_hash();
+        if (is_zero_hash(root)) return {0, 0};
+        GetObjectResult r = get_object(root, listing.entries);
+        if (r.status != 1) return {r.status, 0};
+        listing.count = r.count;
+        if (listing.count == 0) return {0, 0};
+    }
+    const FolderEntry* found = nullptr;
+    for (uint32_t k = 0; k < listing.count && !found; k++)
+        if (name_equals(listing.entries[k], name)) found = &listing.entries[k];
+    if (!found) return {0, 0};
+    int p = find_object(found->hash);
+    if (p < 0) return {0, 0};
+    const ObjectIndexEntry& e = object_index.entries[p];
+    if (!read_block(data_block_sector(e.block), block)) return {2, e.length};
+    return {1, e.length};
+}
+
+bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset) {
+    if (index_len < 40) return true;
+    uint64_t remaining = get_le32(index + 4);
+    alignas(8) uint8_t chunk[kBlockSize];
+    for (size_t i = 0; i < (index_len - 8) / 32; i++) {
+        Hash h;
+        memcpy(h.data(), index + 8 + 32 * i, 32);
+        uint32_t len;
+        if (!read_indexed(h, chunk, len)) return false;
+        uint64_t n = remaining < len ? remaining : len;
+        size_t room = offset < capacity ? capacity - offset : 0;
+        size_t take = n < room ? static_cast<size_t>(n) : room;
+        if (take) memcpy(dest + offset, chunk, take);
+        offset += take;
+        if (room < n) return true;
+        remaining -= n;
+    }
+    return true;
+}
+
+DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity) {
+    alignas(8) uint8_t block[kBlockSize];
+    PathObject po = read_path_object(path, block);
+    if (po.status != 1) return {po.status, 0};
+    size_t offset = 0;
+    if (has_tag(block, po.length, "VBG2", 8)) {
+        alignas(8) uint8_t index[kBlockSize];
+        for (size_t i = 0; i < (po.length - 8) / 32; i++) {
+            Hash h;
+            memcpy(h.data(), block + 8 + 32 * i, 32);
+            uint32_t len;
+            if (!read_indexed(h, index, len) || !has_tag(index, len, "VBIG", 8)) return {2, 0};
+            if (!read_chunks(index, len, dest, capacity, offset)) return {2, 0};
+            if (offset >= capacity) return {1, offset};
+        }
+        return {1, offset};
+    }
+    if (has_tag(block, po.length, "VBIG", 8)) {
+        if (!read_chunks(block, po.length, dest, capacity, offset)) return {2, 0};
+        return {1, offset};
+    }
+    size_t n = po.length < capacity ? po.length : capacity;
+    if (n) memcpy(dest, block, n);
+    return {1, n};
+}
+
+std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path) {
+    if (lookup_path(path) != 0) return std::nullopt;
+    alignas(8) uint8_t block[kBlockSize] = {};
+    PathObject po = read_path_object(path, block);
+    if (po.status != 1) return std::nullopt;
+    uint64_t size = content_length(block, po.length);
+    // A damaged index could announce any length; no file this system writes is longer.
+    if (size > kContentMax) return std::nullopt;
+    std::vector<uint8_t> out(static_cast<size_t>(size));
+    DataRead r = read_object_data(path, out.data(), out.size());
+    if (r.status != 1) return std::nullopt;
+    out.resize(r.written < out.size() ? r.written : out.size());
+    return out;
+}

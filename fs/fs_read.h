@@ -1,0 +1,48 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "fs/object_store.h"
+
+// Path questions about the current root of veskfs. Paths are "/"-separated and
+// relative to the root; a leading "/" and empty components are ignored. Nothing here
+// writes to the card or prints.
+
+struct FolderListing {
+    FolderEntry entries[kDirMaxEntries];
+    uint32_t count;
+    uint8_t status;  // 2 nothing to list, 255 a block cannot be read, else read
+};
+
+struct PathObject {
+    uint8_t status;   // 0 not found, 1 read, 2 read error
+    uint32_t length;  // the object's length from the index
+};
+
+struct DataRead {
+    uint8_t status;  // 0 not found, 1 read, 2 read error
+    size_t written;
+};
+
+// Longest path that read_path_object and read_object_data take (after a leading "/").
+constexpr size_t kPathBufLen = 96;
+// Components that lookup_path and update_tree keep.
+constexpr size_t kMaxComponents = 16;
+
+// 0 a file, 1 a folder (the empty path is the root), 2 nothing.
+int lookup_path(std::string_view path);
+void read_dir_at(FolderListing& out, std::string_view path);
+// The first (and only) block of the object that the path's entry names.
+PathObject read_path_object(std::string_view path, uint8_t block[kBlockSize]);
+// A file's content, following chunk indexes, up to capacity bytes.
+DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity);
+bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset);
+// The whole file, or none when the path names no readable file.
+std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path);
+
+// Splits at "/" skipping empty parts; false when there are more than `max` parts.
+bool split_components(std::string_view path, std::string_view* out, size_t max, size_t& count);
+bool valid_utf8(const uint8_t* s, size_t n);

@@ -1,0 +1,210 @@
+#include "fs/fs_write.h"
+
+#include <cstring>
+
+#include "fs/root_history.h"
+
+std::string (*write_file_resolver)(std::string_view path) = nullptr;
+
+namespace {
+
+struct Folder {
+    FolderEntry entries[kDirMaxEntries];
+    uint32_t count;
+};
+
+// An all-zero hash or an unindexed one is an empty folder; an unreadable block fails.
+bool load_folder(const Hash& h, Folder& f) {
+    f.count = 0;
+    if (is_zero_hash(h)) return true;
+    GetObjectResult r = get_object(h, f.entries);
+    if (r.status == 2) return false;
+    if (r.status == 1) f.count = r.count;
+    return true;
+}
+
+int find_name(const Folder& f, std::string_view name) {
+    for (uint32_t i = 0; i < f.count; i++)
+        if (f.entries[i].name_len == name.size() && memcmp(f.entries[i].name, name.data(), name.size()) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void set_name(FolderEntry& e, std::string_view name) {
+    // Kept whole in memory; encode_dir cuts a new name to what the card holds.
+    size_t n = name.size() < kNameField ? name.size() : kNameField;
+    memset(e.name, 0, sizeof e.name);
+    memcpy(e.name, name.data(), n);
+    e.name_len = static_cast<uint8_t>(n);
+}
+
+bool append_entry(Folder& f, std::string_view name, bool is_folder, const Hash& h, uint16_t mode,
+                  const uint8_t* user, const uint8_t* user2, uint32_t change) {
+    if (f.count >= kDirMaxEntries) return false;
+    FolderEntry& e = f.entries[f.count++];
+    set_name(e, name);
+    e.hash = h;
+    e.is_folder = is_folder;
+    e.mode = mode;
+    memcpy(e.user, user, 16);
+    memcpy(e.user2, user2, 16);
+    e.change = change;
+    return true;
+}
+
+// New names may be longer than the 55-byte field; their bytes stay with the caller.
+struct PendingName {
+    int index;
+    std::string_view name;
+};
+
+ObjectResult encode_folder(const Folder& f, PendingName pending) {
+    DirRecord records[kDirMaxEntries];
+    for (uint32_t i = 0; i < f.count; i++) {
+        const FolderEntry& e = f.entries[i];
+        DirRecord& r = records[i];
+        bool fresh = pending.index == static_cast<int>(i);
+        r.name = fresh ? reinterpret_cast<const uint8_t*>(pending.name.data()) : e.name;
+        r.name_len = fresh ? pending.name.size() : e.name_len;
+        r.stored = !fresh;
+        r.hash = e.hash;
+        r.type = e.is_folder ? 1 : 0;
+        r.mode = e.mode;
+        memcpy(r.user, e.user, 16);
+        memcpy(r.user2, e.user2, 16);
+        r.change = e.change;
+    }
+    return encode_dir(records, f.count);
+}
+
+void repoint(FolderEntry& e, const Hash& h, bool is_folder) {
+    e.hash = h;
+    e.is_folder = is_folder;
+    e.change = next_change_number();
+}
+
+}  // namespace
+
+EntrySpec make_entry_spec(uint8_t type, const Hash& hash, uint16_t mode) {
+    EntrySpec s{};
+    s.type = type;
+    s.hash = hash;
+    memcpy(s.user, current_users.user, 16);
+    memcpy(s.user2, current_users.user2, 16);
+    s.change = next_change_number();
+    s.mode = mode;
+    return s;
+}
+
+ObjectResult rewrite_folder(const Hash& h, const std::string_view* parts, size_t n, const EntrySpec& spec,
+                            bool folder_flag) {
+    Folder f;
+    if (!load_folder(h, f)) return {false, {}};
+    std::string_view name = parts[0];
+    int at = find_name(f, name);
+    PendingName pending{-1, {}};
+    if (n > 1) {
+        if (at >= 0) {
+            if (!f.entries[at].is_folder) return {false, {}};
+            ObjectResult sub = rewrite_folder(f.entries[at].hash, parts + 1, n - 1, spec, folder_flag);
+            if (!sub.ok) return sub;
+            repoint(f.entries[at], sub.hash, true);
+        } else {
+            ObjectResult sub = rewrite_folder(Hash{}, parts + 1, n - 1, spec, folder_flag);
+            if (!sub.ok) return sub;
+            uint32_t change = next_change_number();
+            if (!append_entry(f, name, true, sub.hash, kFolderMode, current_users.user, current_users.user2, change))
+                return {false, {}};
+            pending = {static_cast<int>(f.count - 1), name};
+        }
+    } else if (at >= 0) {
+        FolderEntry& e = f.entries[at];
+        // A folder never replaces a file, nor a file a folder: either would drop what
+        // the entry holds.
+        if (e.is_folder != (spec.type == 1)) return {false, {}};
+        if (folder_flag && e.is_folder) return {true, h};
+        repoint(e, spec.hash, spec.type == 1);
+    } else {
+        if (!append_entry(f, name, spec.type == 1, spec.hash, spec.mode, spec.user, spec.user2, spec.change))
+            return {false, {}};
+        // The card keeps a type byte of 0 or 1; what this writer was given is kept as such.
+        pending = {static_cast<int>(f.count - 1), name};
+    }
+    return encode_folder(f, pending);
+}
+
+bool update_tree(std::string_view path, const EntrySpec& spec, bool folder_flag) {
+    std::string_view parts[kMaxComponents];
+    size_t n;
+    if (!split_components(path, parts, kMaxComponents, n) || n == 0) return false;
+    ObjectResult root = rewrite_folder(current_root_hash(), parts, n, spec, folder_flag);
+    if (!root.ok) return false;
+    return commit_root(root.hash);
+}
+
+bool write_file(std::string_view raw, const uint8_t* data, size_t len) {
+    if (!(card_mounted & 1)) return false;
+    std::string resolved = write_file_resolver ? write_file_resolver(raw) : std::string(raw);
+    std::string_view path = resolved;
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    if (path.empty()) return false;
+    size_t slash = path.rfind('/');
+    if (slash != std::string_view::npos) {
+        ObjectResult empty = put_object(nullptr, 0);
+        if (empty.ok) update_tree(path.substr(0, slash), make_entry_spec(1, empty.hash, kFolderMode), true);
+    }
+    ObjectResult content = store_content(data, len);
+    if (!content.ok) return false;
+    return update_tree(path, make_entry_spec(0, content.hash, kFileMode), false);
+}
+
+bool fs_commit(std::string_view folder, const Hash& folder_hash, const EntrySpec& record) {
+    Folder root;
+    if (!load_folder(current_root_hash(), root)) return false;
+    int at = find_name(root, folder);
+    PendingName pending{-1, {}};
+    if (at >= 0) {
+        if (!root.entries[at].is_folder) return false;
+        repoint(root.entries[at], folder_hash, true);
+    } else {
+        if (!append_entry(root, folder, true, folder_hash, record.mode, record.user, record.user2, record.change))
+            return false;
+        pending = {static_cast<int>(root.count - 1), folder};
+    }
+    ObjectResult r = encode_folder(root, pending);
+    if (!r.ok) return false;
+    return commit_root(r.hash);
+}
+
+bool fs_put_file(std::string_view folder, std::string_view name, const uint8_t* data, size_t len) {
+    // Both are single names: a "/" would be walked as a path by the reader but stored
+    // as one name by the commit.
+    if (folder.empty() || name.empty() || folder.find('/') != std::string_view::npos ||
+        name.find('/') != std::string_view::npos)
+        return false;
+    FolderListing listing;
+    read_dir_at(listing, folder);
+    if (listing.status == 255) return false;
+    Folder f;
+    f.count = listing.status == 2 ? 0 : listing.count;
+    memcpy(f.entries, listing.entries, sizeof(FolderEntry) * f.count);
+    if (len > kBlockSize) return false;
+    // Plain content that begins with a chunk tag would read back as an index: wrap it.
+    ObjectResult content = has_chunk_tag(data, len, 4) ? store_chunked(data, len) : put_object(data, len);
+    if (!content.ok) return false;
+    int at = find_name(f, name);
+    PendingName pending{-1, {}};
+    if (at >= 0) {
+        if (f.entries[at].is_folder) return false;
+        f.entries[at].hash = content.hash;
+        f.entries[at].change = next_change_number();
+    } else {
+        if (!append_entry(f, name, false, content.hash, kFileMode, current_users.user, current_users.user2,
+                          next_change_number()))
+            return false;
+        pending = {static_cast<int>(f.count - 1), name};
+    }
+    ObjectResult dir = encode_folder(f, pending);
+    if (!dir.ok) return false;
+    return fs_commit(folder, dir.hash, make_entry_spec(1, Hash{}, kFolderMode));
+}

@@ -1,0 +1,51 @@
+#include "fs/mbr.h"
+
+#include <cstring>
+
+#include "board/sdcard.h"
+#include "kernel/console.h"
+#include "kernel/print.h"
+
+namespace {
+uint32_t le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+}  // namespace
+
+MbrPlacement mbr_scan() {
+    if (sd_addressing == 2) return {false, 0};
+    alignas(8) uint8_t sector[512] = {};
+    if (sd_rw_block(0, sector, false) != 0) {
+        memset(sector, 0, sizeof sector);
+        if (sd_rw_block(0, sector, false) != 0) return {false, 0};
+    }
+    if (sector[510] != 0x55 || sector[511] != 0xAA) {
+        console_write("  sd: no MBR partition table on the card\n");
+        return {false, 0};
+    }
+    uint64_t end = 2048;
+    for (int i = 0; i < 4; i++) {
+        const uint8_t* e = sector + 446 + 16 * i;
+        if (e[4] == 0) continue;
+        uint32_t start = le32(e + 8), count = le32(e + 12);
+        console_write("  partition ");
+        print_u64(static_cast<uint64_t>(i + 1));
+        console_write(": type ");
+        print_hex(e[4], 2);
+        console_write("\n    LBA ");
+        print_u64(start);
+        console_write(" + ");
+        print_u64(count);
+        console_write(" sectors\n");
+        uint64_t last = uint64_t{start} + count;
+        if (last > 0xFFFFFFFFu) last = 0xFFFFFFFFu;
+        if (last > end) end = last;
+    }
+    // Rounded up in 64 bits: an end above 0xFFFFF800 has no 32-bit multiple of 2,048.
+    uint64_t base = (end + 2047) / 2048 * 2048;
+    if (base + kFsAreaSectors > sd_sectors) {
+        console_write("  sd: not enough room after the partitions for veskfs\n");
+        return {false, 0};
+    }
+    return {true, static_cast<uint32_t>(base)};
+}

@@ -1,0 +1,217 @@
+#include "fs/object_store.h"
+
+#include <cstring>
+
+#include "board/sdcard.h"
+#include "crypto/blake3.h"
+
+uint8_t card_mounted = 0;
+uint32_t fs_start_sector = 65536;
+ObjectIndex object_index{};
+
+namespace {
+
+// Each sector checked against the card before it is touched, retried once on failure.
+bool sector_ok(uint32_t sector, uint32_t i) {
+    return sd_addressing != 2 && uint64_t{sector} + i < sd_sectors;
+}
+
+uint16_t slot_of(const Hash& h) { return static_cast<uint16_t>((h[0] | h[1] << 8) & 0x0FFF); }
+
+}  // namespace
+
+bool is_zero_hash(const Hash& h) {
+    for (uint8_t b : h)
+        if (b) return false;
+    return true;
+}
+
+Hash hash_bytes(const uint8_t* data, size_t len) {
+    Hash h;
+    blake3_hash(data, len, h.data());
+    return h;
+}
+
+bool write_block(uint32_t sector, const uint8_t* data) {
+    alignas(8) uint8_t buf[512];
+    for (uint32_t i = 0; i < 8; i++) {
+        if (!sector_ok(sector, i)) return false;
+        memcpy(buf, data + 512 * i, 512);
+        if (sd_rw_block(sector + i, buf, true) != 0) {
+            memcpy(buf, data + 512 * i, 512);
+            if (sd_rw_block(sector + i, buf, true) != 0) return false;
+        }
+    }
+    return true;
+}
+
+bool read_block(uint32_t sector, uint8_t* dest) {
+    alignas(8) uint8_t buf[512];
+    for (uint32_t i = 0; i < 8; i++) {
+        if (!sector_ok(sector, i)) return false;
+        memset(buf, 0, sizeof buf);
+        if (sd_rw_block(sector + i, buf, false) != 0) {
+            memset(buf, 0, sizeof buf);
+            if (sd_rw_block(sector + i, buf, false) != 0) return false;
+        }
+        memcpy(dest + 512 * i, buf, 512);
+    }
+    return true;
+}
+
+uint32_t data_block_sector(uint32_t block) { return fs_start_sector + kDataSector + 8 * block; }
+
+int find_object(const Hash& hash) {
+    uint32_t slot = slot_of(hash);
+    for (uint32_t probe = 0; probe < kHashSlots; probe++, slot = (slot + 1) % kHashSlots) {
+        uint16_t v = object_index.slots[slot];
+        if (v == 0) return -1;
+        const ObjectIndexEntry& e = object_index.entries[v - 1];
+        if (e.used && e.hash == hash) return v - 1;
+    }
+    return -1;
+}
+
+void index_insert(uint32_t position) {
+    uint32_t slot = slot_of(object_index.entries[position].hash);
+    for (uint32_t probe = 0; probe < kHashSlots; probe++, slot = (slot + 1) % kHashSlots) {
+        if (object_index.slots[slot] == 0) {
+            object_index.slots[slot] = static_cast<uint16_t>(position + 1);
+            return;
+        }
+    }
+}
+
+bool flush_index() {
+    alignas(8) uint8_t block[kBlockSize];
+    for (uint32_t i = 0; i < kIndexBlocks; i++) {
+        if (!object_index.dirty[i]) continue;
+        memset(block, 0, sizeof block);
+        for (uint32_t k = 0; k < kIndexPerBlock; k++) {
+            const ObjectIndexEntry& e = object_index.entries[i * kIndexPerBlock + k];
+            uint8_t* r = block + k * kIndexEntrySize;
+            memcpy(r, e.hash.data(), 32);
+            put_le32(r + 32, e.block);
+            r[36] = static_cast<uint8_t>(e.length);
+            r[37] = static_cast<uint8_t>(e.length >> 8);
+            r[38] = e.used ? 1 : 0;
+        }
+        if (!write_block(fs_start_sector + kIndexSector + 8 * i, block)) return false;
+        object_index.dirty[i] = false;
+    }
+    return true;
+}
+
+ObjectResult put_object(const uint8_t* data, size_t len) {
+    if (len > kBlockSize) return {false, {}};
+    Hash h = hash_bytes(data, len);
+    if (find_object(h) >= 0) return {true, h};
+    if (object_index.object_count >= kMaxObjects) return {false, {}};
+    uint32_t b = object_index.next_block;
+    alignas(8) uint8_t block[kBlockSize] = {};
+    if (len) memcpy(block, data, len);
+    if (!write_block(data_block_sector(b), block)) return {false, {}};
+    uint32_t p = object_index.object_count;
+    object_index.entries[p] = {h, b, static_cast<uint16_t>(len), true};
+    object_index.object_count++;
+    object_index.next_block++;
+    object_index.dirty[p / kIndexPerBlock] = true;
+    index_insert(p);
+    if (!flush_index()) return {false, {}};
+    return {true, h};
+}
+
+bool has_tag(const uint8_t* data, size_t len, const char tag[4], size_t min_len) {
+    return len >= min_len && memcmp(data, tag, 4) == 0;
+}
+
+bool has_chunk_tag(const uint8_t* data, size_t len, size_t min_len) {
+    return has_tag(data, len, "VBIG", min_len) || has_tag(data, len, "VBG2", min_len);
+}
+
+namespace {
+// A chunk index: tag, total length, then the hashes that store_piece gives for each piece.
+template <typename StorePiece>
+ObjectResult store_index(const char tag[4], const uint8_t* data, size_t len, size_t piece, StorePiece store_piece) {
+    alignas(8) uint8_t index[kBlockSize] = {};
+    memcpy(index, tag, 4);
+    put_le32(index + 4, static_cast<uint32_t>(len));
+    size_t n = 0;
+    for (size_t at = 0; at < len; at += piece, n++) {
+        size_t take = len - at < piece ? len - at : piece;
+        ObjectResult r = store_piece(data + at, take);
+        if (!r.ok) return r;
+        memcpy(index + 8 + 32 * n, r.hash.data(), 32);
+    }
+    return put_object(index, 8 + 32 * n);
+}
+}  // namespace
+
+ObjectResult store_chunked(const uint8_t* data, size_t len) {
+    if (len > kChunkedMax) return {false, {}};
+    return store_index("VBIG", data, len, kBlockSize, put_object);
+}
+
+ObjectResult store_content(const uint8_t* data, size_t len) {
+    if (len <= kBlockSize) {
+        // Content that looks like a chunk index would be misread later: wrap it.
+        if (has_chunk_tag(data, len, 4)) return store_chunked(data, len);
+        return put_object(data, len);
+    }
+    if (len <= kChunkedMax) return store_chunked(data, len);
+    if (len > kContentMax) return {false, {}};
+    return store_index("VBG2", data, len, kChunkedMax, store_chunked);
+}
+
+ObjectResult encode_dir(const DirRecord* entries, size_t count) {
+    if (count > kDirMaxEntries) return {false, {}};
+    alignas(8) uint8_t buf[kBlockSize] = {};
+    for (size_t i = 0; i < count; i++) {
+        const DirRecord& e = entries[i];
+        uint8_t* r = buf + kDirEntrySize * i;
+        // At most 54 bytes, cut at a character boundary so a UTF-8 name stays whole.
+        size_t n = e.name_len > kNameField ? kNameField : e.name_len;
+        if (!e.stored && n > kNameWritten) {
+            n = kNameWritten;
+            while (n > 0 && (e.name[n] & 0xC0) == 0x80) n--;
+        }
+        memcpy(r, e.name, n);
+        memcpy(r + 55, e.hash.data(), 32);
+        r[87] = e.type;
+        r[88] = static_cast<uint8_t>(e.mode);
+        r[89] = static_cast<uint8_t>(e.mode >> 8);
+        memcpy(r + 90, e.user, 16);
+        memcpy(r + 106, e.user2, 16);
+        put_le32(r + 122, e.change);
+    }
+    return put_object(buf, kDirEntrySize * count);
+}
+
+GetObjectResult get_object(const Hash& hash, FolderEntry out[kDirMaxEntries]) {
+    int p = find_object(hash);
+    if (p < 0) return {0, 0};
+    const ObjectIndexEntry& e = object_index.entries[p];
+    alignas(8) uint8_t block[kBlockSize];
+    if (!read_block(data_block_sector(e.block), block)) return {2, 0};
+    uint32_t count = e.length / kDirEntrySize;
+    if (count > kDirMaxEntries) count = kDirMaxEntries;
+    for (uint32_t i = 0; i < count; i++) {
+        const uint8_t* r = block + kDirEntrySize * i;
+        FolderEntry& f = out[i];
+        memcpy(f.name, r, kNameField);
+        f.name_len = kNameField;
+        for (uint8_t k = 0; k < kNameField; k++) {
+            if (r[k] == 0) {
+                f.name_len = k;
+                break;
+            }
+        }
+        memcpy(f.hash.data(), r + 55, 32);
+        f.is_folder = r[87] == 1;
+        f.mode = static_cast<uint16_t>(r[88] | r[89] << 8);
+        memcpy(f.user, r + 90, 16);
+        memcpy(f.user2, r + 106, 16);
+        f.change = get_le32(r + 122);
+    }
+    return {1, count};
+}

@@ -1,0 +1,117 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// The veskfs object store: 4 KiB blocks over the card's sectors, the in-memory object
+// index, and objects named by the BLAKE3 digest of their bytes.
+//
+// Area map in sectors from the base: superblock at 0, index block i at 8 + 8 i (39),
+// root history block k at 320 + 8 k (9), data block n at 392 + 8 n.
+
+using Hash = std::array<uint8_t, 32>;
+
+constexpr uint32_t kBlockSize = 4096;
+constexpr uint32_t kIndexBlocks = 39;
+constexpr uint32_t kIndexPerBlock = 105;
+constexpr uint32_t kIndexEntrySize = 39;
+constexpr uint32_t kMaxObjects = kIndexBlocks * kIndexPerBlock;  // 4,095
+constexpr uint32_t kHashSlots = 4096;
+constexpr uint32_t kIndexSector = 8;
+constexpr uint32_t kHistorySector = 320;
+constexpr uint32_t kDataSector = 392;
+constexpr uint32_t kDirEntrySize = 126;
+constexpr uint32_t kDirMaxEntries = 32;
+constexpr uint32_t kNameField = 55;
+constexpr uint32_t kNameWritten = 54;
+constexpr uint32_t kChunkedMax = 127 * kBlockSize;        // 520,192: one VBIG
+constexpr uint32_t kContentMax = 127 * kChunkedMax;       // 66,064,384: one VBG2
+constexpr char kMagic[8] = {'V', 'S', 'K', 'V', 'S', 'K', 'F', 'S'};
+
+// Bit 0 set while veskfs is mounted; every file operation of the runtime tests it.
+extern uint8_t card_mounted;
+// First sector of the file-system area (65,536 until a mount or format places it).
+extern uint32_t fs_start_sector;
+
+struct ObjectIndexEntry {
+    Hash hash;
+    uint32_t block;
+    uint16_t length;
+    bool used;
+};
+
+struct ObjectIndex {
+    ObjectIndexEntry entries[kMaxObjects];
+    uint32_t object_count;
+    uint32_t next_block;
+    uint16_t slots[kHashSlots];  // 0 empty, v names position v - 1
+    bool dirty[kIndexBlocks];
+};
+extern ObjectIndex object_index;
+
+// One decoded directory record.
+struct FolderEntry {
+    uint8_t name[kNameField];
+    uint8_t name_len;  // bytes before the first zero, 55 when none is zero
+    Hash hash;
+    bool is_folder;    // the card's type byte is 1
+    uint16_t mode;
+    uint8_t user[16];
+    uint8_t user2[16];
+    uint32_t change;
+};
+
+// What encode_dir writes for one entry.
+struct DirRecord {
+    const uint8_t* name;
+    size_t name_len;
+    Hash hash;
+    uint8_t type;  // 1 folder, 0 file
+    uint16_t mode;
+    uint8_t user[16];
+    uint8_t user2[16];
+    uint32_t change;
+    bool stored;  // a name read from the card: written back byte for byte (up to 55)
+};
+
+struct ObjectResult {
+    bool ok;
+    Hash hash;
+};
+
+struct GetObjectResult {
+    uint8_t status;  // 0 not indexed, 1 decoded, 2 the block cannot be read
+    uint32_t count;
+};
+
+bool is_zero_hash(const Hash& h);
+Hash hash_bytes(const uint8_t* data, size_t len);
+
+// Whole 4 KiB blocks at an absolute sector; each sector retried once.
+bool write_block(uint32_t sector, const uint8_t* data);
+bool read_block(uint32_t sector, uint8_t* dest);
+uint32_t data_block_sector(uint32_t block);
+
+// Index position of an object, or -1.
+int find_object(const Hash& hash);
+// Adds position p to the hash slots (mount and put_object).
+void index_insert(uint32_t position);
+// Writes the index blocks marked dirty, in order; false at the first failure.
+bool flush_index();
+
+ObjectResult put_object(const uint8_t* data, size_t len);
+ObjectResult store_content(const uint8_t* data, size_t len);
+ObjectResult store_chunked(const uint8_t* data, size_t len);
+ObjectResult encode_dir(const DirRecord* entries, size_t count);
+GetObjectResult get_object(const Hash& hash, FolderEntry out[kDirMaxEntries]);
+
+// Tag of a chunk index ("VBIG" or "VBG2") at the start of content of at least min_len bytes.
+bool has_tag(const uint8_t* data, size_t len, const char tag[4], size_t min_len);
+bool has_chunk_tag(const uint8_t* data, size_t len, size_t min_len);
+
+inline uint32_t get_le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+inline void put_le32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}

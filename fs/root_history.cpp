@@ -1,0 +1,56 @@
+#include "fs/root_history.h"
+
+#include <cstring>
+
+RootHistory root_history = [] {
+    RootHistory h{};
+    for (RootHistoryEntry& e : h.entries) e.parent = 0xFFFFFFFF;
+    return h;
+}();
+CurrentUsers current_users = {{'r', 'o', 'o', 't'}, {'r', 'o', 'o', 't'}};
+
+Hash current_root_hash() {
+    if (root_history.root_count == 0 || root_history.root_count > kMaxRoots) return Hash{};
+    return root_history.entries[root_history.root_count - 1].hash;
+}
+
+uint32_t next_change_number() { return root_history.change_counter++; }
+
+void reset_root_history() {
+    root_history.root_count = 0;
+    root_history.change_counter = 0;
+    for (RootHistoryEntry& e : root_history.entries) e = {Hash{}, 0xFFFFFFFF};
+}
+
+bool flush_tables() {
+    alignas(8) uint8_t block[kBlockSize];
+    for (uint32_t j = 0; j < kHistoryBlocks; j++) {
+        memset(block, 0, sizeof block);
+        for (uint32_t k = 0; k < kHistoryPerBlock; k++) {
+            const RootHistoryEntry& e = root_history.entries[j * kHistoryPerBlock + k];
+            memcpy(block + 36 * k, e.hash.data(), 32);
+            put_le32(block + 36 * k + 32, e.parent);
+        }
+        if (!write_block(fs_start_sector + kHistorySector + 8 * j, block)) return false;
+    }
+    return true;
+}
+
+bool write_superblock() {
+    alignas(8) uint8_t block[kBlockSize] = {};
+    memcpy(block, kMagic, 8);
+    put_le32(block + 8, object_index.object_count);
+    put_le32(block + 12, object_index.next_block);
+    put_le32(block + 16, root_history.root_count);
+    put_le32(block + 20, root_history.change_counter);
+    return write_block(fs_start_sector, block);
+}
+
+bool commit_root(const Hash& root) {
+    if (root_history.root_count >= kMaxRoots) return false;
+    uint32_t n = root_history.root_count;
+    root_history.entries[n] = {root, n == 0 ? 0xFFFFFFFF : n - 1};
+    root_history.root_count++;
+    if (!flush_tables()) return false;
+    return write_superblock();
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+
+#include "fs/object_store.h"
+
+// The root history: every commit appends the new root folder's hash. Rows past
+// root_count hold the zero hash and parent 0xFFFFFFFF.
+constexpr uint32_t kHistoryBlocks = 9;
+constexpr uint32_t kHistoryPerBlock = 113;
+constexpr uint32_t kMaxRoots = kHistoryBlocks * kHistoryPerBlock;  // 1,017
+
+struct RootHistoryEntry {
+    Hash hash;
+    uint32_t parent;
+};
+
+struct RootHistory {
+    uint32_t root_count;
+    uint32_t change_counter;
+    RootHistoryEntry entries[kMaxRoots];
+};
+extern RootHistory root_history;
+
+// The user names that new entries carry (zero-filled; "root" until a mount).
+struct CurrentUsers {
+    uint8_t user[16];
+    uint8_t user2[16];
+};
+extern CurrentUsers current_users;
+
+// The current root folder's hash; all zero for an empty file system.
+Hash current_root_hash();
+// Reads change_counter and raises it.
+uint32_t next_change_number();
+// Empties the history in memory (format).
+void reset_root_history();
+// Writes the 9 history blocks; false at the first failure.
+bool flush_tables();
+// Appends a root and commits it: history blocks, then the superblock.
+bool commit_root(const Hash& root);
+// Writes the superblock from the in-memory counts.
+bool write_superblock();

@@ -1,0 +1,169 @@
+#include "fs/storage_mount.h"
+
+#include <cstring>
+#include <memory>
+
+#include "board/sdcard.h"
+#include "fs/default_files.h"
+#include "fs/fs_write.h"
+#include "fs/mbr.h"
+#include "fs/root_history.h"
+#include "kernel/console.h"
+#include "kernel/print.h"
+
+namespace {
+
+void print_placed(const char* text) {
+    console_write(text);
+    print_u64(fs_start_sector);
+    console_write(")\n");
+}
+
+void print_other_data() {
+    console_write("storage: the space after the partitions holds other data -- veskfs not mounted\n");
+}
+
+void reset_index() {
+    memset(&object_index, 0, sizeof object_index);
+}
+
+bool all_bytes(const uint8_t* b, uint8_t v) {
+    for (uint32_t i = 0; i < kBlockSize; i++)
+        if (b[i] != v) return false;
+    return true;
+}
+
+// Loads the tables of an existing file system. Counts and lengths come from the card
+// and are checked: a value this system could not have written is a read error.
+bool load_tables(const uint8_t* super) {
+    uint32_t object_count = get_le32(super + 8);
+    uint32_t next_block = get_le32(super + 12);
+    uint32_t root_count = get_le32(super + 16);
+    if (object_count > kMaxObjects || root_count > kMaxRoots) return false;
+    reset_index();
+    auto block = std::make_unique<uint8_t[]>(kBlockSize);
+    for (uint32_t i = 0; i < kIndexBlocks; i++) {
+        if (!read_block(fs_start_sector + kIndexSector + 8 * i, block.get())) return false;
+        for (uint32_t k = 0; k < kIndexPerBlock; k++) {
+            uint32_t p = i * kIndexPerBlock + k;
+            const uint8_t* r = block.get() + k * kIndexEntrySize;
+            ObjectIndexEntry& e = object_index.entries[p];
+            // Positions past the count were stored after the last commit; taking them
+            // would let the next object overwrite data that a committed folder names.
+            if (p >= object_count || r[38] == 0) continue;
+            memcpy(e.hash.data(), r, 32);
+            e.block = get_le32(r + 32);
+            e.length = static_cast<uint16_t>(r[36] | r[37] << 8);
+            e.used = true;
+            if (e.length > kBlockSize || e.block >= next_block) return false;
+        }
+    }
+    // New objects take blocks from next_block on, so it must lie past every indexed block
+    // and its blocks must fit in 32-bit sector numbers.
+    if (uint64_t{fs_start_sector} + kDataSector + 8ull * next_block + 8ull * kMaxObjects > 0xFFFFFFFFull) return false;
+    object_index.object_count = object_count;
+    object_index.next_block = next_block;
+    for (uint32_t p = 0; p < object_count; p++)
+        if (object_index.entries[p].used) index_insert(p);
+    reset_root_history();
+    for (uint32_t j = 0; j < kHistoryBlocks; j++) {
+        if (!read_block(fs_start_sector + kHistorySector + 8 * j, block.get())) return false;
+        for (uint32_t k = 0; k < kHistoryPerBlock; k++) {
+            RootHistoryEntry& e = root_history.entries[j * kHistoryPerBlock + k];
+            memcpy(e.hash.data(), block.get() + 36 * k, 32);
+            e.parent = get_le32(block.get() + 36 * k + 32);
+        }
+    }
+    root_history.root_count = root_count;
+    root_history.change_counter = get_le32(super + 20);
+    return true;
+}
+
+void set_vesk_users() {
+    memset(&current_users, 0, sizeof current_users);
+    memcpy(current_users.user, "vesk", 4);
+    memcpy(current_users.user2, "vesk", 4);
+}
+
+}  // namespace
+
+int fs_format() {
+    reset_index();
+    reset_root_history();
+    card_mounted = 0;
+    alignas(8) static uint8_t block[kBlockSize];
+    memset(block, 0, sizeof block);
+    memcpy(block, kMagic, 8);
+    if (!write_block(fs_start_sector, block)) return 1;
+    memset(block, 0, sizeof block);
+    for (uint32_t i = 0; i < kIndexBlocks; i++)
+        if (!write_block(fs_start_sector + kIndexSector + 8 * i, block)) return 1;
+    if (!flush_tables()) return 1;
+    card_mounted = 1;
+    return 0;
+}
+
+void storage_mount() {
+    if (!sd_init()) {
+        console_write("storage: no SD card -- files are read-only from the image\n");
+        return;
+    }
+    if (card_mounted & 1) {
+        console_write("storage: veskfs is mounted on the SD card\n");
+        return;
+    }
+    MbrPlacement place = mbr_scan();
+    if (!place.ok) return;
+    fs_start_sector = place.base;
+    auto block = std::make_unique<uint8_t[]>(kBlockSize);
+    memset(block.get(), 0, kBlockSize);
+    bool read = read_block(fs_start_sector, block.get());
+    if (!read || memcmp(block.get(), kMagic, 8) != 0) {
+        memset(block.get(), 0, kBlockSize);
+        if (!read_block(fs_start_sector, block.get())) return print_other_data();
+        if (!all_bytes(block.get(), 0x00) && !all_bytes(block.get(), 0xFF)) return print_other_data();
+        if (fs_format() != 0) return print_other_data();
+        print_placed("storage: formatted veskfs after the partitions (sector ");
+    } else {
+        // The card just showed a valid superblock: a failure now is a read error,
+        // never a reason to format over it.
+        memset(block.get(), 0, kBlockSize);
+        if (!read_block(fs_start_sector, block.get()) || memcmp(block.get(), kMagic, 8) != 0 ||
+            !load_tables(block.get())) {
+            reset_index();
+            reset_root_history();
+            return print_other_data();
+        }
+        card_mounted = 1;
+        print_placed("storage: veskfs mounted (sector ");
+    }
+    set_vesk_users();
+    write_default_files();
+}
+
+void write_default_files() {
+    std::string home = "home/vesk/";
+    for (const char* folder : kDefaultFolders) {
+        std::string path = (home + folder).substr(0, 96);
+        if (lookup_path(path) == 1) continue;
+        ObjectResult empty = put_object(nullptr, 0);
+        if (empty.ok) update_tree(path, make_entry_spec(1, empty.hash, kFolderMode), true);
+    }
+    for (const DefaultFile& f : kDefaultFiles) {
+        std::string path = (home + f.path).substr(0, 96);
+        if (lookup_path(path) != 2) continue;
+        auto* data = reinterpret_cast<const uint8_t*>(f.content);
+        ObjectResult content = store_content(data, strlen(f.content));
+        if (content.ok) update_tree(path, make_entry_spec(0, content.hash, kFileMode), false);
+    }
+}
+
+void storage_forget() {
+    card_mounted = 0;
+    fs_start_sector = 65536;
+    reset_index();
+    reset_root_history();
+    memset(&current_users, 0, sizeof current_users);
+    memcpy(current_users.user, "root", 4);
+    memcpy(current_users.user2, "root", 4);
+}

@@ -1,0 +1,279 @@
+#include "fs_fixture.h"
+
+namespace {
+
+class VeskfsTest : public CardTest {
+protected:
+    void SetUp() override {
+        CardTest::SetUp();
+        // An empty file system: formatted but without the default home.
+        ASSERT_TRUE(sd_init());
+        fs_start_sector = kBase;
+        ASSERT_EQ(fs_format(), 0);
+    }
+    static std::vector<uint8_t> pattern(size_t n, uint32_t seed) {
+        std::vector<uint8_t> v(n);
+        for (size_t i = 0; i < n; i++) v[i] = static_cast<uint8_t>((i * 7 + seed + i / 4096) % 251);
+        return v;
+    }
+    // The first block of the object that names the path's content.
+    static std::vector<uint8_t> object_at(const std::string& path) {
+        std::vector<uint8_t> block(kBlockSize);
+        PathObject po = read_path_object(path, block.data());
+        EXPECT_EQ(po.status, 1) << path;
+        block.resize(po.length);
+        return block;
+    }
+    static FolderEntry entry(const std::string& folder, const std::string& name) {
+        FolderListing l;
+        read_dir_at(l, folder);
+        for (uint32_t i = 0; i < l.count; i++)
+            if (std::string(reinterpret_cast<char*>(l.entries[i].name), l.entries[i].name_len) == name) return l.entries[i];
+        ADD_FAILURE() << "no entry " << name;
+        return {};
+    }
+};
+
+TEST_F(VeskfsTest, ContentOfEverySizeRoundTrips) {
+    struct Case {
+        size_t len;
+        const char* tag;  // what the file's entry names
+        size_t index_len;
+    } cases[] = {
+        {0, "", 0},          {1, "", 1},
+        {4096, "", 4096},    {4097, "VBIG", 8 + 2 * 32},
+        {520192, "VBIG", 8 + 127 * 32}, {520193, "VBG2", 8 + 2 * 32},
+        {1000000, "VBG2", 8 + 2 * 32},
+    };
+    for (const Case& c : cases) {
+        std::string path = "data/f" + std::to_string(c.len);
+        std::vector<uint8_t> content = pattern(c.len, static_cast<uint32_t>(c.len));
+        ASSERT_TRUE(write_file(path, content.data(), content.size())) << c.len;
+        std::vector<uint8_t> obj = object_at(path);
+        EXPECT_EQ(obj.size(), c.index_len) << c.len;
+        if (c.len > kBlockSize) {
+            EXPECT_EQ(std::string(obj.begin(), obj.begin() + 4), c.tag) << c.len;
+        }
+        auto back = read_file_fs(path);
+        ASSERT_TRUE(back) << c.len;
+        EXPECT_TRUE(*back == content) << c.len;
+    }
+    // And after a remount.
+    remount();
+    auto back = read_file_fs("data/f520193");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(*back == pattern(520193, 520193));
+    EXPECT_EQ(lookup_path("data/f0"), 0);
+}
+
+// Content that begins with a chunk tag is wrapped, whichever writer stores it.
+TEST_F(VeskfsTest, TaggedContentIsStoredChunked) {
+    ASSERT_TRUE(write_text("t/a", "VBIGx"));
+    EXPECT_EQ(object_at("t/a").size(), 40u);
+    EXPECT_EQ(read_text("t/a"), "VBIGx");
+    std::string tricky("VBG2\x10\0\0\0", 8);
+    tricky += std::string(32, 'h');
+    ASSERT_TRUE(fs_put_file("pkg-x", "b", reinterpret_cast<const uint8_t*>(tricky.data()), tricky.size()));
+    EXPECT_EQ(read_text("pkg-x/b"), tricky);
+    ASSERT_TRUE(fs_put_file("pkg-x", "c", reinterpret_cast<const uint8_t*>("VBIG"), 4));
+    EXPECT_EQ(read_text("pkg-x/c"), "VBIG");
+}
+
+TEST_F(VeskfsTest, WritingCreatesFoldersAndRewritesKeepTheEntry) {
+    ASSERT_TRUE(write_text("a/b/c.txt", "hello"));
+    EXPECT_EQ(root_history.root_count, 2u);
+    EXPECT_EQ(entry("", "a").mode, kFolderMode);
+    EXPECT_EQ(entry("a", "b").mode, kFolderMode);
+    FolderEntry first = entry("a/b", "c.txt");
+    EXPECT_EQ(first.mode, kFileMode);
+    EXPECT_FALSE(first.is_folder);
+
+    uint32_t objects = object_index.object_count;
+    memcpy(current_users.user, "othr", 4);  // rewrites keep the entry's users and mode
+    ASSERT_TRUE(write_text("a/b/c.txt", "hello"));
+    EXPECT_EQ(root_history.root_count, 4u);
+    FolderEntry again = entry("a/b", "c.txt");
+    EXPECT_GT(again.change, first.change);
+    EXPECT_EQ(again.mode, kFileMode);
+    EXPECT_EQ(memcmp(again.user, first.user, 16), 0);
+    EXPECT_EQ(again.hash, first.hash);
+    EXPECT_GT(object_index.object_count, objects);  // only the folders on the path are new
+
+    // A folder flag on an existing folder commits the same root again.
+    Hash root = current_root_hash();
+    ASSERT_TRUE(update_tree("a", make_entry_spec(1, put_object(nullptr, 0).hash, kFolderMode), true));
+    EXPECT_EQ(current_root_hash(), root);
+    EXPECT_EQ(root_history.root_count, 5u);
+}
+
+TEST_F(VeskfsTest, PathLookup) {
+    ASSERT_TRUE(write_text("docs/Note.txt", "n"));
+    struct Case {
+        const char* path;
+        int answer;
+    } cases[] = {
+        {"", 1}, {"/", 1}, {"docs", 1}, {"//docs//Note.txt/", 0}, {"/docs/Note.txt", 0},
+        {"docs/note.txt", 2}, {"docs/Note.txt/x", 2}, {"nothing", 2},
+        {"a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q", 2},  // more parts than the walk keeps
+    };
+    for (const Case& c : cases) EXPECT_EQ(lookup_path(c.path), c.answer) << c.path;
+    FolderListing l;
+    read_dir_at(l, "docs/Note.txt");
+    EXPECT_EQ(l.status, 2);
+    read_dir_at(l, "");
+    EXPECT_EQ(l.count, 1u);
+    EXPECT_FALSE(read_file_fs("docs"));
+    std::vector<uint8_t> five(5000, 'x');
+    ASSERT_TRUE(write_file("docs/big", five.data(), five.size()));
+    uint8_t small[10];
+    DataRead r = read_object_data("docs/big", small, sizeof small);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.written, 10u);
+}
+
+TEST_F(VeskfsTest, EmptyFileSystem) {
+    EXPECT_EQ(lookup_path("a"), 2);
+    EXPECT_EQ(lookup_path(""), 1);
+    FolderListing l;
+    read_dir_at(l, "");
+    EXPECT_EQ(l.status, 2);
+    uint8_t block[kBlockSize];
+    EXPECT_EQ(read_path_object("a", block).status, 0);
+}
+
+TEST_F(VeskfsTest, FolderHoldsThirtyTwoEntries) {
+    for (int i = 0; i < 32; i++) ASSERT_TRUE(write_text("full/f" + std::to_string(i), "x")) << i;
+    EXPECT_EQ(object_at("full").size(), 32u * kDirEntrySize);
+    EXPECT_FALSE(write_text("full/f32", "x"));
+    EXPECT_TRUE(write_text("full/f7", "changed"));
+    EXPECT_EQ(read_text("full/f7"), "changed");
+    FolderListing l;
+    read_dir_at(l, "full");
+    EXPECT_EQ(l.count, 32u);
+}
+
+TEST_F(VeskfsTest, LimitsAreRefused) {
+    std::vector<uint8_t> huge(kContentMax + 1);
+    uint32_t objects = object_index.object_count;
+    EXPECT_FALSE(write_file("huge", huge.data(), huge.size()));
+    EXPECT_EQ(object_index.object_count, objects);
+    EXPECT_FALSE(put_object(huge.data(), 4097).ok);
+    std::vector<uint8_t> over(4097, 'p');
+    EXPECT_FALSE(fs_put_file("pkg", "f", over.data(), over.size()));
+    EXPECT_TRUE(fs_put_file("pkg", "f", over.data(), 10));
+    EXPECT_EQ(lookup_path("pkg"), 1);
+    EXPECT_EQ(read_text("pkg/f"), "pppppppppp");
+    std::vector<DirRecord> many(33);
+    EXPECT_FALSE(encode_dir(many.data(), many.size()).ok);
+
+    // A full history leaves the file system read-only and readable.
+    ASSERT_TRUE(write_text("kept", "k"));
+    root_history.root_count = kMaxRoots;
+    root_history.entries[kMaxRoots - 1].hash = root_history.entries[1].hash;
+    Hash root = current_root_hash();
+    EXPECT_FALSE(write_text("more", "m"));
+    EXPECT_EQ(current_root_hash(), root);
+}
+
+// A folder never replaces a file (nor a file a folder): the write fails and both stay.
+TEST_F(VeskfsTest, FoldersAndFilesDoNotReplaceEachOther) {
+    ASSERT_TRUE(write_text("a", "file a"));
+    EXPECT_FALSE(update_tree("a", make_entry_spec(1, put_object(nullptr, 0).hash, kFolderMode), true));
+    EXPECT_FALSE(write_text("a/b", "under a file"));
+    EXPECT_EQ(read_text("a"), "file a");
+    ASSERT_TRUE(write_text("d/x", "in d"));
+    EXPECT_FALSE(write_text("d", "over a folder"));
+    EXPECT_EQ(read_text("d/x"), "in d");
+    EXPECT_FALSE(fs_put_file("a", "y", reinterpret_cast<const uint8_t*>("y"), 1));
+    EXPECT_EQ(read_text("a"), "file a");
+}
+
+TEST_F(VeskfsTest, NamesKeepTheirBytes) {
+    // 53 ASCII bytes, then a 3-byte character across the 54-byte limit.
+    std::string long_name = std::string(53, 'n') + "\xEA\xB0\x80" + "tail";
+    ASSERT_TRUE(write_text("names/" + long_name, "long"));
+    FolderListing l;
+    read_dir_at(l, "names");
+    ASSERT_EQ(l.count, 1u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(l.entries[0].name), l.entries[0].name_len), std::string(53, 'n'));
+
+    // A stored name that is not UTF-8 survives later writes in its folder.
+    std::string odd = "bad\xFF\xFEname";
+    ASSERT_TRUE(write_text("names/" + odd, "odd"));
+    ASSERT_TRUE(write_text("names/plain", "p"));
+    ASSERT_TRUE(write_text("names/plain", "q"));
+    EXPECT_EQ(lookup_path("names/" + odd), 0);
+    EXPECT_EQ(entry("names", odd).hash, hash_bytes(reinterpret_cast<const uint8_t*>("odd"), 3));
+}
+
+// A path longer than the reader's buffer is not found, not cut into another path.
+TEST_F(VeskfsTest, OverlongPathsAreNotFound) {
+    std::string folder(50, 'f'), name(45, 'x');
+    std::string path = folder + "/" + name;  // exactly 96 bytes
+    ASSERT_EQ(path.size(), 96u);
+    ASSERT_TRUE(write_text(path, "the 96-byte file"));
+    EXPECT_EQ(read_text(path), "the 96-byte file");
+    EXPECT_EQ(read_text("/" + path), "the 96-byte file");
+    ASSERT_TRUE(write_text(path + "y", "the 97-byte file"));
+    EXPECT_EQ(read_text(path + "y"), "<none>");
+    uint8_t block[kBlockSize];
+    EXPECT_EQ(read_path_object(path + "y", block).status, 0);
+    // Cut inside a character at byte 96: read as the empty path.
+    std::string cut = std::string(95, 'c') + "\xC3\xA9";
+    EXPECT_EQ(read_path_object(cut, block).status, 0);
+}
+
+TEST_F(VeskfsTest, ObjectStoreBasics) {
+    std::vector<uint8_t> hundred(100, 'h');
+    uint32_t objects = object_index.object_count;
+    ObjectResult a = put_object(hundred.data(), hundred.size());
+    ObjectResult b = put_object(hundred.data(), hundred.size());
+    ASSERT_TRUE(a.ok && b.ok);
+    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(object_index.object_count, objects + 1);
+    std::vector<uint8_t> four(4097, 'q');
+    objects = object_index.object_count;
+    ASSERT_TRUE(store_content(four.data(), four.size()).ok);
+    EXPECT_EQ(object_index.object_count, objects + 3);  // two chunks and a 72-byte index
+
+    // Hashes whose slots collide both stay findable, also across the wrap at slot 4,095.
+    std::vector<Hash> seen[kHashSlots];
+    std::vector<Hash> wrap;
+    for (uint32_t i = 0; wrap.size() < 2 || seen[7].size() < 2; i++) {
+        uint8_t data[4];
+        put_le32(data, i);
+        Hash h = hash_bytes(data, 4);
+        uint32_t slot = (h[0] | h[1] << 8) & 0xFFF;
+        if (slot == 7 && seen[7].size() < 2) {
+            ASSERT_TRUE(put_object(data, 4).ok);
+            seen[7].push_back(h);
+        }
+        if (slot == 4095 && wrap.size() < 2) {
+            ASSERT_TRUE(put_object(data, 4).ok);
+            wrap.push_back(h);
+        }
+    }
+    for (const Hash& h : seen[7]) EXPECT_GE(find_object(h), 0);
+    for (const Hash& h : wrap) EXPECT_GE(find_object(h), 0);
+    EXPECT_NE(object_index.slots[0], 0);
+
+    FolderEntry out[kDirMaxEntries];
+    host_sdcard_reset_stats();
+    EXPECT_EQ(get_object(hash_bytes(nullptr, 0), out).status, 0);  // not stored yet here
+    EXPECT_EQ(host_sdcard_stats().reads, 0u);
+    ASSERT_TRUE(put_object(nullptr, 0).ok);
+    GetObjectResult r = get_object(hash_bytes(nullptr, 0), out);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.count, 0u);
+}
+
+TEST_F(VeskfsTest, NoCardNoBlocks) {
+    host_sdcard_power_cycle();
+    uint8_t block[kBlockSize] = {};
+    host_sdcard_reset_stats();
+    EXPECT_FALSE(read_block(kBase, block));
+    EXPECT_FALSE(write_block(kBase, block));
+    EXPECT_EQ(host_sdcard_stats().reads + host_sdcard_stats().writes, 0u);
+}
+
+}  // namespace
