@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "fs/root_history.h"
+#include "runtime/unicode.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ bool name_equals(const FolderEntry& e, std::string_view name) {
 std::optional<std::string_view> path_to_buf(std::string_view path) {
     if (!path.empty() && path[0] == '/') path.remove_prefix(1);
     if (path.size() > kPathBufLen) return std::nullopt;
-    if (!valid_utf8(reinterpret_cast<const uint8_t*>(path.data()), path.size())) return std::string_view{};
+    if (!utf8_valid(path)) return std::string_view{};
     return path;
 }
 
@@ -33,39 +34,6 @@ bool read_indexed(const Hash& h, uint8_t* block, uint32_t& length) {
 }
 
 }  // namespace
-
-bool valid_utf8(const uint8_t* s, size_t n) {
-    size_t i = 0;
-    while (i < n) {
-        uint8_t c = s[i];
-        size_t len;
-        uint32_t cp;
-        if (c < 0x80) {
-            i++;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            len = 2;
-            cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3;
-            cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + len > n) return false;
-        for (size_t k = 1; k < len; k++) {
-            if ((s[i + k] & 0xC0) != 0x80) return false;
-            cp = cp << 6 | (s[i + k] & 0x3F);
-        }
-        static constexpr uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
 
 bool split_components(std::string_view path, std::string_view* out, size_t max, size_t& count) {
     count = 0;

@@ -45,4 +45,3 @@ std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path);
 
 // Splits at "/" skipping empty parts; false when there are more than `max` parts.
 bool split_components(std::string_view path, std::string_view* out, size_t max, size_t& count);
-bool valid_utf8(const uint8_t* s, size_t n);

@@ -4,8 +4,6 @@
 
 #include "fs/root_history.h"
 
-std::string (*write_file_resolver)(std::string_view path) = nullptr;
-
 namespace {
 
 struct Folder {
@@ -89,8 +87,8 @@ EntrySpec make_entry_spec(uint8_t type, const Hash& hash, uint16_t mode) {
     EntrySpec s{};
     s.type = type;
     s.hash = hash;
-    memcpy(s.user, current_users.user, 16);
-    memcpy(s.user2, current_users.user2, 16);
+    memcpy(s.user, fs_user_names[0], 16);
+    memcpy(s.user2, fs_user_names[1], 16);
     s.change = next_change_number();
     s.mode = mode;
     return s;
@@ -113,7 +111,7 @@ ObjectResult rewrite_folder(const Hash& h, const std::string_view* parts, size_t
             ObjectResult sub = rewrite_folder(Hash{}, parts + 1, n - 1, spec, folder_flag);
             if (!sub.ok) return sub;
             uint32_t change = next_change_number();
-            if (!append_entry(f, name, true, sub.hash, kFolderMode, current_users.user, current_users.user2, change))
+            if (!append_entry(f, name, true, sub.hash, kFolderMode, fs_user_names[0], fs_user_names[1], change))
                 return {false, {}};
             pending = {static_cast<int>(f.count - 1), name};
         }
@@ -144,9 +142,8 @@ bool update_tree(std::string_view path, const EntrySpec& spec, bool folder_flag)
 
 bool write_file(std::string_view raw, const uint8_t* data, size_t len) {
     if (!(card_mounted & 1)) return false;
-    std::string resolved = write_file_resolver ? write_file_resolver(raw) : std::string(raw);
+    std::string resolved = resolve_path(raw);
     std::string_view path = resolved;
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     if (path.empty()) return false;
     size_t slash = path.rfind('/');
     if (slash != std::string_view::npos) {
@@ -199,7 +196,7 @@ bool fs_put_file(std::string_view folder, std::string_view name, const uint8_t* 
         f.entries[at].hash = content.hash;
         f.entries[at].change = next_change_number();
     } else {
-        if (!append_entry(f, name, false, content.hash, kFileMode, current_users.user, current_users.user2,
+        if (!append_entry(f, name, false, content.hash, kFileMode, fs_user_names[0], fs_user_names[1],
                           next_change_number()))
             return false;
         pending = {static_cast<int>(f.count - 1), name};

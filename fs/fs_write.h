@@ -23,11 +23,8 @@ constexpr uint16_t kFolderMode = 0755;
 constexpr uint16_t kFileMode = 0644;
 
 // Writes a whole file, creating missing folders on the way; false when not mounted or
-// a write fails. The path is resolved by write_file_resolver first.
+// a write fails. The path is resolved first (resolve_path).
 bool write_file(std::string_view path, const uint8_t* data, size_t len);
-// Turns a caller's path into one relative to the root (the runtime installs its
-// resolver; without one the path is taken as it is). An empty result fails the write.
-extern std::string (*write_file_resolver)(std::string_view path);
 
 // Makes the path's last component the entry `spec` describes, creating missing folders,
 // and commits a new root. With folder_flag set an existing folder is left as it is.

@@ -7,7 +7,6 @@ RootHistory root_history = [] {
     for (RootHistoryEntry& e : h.entries) e.parent = 0xFFFFFFFF;
     return h;
 }();
-CurrentUsers current_users = {{'r', 'o', 'o', 't'}, {'r', 'o', 'o', 't'}};
 
 Hash current_root_hash() {
     if (root_history.root_count == 0 || root_history.root_count > kMaxRoots) return Hash{};

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "fs/object_store.h"
+#include "runtime/paths.h"
 
 // The root history: every commit appends the new root folder's hash. Rows past
 // root_count hold the zero hash and parent 0xFFFFFFFF.
@@ -21,12 +22,8 @@ struct RootHistory {
 };
 extern RootHistory root_history;
 
-// The user names that new entries carry (zero-filled; "root" until a mount).
-struct CurrentUsers {
-    uint8_t user[16];
-    uint8_t user2[16];
-};
-extern CurrentUsers current_users;
+// CurrentUsers, the two user names that new entries carry, are the file layer's
+// fs_user_names ("root" until a mount sets both to "vesk").
 
 // The current root folder's hash; all zero for an empty file system.
 Hash current_root_hash();

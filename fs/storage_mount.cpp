@@ -79,12 +79,6 @@ bool load_tables(const uint8_t* super) {
     return true;
 }
 
-void set_vesk_users() {
-    memset(&current_users, 0, sizeof current_users);
-    memcpy(current_users.user, "vesk", 4);
-    memcpy(current_users.user2, "vesk", 4);
-}
-
 }  // namespace
 
 int fs_format() {
@@ -137,7 +131,7 @@ void storage_mount() {
         card_mounted = 1;
         print_placed("storage: veskfs mounted (sector ");
     }
-    set_vesk_users();
+    fs_set_user_names("vesk");
     write_default_files();
 }
 
@@ -163,7 +157,5 @@ void storage_forget() {
     fs_start_sector = 65536;
     reset_index();
     reset_root_history();
-    memset(&current_users, 0, sizeof current_users);
-    memcpy(current_users.user, "root", 4);
-    memcpy(current_users.user2, "root", 4);
+    fs_set_user_names("root");
 }

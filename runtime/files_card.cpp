@@ -1,19 +1,44 @@
 #include "runtime/files_card.h"
 
+#include "fs/fs_read.h"
+#include "fs/fs_write.h"
+
 namespace {
 
-bool unmounted() { return false; }
-int missing(std::string_view) { return 2; }
-std::optional<std::vector<uint8_t>> no_file(std::string_view) { return std::nullopt; }
-bool no_dir(std::string_view, std::vector<CardDirEntry>&) { return false; }
-bool no_object(std::string_view, uint64_t&, std::vector<uint8_t>&) { return false; }
-bool no_folder(std::string_view) { return false; }
+// The default table is veskfs; while it is not mounted every question answers "no card".
+bool mounted() { return card_mounted & 1; }
 
-const CardOps unmounted_card{unmounted, missing, no_file, no_dir, no_object, no_folder};
+bool read_dir(std::string_view path, std::vector<CardDirEntry>& out) {
+    FolderListing listing;
+    read_dir_at(listing, path);
+    if (listing.status == 2 || listing.status == 255) return false;
+    for (uint32_t i = 0; i < listing.count; i++) {
+        const FolderEntry& e = listing.entries[i];
+        out.push_back({std::string(reinterpret_cast<const char*>(e.name), e.name_len), e.is_folder ? uint8_t{1} : uint8_t{0}});
+    }
+    return true;
+}
+
+bool read_object_head(std::string_view path, uint64_t& length, std::vector<uint8_t>& head) {
+    head.assign(kBlockSize, 0);
+    PathObject po = read_path_object(path, head.data());
+    if (po.status != 1) return false;
+    length = po.length;
+    head.resize(po.length);
+    return true;
+}
+
+// An empty folder is the empty object.
+bool make_folder(std::string_view path) {
+    ObjectResult empty = put_object(nullptr, 0);
+    return empty.ok && update_tree(path, make_entry_spec(1, empty.hash, kFolderMode), true);
+}
+
+const CardOps veskfs_card{mounted, lookup_path, read_file_fs, read_dir, read_object_head, make_folder};
 const CardOps* installed = nullptr;
 
 }  // namespace
 
-const CardOps& card_ops() { return installed ? *installed : unmounted_card; }
+const CardOps& card_ops() { return installed ? *installed : veskfs_card; }
 
 void card_ops_install(const CardOps* ops) { installed = ops; }

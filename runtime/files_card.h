@@ -6,7 +6,7 @@
 #include <vector>
 
 // The card file system as the file layer sees it: one narrow table of operations.
-// The default answers as an unmounted card until veskfs is wired in here; tests
+// The default is veskfs (answering as an unmounted card until it is mounted); tests
 // install a table of their own.
 struct CardDirEntry {
     std::string name;

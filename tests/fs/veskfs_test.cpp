@@ -89,7 +89,7 @@ TEST_F(VeskfsTest, WritingCreatesFoldersAndRewritesKeepTheEntry) {
     EXPECT_FALSE(first.is_folder);
 
     uint32_t objects = object_index.object_count;
-    memcpy(current_users.user, "othr", 4);  // rewrites keep the entry's users and mode
+    memcpy(fs_user_names[0], "othr", 4);  // rewrites keep the entry's users and mode
     ASSERT_TRUE(write_text("a/b/c.txt", "hello"));
     EXPECT_EQ(root_history.root_count, 4u);
     FolderEntry again = entry("a/b", "c.txt");
