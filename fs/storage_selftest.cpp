@@ -1,0 +1,34 @@
+// Self-tests of the image's storage, run over the serial port by the end-to-end tests:
+// "selftest sd" mounts the card and prints its whole tree (the same lines as the host
+// tool's "tree"), "selftest sdwrite" writes files for the host tool to read back.
+#include <vector>
+
+#include "fs/fs_tree.h"
+#include "fs/veskfs.h"
+#include "kernel/console.h"
+#include "kernel/selftest.h"
+
+namespace {
+
+void run_sd() {
+    storage_mount();
+    if (!(card_mounted & 1)) return;
+    console_write("tree:\n");
+    console_write(fs_tree_text("").c_str());
+    console_write("end of tree\n");
+}
+
+void run_sdwrite() {
+    storage_mount();
+    const char note[] = "written in the image\n";
+    std::vector<uint8_t> pattern(10000);
+    for (size_t i = 0; i < pattern.size(); i++) pattern[i] = static_cast<uint8_t>(i * 31 + i / 251);
+    bool ok = write_file("home/vesk/Documents/from-image.txt", reinterpret_cast<const uint8_t*>(note), sizeof note - 1) &&
+              write_file("home/vesk/Documents/pattern.bin", pattern.data(), pattern.size());
+    console_write(ok ? "sdwrite: ok\n" : "sdwrite: failed\n");
+}
+
+SelfTest sd_test("sd", run_sd);
+SelfTest sdwrite_test("sdwrite", run_sdwrite);
+
+}  // namespace

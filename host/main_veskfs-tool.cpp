@@ -1,0 +1,153 @@
+// veskfs-tool: makes SD-card images (MBR + veskfs) and moves files in and out of them,
+// with the same veskfs code as the image.
+//
+//   veskfs-tool mkimage IMG MIB [--unformatted]   MBR with a FAT partition, then veskfs
+//   veskfs-tool put IMG PATH [FILE]               FILE (or stdin) as PATH
+//   veskfs-tool mkdir IMG PATH
+//   veskfs-tool ls IMG [PATH]                     one folder: "name/" or "name SIZE"
+//   veskfs-tool tree IMG [PATH]                   the whole subtree with content hashes
+//   veskfs-tool cat IMG PATH                      the file's bytes on stdout
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "fs/fs_tree.h"
+#include "fs/veskfs.h"
+#include "host/host_board.h"
+#include "host/host_sdcard.h"
+#include "runtime/files_card.h"
+
+namespace {
+
+// The image's own first partition: FAT32 (LBA) at 1 MiB, 16 MiB long.
+constexpr uint32_t kBootStart = 2048;
+constexpr uint32_t kBootSectors = 32768;
+
+int usage() {
+    fprintf(stderr,
+            "usage: veskfs-tool mkimage IMG MIB [--unformatted] | put IMG PATH [FILE] | mkdir IMG PATH |\n"
+            "                   ls IMG [PATH] | tree IMG [PATH] | cat IMG PATH\n");
+    return 2;
+}
+
+bool read_all(int fd, std::vector<uint8_t>& out) {
+    uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) return false;
+        if (n == 0) return true;
+        out.insert(out.end(), buf, buf + n);
+    }
+}
+
+bool make_image(const std::string& path, uint64_t mib) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    uint8_t mbr[512] = {};
+    uint8_t* e = mbr + 446;
+    e[4] = 0x0c;
+    put_le32(e + 8, kBootStart);
+    put_le32(e + 12, kBootSectors);
+    mbr[510] = 0x55;
+    mbr[511] = 0xAA;
+    bool ok = fwrite(mbr, 1, 512, f) == 512;
+    ok = ok && ftruncate(fileno(f), static_cast<off_t>(mib << 20)) == 0;
+    return fclose(f) == 0 && ok;
+}
+
+// Mounts the image's veskfs; the mount's lines go to stderr so that stdout stays data.
+bool mount(const std::string& image) {
+    if (!host_sdcard_attach_file(image)) {
+        fprintf(stderr, "veskfs-tool: cannot open %s\n", image.c_str());
+        return false;
+    }
+    storage_mount();
+    fputs(host_console_take().c_str(), stderr);
+    if (!(card_mounted & 1)) {
+        fprintf(stderr, "veskfs-tool: no veskfs on %s\n", image.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host_console_echo(false);
+    fs_set_current_folder(std::string());  // paths are taken from the root
+    if (argc < 3) return usage();
+    std::string cmd = argv[1], image = argv[2];
+    if (cmd == "mkimage") {
+        if (argc < 4) return usage();
+        uint64_t mib = strtoull(argv[3], nullptr, 10);
+        if (mib < 128 || (mib & (mib - 1)) != 0) {
+            fprintf(stderr, "veskfs-tool: the size must be a power of two of at least 128 MiB\n");
+            return 1;
+        }
+        if (!make_image(image, mib)) {
+            fprintf(stderr, "veskfs-tool: cannot write %s\n", image.c_str());
+            return 1;
+        }
+        if (argc > 4 && strcmp(argv[4], "--unformatted") == 0) return 0;
+        return mount(image) ? 0 : 1;
+    }
+    if (!mount(image)) return 1;
+    std::string path = argc > 3 ? argv[3] : "";
+    if (cmd == "put") {
+        if (argc < 4) return usage();
+        int fd = argc > 4 ? open(argv[4], O_RDONLY) : 0;
+        std::vector<uint8_t> data;
+        if (fd < 0 || !read_all(fd, data)) {
+            fprintf(stderr, "veskfs-tool: cannot read %s\n", argc > 4 ? argv[4] : "stdin");
+            return 1;
+        }
+        if (!write_file(path, data.data(), data.size())) {
+            fprintf(stderr, "veskfs-tool: writing %s failed\n", path.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (cmd == "mkdir") {
+        if (argc < 4 || !card_ops().make_folder(path)) {
+            fprintf(stderr, "veskfs-tool: mkdir %s failed\n", path.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (cmd == "ls") {
+        FolderListing listing;
+        read_dir_at(listing, path);
+        if (listing.status == 2 || listing.status == 255) {
+            fprintf(stderr, "veskfs-tool: no folder %s\n", path.c_str());
+            return 1;
+        }
+        for (uint32_t i = 0; i < listing.count; i++) {
+            const FolderEntry& e = listing.entries[i];
+            std::string name(reinterpret_cast<const char*>(e.name), e.name_len);
+            if (e.is_folder) {
+                printf("%s/\n", name.c_str());
+            } else {
+                auto data = read_file_fs(path.empty() ? name : path + "/" + name);
+                printf("%s %zu\n", name.c_str(), data ? data->size() : size_t{0});
+            }
+        }
+        return 0;
+    }
+    if (cmd == "tree") {
+        fputs(fs_tree_text(path).c_str(), stdout);
+        return 0;
+    }
+    if (cmd == "cat") {
+        auto data = read_file_fs(path);
+        if (!data) {
+            fprintf(stderr, "veskfs-tool: no file %s\n", path.c_str());
+            return 1;
+        }
+        return fwrite(data->data(), 1, data->size(), stdout) == data->size() ? 0 : 1;
+    }
+    return usage();
+}
