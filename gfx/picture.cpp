@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "gfx/sat.h"
+#include "runtime/f64_int.h"
 #include "kernel/kernel_init.h"
 #include "runtime/files.h"
 
@@ -64,13 +64,13 @@ void draw_picture_fitted(WindowCanvas& c, const Picture& p, double x, double y, 
     if (!(w >= 1)) w = 1;  // NaN too
     if (!(h >= 1)) h = 1;
     double s = std::min(w / static_cast<double>(p.width), h / static_cast<double>(p.height));
-    int64_t dw = sat_i64(static_cast<double>(p.width) * s);
-    int64_t dh = sat_i64(static_cast<double>(p.height) * s);
+    int64_t dw = f64_to_i64(static_cast<double>(p.width) * s);
+    int64_t dh = f64_to_i64(static_cast<double>(p.height) * s);
     if (dw < 1 || dh < 1) return;
     // Corners far off the canvas are limited so that the clipping below cannot overflow.
     constexpr int64_t kFar = int64_t{1} << 62;
-    int64_t x0 = std::clamp(sat_i64(x + (w - static_cast<double>(dw)) / 2), -kFar, kFar);
-    int64_t y0 = std::clamp(sat_i64(y + (h - static_cast<double>(dh)) / 2), -kFar, kFar);
+    int64_t x0 = std::clamp(f64_to_i64(x + (w - static_cast<double>(dw)) / 2), -kFar, kFar);
+    int64_t y0 = std::clamp(f64_to_i64(y + (h - static_cast<double>(dh)) / 2), -kFar, kFar);
     // Only the rows and columns that land on the canvas are visited.
     int64_t cw = static_cast<int64_t>(c.width), ch = static_cast<int64_t>(c.height);
     int64_t i0 = std::max<int64_t>(0, -y0), i1 = std::min<int64_t>(dh, ch - y0);

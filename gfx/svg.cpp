@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "gfx/picture.h"
-#include "gfx/sat.h"
+#include "runtime/f64_int.h"
 #include "kernel/kernel_init.h"
 #include "runtime/unicode.h"
 
@@ -153,8 +153,8 @@ void fill_polygon(SvgBuffer& buf, const SvgPoint* points, size_t n, uint32_t col
         min_y = std::min(min_y, points[i].y);
         max_y = std::max(max_y, points[i].y);
     }
-    int64_t top = std::max<int64_t>(sat_i64(min_y), 0);
-    int64_t bottom = std::min<int64_t>(sat_i64(max_y) == INT64_MAX ? INT64_MAX : sat_i64(max_y) + 1, buf.height);
+    int64_t top = std::max<int64_t>(f64_to_i64(min_y), 0);
+    int64_t bottom = std::min<int64_t>(f64_to_i64(max_y) == INT64_MAX ? INT64_MAX : f64_to_i64(max_y) + 1, buf.height);
     double xs[kMaxCrossings];
     for (int64_t y = top; y < bottom; y++) {
         double yc = static_cast<double>(y) + 0.5;
@@ -170,8 +170,8 @@ void fill_polygon(SvgBuffer& buf, const SvgPoint* points, size_t n, uint32_t col
         if (buf.pixel_work) *buf.pixel_work += n + 1;
         std::sort(xs, xs + count);
         for (size_t k = 0; k + 1 < count; k += 2) {
-            int64_t from = sat_i64(std::max(xs[k], 0.0));
-            int64_t to = std::min<int64_t>(sat_i64(xs[k + 1]), buf.width);
+            int64_t from = f64_to_i64(std::max(xs[k], 0.0));
+            int64_t to = std::min<int64_t>(f64_to_i64(xs[k + 1]), buf.width);
             if (to <= from) continue;
             std::fill(buf.pixels + y * buf.width + from, buf.pixels + y * buf.width + to, colour);
             if (buf.pixel_work) *buf.pixel_work += static_cast<uint64_t>(to - from);
@@ -184,11 +184,11 @@ void stroke_polyline(SvgBuffer& buf, const SvgPoint* points, size_t n, uint32_t 
     for (size_t k = 0; k + 1 < n; k++) {
         double dx = points[k + 1].x - points[k].x, dy = points[k + 1].y - points[k].y;
         double longest = std::max(std::fabs(dx), std::fabs(dy));
-        int64_t steps = longest != longest ? 1 : sat_i64(std::clamp(longest, 1.0, 8192.0));
+        int64_t steps = longest != longest ? 1 : f64_to_i64(std::clamp(longest, 1.0, 8192.0));
         if (buf.pixel_work) *buf.pixel_work += static_cast<uint64_t>(steps) + 1;
         for (int64_t i = 0; i <= steps; i++) {
             double t = static_cast<double>(i) / static_cast<double>(steps);
-            int64_t x = sat_i64(points[k].x + t * dx), y = sat_i64(points[k].y + t * dy);
+            int64_t x = f64_to_i64(points[k].x + t * dx), y = f64_to_i64(points[k].y + t * dy);
             if (x >= 0 && x < buf.width && y >= 0 && y < buf.height) buf.pixels[y * buf.width + x] = colour;
         }
     }
@@ -274,7 +274,7 @@ Picture decode_svg(std::span<const uint8_t> file) {
         vb[3] = svg_number(*h);
         if (!(vb[2] > 0) || !(vb[3] > 0)) return p;
     }
-    uint64_t width = sat_u32(vb[2]), height = sat_u32(vb[3]);
+    uint64_t width = f64_to_int<uint32_t>(vb[2]), height = f64_to_int<uint32_t>(vb[3]);
     if (width == 0 || height == 0) return p;
     if (width > 1024 || height > 1024) {
         double f = 1024.0 / static_cast<double>(std::max(width, height));

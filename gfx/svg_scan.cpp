@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "gfx/sat.h"
+#include "runtime/f64_int.h"
 #include "gfx/svg.h"
 
 namespace {
@@ -196,7 +196,7 @@ std::optional<uint32_t> svg_named_color(std::string_view text) {
         if (count < 3) return std::nullopt;
         uint32_t v = 0;
         for (double ch : channel) {
-            int64_t n = sat_i64(ch);
+            int64_t n = f64_to_i64(ch);
             v = (v << 8) | static_cast<uint32_t>(n < 0 ? 0 : n & 0xFF);
         }
         return v;
