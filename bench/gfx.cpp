@@ -1,0 +1,67 @@
+// Pixels per second of the raster primitives and of present on a 1280x720 canvas.
+// Each figure counts the pixels a call covers (its bounding area for round shapes).
+#include <chrono>
+#include <cstdio>
+
+#include "board/framebuffer.h"
+#include "gfx/raster.h"
+#include "host/host_board.h"
+#include "kernel/kernel_init.h"
+#include "runtime/window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs round() (covering `pixels` pixels) until 0.5 s have passed.
+template <class F>
+double per_second(F&& round, double pixels) {
+    auto start = Clock::now();
+    double done = 0, elapsed = 0;
+    while (elapsed < 0.5) {
+        round();
+        done += pixels;
+        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    return done / elapsed;
+}
+
+void report(const char* what, double rate) { printf("%-44s %8.1f Mpx/s\n", what, rate / 1e6); }
+
+}  // namespace
+
+int main() {
+    host_console_echo(false);
+    kernel_ensure_init();
+    // No margins: the window is the whole 1280x720 screen.
+    framebuffer_info.margin_x = framebuffer_info.margin_y = 0;
+    if (!open_window(1280, 720)) return 1;
+    WindowCanvas& c = window_canvas;
+    printf("canvas %llux%llu, framebuffer %ux%u at %u bpp\n", static_cast<unsigned long long>(c.width),
+           static_cast<unsigned long long>(c.height), framebuffer_info.width, framebuffer_info.height,
+           framebuffer_info.bpp);
+    double area = static_cast<double>(c.width * c.height);
+
+    report("px_rect opaque 400x300", per_second([&] { px_rect(c, 100, 100, 400, 300, 0x336699, 1); }, 400 * 300));
+    report("px_rect alpha 0.5 400x300", per_second([&] { px_rect(c, 100, 100, 400, 300, 0x336699, 0.5); }, 400 * 300));
+    report("px_line 1000 px long (2 px per step)",
+           per_second([&] { px_line(c, 10, 10.3, 1010, 600.7, 0xFFFFFF, 0.8); }, 2 * 1001));
+    report("px_disc r 100 (box 204x204)", per_second([&] { px_disc(c, 600.5, 300.5, 100, 0xE03050, 1); }, 204.0 * 204));
+    report("px_rrect 400x200 r 20", per_second([&] { px_rrect(c, 50.5, 50.5, 400, 200, 20, 0x8C9098, 1); }, 401.0 * 201));
+    report("draw_filled_circle r 100", per_second([&] { draw_filled_circle(c, 600, 300, 100); }, 31400));
+    PointD tri[] = {{100, 50}, {900, 120}, {300, 650}};
+    report("triangle (~220k px)", per_second([&] { draw_poly_fill(c, tri, 3, 0x44AA44); }, 0.5 * 800 * 600 - 0.5 * 200 * 70));
+    report("px_text8 scale 1, 100 chars", per_second([&] {
+               px_text8(c, 10, 10, 0xFFFFFF, "The quick brown fox jumps over the lazy dog. 0123456789 "
+                                             "The quick brown fox jumps over the lazy d", 1);
+           }, 100 * 64));
+    report("present 32 bpp (whole canvas)", per_second([&] { present(); }, area));
+    FramebufferInfo saved = framebuffer_info;
+    std::vector<uint8_t> fb16(size_t{saved.width} * saved.height * 2);
+    framebuffer_info.bpp = 16;
+    framebuffer_info.pitch = saved.width * 2;
+    framebuffer_info.address = reinterpret_cast<uint64_t>(fb16.data());
+    report("present 16 bpp (whole canvas)", per_second([&] { present(); }, area));
+    framebuffer_info = saved;
+    return 0;
+}
