@@ -1,0 +1,33 @@
+#pragma once
+// Argument readers shared by the builtin families. A missing argument (index >= count)
+// takes the default; a present one is coerced, never replaced by the default.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/value.h"
+
+// Number argument: the default only when missing; otherwise number coercion.
+double arg_number(const Value* args, uint64_t count, uint64_t i, double dflt);
+// Value argument: none when missing.
+Value arg_value(const Value* args, uint64_t count, uint64_t i);
+// Count argument: NaN and negative give 0, the rest truncated toward zero (saturating).
+uint64_t arg_count(const Value* args, uint64_t count, uint64_t i, uint64_t dflt);
+// Port argument: truncated toward zero, limited to 0..65535.
+uint16_t arg_port(const Value* args, uint64_t count, uint64_t i, uint16_t dflt);
+
+// Text argument: the display text, "" when missing. A string argument is viewed in
+// place; anything else is rendered into the reader's own buffer (short texts stay
+// inside it without touching the heap). Valid while the arguments live.
+class TextArg {
+public:
+    TextArg(const Value* args, uint64_t count, uint64_t i);
+    TextArg(const TextArg&) = delete;
+    TextArg& operator=(const TextArg&) = delete;
+    std::string_view text() const { return view_; }
+    operator std::string_view() const { return view_; }
+
+private:
+    std::string buf_;
+    std::string_view view_;
+};

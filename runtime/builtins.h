@@ -1,0 +1,37 @@
+#pragma once
+// The builtin call by name: core builtins here, then the window/drawing family, the
+// audio-workstation family, the network names, and a once-per-name report for the rest.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/value.h"
+
+struct BuiltinFamilyResult {
+    uint8_t handled;  // 1 when the family answered the name
+    Value value;
+};
+
+// The call by name for C++ callers; rt_builtin (runtime table slot 9) is the same call
+// on raw words.
+Value builtin_call(const char* name, uint64_t len, const Value* args, uint64_t count);
+// Prints "[veskrt] builtin not implemented: NAME" the first time NAME is seen in a boot.
+void builtin_not_implemented(const char* name, uint64_t len);
+
+// The families, in dispatch order. Each answers handled = 0 for names it does not know.
+BuiltinFamilyResult builtin_gfx_family(const char* name, uint64_t len, const Value* args,
+                                       uint64_t count);
+BuiltinFamilyResult builtin_daw_family(const char* name, uint64_t len, const Value* args,
+                                       uint64_t count);
+// The 11 network aliases and the 20 network names.
+BuiltinFamilyResult builtin_net_names(const char* name, uint64_t len, const Value* args,
+                                      uint64_t count);
+// The 46 core names.
+BuiltinFamilyResult builtin_core(const char* name, uint64_t len, const Value* args, uint64_t count);
+
+// The state of `rand`: never reseeded, so every boot draws the same sequence.
+constexpr uint64_t kRandSeed = 0x9e3779b97f4a7c15;
+extern uint64_t rand_state;
+
+// The running program's argument texts; the program runner swaps its own in and out.
+extern std::vector<std::string> program_args;

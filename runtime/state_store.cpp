@@ -1,0 +1,197 @@
+#include "runtime/state_store.h"
+
+#include <cmath>
+#include <utility>
+
+#include "runtime/builtin_args.h"
+#include "runtime/f64_int.h"
+#include "runtime/value_object.h"
+
+namespace {
+
+// st_lset ignores indexes from here on rather than filling millions of items.
+constexpr uint64_t kListSetLimit = uint64_t{1} << 22;
+
+// The entry for a key, created with none (flag clear) when absent.
+StateEntry& state_entry(std::string_view key) {
+    StateStore& store = state_store();
+    auto it = store.find(key);
+    if (it == store.end()) it = store.emplace(std::string(key), StateEntry{Value::none(), 0}).first;
+    return it->second;
+}
+
+// Makes the key's value a list only the store holds: an unshared list stays as it is;
+// a shared list is copied once; anything else becomes the empty list.
+ListCell* state_list(std::string_view key) {
+    StateEntry& e = state_entry(key);
+    if (!(e.value.is_list() && !e.shared && cell_of(e.value))) {
+        std::span<const Value> items = list_items(e.value);
+        e.value = list_value_new(items.data(), items.size());
+        e.shared = 0;
+    }
+    ListCell* cell = cell_of(e.value);
+    // Items past what the cell shows belong to no view the store gives out.
+    ListVec* vec = cell->vector;
+    for (uint64_t i = cell->visible; i < vec->length; ++i) vec->items[i].~Value();
+    vec->length = cell->visible;
+    return cell;
+}
+
+// Appends in place: list_append extends the vector the cell covers; the cell then
+// shows the new length, so the entry keeps its list value.
+void cell_push(ListCell* cell, const Value& list, const Value& v) {
+    Value grown = list_append(list, v);
+    cell->visible = cell_of(grown)->visible;
+}
+
+void state_list_push(std::string_view key, const Value& v) {
+    ListCell* cell = state_list(key);
+    cell_push(cell, state_lookup(key)->value, v);
+}
+
+void state_list_set(std::string_view key, uint64_t index, const Value& v) {
+    ListCell* cell = state_list(key);
+    const Value& list = state_lookup(key)->value;
+    if (index < cell->visible) {
+        cell->vector->items[index] = v;
+        return;
+    }
+    while (cell->visible < index) cell_push(cell, list, Value::number(0));
+    cell_push(cell, list, v);
+}
+
+void state_list_delete(std::string_view key, double index) {
+    ListCell* cell = state_list(key);
+    if (!(index >= 0)) return;
+    uint64_t slot = f64_to_int<uint64_t>(index);
+    ListVec* vec = cell->vector;
+    if (slot >= vec->length) return;
+    for (uint64_t i = slot; i + 1 < vec->length; ++i) vec->items[i] = std::move(vec->items[i + 1]);
+    vec->items[vec->length - 1].~Value();
+    vec->length--;
+    cell->visible = vec->length;
+}
+
+}  // namespace
+
+StateStore& state_store() {
+    static StateStore store;
+    return store;
+}
+
+GlobalTable& global_table() {
+    static GlobalTable table;
+    return table;
+}
+
+const StateEntry* state_lookup(std::string_view key) {
+    const StateStore& store = state_store();
+    auto it = store.find(key);
+    return it == store.end() ? nullptr : &it->second;
+}
+
+void state_set(std::string_view key, Value v, uint8_t shared) {
+    StateEntry& e = state_entry(key);
+    e.value = std::move(v);
+    e.shared = shared;
+}
+
+const Value* global_lookup(std::string_view name) {
+    const GlobalTable& table = global_table();
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : &it->second;
+}
+
+void global_set(std::string_view name, Value v) {
+    GlobalTable& table = global_table();
+    auto it = table.find(name);
+    if (it == table.end()) {
+        table.emplace(std::string(name), std::move(v));
+    } else {
+        it->second = std::move(v);
+    }
+}
+
+Value builtin_st_get(const Value* args, uint64_t count) {
+    TextArg key(args, count, 0);
+    auto it = state_store().find(key.text());
+    if (it == state_store().end()) return count > 1 ? args[1] : Value::number(0);
+    it->second.shared = 1;
+    return it->second.value;
+}
+
+Value builtin_st_set(const Value* args, uint64_t count) {
+    TextArg key(args, count, 0);
+    state_set(key, arg_value(args, count, 1), 1);
+    return Value::none();
+}
+
+Value builtin_st_has(const Value* args, uint64_t count) {
+    TextArg key(args, count, 0);
+    return Value::number(state_lookup(key) ? 1 : 0);
+}
+
+Value builtin_st_add(const Value* args, uint64_t count) {
+    TextArg key(args, count, 0);
+    const StateEntry* e = state_lookup(key);
+    double sum =
+        (e && e->value.is_number() ? e->value.as_number() : 0) + arg_number(args, count, 1, 0);
+    Value result = Value::number(sum);
+    state_set(key, result, 0);
+    return result;
+}
+
+Value builtin_st_lpush(const Value* args, uint64_t count) {
+    TextArg key(args, count, 0);
+    state_list_push(key, arg_value(args, count, 1));
+    return Value::none();
+}
+
+Value builtin_st_lget(const Value* args, uint64_t count) {
+    TextArg key(args, count, 0);
+    double index = arg_number(args, count, 1, 0);
+    const StateEntry* e = state_lookup(key);
+    if (!e || !(index >= 0)) return Value::number(0);
+    std::span<const Value> items = list_items(e->value);
+    uint64_t slot = f64_to_int<uint64_t>(index);
+    return slot < items.size() ? items[slot] : Value::number(0);
+}
+
+Value builtin_st_lset(const Value* args, uint64_t count) {
+    TextArg key(args, count, 0);
+    uint64_t index = arg_count(args, count, 1, 0);
+    if (index >= kListSetLimit) return Value::none();
+    state_list_set(key, index, arg_value(args, count, 2));
+    return Value::none();
+}
+
+Value builtin_st_llen(const Value* args, uint64_t count) {
+    TextArg key(args, count, 0);
+    const StateEntry* e = state_lookup(key);
+    return Value::number(e ? static_cast<double>(list_items(e->value).size()) : 0);
+}
+
+Value builtin_st_ldel(const Value* args, uint64_t count) {
+    TextArg key(args, count, 0);
+    const StateEntry* e = state_lookup(key);
+    if (e && e->value.is_list()) state_list_delete(key, arg_number(args, count, 1, 0));
+    return Value::none();
+}
+
+Value builtin_st_lclear(const Value* args, uint64_t count) {
+    TextArg key(args, count, 0);
+    state_set(key, list_new(), 0);
+    return Value::none();
+}
+
+Value builtin_global_get(const Value* args, uint64_t count) {
+    std::string_view name = count > 0 ? string_text(args[0]) : std::string_view();
+    const Value* v = global_lookup(name);
+    return v ? *v : Value::none();
+}
+
+Value builtin_global_set(const Value* args, uint64_t count) {
+    if (count == 0) return Value::none();
+    global_set(string_text(args[0]), arg_value(args, count, 1));
+    return Value::none();
+}

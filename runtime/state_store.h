@@ -1,0 +1,44 @@
+#pragma once
+// The state store (key text -> value and shared flag) and the global table of top-level
+// variables. Both are process-wide and start empty; the program runner moves them out
+// for a run and back afterwards.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "runtime/value.h"
+
+struct StateEntry {
+    Value value;
+    // Set while a program may hold the value (st_set stored it, st_get handed it out):
+    // the next in-place list change copies first. Clear for lists the store made itself.
+    uint8_t shared;
+};
+
+using StateStore = std::map<std::string, StateEntry, std::less<>>;
+using GlobalTable = std::map<std::string, Value, std::less<>>;
+
+StateStore& state_store();
+GlobalTable& global_table();
+
+// Lookup by key text; never creates an entry and allocates nothing.
+const StateEntry* state_lookup(std::string_view key);
+void state_set(std::string_view key, Value v, uint8_t shared);
+const Value* global_lookup(std::string_view name);
+void global_set(std::string_view name, Value v);
+
+// The st_* and global builtins, with the argument readers of the core builtins.
+Value builtin_st_get(const Value* args, uint64_t count);
+Value builtin_st_set(const Value* args, uint64_t count);
+Value builtin_st_has(const Value* args, uint64_t count);
+Value builtin_st_add(const Value* args, uint64_t count);
+Value builtin_st_lpush(const Value* args, uint64_t count);
+Value builtin_st_lget(const Value* args, uint64_t count);
+Value builtin_st_lset(const Value* args, uint64_t count);
+Value builtin_st_llen(const Value* args, uint64_t count);
+Value builtin_st_ldel(const Value* args, uint64_t count);
+Value builtin_st_lclear(const Value* args, uint64_t count);
+Value builtin_global_get(const Value* args, uint64_t count);
+Value builtin_global_set(const Value* args, uint64_t count);

@@ -1,0 +1,177 @@
+#include "runtime/state_store.h"
+
+#include <gtest/gtest.h>
+
+#include "builtin_test_util.h"
+
+namespace {
+
+class StateStoreTest : public ::testing::Test {
+protected:
+    StateStore saved_store;
+    GlobalTable saved_globals;
+    void SetUp() override {
+        saved_store.swap(state_store());
+        saved_globals.swap(global_table());
+    }
+    void TearDown() override {
+        saved_store.swap(state_store());
+        saved_globals.swap(global_table());
+    }
+    std::string get(std::string_view key) { return describe(call("st_get", {S(key)})); }
+    uint64_t word_of(std::string_view key) { return state_lookup(key)->value.bits(); }
+};
+
+TEST_F(StateStoreTest, GetSetHasAdd) {
+    EXPECT_EQ(describe(call("st_get", {S("missing")})), "0");
+    EXPECT_EQ(describe(call("st_get", {S("missing"), S("x")})), "'x'");
+    EXPECT_EQ(describe(call("st_has", {S("missing")})), "0");
+
+    call("st_set", {N(5), S("a")});
+    EXPECT_EQ(get("5"), "'a'");
+    call("st_set", {S("k")});
+    EXPECT_EQ(describe(call("st_has", {S("k")})), "1");
+    EXPECT_EQ(get("k"), "()");
+    call("st_set", {L({S("n"), N(1)}), N(3)});  // a list key is its display text
+    EXPECT_EQ(get("[n, 1]"), "3");
+    call("st_set", {});
+    EXPECT_EQ(get(""), "()");
+
+    EXPECT_EQ(describe(call("st_add", {S("n"), N(2)})), "2");
+    EXPECT_EQ(describe(call("st_add", {S("n"), S("0.5")})), "2.5");
+    EXPECT_EQ(describe(call("st_add", {S("n")})), "2.5");
+    call("st_set", {S("t"), S("text")});
+    EXPECT_EQ(describe(call("st_add", {S("t"), N(2)})), "2");
+    EXPECT_FALSE(state_lookup("t")->shared);
+}
+
+TEST_F(StateStoreTest, ListOperationsOnAbsentAndNonListKeys) {
+    call("st_lpush", {S("l"), N(1)});
+    EXPECT_EQ(get("l"), "[1]");
+    call("st_set", {S("m"), N(7)});
+    call("st_lpush", {S("m"), N(1)});
+    EXPECT_EQ(get("m"), "[1]");
+    call("st_lpush", {S("p")});
+    EXPECT_EQ(get("p"), "[()]");
+
+    call("st_set", {S("s"), S("abc")});
+    EXPECT_EQ(describe(call("st_lget", {S("s"), N(0)})), "0");
+    EXPECT_EQ(describe(call("st_llen", {S("s")})), "0");
+    EXPECT_EQ(describe(call("st_llen", {S("absent")})), "0");
+    call("st_ldel", {S("absent"), N(0)});
+    call("st_ldel", {S("s"), N(0)});
+    EXPECT_EQ(describe(call("st_has", {S("absent")})), "0");
+    EXPECT_EQ(get("s"), "'abc'");
+
+    call("st_lclear", {S("l")});
+    EXPECT_EQ(describe(call("st_llen", {S("l")})), "0");
+    EXPECT_EQ(describe(call("st_has", {S("l")})), "1");
+}
+
+TEST_F(StateStoreTest, ListSetGetDelete) {
+    call("st_lpush", {S("l"), N(1)});
+    call("st_lset", {S("l"), N(3), N(9)});
+    EXPECT_EQ(get("l"), "[1, 0, 0, 9]");
+    call("st_lset", {S("l"), N(-2), S("a")});
+    call("st_lset", {S("l"), S("nan"), S("b")});
+    call("st_lset", {S("l"), N(2.9), S("c")});
+    EXPECT_EQ(get("l"), "['b', 0, 'c', 9]");
+    call("st_lset", {S("l"), N(1)});
+    EXPECT_EQ(get("l"), "['b', (), 'c', 9]");
+
+    call("st_lset", {S("big"), N(4194304), N(9)});
+    call("st_lset", {S("big"), N(1e300), N(9)});
+    EXPECT_EQ(describe(call("st_has", {S("big")})), "0");
+    call("st_lset", {S("big"), N(4194303.5), N(9)});
+    EXPECT_EQ(describe(call("st_llen", {S("big")})), "4194304");
+
+    EXPECT_EQ(describe(call("st_lget", {S("l"), N(2.7)})), "'c'");
+    EXPECT_EQ(describe(call("st_lget", {S("l"), N(-1)})), "0");
+    EXPECT_EQ(describe(call("st_lget", {S("l"), N(4)})), "0");
+    EXPECT_EQ(describe(call("st_lget", {S("l")})), "'b'");
+
+    call("st_ldel", {S("l"), N(5)});
+    call("st_ldel", {S("l"), N(-1)});
+    EXPECT_EQ(get("l"), "['b', (), 'c', 9]");
+    call("st_ldel", {S("l"), N(1.5)});
+    EXPECT_EQ(get("l"), "['b', 'c', 9]");
+    call("st_ldel", {S("l")});
+    call("st_ldel", {S("l"), N(1)});
+    EXPECT_EQ(get("l"), "['c']");
+}
+
+TEST_F(StateStoreTest, ListHandedOutIsCopiedOnceBeforeItChanges) {
+    call("st_lpush", {S("l"), N(1)});
+    call("st_lpush", {S("l"), N(2)});
+    Value v = call("st_get", {S("l")});
+    EXPECT_TRUE(state_lookup("l")->shared);
+    uint64_t handed_out = word_of("l");
+
+    call("st_lpush", {S("l"), N(3)});
+    uint64_t copy = word_of("l");
+    EXPECT_NE(copy, handed_out);
+    EXPECT_FALSE(state_lookup("l")->shared);
+    call("st_lpush", {S("l"), N(4)});
+    call("st_lset", {S("l"), N(0), N(0)});
+    call("st_ldel", {S("l"), N(1)});
+    EXPECT_EQ(word_of("l"), copy);  // later changes work in place
+    // Reading items and lengths neither copies nor marks the list shared.
+    call("st_lget", {S("l"), N(0)});
+    call("st_llen", {S("l")});
+    call("st_lpush", {S("l"), N(5)});
+    EXPECT_EQ(word_of("l"), copy);
+
+    EXPECT_EQ(describe(v), "[1, 2]");
+    EXPECT_EQ(get("l"), "[0, 3, 4, 5]");
+}
+
+TEST_F(StateStoreTest, StoredListIsNeverChangedUnderTheProgram) {
+    Value v = L({N(1)});
+    call("st_set", {S("l"), v});
+    call("st_lpush", {S("l"), N(2)});
+    call("st_lset", {S("l"), N(0), N(7)});
+    EXPECT_EQ(describe(v), "[1]");
+    EXPECT_EQ(get("l"), "[7, 2]");
+
+    // An older view of a vector: the store copies what the view shows.
+    Value a = L({N(1)});
+    Value b = list_append(a, N(2));
+    call("st_set", {S("a"), a});
+    call("st_lpush", {S("a"), N(9)});
+    EXPECT_EQ(get("a"), "[1, 9]");
+    EXPECT_EQ(describe(b), "[1, 2]");
+    EXPECT_EQ(describe(a), "[1]");
+}
+
+TEST_F(StateStoreTest, GlobalTable) {
+    EXPECT_TRUE(call("__vesk_global", {S("x")}).is_none());
+    EXPECT_TRUE(call("__vesk_global_set", {S("x"), N(3)}).is_none());
+    EXPECT_EQ(describe(call("__vesk_global", {S("x")})), "3");
+    call("__vesk_global_set", {S("x"), S("y")});
+    EXPECT_EQ(describe(call("__vesk_global", {S("x")})), "'y'");
+    // Names come only from strings: anything else is the empty name.
+    call("__vesk_global_set", {N(5), N(1)});
+    EXPECT_EQ(describe(call("__vesk_global", {S("")})), "1");
+    EXPECT_EQ(describe(call("__vesk_global", {N(7)})), "1");
+    EXPECT_EQ(describe(call("__vesk_global", {})), "1");
+    call("__vesk_global_set", {S("z")});
+    EXPECT_TRUE(global_lookup("z") && global_lookup("z")->is_none());
+    size_t before = global_table().size();
+    call("__vesk_global_set", {});
+    EXPECT_EQ(global_table().size(), before);
+}
+
+TEST_F(StateStoreTest, MovedOutStoreComesBackUnchanged) {
+    call("st_set", {S("keep"), N(1)});
+    StateStore outer;
+    outer.swap(state_store());
+    EXPECT_EQ(get("keep"), "0");
+    call("st_set", {S("keep"), N(2)});
+    call("st_set", {S("run"), N(3)});
+    state_store().swap(outer);
+    outer.clear();
+    EXPECT_EQ(get("keep"), "1");
+    EXPECT_EQ(describe(call("st_has", {S("run")})), "0");
+}
+
+}  // namespace
