@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "kernel/kernel_init.h"
 #include "runtime/value.h"
 
 namespace {
@@ -127,6 +128,26 @@ TEST(RuntimeTable, MathEntries) {
     };
     for (const Case& c : cases) EXPECT_EQ(double_to_word(c.f(c.x)), double_to_word(c.want)) << c.x;
     EXPECT_TRUE(std::isnan(rt_round(NAN)));
+}
+
+// Calls every entry that must not start the kernel, then one that must; the exit code
+// tells which start-up rule broke.
+[[noreturn]] void entries_then_index() {
+    const uint64_t two = double_to_word(2), t = kTrueWord, n = kNoneWord;
+    for (auto op : {rt_sub, rt_mul, rt_div, rt_mod, rt_add, rt_lt, rt_le, rt_gt, rt_ge, rt_eq, rt_ne})
+        op(two, t), op(n, two);
+    rt_len(two);
+    for (auto f : {rt_abs, rt_ceil, rt_floor, rt_round, rt_sin, rt_cos, rt_sqrt}) f(1.5);
+    if (kinit_done & 1) exit(1);
+    Value::adopt(rt_index(two, two));
+    exit(kinit_done & 1 ? 0 : 2);
+}
+
+// In a fresh process (the death-test child re-executes this binary), where the kernel
+// has not started yet.
+TEST(RuntimeTableDeathTest, OnlyAllocatingEntriesStartTheKernel) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(entries_then_index(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
