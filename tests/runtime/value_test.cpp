@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_board.h"
 #include "runtime/rt_table.h"
 
 namespace {
@@ -257,6 +258,20 @@ TEST(ValueWord, LargestPositiveDoublesNeverPoseAsTaggedWords) {
         EXPECT_TRUE(value_neg(Value::number(-d)).is_stray());
     }
     EXPECT_TRUE(Value::number(std::nextafter(std::ldexp(1.0, 1009), 0)).is_number());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ValueText, PrintValueWritesTheDisplayTextWithoutLineBreak) {
+    Value v = list_append(list_append(list_new(), make_string("a")), Value::number(0.5));
+    host_console_echo(false);
+    host_console_take();
+    print_value(v);
+    print_value(Value());
+    EXPECT_EQ(host_console_take(), "[a, 0.5]()");
+    host_console_echo(true);
 }
 
 }  // namespace
