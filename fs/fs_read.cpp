@@ -20,10 +20,14 @@ std::optional<std::string_view> path_to_buf(std::string_view path) {
     return path;
 }
 
-// Total length that a chunk index announces, or the object's own length.
+// Total length that a chunk index announces, or the object's own length. A damaged
+// index could announce any length: no more is taken than its hashes can cover.
 uint64_t content_length(const uint8_t* block, uint32_t length) {
-    if (has_chunk_tag(block, length, 8)) return get_le32(block + 4);
-    return length;
+    if (!has_chunk_tag(block, length, 8)) return length;
+    uint64_t piece = has_tag(block, length, "VBIG", 8) ? kBlockSize : kChunkedMax;
+    uint64_t most = (length - 8) / 32 * piece;
+    uint64_t total = get_le32(block + 4);
+    return total < most ? total : most;
 }
 
 bool read_indexed(const Hash& h, uint8_t* block, uint32_t& length) {
@@ -193,8 +197,6 @@ std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path) {
     PathObject po = read_path_object(path, block);
     if (po.status != 1) return std::nullopt;
     uint64_t size = content_length(block, po.length);
-    // A damaged index could announce any length; no file this system writes is longer.
-    if (size > kContentMax) return std::nullopt;
     std::vector<uint8_t> out(static_cast<size_t>(size));
     DataRead r = read_object_data(path, out.data(), out.size());
     if (r.status != 1) return std::nullopt;

@@ -166,6 +166,21 @@ TEST_F(VeskfsTest, LimitsAreRefused) {
     std::vector<DirRecord> many(33);
     EXPECT_FALSE(encode_dir(many.data(), many.size()).ok);
 
+    // A full index refuses new objects but still finds stored ones.
+    uint32_t count = object_index.object_count;
+    object_index.object_count = kMaxObjects;
+    EXPECT_FALSE(put_object(reinterpret_cast<const uint8_t*>("brand new"), 9).ok);
+    EXPECT_TRUE(put_object(over.data(), 10).ok);
+    object_index.object_count = count;
+
+    // A chunk index that claims more bytes than its hashes cover reads as what they hold.
+    std::string claim("VBIG\xFF\xFF\xFF\x7F", 8);
+    ObjectResult chunk = put_object(over.data(), 3);
+    claim.append(reinterpret_cast<const char*>(chunk.hash.data()), 32);
+    ObjectResult index = put_object(reinterpret_cast<const uint8_t*>(claim.data()), claim.size());
+    ASSERT_TRUE(update_tree("pkg/claim", make_entry_spec(0, index.hash, kFileMode), false));
+    EXPECT_EQ(read_text("pkg/claim"), "ppp");
+
     // A full history leaves the file system read-only and readable.
     ASSERT_TRUE(write_text("kept", "k"));
     root_history.root_count = kMaxRoots;
