@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,13 +78,16 @@ TEST(Blake3, IncrementalMatchesOneShot) {
 TEST(Blake3, MatchesB3sum) {
     if (system("command -v b3sum >/dev/null 2>&1") != 0) FAIL() << "b3sum is missing: run scripts/setup.sh";
     std::mt19937 rng(1234);
-    std::string dir = testing::TempDir();
+    // A file of this run's own: other test runs may hash at the same time.
+    std::string path = testing::TempDir() + "/b3in-XXXXXX";
+    int fd = mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    close(fd);
     std::vector<size_t> sizes = {0, 1, 2, 63, 64, 65, 127, 128, 1023, 1024, 1025, 2047, 2048, 2049, 4095, 4096, 4097};
     for (int i = 0; i < 40; i++) sizes.push_back(rng() % 300000);
     for (size_t n : sizes) {
         std::vector<uint8_t> in(n);
         for (auto& b : in) b = static_cast<uint8_t>(rng());
-        std::string path = dir + "/b3in.bin";
         FILE* f = fopen(path.c_str(), "wb");
         ASSERT_TRUE(f);
         fwrite(in.data(), 1, n, f);
@@ -93,6 +99,7 @@ TEST(Blake3, MatchesB3sum) {
         pclose(p);
         EXPECT_EQ(digest_hex(in), std::string(line).substr(0, 64)) << n;
     }
+    unlink(path.c_str());
 }
 
 }  // namespace
