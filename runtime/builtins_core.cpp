@@ -48,9 +48,7 @@ constexpr auto kCoreNames = sorted_names<Core>(std::array<NameEntry<Core>, 46>{{
 }});
 // clang-format on
 
-// Negative inputs of sqrt and log10 give the default NaN, a stray value, on both targets.
-const uint64_t kDefaultNaNWord = 0x7ff8000000000000;
-
+// A NaN from a non-NaN input is the default NaN (a stray value) on both targets.
 Value math1(double (*f)(double), double x) { return Value::adopt(fp_result(f(x), x, 0)); }
 
 double next_rand() {
@@ -133,30 +131,18 @@ Value run_core(Core id, const Value* args, uint64_t count) {
     switch (id) {
         case Core::Abs:
             return Value::adopt(double_to_word(n(0, 0)) & ~(uint64_t{1} << 63));
-        case Core::Sqrt: {
-            double x = n(0, 0);
-            return x < 0 ? Value::adopt(kDefaultNaNWord) : math1(std::sqrt, x);
-        }
-        case Core::Sin:
-            return math1(std::sin, n(0, 0));
-        case Core::Cos:
-            return math1(std::cos, n(0, 0));
-        case Core::Exp:
-            return math1(std::exp, n(0, 0));
+        case Core::Sqrt: return num(rt_sqrt(n(0, 0)));
+        case Core::Sin: return num(rt_sin(n(0, 0)));
+        case Core::Cos: return num(rt_cos(n(0, 0)));
+        case Core::Exp: return math1(std::exp, n(0, 0));
         case Core::Pow: {
             double x = n(0, 0), y = n(1, 0);
             return Value::adopt(fp_result(std::pow(x, y), x, y));
         }
-        case Core::Log10: {
-            double x = n(0, 1);
-            return x < 0 ? Value::adopt(kDefaultNaNWord) : math1(std::log10, x);
-        }
-        case Core::Floor:
-            return num(std::floor(n(0, 0)));
-        case Core::Ceil:
-            return num(std::ceil(n(0, 0)));
-        case Core::Round:
-            return num(std::round(n(0, 0)));
+        case Core::Log10: return math1(std::log10, n(0, 1));
+        case Core::Floor: return num(rt_floor(n(0, 0)));
+        case Core::Ceil: return num(rt_ceil(n(0, 0)));
+        case Core::Round: return num(rt_round(n(0, 0)));
         case Core::Min:
             return num(std::fmin(n(0, 0), n(1, 0)));
         case Core::Max:
