@@ -1,9 +1,19 @@
+#include "board/cpu.h"
 #include "board/framebuffer.h"
 #include "board/halt.h"
 #include "board/memory.h"
 #include "board/timer.h"
+#include "drivers/mailbox.h"
+#include "drivers/mailbox_messages.h"
+#include "kernel/board.h"
 
 extern "C" char __kernel_end[];
+
+uint64_t board_midr() {
+    uint64_t v;
+    asm volatile("mrs %0, midr_el1" : "=r"(v));
+    return v;
+}
 
 uint64_t board_counter() {
     uint64_t v;
@@ -17,14 +27,34 @@ uint64_t board_counter_freq() {
     return v;
 }
 
-void board_framebuffer_init(FramebufferInfo& info) { info = FramebufferInfo{}; }
+void board_framebuffer_init(FramebufferInfo& info) {
+    info = FramebufferInfo{};
+    mailbox_fb_request(mailbox_buffer);
+    if (!mailbox_call()) return;
+    // The EDID read reuses the message buffer: take the answers first.
+    FbAnswer answer = mailbox_fb_answer(mailbox_buffer);
+    uint8_t edid[129] = {};
+    if (board_is_pi5) mailbox_get_edid(edid);
+    info = framebuffer_from_answer(answer, board_is_pi5, board_is_pi5 ? edid : nullptr);
+}
 
 bool board_memory_range(uint64_t& base, uint64_t& size) {
-    // Without the firmware's answer: from max(16 MiB, above the boot stack) to 128 MiB.
-    uint64_t start = (reinterpret_cast<uint64_t>(__kernel_end) + 4095) & ~4095ull;
-    if (start < 0x1000000) start = 0x1000000;
+    uint64_t above_stack = (reinterpret_cast<uint64_t>(__kernel_end) + 4095) & ~4095ull;
+    uint64_t start, end;
+    mailbox_arm_memory_request(mailbox_buffer);
+    if (mailbox_call()) {
+        ArmMemory mem = mailbox_arm_memory_answer(mailbox_buffer);
+        start = mem.base > above_stack ? mem.base : above_stack;
+        end = uint64_t{mem.base} + mem.size;
+    } else {
+        // Without the firmware's answer: from max(16 MiB, above the boot stack) to 128 MiB.
+        start = above_stack > 0x1000000 ? above_stack : 0x1000000;
+        end = 0x8000000;
+    }
+    start = (start + 4095) & ~4095ull;
+    if (end > (1ull << 32)) end = 1ull << 32;
     base = start;
-    size = 0x8000000 - start;
+    size = end > start ? end - start : 0;
     return true;
 }
 

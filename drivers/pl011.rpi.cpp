@@ -1,20 +1,26 @@
-// The PL011 UART0 (Pi 3/4 at peri_base + 0x201000): 115,200 baud from the 48 MHz clock.
+// The PL011 UART0: set up by us at 115,200 baud (48 MHz clock) on the Pi 3 and 4;
+// on the Pi 5 the firmware's settings are kept and only the enables are set.
 #include "board/serial.h"
 #include "drivers/mmio.h"
+#include "drivers/pl011.h"
+#include "kernel/board.h"
 #include "kernel/serial_ring.h"
 
-uint64_t peri_base = 0x3F000000;
-
 namespace {
-uint64_t uart() { return peri_base + 0x201000; }
 void delay(int n) {
     for (int i = 0; i < n; i++) asm volatile("nop");
 }
 }  // namespace
 
+uint64_t pl011_base() { return board_kind == kBoardPi5 ? 0x107D001000ull : peri_base + 0x201000; }
+
 void board_serial_init() {
-    uint64_t u = uart();
-    mmio_write(u + 0x30, 0);
+    uint64_t u = pl011_base();
+    if (board_is_pi5) {
+        mmio_write(u + kUartCr, mmio_read(u + kUartCr) | 0x301);
+        return;
+    }
+    mmio_write(u + kUartCr, 0);
     uint32_t sel = mmio_read(peri_base + 0x200004);
     mmio_write(peri_base + 0x200004, (sel & ~0x3F000u) | 0x24000u);  // GPIO 14, 15 ALT0
     mmio_write(peri_base + 0x200094, 0);
@@ -22,24 +28,31 @@ void board_serial_init() {
     mmio_write(peri_base + 0x200098, 0xC000);
     delay(150);
     mmio_write(peri_base + 0x200098, 0);
-    mmio_write(u + 0x44, 0x7FF);
+    mmio_write(u + kUartIcr, 0x7FF);
     mmio_write(u + 0x24, 26);
     mmio_write(u + 0x28, 3);
     mmio_write(u + 0x2C, 0x70);
-    mmio_write(u + 0x38, 0x50);
-    mmio_write(u + 0x30, 0x301);
+    mmio_write(u + kUartImsc, 0x50);  // receive and receive-timeout interrupts
+    mmio_write(u + kUartCr, 0x301);
 }
 
 void board_serial_put(uint8_t byte) {
-    for (int i = 0; i < 100000; i++) {
-        if (!(mmio_read(uart() + 0x18) & (1u << 5))) {
-            mmio_write(uart(), byte);
+    uint64_t u = pl011_base();
+    for (uint32_t i = 0; i < 2000001; i++) {
+        if (!(mmio_read(u + kUartFr) & kUartTxFull)) {
+            mmio_write(u + kUartDr, byte);
             return;
         }
+        asm volatile("isb");
     }
 }
 
+void pl011_drain_rx() {
+    uint64_t u = pl011_base();
+    while (!(mmio_read(u + kUartFr) & kUartRxEmpty)) serial_rx_push(static_cast<uint8_t>(mmio_read(u + kUartDr)));
+}
+
 void board_serial_poll() {
-    // Without the receive interrupt wired up, read the FIFO directly.
-    while (!(mmio_read(uart() + 0x18) & (1u << 4))) serial_rx_push(static_cast<uint8_t>(mmio_read(uart())));
+    // Where the receive interrupt fills the ring this finds the FIFO empty.
+    pl011_drain_rx();
 }

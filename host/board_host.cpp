@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "board/framebuffer.h"
+#include "board/cpu.h"
 #include "board/halt.h"
+#include "board/irq.h"
 #include "board/memory.h"
+#include "board/mmu.h"
 #include "board/serial.h"
 #include "board/timer.h"
 #include "host/host_board.h"
@@ -32,6 +35,14 @@ constexpr uint64_t kHostPoolSize = 512ull << 20;
 }  // namespace
 
 void board_serial_init() {}
+
+uint64_t board_midr() { return 0x410FD034; }  // Cortex-A53 r0p4, as on the Pi 3
+
+void board_vectors_install() {}
+bool board_interrupts_start(uint64_t) { return false; }
+
+uint64_t board_ram_top() { return 0; }
+bool board_mmu_enable(const MemoryLayout&) { return false; }
 
 void board_serial_put(uint8_t byte) {
     if (byte == '\r') return;  // the serial line's CR LF is a plain LF on the host

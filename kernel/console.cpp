@@ -4,6 +4,7 @@
 
 #include "board/halt.h"
 #include "board/serial.h"
+#include "kernel/fbcon.h"
 
 uint8_t console_mirror = 0;
 
@@ -13,9 +14,15 @@ void console_write(const char* bytes, size_t len) {
         if (c == '\n') board_serial_put('\r');
         board_serial_put(c);
     }
+    for (size_t i = 0; i < len; i++) fbcon_putc(static_cast<uint8_t>(bytes[i]));
 }
 
 void console_write(const char* text) { console_write(text, strlen(text)); }
+
+bool console_sink_write(const char* bytes, size_t len) {
+    console_write(bytes, len);
+    return true;
+}
 
 void kernel_panic(const char* message, size_t len) {
     console_write("KERNEL PANIC: ");

@@ -89,7 +89,15 @@ FrameFreed frame_free(uint64_t a, int k) {
 void frame_free_range(uint64_t start, uint64_t end) {
     if (end > kFrameLimit) end = kFrameLimit;
     start = (start + kFrameSize - 1) & ~(kFrameSize - 1);
-    for (uint64_t f = start; f + kFrameSize <= end; f += kFrameSize) frame_free(f, 0);
+    // Freeing frame by frame in increasing order ends in the largest aligned blocks,
+    // pushed in increasing order; inserting those blocks directly gives the same lists
+    // at a fraction of the cost (start-up runs with the caches still off).
+    for (uint64_t f = start; f + kFrameSize <= end;) {
+        int k = 0;
+        while (k < kFrameMaxOrder && (f & ((kFrameSize << (k + 1)) - 1)) == 0 && f + (kFrameSize << (k + 1)) <= end) k++;
+        frame_free(f, k);
+        f += kFrameSize << k;
+    }
 }
 
 uint64_t frame_free_kib() {

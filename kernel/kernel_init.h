@@ -3,6 +3,9 @@
 
 // Bit 0 set once kernel initialisation has started.
 extern uint8_t kinit_done;
+// Generic-timer ticks per second (never 0 after kernel_init) and the counter at start-up.
+extern uint64_t counter_freq;
+extern uint64_t boot_count;
 
 // The one-time, lazy bring-up; runtime entry points that allocate call it while
 // kinit_done is clear. Idempotent.

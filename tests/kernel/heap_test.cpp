@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "board/memory.h"
 #include "host/host_board.h"
@@ -37,6 +38,29 @@ protected:
     void give(uint64_t frames) { frame_free_range(base, base + frames * kFrameSize); }
     static uint64_t header(void* p) { return *reinterpret_cast<uint64_t*>(reinterpret_cast<uint64_t>(p) - 8); }
 };
+
+// Every free list in order from its head, with the counts.
+std::vector<std::vector<uint64_t>> free_lists() {
+    std::vector<std::vector<uint64_t>> lists;
+    for (int k = 0; k <= kFrameMaxOrder; k++) {
+        std::vector<uint64_t> l;
+        for (uint64_t b = frame_free_lists.head[k]; b != kFrameNone; b = *reinterpret_cast<uint64_t*>(b)) l.push_back(b);
+        EXPECT_EQ(l.size(), frame_free_lists.count[k]) << k;
+        lists.push_back(l);
+    }
+    return lists;
+}
+
+TEST_F(HeapTest, RangeFeedEqualsFreeingFrameByFrame) {
+    // Unaligned at both ends and spanning a whole order-14 block.
+    uint64_t start = base + 3 * kFrameSize + 100, end = base + 20000 * kFrameSize + 5;
+    frame_free_range(start, end);
+    auto fast = free_lists();
+    frames_reset();
+    for (uint64_t f = base + 4 * kFrameSize; f + kFrameSize <= end; f += kFrameSize) frame_free(f, 0);
+    EXPECT_EQ(fast, free_lists());
+    EXPECT_EQ(frame_free_kib(), (20000 - 4) * 4u);
+}
 
 TEST_F(HeapTest, SizeClassesAndFrameRuns) {
     give(64);

@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+// Board seam: exceptions and interrupts.
+// rpi: the vector table, the core-0 timer and the PL011 receive interrupt;
+// host: no vectors and no interrupts (the serial ring is fed by polling).
+
+// Points the processor at the exception vector table.
+void board_vectors_install();
+// Starts the 100 Hz tick and the serial receive interrupt and unmasks interrupts;
+// false where the board runs without them.
+bool board_interrupts_start(uint64_t counter_freq);

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "board/framebuffer.h"
+#include "gfx/font8x8.h"
+#include "host/host_board.h"
+#include "kernel/board.h"
+#include "kernel/console.h"
+#include "kernel/fb_draw.h"
+#include "kernel/fbcon.h"
+#include "kernel/print.h"
+#include "kernel/splash.h"
+
+namespace {
+
+// A framebuffer of our own for each test, with the mirror on and the console clear.
+class ConsoleTest : public ::testing::Test {
+protected:
+    std::vector<uint8_t> pixels;
+    FramebufferInfo saved{};
+    uint8_t saved_mirror = 0;
+
+    void SetUp() override {
+        saved = framebuffer_info;
+        saved_mirror = console_mirror;
+        host_console_echo(false);
+        use(1280, 720, 32);
+    }
+    void TearDown() override {
+        framebuffer_info = saved;
+        console_mirror = saved_mirror;
+        glyph_scale = 1;
+        host_console_take();
+        host_console_echo(true);
+    }
+    void use(uint32_t w, uint32_t h, uint32_t bpp) {
+        pixels.assign(size_t{w} * h * 4 + 64, 0xEE);
+        FramebufferInfo fb{};
+        fb.present = 1, fb.bpp = static_cast<uint8_t>(bpp), fb.width = w, fb.height = h;
+        fb.pitch = w * bpp / 8, fb.margin_x = w / 48, fb.margin_y = h / 48;
+        fb.address = reinterpret_cast<uint64_t>(pixels.data());
+        framebuffer_info = fb;
+        fbcon_reset();
+        host_console_take();
+    }
+    // The stored colour of framebuffer pixel (x, y), as 0xRRGGBB for 32-bit pixels.
+    uint32_t px(uint32_t x, uint32_t y) const {
+        const FramebufferInfo& fb = framebuffer_info;
+        const uint8_t* p = pixels.data() + size_t{y} * fb.pitch + size_t{x} * (fb.bpp / 8);
+        uint32_t v = 0;
+        memcpy(&v, p, fb.bpp / 8);
+        return v;
+    }
+    // Reads n glyphs drawn at scale 1 from screen-area (x, y) in colour fg; '?' for no match.
+    std::string read_text(uint32_t x, uint32_t y, size_t n, uint32_t fg, uint32_t scale = 1) const {
+        const FramebufferInfo& fb = framebuffer_info;
+        std::string out;
+        for (size_t i = 0; i < n; i++) {
+            uint8_t rows[8] = {};
+            for (uint32_t r = 0; r < 8; r++)
+                for (uint32_t c = 0; c < 8; c++)
+                    if (px(fb.margin_x + x + static_cast<uint32_t>(i) * 8 * scale + c * scale,
+                           fb.margin_y + y + r * scale) == fg)
+                        rows[r] |= static_cast<uint8_t>(1 << c);
+            char found = '?';
+            for (int g = 0; g < 95 && found == '?'; g++)
+                if (memcmp(Font8x8[g], rows, 8) == 0) found = static_cast<char>(32 + g);
+            out += found;
+        }
+        return out;
+    }
+    std::string grid_row(uint64_t r, size_t n) const {
+        return std::string(reinterpret_cast<const char*>(text_grid) + r * kFbconCols, n);
+    }
+};
+
+TEST_F(ConsoleTest, LinesGoToSerialAndTheTextConsole) {
+    console_write("a\nb");
+    EXPECT_EQ(host_console_take(), "a\nb");  // the host port writes CR LF as LF
+    EXPECT_EQ(grid_row(0, 2), "a ");
+    EXPECT_EQ(grid_row(1, 2), "b ");
+    EXPECT_EQ(fbcon_col, 1u);
+    EXPECT_EQ(fbcon_row, 1u);
+    EXPECT_EQ(read_text(8, 224, 1, kFbconText), "a");
+    EXPECT_EQ(read_text(8, 234, 1, kFbconText), "b");
+    // The first cell's top-left pixel on a 1280 x 720 screen, on the console background.
+    EXPECT_EQ(px(34, 239), kFbconBackground);
+    EXPECT_EQ(px(33, 239), kFbconBackground);  // the 8-pixel left border is cleared too
+}
+
+TEST_F(ConsoleTest, Geometry) {
+    struct Case { uint32_t w, h; uint32_t cols, rows; bool exists; };
+    const Case cases[] = {
+        {1280, 720, 151, 46, true},
+        {1920, 1080, 200, 81, true},  // capped at 200 columns
+        {20, 720, 0, 46, false},
+    };
+    for (const Case& c : cases) {
+        use(c.w, c.h, 32);
+        FbconGeometry g = fbcon_geometry();
+        uint32_t vh = fb_visible_height();
+        EXPECT_EQ(g.columns, c.cols) << c.w << "x" << c.h;
+        EXPECT_EQ(g.exists, vh >= 235 && c.cols > 0) << c.w << "x" << c.h;
+        EXPECT_EQ(g.rows, c.rows) << c.w << "x" << c.h;
+    }
+    // Visible height 234 has no console, 235 has one row.
+    use(400, 244, 32);
+    EXPECT_EQ(fb_visible_height(), 234u);
+    EXPECT_FALSE(fbcon_geometry().exists);
+    use(400, 245, 32);
+    EXPECT_EQ(fb_visible_height(), 235u);
+    EXPECT_TRUE(fbcon_geometry().exists);
+    EXPECT_EQ(fbcon_geometry().rows, 1u);
+}
+
+TEST_F(ConsoleTest, WrapBackspaceAndScroll) {
+    std::string line(152, 'x');
+    console_write(line.c_str());
+    EXPECT_EQ(fbcon_row, 1u);
+    EXPECT_EQ(fbcon_col, 1u);
+    EXPECT_EQ(grid_row(1, 2), "x ");
+    console_write("\r\b");  // backspace at column 0 changes nothing
+    EXPECT_EQ(fbcon_col, 0u);
+    EXPECT_EQ(grid_row(1, 1), "x");
+    console_write("\nyz\b");
+    EXPECT_EQ(grid_row(2, 2), "y ");
+    EXPECT_EQ(read_text(16, 244, 1, kFbconText), " ");  // z erased
+
+    // Fill to the last row: a line feed there scrolls at once and keeps the cursor visible.
+    use(1280, 720, 32);
+    for (int i = 0; i < 46; i++) console_write(("L" + std::to_string(i) + "\n").c_str());
+    EXPECT_EQ(fbcon_row, 45u);
+    EXPECT_EQ(grid_row(0, 3), "L1 ");
+    EXPECT_EQ(grid_row(44, 3), "L45");
+    EXPECT_EQ(grid_row(45, 3), "   ");
+    EXPECT_EQ(read_text(8, 224, 2, kFbconText), "L1");
+    EXPECT_EQ(read_text(8, 224 + 440, 3, kFbconText), "L45");
+}
+
+TEST_F(ConsoleTest, MirrorOffOrNoFramebufferDrawsNothing) {
+    console_mirror = 0;
+    console_write("q");
+    EXPECT_EQ(grid_row(0, 1), " ");
+    console_mirror = 1;
+    framebuffer_info.present = 0;
+    console_write("q");
+    fb_fill_rect(0, 0, 10, 10, 0x123456);
+    EXPECT_EQ(grid_row(0, 1), " ");
+    EXPECT_EQ(host_console_take(), "qq");
+}
+
+TEST_F(ConsoleTest, PixelFormats) {
+    struct Case { uint32_t bpp; uint32_t stored; };
+    const Case cases[] = {{32, 0x00123456}, {24, 0x123456}, {16, 0x11AA}, {8, 0xEE}};
+    for (const Case& c : cases) {
+        use(64, 64, c.bpp);
+        fb_fill_rect(0, 0, 1, 1, 0x123456);
+        EXPECT_EQ(px(1, 1), c.stored) << c.bpp;  // margins are 1 pixel here
+    }
+}
+
+TEST_F(ConsoleTest, FillAndGlyphsClipAtTheEdges) {
+    use(96, 96, 32);  // margins 2
+    fb_fill_rect(90, 0, 100, 1, 0xABCDEF);
+    EXPECT_EQ(px(95, 2), 0xABCDEFu);
+    EXPECT_EQ(px(0, 3), 0xEEEEEEEEu);  // nothing wrapped onto the next row
+    fb_fill_rect(0xFFFFFFF0u, 0, 100, 1, 0x111111);  // far off screen, not wrapped onto it
+    EXPECT_EQ(px(2, 2), 0xEEEEEEEEu);
+
+    glyph_scale = 3;
+    fb_draw_char(80, 10, 'W', 0xFFFFFF, 0x000001);  // cell crosses the right edge
+    EXPECT_EQ(px(95, 12), 0x000001u);
+    EXPECT_EQ(px(0, 13), 0xEEEEEEEEu);
+    glyph_scale = 1;
+    fb_draw_char(0, 40, 200, 0xFFFFFF, 0x000002);  // outside 32..126: a background cell
+    for (uint32_t y = 42; y < 50; y++)
+        for (uint32_t x = 2; x < 10; x++) EXPECT_EQ(px(x, y), 0x000002u);
+}
+
+TEST_F(ConsoleTest, SplashShowsNameBoardAndDisplay) {
+    board_kind = kBoardPi3;
+    boot_splash();
+    EXPECT_EQ(px(26, 15), 0x6C3AFFu);      // title bar from the margin
+    EXPECT_EQ(px(1279, 15 + 63), 0x6C3AFFu);  // to the screen's right edge, 64 high
+    EXPECT_EQ(px(26, 15 + 64), 0x141420u);
+    EXPECT_EQ(read_text(28, 20, 6, 0xFFFFFF, 3), "VeskOS");
+    EXPECT_EQ(read_text(28, 104, 21, 0xFFFFFF, 2), "Welcome -- first boot");
+    EXPECT_EQ(read_text(28, 152, 33, 0xC8C8D8), "a from-scratch OS written in Vesk");
+    EXPECT_EQ(read_text(28, 176, 36, 0x66CCFF), "Raspberry Pi 3 (BCM2837, Cortex-A53)");
+    EXPECT_EQ(read_text(28, 200, 36, 0xC8C8D8), "display: 1280 x 720  (auto-detected)");
+    EXPECT_EQ(glyph_scale, 1u);
+}
+
+TEST(Print, DecimalAndHex) {
+    char buf[8];
+    EXPECT_EQ(u32_to_decimal(buf, 2, 1234), 2u);
+    EXPECT_EQ(std::string(buf, 2), "12");
+    EXPECT_EQ(u32_to_decimal(buf, 0, 1234), 0u);
+    EXPECT_EQ(u32_to_decimal(buf, 8, 0), 1u);
+    EXPECT_EQ(buf[0], '0');
+    host_console_echo(false);
+    host_console_take();
+    print_hex64("  elr=", 0x80000);
+    print_hex64("v=", 0xDEADBEEFCAFEF00Dull);
+    EXPECT_EQ(host_console_take(), "  elr=0x0000000000080000\nv=0xdeadbeefcafef00d\n");
+    host_console_echo(true);
+}
+
+}  // namespace
