@@ -14,7 +14,7 @@ void console_write(const char* bytes, size_t len) {
         if (c == '\n') board_serial_put('\r');
         board_serial_put(c);
     }
-    for (size_t i = 0; i < len; i++) fbcon_putc(static_cast<uint8_t>(bytes[i]));
+    fbcon_write(bytes, len);
 }
 
 void console_write(const char* text) { console_write(text, strlen(text)); }

@@ -1,5 +1,8 @@
 #include "kernel/fb_draw.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "board/framebuffer.h"
 #include "gfx/font8x8.h"
 
@@ -48,14 +51,33 @@ void fb_fill_rect(uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t colou
 
 void fb_draw_char(uint32_t x, uint32_t y, uint8_t ch, uint32_t fg, uint32_t bg) {
     const FramebufferInfo& fb = framebuffer_info;
-    if (!fb.present) return;
+    uint32_t bytes = fb.bpp / 8u;
+    if (!fb.present || bytes < 2 || bytes > 4) return;
     const uint8_t* glyph = font8x8_glyph(ch);
     uint64_t s = glyph_scale ? glyph_scale : 1;
-    for (uint32_t r = 0; r < 8; r++) {
-        for (uint32_t c = 0; c < 8; c++) {
-            uint32_t colour = (glyph[r] >> c) & 1 ? fg : bg;
-            fill_pixels(x + c * s + fb.margin_x, y + r * s + fb.margin_y, s, s, colour);
-        }
+    uint64_t x0 = uint64_t{x} + fb.margin_x, y0 = uint64_t{y} + fb.margin_y;
+    if (x0 >= fb.width) return;
+    uint64_t w = std::min<uint64_t>(8 * s, fb.width - x0);  // a cell crossing the edge is cut
+    for (uint64_t gy = 0; gy < 8 * s; gy++) {
+        uint64_t row = y0 + gy;
+        if (row >= fb.height) return;
+        uint8_t bits = glyph[gy / s];
+        auto* p = reinterpret_cast<uint8_t*>(fb.address + row * fb.pitch + x0 * bytes);
+        for (uint64_t i = 0; i < w; i++, p += bytes) put_pixel(p, bytes, (bits >> (i / s)) & 1 ? fg : bg);
+    }
+}
+
+void fb_move_up(uint32_t to_y, uint32_t from_y, uint32_t w, uint32_t h) {
+    const FramebufferInfo& fb = framebuffer_info;
+    uint32_t bytes = fb.bpp / 8u;
+    uint64_t px = fb.margin_x, src = uint64_t{from_y} + fb.margin_y, dst = uint64_t{to_y} + fb.margin_y;
+    if (!fb.present || bytes < 2 || bytes > 4 || dst >= src || px >= fb.width || src >= fb.height) return;
+    uint64_t len = std::min<uint64_t>(w, fb.width - px) * bytes;
+    uint64_t rows = std::min<uint64_t>(h, fb.height - src);
+    for (uint64_t r = 0; r < rows; r++) {
+        auto* d = reinterpret_cast<uint8_t*>(fb.address + (dst + r) * fb.pitch + px * bytes);
+        auto* s = reinterpret_cast<const uint8_t*>(fb.address + (src + r) * fb.pitch + px * bytes);
+        memcpy(d, s, len);
     }
 }
 

@@ -17,9 +17,13 @@ struct GridInit {
     GridInit() { memset(text_grid, ' ', sizeof text_grid); }
 } grid_init;
 
+// While set, the grid and cursor change but nothing is drawn until the next repaint.
+bool deferred = false;
+
 uint8_t& cell(uint64_t c, uint64_t r) { return text_grid[r * kFbconCols + c]; }
 
 void draw_cell(uint64_t c, uint64_t r, uint8_t ch) {
+    if (deferred) return;
     fb_draw_char(static_cast<uint32_t>(8 + 8 * c), static_cast<uint32_t>(kFbconTop + 10 * r), ch, kFbconText,
                  kFbconBackground);
 }
@@ -48,16 +52,17 @@ void fbcon_scroll() {
         for (uint32_t r = 1; r < g.rows; r++) memcpy(&cell(0, r - 1), &cell(0, r), g.columns);
     }
     if (g.columns == 0) {
-        clear_area();
+        if (!deferred) clear_area();
         return;
     }
     memset(&cell(0, g.rows - 1), ' ', g.columns);
-    clear_area();
-    for (uint32_t r = 0; r < std::max(g.rows, 1u); r++) {
-        for (uint32_t c = 0; c < g.columns; c++) {
-            if (cell(c, r) != ' ') draw_cell(c, r, cell(c, r));
-        }
-    }
+    if (deferred) return;
+    // The console area shows exactly the grid, so moving its pixels up one row gives the
+    // same picture as clearing it and redrawing every character, at a fraction of the
+    // cost: a long log scrolls once per line.
+    uint32_t w = fb_visible_width();
+    fb_move_up(kFbconTop, kFbconTop + 10, w, 10 * (g.rows - 1));
+    fb_fill_rect(0, kFbconTop + 10 * (g.rows - 1), w, h - kFbconTop - 10 * (g.rows - 1), kFbconBackground);
 }
 
 void fbcon_putc(uint8_t ch) {
@@ -100,4 +105,25 @@ void fbcon_reset() {
     fbcon_col = 0;
     fbcon_row = 0;
     fbcon_active = 1;
+}
+
+void fbcon_repaint() {
+    FbconGeometry g = fbcon_geometry();
+    if (!g.exists) return;
+    clear_area();
+    for (uint32_t r = 0; r < g.rows; r++) {
+        for (uint32_t c = 0; c < g.columns; c++) {
+            if (cell(c, r) != ' ') draw_cell(c, r, cell(c, r));
+        }
+    }
+}
+
+void fbcon_write(const char* bytes, size_t len) {
+    // A long text scrolls many times: update the grid alone and draw the end result once.
+    deferred = len > kFbconCols;
+    for (size_t i = 0; i < len; i++) fbcon_putc(static_cast<uint8_t>(bytes[i]));
+    if (deferred) {
+        deferred = false;
+        if (framebuffer_info.present && fbcon_active) fbcon_repaint();
+    }
 }

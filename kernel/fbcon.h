@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The framebuffer text console below the splash: 8x10-pixel cells from y = 224,
@@ -22,6 +23,10 @@ struct FbconGeometry {
 FbconGeometry fbcon_geometry();
 
 void fbcon_putc(uint8_t ch);
+// fbcon_putc for each byte, with the same final picture.
+void fbcon_write(const char* bytes, size_t len);
+// Clears the console area and draws the grid's characters.
+void fbcon_repaint();
 void fbcon_scroll();
 // Clears the console area and the grid, puts the cursor home and switches the mirror on.
 void fbcon_reset();

@@ -140,6 +140,17 @@ TEST_F(ConsoleTest, WrapBackspaceAndScroll) {
     EXPECT_EQ(read_text(8, 224 + 440, 3, kFbconText), "L45");
 }
 
+TEST_F(ConsoleTest, LongTextsEndInTheSamePictureAsByteByByte) {
+    std::string text;
+    for (int i = 0; i < 120; i++) text += "line " + std::to_string(i) + std::string(i % 170, '#') + "\b\n";
+    for (char c : text) console_write(&c, 1);
+    std::vector<uint8_t> by_byte = pixels;
+    use(1280, 720, 32);
+    console_write(text.data(), text.size());
+    EXPECT_TRUE(pixels == by_byte);
+    EXPECT_EQ(grid_row(44, 9), "line 119#");
+}
+
 TEST_F(ConsoleTest, MirrorOffOrNoFramebufferDrawsNothing) {
     console_mirror = 0;
     console_write("q");
