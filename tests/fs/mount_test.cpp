@@ -45,6 +45,12 @@ TEST_F(MountTest, ForeignDataIsLeftAlone) {
     EXPECT_EQ(host_sdcard_stats().writes, 0u);
 }
 
+TEST_F(MountTest, FailedFormatLeavesTheCardUnmounted) {
+    host_sdcard_cut_writes_after(20);
+    EXPECT_EQ(mount_blank(), "storage: the space after the partitions holds other data -- veskfs not mounted\n");
+    EXPECT_FALSE(card_mounted & 1);
+}
+
 TEST_F(MountTest, NoCard) {
     host_sdcard_detach();
     EXPECT_EQ(mount_blank(), "storage: no SD card -- files are read-only from the image\n");
