@@ -282,6 +282,31 @@ TEST_F(VeskfsTest, ObjectStoreBasics) {
     EXPECT_EQ(r.count, 0u);
 }
 
+// An unreadable block is a read error, told apart from "not found" where the reader can.
+TEST_F(VeskfsTest, ReadErrors) {
+    ASSERT_TRUE(write_text("docs/deep/f.txt", "content"));
+    auto block_of = [](const Hash& h) { return data_block_sector(object_index.entries[find_object(h)].block); };
+    FolderEntry docs = entry("", "docs");
+    FolderEntry file = entry("docs/deep", "f.txt");
+    host_sdcard_fail_reads(block_of(docs.hash), 0, 2);
+    FolderListing l;
+    read_dir_at(l, "docs");
+    EXPECT_EQ(l.status, 255);
+    host_sdcard_fail_reads(block_of(file.hash), 0, 2);
+    uint8_t block[kBlockSize];
+    EXPECT_EQ(read_path_object("docs/deep/f.txt", block).status, 2);
+    host_sdcard_fail_reads(block_of(file.hash), 0, 2);
+    EXPECT_FALSE(read_file_fs("docs/deep/f.txt"));
+    host_sdcard_fail_reads(block_of(docs.hash), 0, 2);
+    EXPECT_EQ(lookup_path("docs/deep/f.txt"), 2);
+    host_sdcard_fail_reads(block_of(docs.hash), 0, 1000);
+    EXPECT_FALSE(write_text("docs/deep/g.txt", "x"));  // a writer fails rather than drop the folder
+    host_sdcard_fail_reads(0, 0, 0);
+    EXPECT_EQ(read_text("docs/deep/f.txt"), "content");
+    host_sdcard_fail_reads(block_of(file.hash), 0, 1);  // one failure is retried
+    EXPECT_EQ(read_text("docs/deep/f.txt"), "content");
+}
+
 TEST_F(VeskfsTest, NoCardNoBlocks) {
     host_sdcard_power_cycle();
     uint8_t block[kBlockSize] = {};
