@@ -1,6 +1,6 @@
-"""The image on a host-made SD card: it mounts the card and reads the same tree as the
-host tool, writes files that the host tool reads back after QEMU exits, and formats
-a card whose veskfs area is blank."""
+"""The image and the SD card: with no card it stays unmounted; on a host-made card it
+mounts and reads the same tree as the host tool, writes files that the host tool reads
+back after QEMU exits, and formats a card whose veskfs area is blank."""
 import os
 import random
 import subprocess
@@ -29,6 +29,14 @@ def tree_in_image(img):
     assert "tree:\n" in out, out
     return out.split("tree:\n", 1)[1].split("end of tree\n", 1)[0], out
 
+
+# Without a card the controller reports it and storage stays unmounted.
+with Qemu() as q:
+    q.read_until("veskos ready\n")
+    q.send("selftest sd\r")
+    out = q.read_until("selftest sd done\n", timeout=120)
+    assert "  CMD55 failed: no card answering\n" in out, out
+    assert "storage: no SD card -- files are read-only from the image\n" in out, out
 
 # A host-made card: its files list and read the same in the image.
 img = os.path.join(work, "card.img")
@@ -62,4 +70,4 @@ assert "storage: formatted veskfs after the partitions (sector 34816)" in out, o
 assert "home/vesk/Documents/Welcome.txt 350 " in image_tree, image_tree
 assert "home/vesk/3D Models/\n" in image_tree
 assert tool("tree", blank).decode() == image_tree
-print("3 passed, 0 failed")
+print("4 passed, 0 failed")
