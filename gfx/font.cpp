@@ -1,0 +1,195 @@
+#include "gfx/font.h"
+
+#include <bit>
+#include <cmath>
+#include <memory>
+
+#include "gfx/canvas.h"
+#include "gfx/font_check.h"
+#include "runtime/f64_int.h"
+#include "runtime/files.h"
+#include "runtime/unicode.h"
+
+#include <stb_truetype.h>
+
+namespace {
+
+struct LoadedFont {
+    std::vector<uint8_t> file;  // the parser points into it
+    FontLayout layout;
+    stbtt_fontinfo info{};
+    float units_per_em = 0;
+    int ascender = 0, descender = 0, line_gap = 0;
+    std::vector<uint8_t> glyph_state;  // 0 unchecked, 1 readable, 2 damaged
+    GlyphCache glyph_cache;
+};
+
+std::vector<std::unique_ptr<LoadedFont>>& font_table() {
+    static std::vector<std::unique_ptr<LoadedFont>> fonts;
+    return fonts;
+}
+
+std::map<std::string, int32_t, std::less<>>& font_path_cache() {
+    static std::map<std::string, int32_t, std::less<>> cache;
+    return cache;
+}
+
+// Code point at i, advancing; a byte that starts no valid character is U+FFFD.
+uint32_t next_code_point(std::string_view text, size_t& i) {
+    Utf8Char c = utf8_decode(text, i);
+    if (c.length == 0) {
+        i++;
+        return 0xFFFD;
+    }
+    i += c.length;
+    return c.cp;
+}
+
+uint32_t glyph_of(const LoadedFont& f, uint32_t cp) {
+    int g = cp > 0x10FFFF ? 0 : stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp));
+    return g > 0 && static_cast<uint32_t>(g) < f.layout.num_glyphs ? static_cast<uint32_t>(g) : 0;
+}
+
+bool glyph_readable(LoadedFont& f, uint32_t glyph) {
+    uint8_t& state = f.glyph_state[glyph];
+    if (state == 0) state = font_glyph_check(f.file, f.layout, glyph) ? 1 : 2;
+    return state == 1;
+}
+
+float advance_of(const LoadedFont& f, uint32_t glyph) {
+    int advance = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&f.info, static_cast<int>(glyph), &advance, &lsb);
+    return static_cast<float>(advance);
+}
+
+CachedGlyph rasterize(LoadedFont& f, uint32_t glyph, float scale) {
+    CachedGlyph g;
+    if (!glyph_readable(f, glyph)) return g;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&f.info, static_cast<int>(glyph), scale, scale, &x0, &y0, &x1, &y1);
+    int64_t w = int64_t{x1} - x0, h = int64_t{y1} - y0;
+    if (w <= 0 || h <= 0 || w > kGlyphMaxSide || h > kGlyphMaxSide || w * h > kGlyphMaxPixels) return g;
+    g.coverage.assign(static_cast<size_t>(w * h), 0);
+    stbtt_MakeGlyphBitmap(&f.info, g.coverage.data(), static_cast<int>(w), static_cast<int>(h), static_cast<int>(w),
+                          scale, scale, static_cast<int>(glyph));
+    g.width = static_cast<int32_t>(w);
+    g.height = static_cast<int32_t>(h);
+    g.xmin = x0;
+    g.ymin = -y1;
+    return g;
+}
+
+void draw_glyph(WindowCanvas& c, const DrawArea& area, const CachedGlyph& g, int64_t column, int64_t baseline,
+                Rgb rgb) {
+    uint32_t word = rgb_word(rgb);
+    int64_t top = baseline - (int64_t{g.ymin} + g.height);
+    for (int32_t i = 0; i < g.height; i++) {
+        int64_t y = top + i;
+        if (y < area.t || y >= area.b) continue;
+        for (int32_t j = 0; j < g.width; j++) {
+            int64_t x = column + g.xmin + j;
+            if (x < area.l || x >= area.r) continue;
+            uint8_t cover = g.coverage[static_cast<size_t>(i) * g.width + j];
+            if (cover == 0) continue;
+            uint32_t& p = canvas_at(c, x, y);
+            p = cover == 255 ? word : blend_pixel(p, rgb.r, rgb.g, rgb.b, static_cast<float>(cover) / 255.0f);
+        }
+    }
+}
+
+}  // namespace
+
+int32_t font_load(std::string_view path) {
+    auto& cache = font_path_cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto bytes = read_file(path);
+    if (!bytes || bytes->size() < 4) return -1;
+    auto font = std::make_unique<LoadedFont>();
+    font->file = std::move(*bytes);
+    if (!font_file_check(font->file, font->layout)) return -1;
+    int offset = stbtt_GetFontOffsetForIndex(font->file.data(), 0);
+    if (offset < 0 || static_cast<uint32_t>(offset) != font->layout.font_start) return -1;
+    if (!stbtt_InitFont(&font->info, font->file.data(), offset)) return -1;
+    const uint8_t* head = font->file.data() + font->info.head;
+    font->units_per_em = static_cast<float>(head[18] << 8 | head[19]);
+    stbtt_GetFontVMetrics(&font->info, &font->ascender, &font->descender, &font->line_gap);
+    font->glyph_state.assign(font->layout.num_glyphs, 0);
+    auto& table = font_table();
+    int32_t handle = static_cast<int32_t>(table.size());
+    table.push_back(std::move(font));
+    cache.emplace(std::string(path), handle);
+    return handle;
+}
+
+uint32_t font_count() { return static_cast<uint32_t>(font_table().size()); }
+
+bool font_handle_valid(double handle) {
+    return handle >= 0 && f64_to_int<uint64_t>(handle) < font_table().size();
+}
+
+float text_width(uint32_t font, std::string_view text, float size) {
+    const LoadedFont& f = *font_table()[font];
+    float scale = size / f.units_per_em;
+    float sum = -0.0f;
+    for (size_t i = 0; i < text.size();) sum += advance_of(f, glyph_of(f, next_code_point(text, i))) * scale;
+    return sum;
+}
+
+double font_width(double handle, double size, std::string_view text) {
+    if (!font_handle_valid(handle)) return 0;
+    return text_width(f64_to_int<uint32_t>(handle), text, static_cast<float>(size));
+}
+
+std::string px_fit(double handle, double size, double width, std::string_view text) {
+    if (!font_handle_valid(handle)) return std::string(text);
+    uint32_t font = f64_to_int<uint32_t>(handle);
+    float s = static_cast<float>(size), w = static_cast<float>(width);
+    if (text_width(font, text, s) <= w) return std::string(text);
+    std::vector<size_t> ends;  // byte end of each code point
+    for (size_t i = 0; i < text.size();) {
+        next_code_point(text, i);
+        ends.push_back(i);
+    }
+    for (size_t k = ends.size(); k >= 1; k--) {
+        std::string candidate(text.substr(0, ends[k - 1]));
+        candidate += "..";
+        if (text_width(font, candidate, s) <= w) return candidate;
+    }
+    return std::string();
+}
+
+void px_text(double handle, double x, double y, double size, double colour, std::string_view text) {
+    WindowCanvas& c = window_canvas;
+    if (!c.exists || !font_handle_valid(handle) || text.empty()) return;
+    float fs = static_cast<float>(size), fx = static_cast<float>(x), fy = static_cast<float>(y);
+    // A size that is not a finite, drawable number of pixels per em draws nothing.
+    if (!(fs > 0) || !(fs <= kFontMaxSize)) return;
+    LoadedFont& f = *font_table()[f64_to_int<uint32_t>(handle)];
+    Rgb rgb = color_to_rgb(c, colour);
+    DrawArea area = drawing_area(c);
+    if (fy > static_cast<float>(area.b) || fy + 1.3f * fs < static_cast<float>(area.t) || fx > static_cast<float>(area.r))
+        return;
+    float scale = fs / f.units_per_em;
+    int64_t baseline = f64_to_int<int32_t>(std::round(fy + static_cast<float>(f.ascender) * scale));
+    uint32_t size_bits = std::bit_cast<uint32_t>(fs);
+    float pen = 0;
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = next_code_point(text, i);
+        uint32_t glyph = glyph_of(f, cp);
+        float advance = advance_of(f, glyph) * scale;
+        int64_t column = f64_to_int<int32_t>(std::floor(fx + pen));
+        if (column > area.r) break;
+        auto key = std::make_pair(cp, size_bits);
+        auto it = f.glyph_cache.find(key);
+        if (it == f.glyph_cache.end()) it = f.glyph_cache.emplace(key, rasterize(f, glyph, scale)).first;
+        draw_glyph(c, area, it->second, column, baseline, rgb);
+        pen = pen + advance;
+    }
+}
+
+const GlyphCache& font_glyph_cache(uint32_t font) { return font_table()[font]->glyph_cache; }
+
+float font_ascender_px(uint32_t font, float size) {
+    const LoadedFont& f = *font_table()[font];
+    return static_cast<float>(f.ascender) * (size / f.units_per_em);
+}

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gfx/canvas.h"
+#include "gfx/font.h"
+#include "runtime/embedded_files.h"
+#include "runtime/files.h"
+
+namespace {
+
+std::vector<uint8_t> daemon_bytes() {
+    embedded_add_builtin_assets();
+    return *read_file("assets/fonts/Daemon.otf");
+}
+
+uint32_t be32(const std::vector<uint8_t>& f, size_t at) {
+    return uint32_t{f[at]} << 24 | uint32_t{f[at + 1]} << 16 | uint32_t{f[at + 2]} << 8 | f[at + 3];
+}
+void set_be32(std::vector<uint8_t>& f, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; i++) f[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+size_t table_record(const std::vector<uint8_t>& f, size_t start, const char* tag) {
+    uint32_t count = f[start + 4] << 8 | f[start + 5];
+    for (uint32_t i = 0; i < count; i++)
+        if (memcmp(&f[start + 12 + 16 * i], tag, 4) == 0) return start + 12 + 16 * i;
+    return 0;
+}
+
+struct FontCanvas : ::testing::Test {
+    void SetUp() override {
+        window_canvas = WindowCanvas{};
+        window_canvas.exists = true;
+        window_canvas.width = 300;
+        window_canvas.height = 80;
+        ASSERT_TRUE(window_canvas.pixels.allocate(300 * 80));
+    }
+    void TearDown() override { window_canvas = WindowCanvas{}; }
+    // Ink bounds [x0, x1) x [y0, y1); x0 = -1 when nothing was drawn.
+    struct Ink { int x0 = -1, y0 = 0, x1 = 0, y1 = 0; };
+    Ink ink() {
+        Ink k;
+        for (int y = 0; y < 80; y++)
+            for (int x = 0; x < 300; x++) {
+                if (!canvas_at(window_canvas, x, y)) continue;
+                if (k.x0 < 0) k = {x, y, x + 1, y + 1};
+                k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y);
+                k.x1 = std::max(k.x1, x + 1), k.y1 = std::max(k.y1, y + 1);
+            }
+        return k;
+    }
+};
+
+TEST(Fonts, LoadOncePerPathText) {
+    embedded_add_builtin_assets();
+    int32_t a = font_load("assets/font.ttf");
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(font_load("assets/font.ttf"), a);
+    int32_t b = font_load("./assets/font.ttf");
+    EXPECT_GE(b, 0);
+    EXPECT_NE(b, a);
+    EXPECT_GE(font_load("assets/fonts/Daemon.otf"), 0);
+    EXPECT_GT(font_width(a, 20, "中文"), 0);  // the CJK face maps Han characters
+
+    EXPECT_EQ(font_load("fonts/none.ttf"), -1);
+    embedded_add("fonts/empty.ttf", {});
+    embedded_add_owned("fonts/text.ttf", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
+    EXPECT_EQ(font_load("fonts/empty.ttf"), -1);
+    EXPECT_EQ(font_load("fonts/text.ttf"), -1);
+    EXPECT_EQ(font_load("fonts/text.ttf"), -1);
+    // A failure is not cached: once the path names a font, it loads.
+    EXPECT_EQ(font_load("fonts/late.ttf"), -1);
+    embedded_add_owned("fonts/late.ttf", daemon_bytes());
+    EXPECT_GE(font_load("fonts/late.ttf"), 0);
+}
+
+TEST(Fonts, DamagedFilesAreRefused) {
+    auto good = daemon_bytes();
+    std::vector<std::pair<const char*, std::vector<uint8_t>>> bad;
+    bad.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)});
+    auto far = good;
+    set_be32(far, table_record(far, 0, "hmtx") + 8, 0x7FFFFF00);
+    bad.push_back({"table past the end", far});
+    auto loca = good;
+    size_t loca_rec = table_record(loca, 0, "loca");
+    set_be32(loca, be32(loca, loca_rec + 8) + 8, 0xFFFFFFF0);  // a glyph beyond glyf (long offsets)
+    set_be32(loca, be32(loca, loca_rec + 8) + 4, 0xFFFFFFF0);
+    bad.push_back({"glyph offsets past glyf", loca});
+    auto cmap = good;
+    size_t cmap_at = be32(cmap, table_record(cmap, 0, "cmap") + 8);
+    for (uint32_t i = 0; i < (cmap[cmap_at + 2] << 8 | cmap[cmap_at + 3]); i++)
+        set_be32(cmap, cmap_at + 4 + 8 * i + 4, 0x7FFFFFF0);
+    bad.push_back({"character map outside its table", cmap});
+    auto upem = good;
+    size_t head_at = be32(upem, table_record(upem, 0, "head") + 8);
+    upem[head_at + 18] = upem[head_at + 19] = 0;
+    bad.push_back({"zero units per em", upem});
+    std::vector<uint8_t> ttc = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1, 0x7F, 0xFF, 0xFF, 0xFF};
+    bad.push_back({"collection pointing outside", ttc});
+    for (auto& [what, bytes] : bad) {
+        std::string path = std::string("fonts/bad-") + what;
+        embedded_add_owned(path, bytes);
+        EXPECT_EQ(font_load(path), -1) << what;
+    }
+}
+
+TEST(Fonts, CollectionsTakeTheirFirstFont) {
+    // A collection header in front of the face: table offsets move by its 16 bytes.
+    auto face = daemon_bytes();
+    uint32_t count = face[4] << 8 | face[5];
+    for (uint32_t i = 0; i < count; i++) set_be32(face, 12 + 16 * i + 8, be32(face, 12 + 16 * i + 8) + 16);
+    std::vector<uint8_t> ttc = {'t', 't', 'c', 'f', 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 16};
+    ttc.insert(ttc.end(), face.begin(), face.end());
+    embedded_add_owned("fonts/pair.ttc", ttc);
+    int32_t c = font_load("fonts/pair.ttc");
+    ASSERT_GE(c, 0);
+    int32_t d = font_load("assets/fonts/Daemon.otf");
+    EXPECT_EQ(font_width(c, 17, "Collection"), font_width(d, 17, "Collection"));
+}
+
+TEST(Fonts, WidthsAndFitting) {
+    embedded_add_builtin_assets();
+    int32_t f = font_load("assets/fonts/Daemon.otf");
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(font_width(-1, 16, "abc"), 0);
+    EXPECT_EQ(font_width(font_count(), 16, "abc"), 0);
+    EXPECT_EQ(font_width(NAN, 16, "abc"), 0);
+    double empty = font_width(f, 16, "");
+    EXPECT_EQ(empty, 0);
+    EXPECT_TRUE(std::signbit(empty));
+    float a = static_cast<float>(font_width(f, 16, "A")), v = static_cast<float>(font_width(f, 16, "V"));
+    EXPECT_EQ(font_width(f, 16, "AV"), -0.0f + a + v);
+    EXPECT_EQ(font_width(f + 0.9, 16, "AV"), font_width(f, 16, "AV"));  // handles truncate
+    EXPECT_EQ(font_width(f, 32, "A"), 2 * font_width(f, 16, "A"));
+
+    std::string text = "héllo wörld";
+    double w = font_width(f, 16, text);
+    EXPECT_EQ(px_fit(f, 16, w, text), text);
+    EXPECT_EQ(px_fit(f, 16, 0, text), "");
+    EXPECT_EQ(px_fit(-1, 16, 0, text), text);
+    for (double width : {w - 1, w / 2, w / 3}) {
+        std::string fit = px_fit(f, 16, width, text);
+        ASSERT_GE(fit.size(), 2u);
+        EXPECT_EQ(fit.substr(fit.size() - 2), "..");
+        EXPECT_NE(fit[fit.size() - 3], '.');
+        EXPECT_LE(font_width(f, 16, fit), width);
+        EXPECT_EQ(text.compare(0, fit.size() - 2, fit, 0, fit.size() - 2), 0);
+        EXPECT_NE(static_cast<uint8_t>(fit[fit.size() - 3]), 0xC3);  // never half of é or ö
+    }
+}
+
+TEST_F(FontCanvas, TextLandsWhereItsWidthSays) {
+    embedded_add_builtin_assets();
+    int32_t f = font_load("assets/fonts/Daemon.otf");
+    ASSERT_GE(f, 0);
+    px_text(f, 10, 5, 32, 0xFFFFFF, "HHHH");
+    Ink k = ink();
+    double width = font_width(f, 32, "HHHH");
+    int baseline = static_cast<int>(std::lround(5 + font_ascender_px(f, 32)));
+    EXPECT_GE(k.x0, 10);
+    EXPECT_LT(k.x0, 10 + 8);
+    EXPECT_LE(k.x1, 10 + width);
+    EXPECT_GT(k.x1, 10 + width - 8);
+    EXPECT_EQ(k.y1, baseline);  // H stands on the baseline
+    EXPECT_GT(k.y0, 5);
+    EXPECT_EQ(canvas_at(window_canvas, (k.x0 + 1), (k.y0 + k.y1) / 2), 0xFFFFFFu);  // a full stem pixel
+}
+
+TEST_F(FontCanvas, NothingForBadSizesOrOffCanvasText) {
+    embedded_add_builtin_assets();
+    int32_t f = font_load("assets/fonts/Daemon.otf");
+    for (double size : {0.0, -4.0, double(NAN), double(INFINITY), 1e9, 4096.0}) px_text(f, 10, 5, size, 0xFFFFFF, "H");
+    px_text(f, 301, 5, 16, 0xFFFFFF, "H");
+    px_text(f, 10, 81, 16, 0xFFFFFF, "H");
+    px_text(f, 10, -60, 16, 0xFFFFFF, "H");
+    px_text(font_count(), 10, 5, 16, 0xFFFFFF, "H");
+    px_text(f, 10, 5, 16, 0xFFFFFF, "");
+    EXPECT_EQ(ink().x0, -1);
+    window_canvas.exists = false;
+    px_text(f, 10, 5, 16, 0xFFFFFF, "H");
+}
+
+TEST_F(FontCanvas, GlyphCachePerCharacterAndExactSize) {
+    embedded_add_builtin_assets();
+    int32_t f = font_load("assets/font.ttf");
+    size_t before = font_glyph_cache(f).size();
+    px_text(f, 0, 0, 16, 0xFFFFFF, "字");
+    px_text(f, 0, 0, 16, 0xFFFFFF, "字");
+    EXPECT_EQ(font_glyph_cache(f).size(), before + 1);
+    px_text(f, 0, 0, 16.5, 0xFFFFFF, "字");
+    EXPECT_EQ(font_glyph_cache(f).size(), before + 2);
+    // The pen stops at the first glyph whose column is past the right edge: later
+    // characters are never rasterized.
+    window_canvas.clip_on = 1;
+    window_canvas.clip_x0 = 0, window_canvas.clip_y0 = 0, window_canvas.clip_x1 = 20, window_canvas.clip_y1 = 80;
+    size_t n = font_glyph_cache(f).size();
+    px_text(f, 0, 0, 16, 0xFFFFFF, "一二三四五六七八九十");
+    size_t drawn = font_glyph_cache(f).size() - n;
+    EXPECT_GE(drawn, 1u);
+    EXPECT_LE(drawn, 3u);
+    for (int y = 0; y < 80; y++)
+        for (int x = 20; x < 300; x++) ASSERT_EQ(canvas_at(window_canvas, x, y), 0u);
+}
+
+}  // namespace
