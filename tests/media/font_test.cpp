@@ -88,7 +88,7 @@ TEST(Fonts, DamagedFilesAreRefused) {
     bad.push_back({"glyph offsets past glyf", loca});
     auto cmap = good;
     size_t cmap_at = be32(cmap, table_record(cmap, 0, "cmap") + 8);
-    for (uint32_t i = 0; i < (cmap[cmap_at + 2] << 8 | cmap[cmap_at + 3]); i++)
+    for (uint32_t i = 0; i < uint32_t(cmap[cmap_at + 2] << 8 | cmap[cmap_at + 3]); i++)
         set_be32(cmap, cmap_at + 4 + 8 * i + 4, 0x7FFFFFF0);
     bad.push_back({"character map outside its table", cmap});
     auto upem = good;
