@@ -1,37 +1,15 @@
-// Value operations per second: appending to a list, joining strings, display text and
-// parsing of numbers, and a drop of a long list. Prints one line per figure.
-#include <chrono>
-#include <cstdio>
+// Value operations per second: appending to a list, joining strings, display text of
+// numbers and lists, and number coercion of texts. Prints one line per figure.
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/bench.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
 #include "runtime/number_text.h"
 #include "runtime/value.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Runs round() (which does `ops` operations) until 0.3 s have passed.
-template <class F>
-double per_second(F&& round, long ops) {
-    auto start = Clock::now();
-    long done = 0;
-    double elapsed = 0;
-    while (elapsed < 0.3) {
-        round();
-        done += ops;
-        elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    return done / elapsed;
-}
-
-void report(const char* what, double rate) { printf("%-40s %14.0f ops/s\n", what, rate); }
-
-}  // namespace
 
 int main() {
     host_console_echo(false);
