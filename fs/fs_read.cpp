@@ -7,10 +7,6 @@
 
 namespace {
 
-bool name_equals(const FolderEntry& e, std::string_view name) {
-    return name.size() <= kNameField && e.name_len == name.size() && memcmp(e.name, name.data(), name.size()) == 0;
-}
-
 // The path as read_path_object takes it: one leading "/" dropped; a path longer than
 // the reader's buffer is none rather than a shorter, different path.
 std::optional<std::string_view> path_to_buf(std::string_view path) {
@@ -65,10 +61,9 @@ int lookup_path(std::string_view path) {
         if (is_zero_hash(h)) return 2;
         GetObjectResult r = get_object(h, entries);
         if (r.status != 1 || r.count == 0) return 2;
-        const FolderEntry* found = nullptr;
-        for (uint32_t k = 0; k < r.count && !found; k++)
-            if (name_equals(entries[k], parts[i])) found = &entries[k];
-        if (!found) return 2;
+        int at = find_entry(entries, r.count, parts[i], false);
+        if (at < 0) return 2;
+        const FolderEntry* found = &entries[at];
         if (i + 1 == n) return found->is_folder ? 1 : 0;
         if (!found->is_folder) return 2;
         h = found->hash;
@@ -101,15 +96,13 @@ void read_dir_at(FolderListing& out, std::string_view path) {
         std::string_view part = path.substr(at, end - at);
         at = end + 1;
         if (part.empty()) continue;
-        const FolderEntry* found = nullptr;
-        for (uint32_t k = 0; k < out.count && !found; k++)
-            if (out.entries[k].is_folder && name_equals(out.entries[k], part)) found = &out.entries[k];
-        if (!found) {
+        int at = find_entry(out.entries, out.count, part, true);
+        if (at < 0) {
             out.count = 0;
             out.status = 2;
             return;
         }
-        Hash next = found->hash;
+        Hash next = out.entries[at].hash;
         if (!load(next)) return;
     }
     out.status = 1;
@@ -134,11 +127,9 @@ PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
         listing.count = r.count;
         if (listing.count == 0) return {0, 0};
     }
-    const FolderEntry* found = nullptr;
-    for (uint32_t k = 0; k < listing.count && !found; k++)
-        if (name_equals(listing.entries[k], name)) found = &listing.entries[k];
-    if (!found) return {0, 0};
-    int p = find_object(found->hash);
+    int at = find_entry(listing.entries, listing.count, name, false);
+    if (at < 0) return {0, 0};
+    int p = find_object(listing.entries[at].hash);
     if (p < 0) return {0, 0};
     const ObjectIndexEntry& e = object_index.entries[p];
     if (!read_block(data_block_sector(e.block), block)) return {2, e.length};

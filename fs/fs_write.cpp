@@ -21,12 +21,7 @@ bool load_folder(const Hash& h, Folder& f) {
     return true;
 }
 
-int find_name(const Folder& f, std::string_view name) {
-    for (uint32_t i = 0; i < f.count; i++)
-        if (f.entries[i].name_len == name.size() && memcmp(f.entries[i].name, name.data(), name.size()) == 0)
-            return static_cast<int>(i);
-    return -1;
-}
+int find_name(const Folder& f, std::string_view name) { return find_entry(f.entries, f.count, name, false); }
 
 void set_name(FolderEntry& e, std::string_view name) {
     // Kept whole in memory; encode_dir cuts a new name to what the card holds.

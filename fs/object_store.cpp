@@ -26,6 +26,30 @@ bool is_zero_hash(const Hash& h) {
     return true;
 }
 
+size_t stored_name_length(const uint8_t* name, size_t len) {
+    if (len <= kNameWritten) return len;
+    size_t n = kNameWritten;
+    while (n > 0 && (name[n] & 0xC0) == 0x80) n--;
+    return n;
+}
+
+int find_entry(const FolderEntry* entries, uint32_t count, std::string_view name, bool folders_only) {
+    auto search = [&](size_t len) {
+        for (uint32_t i = 0; i < count; i++) {
+            const FolderEntry& e = entries[i];
+            if ((!folders_only || e.is_folder) && e.name_len == len && memcmp(e.name, name.data(), len) == 0)
+                return static_cast<int>(i);
+        }
+        return -1;
+    };
+    if (name.size() <= kNameField) {
+        int exact = search(name.size());
+        if (exact >= 0 || name.size() <= kNameWritten) return exact;
+    }
+    size_t cut = stored_name_length(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+    return cut == 0 ? -1 : search(cut);
+}
+
 Hash hash_bytes(const uint8_t* data, size_t len) {
     Hash h;
     blake3_hash(data, len, h.data());
@@ -170,11 +194,8 @@ ObjectResult encode_dir(const DirRecord* entries, size_t count) {
         const DirRecord& e = entries[i];
         uint8_t* r = buf + kDirEntrySize * i;
         // At most 54 bytes, cut at a character boundary so a UTF-8 name stays whole.
-        size_t n = e.name_len > kNameField ? kNameField : e.name_len;
-        if (!e.stored && n > kNameWritten) {
-            n = kNameWritten;
-            while (n > 0 && (e.name[n] & 0xC0) == 0x80) n--;
-        }
+        size_t n = e.stored ? (e.name_len > kNameField ? kNameField : e.name_len)
+                            : stored_name_length(e.name, e.name_len);
         memcpy(r, e.name, n);
         memcpy(r + 55, e.hash.data(), 32);
         r[87] = e.type;

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 // The veskfs object store: 4 KiB blocks over the card's sectors, the in-memory object
 // index, and objects named by the BLAKE3 digest of their bytes.
@@ -85,6 +86,14 @@ struct GetObjectResult {
 };
 
 bool is_zero_hash(const Hash& h);
+
+// How many bytes of a new name a folder entry keeps: at most 54, cut at a UTF-8
+// character boundary.
+size_t stored_name_length(const uint8_t* name, size_t len);
+// The first entry named `name`; when none has exactly that name, a name too long for
+// the card matches the entry holding its stored form. -1 when none (or no folder, with
+// folders_only).
+int find_entry(const FolderEntry* entries, uint32_t count, std::string_view name, bool folders_only);
 Hash hash_bytes(const uint8_t* data, size_t len);
 
 // Whole 4 KiB blocks at an absolute sector; each sector retried once.

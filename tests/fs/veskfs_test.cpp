@@ -211,6 +211,13 @@ TEST_F(VeskfsTest, NamesKeepTheirBytes) {
     read_dir_at(l, "names");
     ASSERT_EQ(l.count, 1u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(l.entries[0].name), l.entries[0].name_len), std::string(53, 'n'));
+    // The long name finds its stored form, so it reads back and a rewrite keeps one entry.
+    EXPECT_EQ(read_text("names/" + long_name), "long");
+    ASSERT_TRUE(write_text("names/" + long_name, "longer"));
+    read_dir_at(l, "names");
+    EXPECT_EQ(l.count, 1u);
+    EXPECT_EQ(read_text("names/" + long_name), "longer");
+    EXPECT_EQ(lookup_path("names/" + std::string(53, 'n')), 0);  // the stored name itself
 
     // A stored name that is not UTF-8 survives later writes in its folder.
     std::string odd = "bad\xFF\xFEname";
