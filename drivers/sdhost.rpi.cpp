@@ -4,10 +4,9 @@
 #include "board/timer.h"
 #include "drivers/mmio.h"
 #include "drivers/sdhci.h"
+#include "kernel/board.h"
 #include "kernel/console.h"
-
-// Board detection fills this in kernel_init; until it is linked in, a Pi 3 is assumed.
-extern uint8_t board_kind __attribute__((weak));
+#include "kernel/kernel_init.h"
 
 namespace {
 
@@ -22,8 +21,7 @@ struct MmioRegs final : SdhciRegs {
     uint32_t read(uint32_t offset) override { return mmio_read(base + offset); }
     void write(uint32_t offset, uint32_t value) override { mmio_write(base + offset, value); }
     void wait_us(uint32_t us) override {
-        uint64_t freq = board_counter_freq();
-        if (freq == 0) freq = 62500000;
+        uint64_t freq = counter_freq ? counter_freq : 62500000;  // 0 only before kernel_init
         uint64_t start = board_counter();
         uint64_t ticks = freq * us / 1000000;
         while (board_counter() - start < ticks) asm volatile("yield");
@@ -36,8 +34,8 @@ MmioRegs regs;
 
 bool sd_init() {
     if (sd_addressing != 2) return true;
-    uint8_t kind = &board_kind ? board_kind : 0;
-    if (kind > 2) {
+    uint8_t kind = board_kind;
+    if (kind > kBoardPi5) {
         console_write("sd: unknown board, no controller address\n");
         return false;
     }
