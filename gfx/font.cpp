@@ -14,6 +14,8 @@
 
 namespace {
 
+}  // namespace
+
 struct LoadedFont {
     std::vector<uint8_t> file;  // the parser points into it
     FontLayout layout;
@@ -24,8 +26,12 @@ struct LoadedFont {
     GlyphCache glyph_cache;
 };
 
-std::vector<std::unique_ptr<LoadedFont>>& font_table() {
-    static std::vector<std::unique_ptr<LoadedFont>> fonts;
+void LoadedFontDeleter::operator()(LoadedFont* f) const { delete f; }
+
+namespace {
+
+std::vector<FontPtr>& font_table() {
+    static std::vector<FontPtr> fonts;
     return fonts;
 }
 
@@ -99,21 +105,29 @@ void draw_glyph(WindowCanvas& c, const DrawArea& area, const CachedGlyph& g, int
 
 }  // namespace
 
-int32_t font_load(std::string_view path) {
-    auto& cache = font_path_cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto bytes = read_file(path);
-    if (!bytes || bytes->size() < 4) return -1;
-    auto font = std::make_unique<LoadedFont>();
-    font->file = std::move(*bytes);
-    if (!font_file_check(font->file, font->layout)) return -1;
+FontPtr font_parse(std::vector<uint8_t> bytes) {
+    if (bytes.size() < 4) return nullptr;
+    FontPtr font(new LoadedFont);
+    font->file = std::move(bytes);
+    if (!font_file_check(font->file, font->layout)) return nullptr;
     int offset = stbtt_GetFontOffsetForIndex(font->file.data(), 0);
-    if (offset < 0 || static_cast<uint32_t>(offset) != font->layout.font_start) return -1;
-    if (!stbtt_InitFont(&font->info, font->file.data(), offset)) return -1;
+    if (offset < 0 || static_cast<uint32_t>(offset) != font->layout.font_start) return nullptr;
+    if (!stbtt_InitFont(&font->info, font->file.data(), offset)) return nullptr;
+    if (!font_cff_bounds(font->info, font->layout)) return nullptr;
     const uint8_t* head = font->file.data() + font->info.head;
     font->units_per_em = static_cast<float>(head[18] << 8 | head[19]);
     stbtt_GetFontVMetrics(&font->info, &font->ascender, &font->descender, &font->line_gap);
     font->glyph_state.assign(font->layout.num_glyphs, 0);
+    return font;
+}
+
+int32_t font_load(std::string_view path) {
+    auto& cache = font_path_cache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    auto bytes = read_file(path);
+    if (!bytes) return -1;
+    FontPtr font = font_parse(std::move(*bytes));
+    if (!font) return -1;
     auto& table = font_table();
     int32_t handle = static_cast<int32_t>(table.size());
     table.push_back(std::move(font));
@@ -127,8 +141,7 @@ bool font_handle_valid(double handle) {
     return handle >= 0 && f64_to_int<uint64_t>(handle) < font_table().size();
 }
 
-float text_width(uint32_t font, std::string_view text, float size) {
-    const LoadedFont& f = *font_table()[font];
+float text_width(const LoadedFont& f, std::string_view text, float size) {
     float scale = size / f.units_per_em;
     float sum = -0.0f;
     for (size_t i = 0; i < text.size();) sum += advance_of(f, glyph_of(f, next_code_point(text, i))) * scale;
@@ -137,12 +150,12 @@ float text_width(uint32_t font, std::string_view text, float size) {
 
 double font_width(double handle, double size, std::string_view text) {
     if (!font_handle_valid(handle)) return 0;
-    return text_width(f64_to_int<uint32_t>(handle), text, static_cast<float>(size));
+    return text_width(*font_table()[f64_to_int<uint32_t>(handle)], text, static_cast<float>(size));
 }
 
 std::string px_fit(double handle, double size, double width, std::string_view text) {
     if (!font_handle_valid(handle)) return std::string(text);
-    uint32_t font = f64_to_int<uint32_t>(handle);
+    const LoadedFont& font = *font_table()[f64_to_int<uint32_t>(handle)];
     float s = static_cast<float>(size), w = static_cast<float>(width);
     if (text_width(font, text, s) <= w) return std::string(text);
     std::vector<size_t> ends;  // byte end of each code point
@@ -159,12 +172,14 @@ std::string px_fit(double handle, double size, double width, std::string_view te
 }
 
 void px_text(double handle, double x, double y, double size, double colour, std::string_view text) {
-    WindowCanvas& c = window_canvas;
-    if (!c.exists || !font_handle_valid(handle) || text.empty()) return;
-    float fs = static_cast<float>(size), fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (!window_canvas.exists || !font_handle_valid(handle)) return;
+    draw_text(*font_table()[f64_to_int<uint32_t>(handle)], window_canvas, static_cast<float>(x),
+              static_cast<float>(y), static_cast<float>(size), colour, text);
+}
+
+void draw_text(LoadedFont& f, WindowCanvas& c, float fx, float fy, float fs, double colour, std::string_view text) {
     // A size that is not a finite, drawable number of pixels per em draws nothing.
-    if (!(fs > 0) || !(fs <= kFontMaxSize)) return;
-    LoadedFont& f = *font_table()[f64_to_int<uint32_t>(handle)];
+    if (text.empty() || !(fs > 0) || !(fs <= kFontMaxSize)) return;
     Rgb rgb = color_to_rgb(c, colour);
     DrawArea area = drawing_area(c);
     if (fy > static_cast<float>(area.b) || fy + 1.3f * fs < static_cast<float>(area.t) || fx > static_cast<float>(area.r))

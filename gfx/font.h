@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,13 +26,24 @@ constexpr float kFontMaxSize = 2048.0f;
 constexpr int32_t kGlyphMaxSide = 4096;
 constexpr int64_t kGlyphMaxPixels = 4ll << 20;
 
+struct WindowCanvas;
+struct LoadedFont;
+struct LoadedFontDeleter {
+    void operator()(LoadedFont* f) const;
+};
+using FontPtr = std::unique_ptr<LoadedFont, LoadedFontDeleter>;
+
+// Checks and parses font bytes (the first font of a collection); null when refused.
+FontPtr font_parse(std::vector<uint8_t> bytes);
+float text_width(const LoadedFont& f, std::string_view text, float size);
+void draw_text(LoadedFont& f, WindowCanvas& c, float x, float y, float size, double colour, std::string_view text);
+
 // A handle (0, 1, ...) or -1 when the file is missing or not a usable font.
 int32_t font_load(std::string_view path);
 uint32_t font_count();
 bool font_handle_valid(double handle);
 
-// Sum of the advances (no kerning) in single precision; -0.0 for an empty text.
-float text_width(uint32_t font, std::string_view text, float size);
+// Widths are sums of advances (no kerning) in single precision; -0.0 for an empty text.
 double font_width(double handle, double size, std::string_view text);
 std::string px_fit(double handle, double size, double width, std::string_view text);
 // Draws into the window canvas (nothing without a window).

@@ -68,6 +68,152 @@ bool cmap_subtable_ok(const Reader& r, const Table& cmap, uint64_t map) {
     }
 }
 
+// The CFF table as the parser walks it while opening a font, but with the table's
+// real length: every position the parser visits must lie inside the table.
+struct CffBuf {
+    const uint8_t* d = nullptr;
+    int64_t size = 0, cursor = 0;
+    bool bad = false;
+    uint32_t get(int n) {
+        if (cursor < 0 || cursor + n > size) {
+            bad = true;
+            cursor = size;
+            return 0;
+        }
+        uint32_t v = 0;
+        for (int i = 0; i < n; i++) v = v << 8 | d[cursor++];
+        return v;
+    }
+    // Inside a dictionary the parser reads past its end as zeros, so do the same there.
+    uint32_t get_lenient(int n) {
+        uint32_t v = 0;
+        for (int i = 0; i < n; i++) v = v << 8 | (cursor < size ? d[cursor++] : 0);
+        return v;
+    }
+    uint32_t peek_lenient() const { return cursor < size ? d[cursor] : 0; }
+    void seek(int64_t o) {
+        if (o < 0 || o > size) {
+            bad = true;
+            o = size;
+        }
+        cursor = o;
+    }
+    CffBuf range(int64_t o, int64_t s) {
+        if (o < 0 || s < 0 || o > size || s > size - o) {
+            bad = true;
+            return CffBuf{};
+        }
+        return CffBuf{d + o, s, 0, false};
+    }
+};
+
+CffBuf cff_index(CffBuf& b) {
+    int64_t start = b.cursor;
+    uint32_t count = b.get(2);
+    if (count) {
+        uint32_t offsize = b.get(1);
+        if (offsize < 1 || offsize > 4) b.bad = true;
+        if (b.bad) return CffBuf{};
+        b.seek(b.cursor + int64_t{offsize} * count);
+        uint32_t last = b.get(static_cast<int>(offsize));
+        if (last < 1) b.bad = true;
+        b.seek(b.cursor + int64_t{last} - 1);
+    }
+    return b.range(start, b.cursor - start);
+}
+
+uint32_t cff_int(CffBuf& b) {
+    uint32_t b0 = b.get_lenient(1);
+    if (b0 >= 32 && b0 <= 246) return b0 - 139;
+    if (b0 >= 247 && b0 <= 250) return (b0 - 247) * 256 + b.get_lenient(1) + 108;
+    if (b0 >= 251 && b0 <= 254) return static_cast<uint32_t>(-static_cast<int32_t>((b0 - 251) * 256) - static_cast<int32_t>(b.get_lenient(1)) - 108);
+    if (b0 == 28) return b.get_lenient(2);
+    if (b0 == 29) return b.get_lenient(4);
+    return 0;
+}
+
+void cff_dict_ints(CffBuf dict, uint32_t key, int n, uint32_t* out) {
+    dict.cursor = 0;
+    while (dict.cursor < dict.size) {
+        int64_t start = dict.cursor;
+        while (dict.peek_lenient() >= 28) {
+            if (dict.peek_lenient() == 30) {
+                dict.cursor++;
+                while (dict.cursor < dict.size) {
+                    uint32_t v = dict.d[dict.cursor++];
+                    if ((v & 0xF) == 0xF || (v >> 4) == 0xF) break;
+                }
+            } else {
+                cff_int(dict);
+            }
+        }
+        int64_t end = dict.cursor;
+        uint32_t op = dict.get_lenient(1);
+        if (op == 12) op = dict.get_lenient(1) | 0x100;
+        if (op == key) {
+            CffBuf operands{dict.d + start, end - start, 0, false};
+            for (int i = 0; i < n && operands.cursor < operands.size; i++) out[i] = cff_int(operands);
+            return;
+        }
+    }
+}
+
+// The private subroutines a font dictionary names, as the parser finds them.
+void cff_subrs(CffBuf& cff, CffBuf dict) {
+    uint32_t private_loc[2] = {0, 0}, subrs = 0;
+    cff_dict_ints(dict, 18, 2, private_loc);
+    if (!private_loc[1] || !private_loc[0]) return;
+    CffBuf pdict = cff.range(private_loc[1], private_loc[0]);
+    if (pdict.bad || cff.bad) {
+        cff.bad = true;
+        return;
+    }
+    cff_dict_ints(pdict, 19, 1, &subrs);
+    if (!subrs) return;
+    cff.seek(int64_t{private_loc[1]} + subrs);
+    cff_index(cff);
+}
+
+bool cff_ok(const Reader& r, uint32_t offset, uint32_t length, FontLayout& out) {
+    CffBuf b{r.f.data() + offset, length, 0, false};
+    b.seek(2);
+    b.seek(b.get(1));
+    cff_index(b);  // names
+    CffBuf top_index = cff_index(b);
+    cff_index(b);  // strings
+    cff_index(b);  // global subroutines
+    if (b.bad || top_index.size < 3) return false;
+    // The first top dictionary.
+    CffBuf ti = top_index;
+    uint32_t count = ti.get(2), offsize = ti.get(1);
+    if (count == 0 || offsize < 1 || offsize > 4) return false;
+    uint32_t first = ti.get(static_cast<int>(offsize)), second = ti.get(static_cast<int>(offsize));
+    if (ti.bad || second < first) return false;
+    CffBuf top = top_index.range(2 + int64_t{count + 1} * offsize + first, int64_t{second} - first);
+    if (top_index.bad) return false;
+    uint32_t charstrings = 0, cstype = 2, fdarray = 0, fdselect = 0;
+    cff_dict_ints(top, 17, 1, &charstrings);
+    cff_dict_ints(top, 0x100 | 6, 1, &cstype);
+    cff_dict_ints(top, 0x100 | 36, 1, &fdarray);
+    cff_dict_ints(top, 0x100 | 37, 1, &fdselect);
+    CffBuf root{r.f.data() + offset, length, 0, false};
+    cff_subrs(root, top);
+    if (root.bad || cstype != 2 || charstrings == 0) return false;
+    if (fdarray) {
+        if (!fdselect || fdselect > length) return false;
+        b.seek(fdarray);
+        cff_index(b);
+        out.fdselect_offset = fdselect;
+    }
+    b.seek(charstrings);
+    cff_index(b);
+    if (b.bad) return false;
+    out.cff = true;
+    out.cff_offset = offset;
+    out.cff_length = length;
+    return true;
+}
+
 bool tables_ok(const Reader& r, FontLayout& out) {
     uint32_t fs = out.font_start;
     if (!r.has(fs, 12)) return false;
@@ -121,7 +267,9 @@ bool tables_ok(const Reader& r, FontLayout& out) {
         out.loca_offset = loca.offset;
         return true;
     }
-    return false;  // outlines of another kind are checked elsewhere
+    Table cff = find_table(r, fs, "CFF ");
+    if (!cff.found || cff.offset == 0) return false;
+    return cff_ok(r, cff.offset, cff.length, out);
 }
 
 }  // namespace

@@ -21,6 +21,11 @@ struct FontLayout {
 // False when the parser must not be given the file.
 bool font_file_check(std::span<const uint8_t> file, FontLayout& layout);
 
+struct stbtt_fontinfo;
+// After the parser opened a CFF font: limits its view of the CFF data to the table
+// and checks that every structure it keeps lies inside; false refuses the font.
+bool font_cff_bounds(stbtt_fontinfo& info, const FontLayout& layout);
+
 // Whether a TrueType glyph's outline (and every component of a compound glyph) can be
 // read inside its glyf range with bounded work.
 bool font_glyph_check(std::span<const uint8_t> file, const FontLayout& layout, uint32_t glyph);

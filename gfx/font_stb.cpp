@@ -18,3 +18,18 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+
+#include "gfx/font_check.h"
+
+bool font_cff_bounds(stbtt_fontinfo& info, const FontLayout& layout) {
+    if (!layout.cff) return true;
+    const unsigned char* begin = info.data + layout.cff_offset;
+    const unsigned char* end = begin + layout.cff_length;
+    info.cff.size = static_cast<int>(layout.cff_length);
+    if (info.fdselect.size) info.fdselect.size = static_cast<int>(layout.cff_length - layout.fdselect_offset);
+    for (const stbtt__buf* b : {&info.cff, &info.charstrings, &info.gsubrs, &info.subrs, &info.fontdicts, &info.fdselect}) {
+        if (!b->size) continue;
+        if (b->data < begin || b->size < 0 || b->data + b->size > end) return false;
+    }
+    return true;
+}

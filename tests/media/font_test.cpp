@@ -203,3 +203,84 @@ TEST_F(FontCanvas, GlyphCachePerCharacterAndExactSize) {
 }
 
 }  // namespace
+
+namespace {
+
+void be(std::vector<uint8_t>& b, uint32_t v, int n) {
+    for (int i = n - 1; i >= 0; i--) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A two-glyph OpenType font with CFF outlines: .notdef, and "A" drawn as a square
+// of 100 x 100 units on the baseline, advance 500 of 1000 units per em.
+std::vector<uint8_t> tiny_cff_font() {
+    std::vector<uint8_t> a_glyph = {139, 139, 21, 239, 139, 5, 139, 239, 5, 39, 139, 5, 14};
+    std::vector<uint8_t> cff = {1, 0, 4, 1};
+    cff.insert(cff.end(), {0, 1, 1, 1, 2, 'X'});                       // names
+    cff.insert(cff.end(), {0, 1, 1, 1, 7, 29, 0, 0, 0, 25, 17});       // top dict: charstrings at 25
+    cff.insert(cff.end(), {0, 0, 0, 0});                               // strings, global subroutines
+    cff.insert(cff.end(), {0, 2, 1, 1, 2, static_cast<uint8_t>(2 + a_glyph.size()), 14});
+    cff.insert(cff.end(), a_glyph.begin(), a_glyph.end());
+
+    std::vector<uint8_t> head;
+    be(head, 0x00010000, 4);
+    head.resize(54, 0);
+    head[18] = 1000 >> 8, head[19] = 1000 & 0xFF;
+    std::vector<uint8_t> hhea;
+    be(hhea, 0x00010000, 4);
+    be(hhea, 800, 2);
+    be(hhea, static_cast<uint16_t>(-200), 2);
+    hhea.resize(34, 0);
+    be(hhea, 2, 2);
+    std::vector<uint8_t> hmtx;
+    for (int g = 0; g < 2; g++) be(hmtx, 500, 2), be(hmtx, 0, 2);
+    std::vector<uint8_t> maxp;
+    be(maxp, 0x00005000, 4);
+    be(maxp, 2, 2);
+    std::vector<uint8_t> cmap;
+    be(cmap, 0, 2), be(cmap, 1, 2), be(cmap, 3, 2), be(cmap, 1, 2), be(cmap, 12, 4);
+    for (uint32_t v : {4u, 32u, 0u, 4u, 4u, 1u, 0u, 65u, 0xFFFFu, 0u, 65u, 0xFFFFu, uint32_t(uint16_t(-64)), 1u, 0u, 0u})
+        be(cmap, v, 2);
+
+    std::vector<std::pair<const char*, std::vector<uint8_t>*>> tables = {
+        {"CFF ", &cff}, {"cmap", &cmap}, {"head", &head}, {"hhea", &hhea}, {"hmtx", &hmtx}, {"maxp", &maxp}};
+    std::vector<uint8_t> font = {'O', 'T', 'T', 'O'};
+    be(font, static_cast<uint32_t>(tables.size()), 2);
+    be(font, 0, 6);
+    uint32_t offset = 12 + 16 * static_cast<uint32_t>(tables.size());
+    for (auto& [tag, data] : tables) {
+        font.insert(font.end(), tag, tag + 4);
+        be(font, 0, 4);
+        be(font, offset, 4);
+        be(font, static_cast<uint32_t>(data->size()), 4);
+        offset += static_cast<uint32_t>((data->size() + 3) & ~size_t{3});
+    }
+    for (auto& [tag, data] : tables) {
+        font.insert(font.end(), data->begin(), data->end());
+        font.resize((font.size() + 3) & ~size_t{3}, 0);
+    }
+    return font;
+}
+
+TEST_F(FontCanvas, OpenTypeWithCffOutlines) {
+    auto bytes = tiny_cff_font();
+    embedded_add_owned("fonts/tiny.otf", bytes);
+    int32_t f = font_load("fonts/tiny.otf");
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(font_width(f, 1000, "AA"), 1000);
+    px_text(f, 10, 0, 100, 0xFFFFFF, "A");
+    Ink k = ink();
+    EXPECT_EQ(k.x0, 10);
+    EXPECT_EQ(k.x1, 20);
+    EXPECT_EQ(k.y1, 80);  // baseline at the ascender, 800 units
+    EXPECT_EQ(k.y0, 70);
+    EXPECT_EQ(canvas_at(window_canvas, 15, 75), 0xFFFFFFu);
+
+    // Charstrings placed past the end of the table: refused before the parser runs.
+    auto far = bytes;
+    size_t cff_at = be32(far, table_record(far, 0, "CFF ") + 8);
+    far[cff_at + 4 + 6 + 5 + 4] = 0x7F;  // the 4-byte charstrings offset
+    embedded_add_owned("fonts/far.otf", far);
+    EXPECT_EQ(font_load("fonts/far.otf"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+// BMP decoding of arbitrary bytes: no crash, no overflow, no huge allocation.
+#include <cstddef>
+#include <cstdint>
+
+#include "gfx/picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Picture p = decode_bmp({data, size});
+    if (!p.failed && p.width * p.height > kPictureMaxPixels) __builtin_trap();
+    return 0;
+}
