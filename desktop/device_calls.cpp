@@ -1,0 +1,98 @@
+#include "desktop/device_calls.h"
+
+#include "board/sdcard.h"
+#include "board/serial.h"
+#include "board/usb_input.h"
+#include "board/timer.h"
+#include "kernel/board.h"
+#include "kernel/console.h"
+#include "kernel/frames.h"
+#include "kernel/kernel_init.h"
+#include "kernel/serial_ring.h"
+#include "fs/mbr.h"
+#include "fs/object_store.h"
+#include "fs/storage_mount.h"
+#include "runtime/paths.h"
+
+namespace {
+// A subsystem that is not in this build yet says so in one line.
+void not_available(const char* what) {
+    console_write(what);
+    console_write(": not available yet\n");
+}
+}  // namespace
+
+int serial_key_byte() {
+    board_serial_poll();
+    return serial_rx_pop();
+}
+
+int usb_key_byte() { return usb_key_pop(); }
+void usb_poll_once() { usb_poll(); }
+bool usb_attached(int kind) { return usb_hid_attached(kind); }
+
+uint64_t uptime_ms_now() {
+    uint64_t freq = counter_freq ? counter_freq : 62500000;
+    unsigned __int128 ticks = board_counter() - boot_count;
+    return static_cast<uint64_t>(ticks * 1000000 / freq) / 1000;
+}
+
+void wait_ms(uint64_t ms) {
+    uint64_t freq = counter_freq ? counter_freq : 62500000;
+    uint64_t start = board_counter();
+    while (board_counter() - start < freq / 1000 * ms) {
+    }
+}
+
+const char* board_name_line() { return board_name(board_kind); }
+uint8_t current_board_kind() { return board_kind; }
+
+void call_rp1_usb_probe() { not_available("usb"); }
+void call_wifi_probe() { not_available("wifi"); }
+void call_storage_mount() { storage_mount(); }
+bool call_card_mounted() { return card_mounted & 1; }
+void call_sd_format() {
+    if (!sd_init()) return;
+    MbrPlacement place = mbr_scan();
+    if (place.ok) fs_start_sector = place.base;
+    if (!place.ok || fs_format() != 0) {
+        console_write("storage: format failed\n");
+        return;
+    }
+    console_write("storage: veskfs formatted after the partitions\n");
+    fs_set_user_names("vesk");
+    write_default_files();
+}
+void call_hdmi_audio_start() { not_available("hdmi audio"); }
+void call_hdmi_tone_test() { not_available("hdmi audio"); }
+void call_hdmi_audio_select(int) {}
+
+bool call_eth_start() {
+    not_available("net");
+    return false;
+}
+bool call_eth_link_up() { return false; }
+bool call_dhcp_lease() { return false; }
+void call_eth_dump() { not_available("net"); }
+uint32_t call_own_ip() { return 0; }
+uint32_t call_gateway_ip() { return 0; }
+HttpAnswer call_http_get(std::string_view) { return {0, {}}; }
+void call_pkg_sync() { not_available("veskfu"); }
+void call_pkg_list(std::string_view) { not_available("veskfu"); }
+bool call_pkg_install(std::string_view) {
+    not_available("veskfu");
+    return false;
+}
+
+std::optional<std::string> call_run_path(std::string_view, std::span<const std::string>) {
+    return std::string("vesk: the language runtime is not available yet");
+}
+std::optional<std::string> call_run_source(std::string_view) {
+    return std::string("vesk: the language runtime is not available yet");
+}
+
+uint64_t call_free_frames() {
+    uint64_t frames = 0;
+    for (int k = 0; k <= kFrameMaxOrder; k++) frames += frame_free_lists.count[k] << k;
+    return frames;
+}

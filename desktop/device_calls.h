@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The services of other subsystems that the console, the setup form and the desktop
+// builtins call. Each is one thin call; where the subsystem is not in the tree yet it
+// answers with its failure result and says so on the console.
+
+// Key bytes: the serial port (receive ring, or the FIFO where the board has no
+// receive interrupt), then the USB keyboard's key ring. -1 when none is waiting.
+int serial_key_byte();
+int usb_key_byte();
+void usb_poll_once();
+bool usb_attached(int kind);  // 0 keyboard, 1 mouse
+
+// Whole milliseconds since boot.
+uint64_t uptime_ms_now();
+// Waits about `ms` milliseconds on the generic timer.
+void wait_ms(uint64_t ms);
+
+// Board name line of the current board kind, without the line feed.
+const char* board_name_line();
+uint8_t current_board_kind();
+
+// Devices.
+void call_rp1_usb_probe();
+void call_wifi_probe();
+void call_storage_mount();
+bool call_card_mounted();
+void call_sd_format();
+void call_hdmi_audio_start();
+void call_hdmi_tone_test();
+void call_hdmi_audio_select(int output);
+
+// Wired network (the shared start flags live with the network stack).
+// Starts the controller once (shared eth_started / eth_ready); true when it is up.
+bool call_eth_start();
+// The link of the PHY after two status reads; false without a PHY or on a failed read.
+bool call_eth_link_up();
+bool call_dhcp_lease();
+void call_eth_dump();
+uint32_t call_own_ip();   // first octet in the byte stored first
+uint32_t call_gateway_ip();
+struct HttpAnswer {
+    uint16_t status;
+    std::string body;
+};
+HttpAnswer call_http_get(std::string_view url);
+void call_pkg_sync();
+void call_pkg_list(std::string_view query);
+bool call_pkg_install(std::string_view name);
+
+// The language runner: an error text, or none when the program ran.
+std::optional<std::string> call_run_path(std::string_view path, std::span<const std::string> args);
+std::optional<std::string> call_run_source(std::string_view source);
+
+// Free 4 KiB page frames of the page-frame allocator.
+uint64_t call_free_frames();

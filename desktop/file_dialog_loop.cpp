@@ -1,0 +1,73 @@
+#include "board/usb_input.h"
+#include "desktop/device_calls.h"
+#include "desktop/file_dialog.h"
+#include "kernel/console.h"
+#include "runtime/window.h"
+
+namespace {
+
+DialogInput frame_input(bool& pointer_placed) {
+    DialogInput in;
+    in.escape = key_pressed("escape");
+    in.down = key_pressed("down");
+    in.up = key_pressed("up");
+    in.page_down = key_pressed("pagedown");
+    in.page_up = key_pressed("pageup");
+    in.enter = key_pressed("enter");
+    in.backspace = key_pressed("backspace");
+    in.space = key_pressed("space");
+    in.wheel = input_state.wheel;
+    input_state.wheel = 0;
+    in.typed = text_take();
+    in.mouse = usb_hid_attached(1);
+    if (in.mouse) {
+        if (!pointer_placed) {
+            ScreenArea s = screen_area();
+            pointer_ensure_initialised(s.width, s.height);
+            pointer_placed = true;
+        }
+        in.mouse_x = pointer_state.x;
+        in.mouse_y = pointer_state.y;
+        in.left_down = pointer_state.buttons & 1;
+    }
+    in.now_ms = uptime_ms_now();
+    return in;
+}
+
+}  // namespace
+
+std::string file_dialog(int mode, std::string_view title, std::span<const std::string> filters,
+                        std::string_view start_folder, std::string_view default_name) {
+    WindowCanvas& c = window_canvas;
+    if (!c.exists) {
+        console_write("[dialog] no window open\n");
+        return {};
+    }
+    if (!c.open) return {};
+    PixelArray saved = c.pixels;
+    struct Clip {
+        uint32_t on;
+        int32_t x0, y0, x1, y1;
+    } clip{c.clip_on, c.clip_x0, c.clip_y0, c.clip_x1, c.clip_y1};
+    c.clip_on = 0;
+    DialogState s = dialog_open_state(mode, title, filters, start_folder, default_name, c.width, c.height);
+    usb_poll();
+    bool pointer_placed = false;
+    std::string result;
+    for (;;) {
+        if (saved.size() == c.pixels.size()) c.pixels = saved;
+        dialog_draw(s, c);
+        present();
+        if (!c.open) break;  // Ctrl+Q during a run closed the window
+        if (auto chosen = dialog_step(s, frame_input(pointer_placed))) {
+            result = *chosen;
+            break;
+        }
+    }
+    if (c.exists && saved.size() == c.pixels.size()) c.pixels = saved;
+    c.clip_on = clip.on;
+    c.clip_x0 = clip.x0, c.clip_y0 = clip.y0, c.clip_x1 = clip.x1, c.clip_y1 = clip.y1;
+    text_take();
+    input_state.key_events.clear();
+    return result;
+}

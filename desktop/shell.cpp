@@ -1,0 +1,270 @@
+#include "desktop/shell.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "desktop/console_loop.h"
+#include "desktop/device_calls.h"
+#include "kernel/console.h"
+#include "kernel/print.h"
+#include "runtime/embedded_files.h"
+#include "runtime/files.h"
+#include "runtime/paths.h"
+
+namespace {
+
+constexpr const char* kHelpText =
+    "commands: help, apps, <app name>, setup, uptime, board, usb, wifi, net, dhcp, curl <url>, "
+    "veskfu install <name>, sd [format], ls [path], cat <file>, hdmiaudio [0|1], "
+    "vesk run <file> [args] | eval <src> | demo | list, echo <text>\n";
+
+constexpr const char* kLangHelp =
+    "vesk run <file.vesk> [args]   run a program (`vesk list` shows the built-in ones)\n"
+    "vesk eval <source>            run one line of Vesk\n"
+    "vesk demo                     a built-in test program\n"
+    "vesk list                     the .vesk files in this image\n";
+
+constexpr const char* kVeskfuUsage = "veskfu install <name> | veskfu list [query] | veskfu sync\n";
+
+// Optional apps shown by `apps`; this system builds none in.
+constexpr std::array<const char*, 8> kBuiltinApps{"", "", "", "", "", "", "", ""};
+
+void write(std::string_view s) { console_write(s.data(), s.size()); }
+
+void write_u64(uint64_t v) {
+    char buf[24];
+    int n = u64_to_decimal(v, buf);
+    console_write(buf, static_cast<size_t>(n));
+}
+
+void write_ipv4(uint32_t addr) {
+    // The byte stored first is printed first.
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(&addr);
+    for (int i = 0; i < 4; i++) {
+        if (i) write(".");
+        write_u64(b[i]);
+    }
+}
+
+bool has_prefix(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// "word rest": the word up to the first space and the rest, trimmed.
+std::pair<std::string_view, std::string_view> split_word(std::string_view s) {
+    size_t sp = s.find(' ');
+    if (sp == std::string_view::npos) return {s, {}};
+    return {s.substr(0, sp), shell_trim(s.substr(sp + 1))};
+}
+
+void print_error(const std::optional<std::string>& error) {
+    if (!error) return;
+    write(*error);
+    write("\n");
+}
+
+void cmd_apps() {
+    write("built-in apps:");
+    for (const char* name : kBuiltinApps) {
+        if (*name) {
+            write(" ");
+            write(name);
+        }
+    }
+    write("\n");
+}
+
+void cmd_dhcp() {
+    if (!call_eth_start()) return;
+    if (!call_dhcp_lease()) write("net: DHCP got no lease\n");
+}
+
+void cmd_net() {
+    call_eth_dump();
+    write("net: ip ");
+    write_ipv4(call_own_ip());
+    write("  gateway ");
+    write_ipv4(call_gateway_ip());
+    write("\n");
+}
+
+void cmd_ls(std::string_view arg) {
+    std::string path = arg.empty() ? fs_home() : std::string(arg);
+    FolderListing entries = list_dir(path);
+    if (entries.empty()) {
+        write("(empty or no such folder)\n");
+        return;
+    }
+    for (const ListingEntry& e : entries) {
+        write(e.name);
+        if (e.is_folder) {
+            write("/\n");
+        } else {
+            write("  ");
+            write_u64(e.size);
+            write("\n");
+        }
+    }
+}
+
+void cmd_curl(std::string_view url) {
+    HttpAnswer a = call_http_get(url);
+    write("HTTP ");
+    write_u64(a.status);
+    write("\n");
+    write(std::string_view(a.body).substr(0, 2000));
+    write("\n");
+}
+
+void cmd_cat(std::string_view file) {
+    auto bytes = read_file(file);
+    if (!bytes) {
+        write("cat: no such file\n");
+        return;
+    }
+    size_t n = bytes->size() < 4096 ? bytes->size() : 4096;
+    console_write(reinterpret_cast<const char*>(bytes->data()), n);
+    write("\n");
+}
+
+void cmd_veskfu(std::string_view args) {
+    auto [sub, rest] = split_word(args);
+    if (sub == "sync") {
+        call_pkg_sync();
+    } else if (sub == "list" || sub == "search") {
+        call_pkg_list(rest);
+    } else if (sub == "install" && !rest.empty()) {
+        if (!call_card_mounted()) {
+            write("veskfu: storage first -- `sd format` puts veskfs on the card\n");
+        } else if (call_pkg_install(rest)) {
+            write("veskfu: installed; run it with `vesk run pkg-");
+            write(rest);
+            write("`\n");
+        }
+    } else {
+        write(kVeskfuUsage);
+    }
+}
+
+void cmd_uptime() {
+    write("uptime: ");
+    write_u64(uptime_ms_now() / 1000);
+    write("s\n");
+}
+
+}  // namespace
+
+std::string_view shell_trim(std::string_view s) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::optional<std::string_view> strip_cat(std::string_view line) {
+    if (!has_prefix(line, "cat ")) return std::nullopt;
+    return line.substr(4);
+}
+
+void shell_lang_cmd(std::string_view text) {
+    auto [sub, rest] = split_word(text);
+    if (sub.empty() || sub == "help") {
+        write(kLangHelp);
+    } else if (sub == "run") {
+        std::vector<std::string> pieces;
+        for (std::string_view r = rest; !r.empty();) {
+            size_t sp = r.find(' ');
+            std::string_view piece = r.substr(0, sp);
+            if (!piece.empty()) pieces.emplace_back(piece);
+            r = sp == std::string_view::npos ? std::string_view{} : r.substr(sp + 1);
+        }
+        if (pieces.empty()) {
+            write("usage: vesk run <file.vesk> [args]\n");
+            return;
+        }
+        print_error(call_run_path(pieces[0], std::span<const std::string>(pieces).subspan(1)));
+    } else if (sub == "eval") {
+        print_error(call_run_source(rest));
+    } else if (sub == "demo") {
+        print_error(call_run_source(kVeskDemoSource));
+    } else if (sub == "list") {
+        for (uint32_t i = 0; i < embedded_count(); i++) {
+            const std::string& p = embedded_row(i).path;
+            if (p.size() >= 5 && p.compare(p.size() - 5, 5, ".vesk") == 0) {
+                write(p);
+                write("\n");
+            }
+        }
+    } else {
+        write("vesk: unknown subcommand (vesk help)\n");
+    }
+}
+
+void shell_exec(std::string_view raw) {
+    std::string_view line = shell_trim(raw);
+    if (line.empty()) return;
+    if (line == "help") {
+        write(kHelpText);
+    } else if (line == "apps") {
+        cmd_apps();
+    } else if (line == "wifi") {
+        call_wifi_probe();
+    } else if (line == "dhcp") {
+        cmd_dhcp();
+    } else if (line == "net") {
+        cmd_net();
+    } else if (line == "usb") {
+        call_rp1_usb_probe();
+    } else if (line == "setup") {
+        setup_then_console();
+    } else if (line == "sd") {
+        call_storage_mount();
+    } else if (line == "ls" || has_prefix(line, "ls ")) {
+        cmd_ls(shell_trim(line.substr(2)));
+    } else if (has_prefix(line, "curl ")) {
+        cmd_curl(shell_trim(line.substr(5)));
+    } else if (line == "veskfu" || has_prefix(line, "veskfu ")) {
+        cmd_veskfu(shell_trim(line.substr(6)));
+    } else if (line == "sd format") {
+        call_sd_format();
+    } else if (auto file = strip_cat(line)) {
+        cmd_cat(shell_trim(*file));
+    } else if (line == "hdmiaudio") {
+        call_hdmi_tone_test();
+    } else if (line == "hdmiaudio 0" || line == "hdmiaudio 1") {
+        call_hdmi_audio_select(line.back() - '0');
+        call_hdmi_tone_test();
+    } else if (line == "vesk" || has_prefix(line, "vesk ")) {
+        shell_lang_cmd(shell_trim(line.substr(4)));
+    } else if (line == "uptime") {
+        cmd_uptime();
+    } else if (line == "board") {
+        write(board_name_line());
+        write("\n");
+    } else if (has_prefix(line, "echo ")) {
+        write(line.substr(5));
+        write("\n");
+    } else {
+        write("unknown command: ");
+        write(line);
+        write("\n");
+    }
+}
+
+const char kVeskDemoSource[] =
+    "fn sq(n) { n * n }\n"
+    "fn fib(n) { if n < 2 { n } else { fib(n - 1) + fib(n - 2) } }\n"
+    "bind x = 9\n"
+    "bind main = do {\n"
+    "print(\"vesk running in VeskOS\")\n"
+    "print(\"sq(\", x, \") = \", sq(x), \"   6 * 7 = \", 6 * 7)\n"
+    "bind xs = [3, 1, 4, 1, 5, 9]\n"
+    "print(\"list \", xs, \"  len \", len(xs), \"  xs[2] = \", xs[2])\n"
+    "bind s = \"Vesk\" + \" \" + \"OS\"\n"
+    "print(s, \" has \", str_len(s), \" chars, upper \", str_upper(s))\n"
+    "for i in 0..6 { print(\"fib(\", i * 3, \") = \", fib(i * 3)) }\n"
+    "bind total = 0\n"
+    "bind i = 0\n"
+    "while i < 10 { bind total = total + i  bind i = i + 1 }\n"
+    "print(\"sum 0..9 = \", total)\n"
+    "if x > 4 { print(\"x is big\") } else { print(\"x is small\") }\n"
+    "}\n";

@@ -1,0 +1,90 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/host_board.h"
+#include "kernel/kernel_init.h"
+#include "runtime/os_builtins.h"
+
+// Serial output since the last call, with the line feeds' carriage returns removed.
+inline std::string console_text() {
+    std::string out;
+    for (char c : host_console_take()) {
+        if (c != '\r') out += c;
+    }
+    return out;
+}
+
+// The kernel up, the desktop started (home files in the table), the console quiet and empty.
+class DeskTest : public ::testing::Test {
+protected:
+    // What the first os_boot of the test run wrote.
+    static std::string& boot_transcript() {
+        static std::string text;
+        return text;
+    }
+
+    void SetUp() override {
+        kernel_ensure_init();
+        host_console_echo(false);
+        static bool booted = false;
+        if (!booted) {
+            console_text();
+            os_boot();
+            boot_transcript() = console_text();
+        }
+        booted = true;
+        host_console_take();
+    }
+    void TearDown() override {
+        host_clock_release();
+        host_console_take();
+        host_console_echo(true);
+    }
+};
+
+#include <cstring>
+
+#include "board/framebuffer.h"
+#include "gfx/font8x8.h"
+
+// Colour of screen-area pixel (x, y) of the 32-bit host framebuffer.
+inline uint32_t screen_px(uint32_t x, uint32_t y) {
+    const FramebufferInfo& fb = framebuffer_info;
+    uint32_t v = 0;
+    memcpy(&v, reinterpret_cast<const uint8_t*>(fb.address) + size_t{y + fb.margin_y} * fb.pitch +
+                    size_t{x + fb.margin_x} * 4,
+           4);
+    return v & 0xFFFFFF;
+}
+
+// The n 8x8 glyphs drawn in colour fg from screen-area (x, y) at a scale; '?' where a
+// cell matches no glyph.
+inline std::string screen_text(uint32_t x, uint32_t y, size_t n, uint32_t fg, uint32_t scale = 1) {
+    std::string out;
+    for (size_t i = 0; i < n; i++) {
+        uint8_t rows[8];
+        for (uint32_t r = 0; r < 8; r++) {
+            rows[r] = 0;
+            for (uint32_t c = 0; c < 8; c++) {
+                if (screen_px(x + (8 * static_cast<uint32_t>(i) + c) * scale, y + r * scale) == fg) rows[r] |= 1 << c;
+            }
+        }
+        char found = '?';
+        for (int g = 0; g < 95; g++) {
+            if (memcmp(Font8x8[g], rows, 8) == 0) {
+                found = static_cast<char>(32 + g);
+                break;
+            }
+        }
+        out += found;
+    }
+    return out;
+}
+
+// Where tests leave pictures of what they drew.
+inline std::string artifact_path(const std::string& name) {
+    const char* dir = getenv("VESK_ARTIFACTS");
+    return std::string(dir ? dir : "/tmp") + "/" + name;
+}

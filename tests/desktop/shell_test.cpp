@@ -1,0 +1,144 @@
+#include <string>
+#include <vector>
+
+#include "desk_fixture.h"
+#include "desktop/console_loop.h"
+#include "desktop/shell.h"
+#include "kernel/kernel_init.h"
+#include "runtime/embedded_files.h"
+
+namespace {
+
+using ShellTest = DeskTest;
+
+std::string run(std::string_view line) {
+    console_text();
+    shell_exec(line);
+    return console_text();
+}
+
+constexpr const char* kLangHelp =
+    "vesk run <file.vesk> [args]   run a program (`vesk list` shows the built-in ones)\n"
+    "vesk eval <source>            run one line of Vesk\n"
+    "vesk demo                     a built-in test program\n"
+    "vesk list                     the .vesk files in this image\n";
+
+TEST_F(ShellTest, CommandsAnswerWithTheirExactTexts) {
+    const std::string help =
+        "commands: help, apps, <app name>, setup, uptime, board, usb, wifi, net, dhcp, curl <url>, "
+        "veskfu install <name>, sd [format], ls [path], cat <file>, hdmiaudio [0|1], "
+        "vesk run <file> [args] | eval <src> | demo | list, echo <text>\n";
+    struct Case {
+        const char* line;
+        std::string out;
+    } cases[] = {
+        {"help", help},
+        {" \thelp \r", help},
+        {"HELP", "unknown command: HELP\n"},
+        {"", ""},
+        {"   ", ""},
+        {"apps", "built-in apps:\n"},
+        {"echo  two  words ", " two  words\n"},
+        {"echo", "unknown command: echo\n"},
+        {"cat", "unknown command: cat\n"},
+        {"curl", "unknown command: curl\n"},
+        {"exit", "unknown command: exit\n"},
+        {"hdmiaudio 2", "unknown command: hdmiaudio 2\n"},
+        {"hdmiaudio 0 1", "unknown command: hdmiaudio 0 1\n"},
+        {"lsx", "unknown command: lsx\n"},
+        {"board", "Raspberry Pi 3 (BCM2837, Cortex-A53)\n"},
+        {"vesk", kLangHelp},
+        {"vesk help", kLangHelp},
+        {"vesk  help  ", kLangHelp},
+        {"vesk frobnicate", "vesk: unknown subcommand (vesk help)\n"},
+        {"vesk run", "usage: vesk run <file.vesk> [args]\n"},
+        {"vesk run    ", "usage: vesk run <file.vesk> [args]\n"},
+        {"veskfu", "veskfu install <name> | veskfu list [query] | veskfu sync\n"},
+        {"veskfu install", "veskfu install <name> | veskfu list [query] | veskfu sync\n"},
+        {"veskfu remove x", "veskfu install <name> | veskfu list [query] | veskfu sync\n"},
+        {"veskfu install tetris", "veskfu: storage first -- `sd format` puts veskfs on the card\n"},
+        {"cat nothing/here.txt", "cat: no such file\n"},
+        {"ls no/such/folder", "(empty or no such folder)\n"},
+        {"ls home/vesk/Music", "(empty or no such folder)\n"},  // only its hidden .keep
+        {"ls Scripts", "fib.vesk  474\nhello.vesk  159\n"},
+        {"cat Scripts/hello.vesk",
+         "// A Vesk script -- open it from Files, or `vesk run` it from the console.\n"
+         "bind main = do {\n    println(\"Hello from VeskOS!\")\n    println(\"2 + 2 = \", 2 + 2)\n}\n\n"},
+        {"vesk list",
+         "home/vesk/Scripts/fib.vesk\nhome/vesk/Graphics/spiral.vesk\nhome/vesk/Graphics/gfx.vesk\n"
+         "home/vesk/Scripts/hello.vesk\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.out) << "line: " << c.line;
+}
+
+TEST_F(ShellTest, LsListsTheHomeFolderWithFoldersMarked) {
+    std::string out = run("ls");
+    EXPECT_NE(out.find("Documents/\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("3D Models/\n"), std::string::npos) << out;
+    EXPECT_EQ(out, run("ls home/vesk"));
+}
+
+TEST_F(ShellTest, CatShowsAtMost4096Bytes) {
+    std::vector<uint8_t> big(5000, 'x');
+    embedded_add_owned("home/vesk/Documents/big.txt", big);
+    EXPECT_EQ(run("cat Documents/big.txt"), std::string(4096, 'x') + "\n");
+}
+
+TEST_F(ShellTest, UptimeCountsWholeSecondsSinceBoot) {
+    host_clock_set(boot_count + 125 * counter_freq / 10);
+    EXPECT_EQ(run("uptime"), "uptime: 12s\n");
+}
+
+TEST_F(ShellTest, DemoProgramIsTheFixedSource) {
+    std::string_view demo = kVeskDemoSource;
+    EXPECT_EQ(demo.size(), 604u);
+    EXPECT_TRUE(demo.starts_with("fn sq(n) { n * n }\n"));
+    EXPECT_TRUE(demo.ends_with("print(\"x is small\") }\n}\n"));
+}
+
+TEST_F(ShellTest, StripCatTakesTheTextAfterTheCommand) {
+    EXPECT_EQ(strip_cat("cat a.txt"), "a.txt");
+    EXPECT_EQ(strip_cat("cat "), "");
+    EXPECT_EQ(strip_cat("cats"), std::nullopt);
+}
+
+// The console loop, fed over the serial port.
+std::string console_session(const std::string& keys, bool allow_exit = true) {
+    console_text();
+    host_serial_feed(keys);
+    console_loop(allow_exit);
+    return console_text();
+}
+
+TEST_F(ShellTest, ConsoleEditsEchoesAndRunsLines) {
+    std::string out = console_session("ab\x7f" "c\r\bexit now\nexit\r");
+    EXPECT_EQ(out,
+              "veskos$ ab\b \bc\n"
+              "unknown command: ac\n"
+              "veskos$ exit now\n"
+              "unknown command: exit now\n"
+              "veskos$ exit\n");
+}
+
+TEST_F(ShellTest, ConsoleKeepsThe128FirstCharactersAndSkipsControlBytes) {
+    std::string line = "echo " + std::string(125, 'y');  // 130 characters
+    std::string out = console_session(line + "\x01\x1b\r" + "desktop\r");
+    std::string kept = line.substr(0, 128);
+    EXPECT_EQ(out, "veskos$ " + kept + "\n" + kept.substr(5) + "\nveskos$ desktop\n");
+}
+
+TEST_F(ShellTest, ConsoleRunsSelfTestLines) {
+    std::string out = console_session("selftest nothing\rexit\r");
+    EXPECT_EQ(out, "veskos$ selftest nothing\nselftest: no such test\nselftest nothing done\nveskos$ exit\n");
+}
+
+TEST(LineEditTest, BackspaceOnAnEmptyLineIsIgnored) {
+    LineBuffer line;
+    EXPECT_EQ(line_key(line, 8), LineKey::kIgnored);
+    EXPECT_EQ(line_key(line, 'a'), LineKey::kAppended);
+    EXPECT_EQ(line_key(line, 127), LineKey::kErased);
+    EXPECT_EQ(line.len, 0u);
+    EXPECT_EQ(line_key(line, '\n'), LineKey::kFinished);
+}
+
+}  // namespace
