@@ -51,6 +51,34 @@ class Qemu:
                 self.out += chunk
         return self.text()
 
+    def boot(self, timeout=60.0):
+        """Waits for the console's first prompt; returns the serial text so far."""
+        return self.read_until("veskos$ ", timeout)
+
+    def command(self, line, timeout=60.0):
+        """Types one console line and returns its output, up to the next prompt."""
+        start = len(self.text())
+        self.send(line + "\r")
+        self.read_until_after(start, "\n", timeout)  # the echoed line
+        start = self.text().index("\n", start) + 1
+        self.read_until_after(start, "veskos$ ", timeout)
+        out = self.text()[start:]
+        return out[:out.index("veskos$ ")]
+
+    def read_until_after(self, start, text, timeout=60.0):
+        """Like read_until, for `text` appearing after character `start` of the transcript."""
+        deadline = time.monotonic() + timeout
+        while text not in self.text()[start:]:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise AssertionError(f"timed out waiting for {text!r}; serial so far:\n{self.text()}")
+            r, _, _ = select.select([self.proc.stdout], [], [], min(left, 0.5))
+            if r:
+                chunk = os.read(self.proc.stdout.fileno(), 65536)
+                if not chunk:
+                    raise AssertionError(f"QEMU ended; serial:\n{self.text()}")
+                self.out += chunk
+
     def text(self):
         return self.out.decode("utf-8", "replace").replace("\r\n", "\n")
 

@@ -1,0 +1,71 @@
+"""Types console commands into the booted image over the serial port and compares the
+transcript line by line; checks the setup form on a screen dump."""
+import os
+import re
+import time
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from qemu import Qemu  # noqa: E402
+from screen import read_text, rgb  # noqa: E402
+
+HELP = ("commands: help, apps, <app name>, setup, uptime, board, usb, wifi, net, dhcp, curl <url>, "
+        "veskfu install <name>, sd [format], ls [path], cat <file>, hdmiaudio [0|1], "
+        "vesk run <file> [args] | eval <src> | demo | list, echo <text>")
+
+# (line typed, expected output lines; a compiled pattern matches a whole line)
+SESSION = [
+    ("help", [HELP]),
+    ("board", ["Raspberry Pi 3 (BCM2837, Cortex-A53)"]),
+    ("uptime", [re.compile(r"uptime: \d+s")]),
+    ("echo hello  VeskOS", ["hello  VeskOS"]),
+    ("apps", ["built-in apps:"]),
+    ("ls", ["3D Models/", "Documents/", "Graphics/", "Music/", "Photos/", "Programs/", "Scripts/", "Videos/"]),
+    ("ls Graphics", ["gfx.vesk  1795", "spiral.vesk  1429", "vesk-badge.svg  221"]),
+    ("cat Scripts/hello.vesk", ["// A Vesk script -- open it from Files, or `vesk run` it from the console.",
+                                "bind main = do {", '    println("Hello from VeskOS!")',
+                                '    println("2 + 2 = ", 2 + 2)', "}", ""]),
+    ("cat missing.txt", ["cat: no such file"]),
+    ("vesk list", ["home/vesk/Scripts/fib.vesk", "home/vesk/Graphics/spiral.vesk",
+                   "home/vesk/Graphics/gfx.vesk", "home/vesk/Scripts/hello.vesk"]),
+    ("vesk demo", ["vesk: the language runtime is not available yet"]),
+    ("vesk eval print(1 + 2)", ["vesk: the language runtime is not available yet"]),
+    ("Help", ["unknown command: Help"]),
+]
+
+
+def matches(got, want):
+    return want.fullmatch(got) is not None if isinstance(want, re.Pattern) else got == want
+
+
+with Qemu() as q:
+    q.boot()
+    for line, want in SESSION:
+        got = q.command(line).split("\n")[:-1]
+        assert len(got) == len(want) and all(matches(g, w) for g, w in zip(got, want)), (line, got, want)
+
+    # Editing: backspace erases on the line and on the terminal.
+    out = q.command("echo ab\x7fc")
+    assert out == "ac\n", repr(out)
+
+    # The setup form takes the screen; Escape alone closes it.
+    q.send("setup\r")
+    w, h, pixel = None, None, None
+    for _ in range(50):
+        time.sleep(0.2)
+        w, h, pixel = q.screendump()
+        mx, my = w // 48, h // 48
+        if read_text(pixel, mx + 16, my + 15, 12, rgb(0xFFFFFF), 2) == "VeskOS Setup":
+            break
+    mx, my = w // 48, h // 48
+    assert read_text(pixel, mx + 16, my + 15, 12, rgb(0xFFFFFF), 2) == "VeskOS Setup"
+    assert read_text(pixel, mx + 40, my + 104, 8, rgb(0xFFFFFF)) == "Language"  # the selected row
+    assert read_text(pixel, mx + 330, my + 104, 7, rgb(0xFFFFFF)) == "English"
+    assert read_text(pixel, mx + 40, my + 134, 9, rgb(0xC8D0E0)) == "Time zone"
+    assert pixel(mx + 20, my + 104 - 5) == rgb(0x1A1730)
+    assert pixel(mx + (w - 2 * mx - 180) // 2, my + 356) == rgb(0x333344)  # Apply, not selected
+    q.send("\x1b")
+    q.read_until("setup closed.\n")
+    out = q.command("echo back")
+    assert out == "back\n", repr(out)
+print("1 passed, 0 failed")
