@@ -5,6 +5,7 @@
 #include "desktop/console_loop.h"
 #include "desktop/shell.h"
 #include "kernel/kernel_init.h"
+#include "kernel/fb_draw.h"
 #include "runtime/embedded_files.h"
 
 namespace {
@@ -139,6 +140,23 @@ TEST(LineEditTest, BackspaceOnAnEmptyLineIsIgnored) {
     EXPECT_EQ(line_key(line, 127), LineKey::kErased);
     EXPECT_EQ(line.len, 0u);
     EXPECT_EQ(line_key(line, '\n'), LineKey::kFinished);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, IdleConsoleDrawsTheUptimeInTheTitleBar) {
+    host_clock_set(boot_count + 7 * counter_freq);
+    EXPECT_EQ(draw_uptime_clock(-1), 7);
+    uint32_t w = framebuffer_info.width - 2 * framebuffer_info.margin_x;
+    uint32_t x = w - 10 * 8 - 20;  // "uptime: 7s" is 10 characters
+    EXPECT_EQ(screen_text(x, 12, 10, 0xFFFFFF), "uptime: 7s");
+    EXPECT_EQ(screen_px(x - 4, 8), 0x6C3AFFu);
+    EXPECT_EQ(screen_px(x + 80 + 7, 31), 0x6C3AFFu);
+    fb_fill_rect(x, 12, 8, 8, 0);  // unchanged second: nothing is redrawn
+    EXPECT_EQ(draw_uptime_clock(7), 7);
+    EXPECT_EQ(screen_px(x, 12), 0u);
 }
 
 }  // namespace
