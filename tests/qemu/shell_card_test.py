@@ -1,0 +1,42 @@
+"""The console's storage commands on host-made SD cards: `sd` mounts and `ls`/`cat` read
+the card; `sd format` puts veskfs on a card whose area is blank and `veskfu install`
+then gets past its storage check."""
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from qemu import Qemu  # noqa: E402
+
+TOOL = os.path.join(os.environ.get("VESK_BUILD", "build/host"), "veskfs-tool")
+work = tempfile.mkdtemp(prefix="vesk-shell-sd-")
+
+
+def tool(*args, data=None):
+    r = subprocess.run([TOOL, *args], input=data, capture_output=True)
+    assert r.returncode == 0, (args, r.stderr.decode())
+    return r.stdout
+
+
+card = os.path.join(work, "card.img")
+tool("mkimage", card, "128")
+tool("put", card, "docs/readme.txt", data=b"made on the host\n")
+with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
+    q.boot()
+    assert q.command("ls docs") == "(empty or no such folder)\n"  # not mounted yet
+    out = q.command("sd", timeout=300)
+    assert "storage: veskfs mounted" in out, out
+    assert q.command("ls docs") == "readme.txt  17\n"
+    assert q.command("cat docs/readme.txt") == "made on the host\n\n"
+
+blank = os.path.join(work, "blank.img")
+tool("mkimage", blank, "128", "--unformatted")
+with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={blank}"]) as q:
+    q.boot()
+    out = q.command("sd format", timeout=300)
+    assert out.endswith("storage: veskfs formatted after the partitions\n"), out
+    out = q.command("veskfu install tetris")
+    assert "storage first" not in out, out
+assert "home/vesk/Documents/Welcome.txt" in tool("tree", blank).decode()
+print("2 passed, 0 failed")
