@@ -16,12 +16,9 @@ bool os_app_run(std::string_view reference);
 std::string os_user();
 std::string os_info(std::string_view key);
 std::vector<std::string> os_home_folders();
-double os_uptime();
 bool os_wallpaper();
 // Builtin form: x, y, name, is_folder, scale as call arguments.
 void os_file_icon(const Value* args, uint64_t count);
-// Records the pointer shape: "dot" or the arrow.
-void os_cursor(std::string_view shape);
 
 // The home folders and sample files entered into the file table (os_boot's file step).
 void os_add_home_files();

@@ -12,7 +12,6 @@
 #include "kernel/splash.h"
 #include "runtime/embedded_files.h"
 #include "runtime/os_builtins.h"
-#include "runtime/window.h"
 
 namespace {
 
@@ -118,7 +117,3 @@ std::string os_info(std::string_view key) {
 }
 
 std::vector<std::string> os_home_folders() { return {kHomeFolders.begin(), kHomeFolders.end()}; }
-
-double os_uptime() { return static_cast<double>(uptime_ms_now()) / 1000.0; }
-
-void os_cursor(std::string_view shape) { pointer_dot = shape == "dot" ? 1 : 0; }

@@ -86,24 +86,12 @@ TEST_F(OsTest, InfoAnswersEachKey) {
                                                            "3D Models", "Programs", "Scripts"}));
 }
 
-TEST_F(OsTest, UptimeIsSecondsWithFraction) {
-    host_clock_set(boot_count + counter_freq * 3 + counter_freq / 4);
-    EXPECT_DOUBLE_EQ(os_uptime(), 3.25);
-}
-
 TEST_F(OsTest, AppRunNeedsTheVeskPrefix) {
     EXPECT_FALSE(os_app_run("vsk:x"));
     EXPECT_FALSE(os_app_run("vesk"));
     EXPECT_EQ(console_text(), "");
     EXPECT_FALSE(os_app_run("vesk:"));  // the empty path: the runner's error is shown
     EXPECT_NE(console_text(), "");
-}
-
-TEST_F(OsTest, CursorShapeIsDotOnlyForDot) {
-    os_cursor("dot");
-    EXPECT_EQ(pointer_dot, 1);
-    os_cursor("Dot");
-    EXPECT_EQ(pointer_dot, 0);
 }
 
 uint32_t bmp_at(uint64_t file_row, uint64_t col) {
