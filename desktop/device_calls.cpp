@@ -67,8 +67,12 @@ void call_hdmi_audio_start() { not_available("hdmi audio"); }
 void call_hdmi_tone_test() { not_available("hdmi audio"); }
 void call_hdmi_audio_select(int) {}
 
+// Until the network stack lands: one attempted start that fails, remembered like the
+// stack's shared eth_started / eth_ready flags.
 bool call_eth_start() {
-    not_available("net");
+    static bool started = false;
+    if (!started) not_available("net");
+    started = true;
     return false;
 }
 bool call_eth_link_up() { return false; }
