@@ -70,7 +70,9 @@ LineKey line_key(LineBuffer& line, uint8_t byte) {
 }
 
 int64_t draw_uptime_clock(int64_t last_drawn) {
-    if (!framebuffer_info.present) return last_drawn;
+    // The clock belongs to the console's screen: a program's frame left on the screen
+    // (open_window turned the mirror off) is not painted over.
+    if (!framebuffer_info.present || !console_mirror) return last_drawn;
     int64_t seconds = static_cast<int64_t>(uptime_ms_now() / 1000);
     if (seconds == last_drawn) return last_drawn;
     char text[40] = "uptime: ";

@@ -23,5 +23,6 @@ enum class LineKey : uint8_t { kIgnored, kAppended, kErased, kFinished };
 LineKey line_key(LineBuffer& line, uint8_t byte);
 
 // Draws "uptime: Ns" at the right of the splash's title bar when the whole second
-// differs from `last_drawn` (none drawn yet when negative); returns the second shown.
+// differs from `last_drawn` (none drawn yet when negative) and the text console is on
+// the screen; returns the second shown.
 int64_t draw_uptime_clock(int64_t last_drawn);

@@ -5,6 +5,7 @@
 #include "desktop/console_loop.h"
 #include "desktop/shell.h"
 #include "kernel/kernel_init.h"
+#include "kernel/console.h"
 #include "kernel/fb_draw.h"
 #include "runtime/embedded_files.h"
 
@@ -147,6 +148,7 @@ TEST(LineEditTest, BackspaceOnAnEmptyLineIsIgnored) {
 namespace {
 
 TEST_F(ShellTest, IdleConsoleDrawsTheUptimeInTheTitleBar) {
+    console_mirror = 1;
     host_clock_set(boot_count + 7 * counter_freq);
     EXPECT_EQ(draw_uptime_clock(-1), 7);
     uint32_t w = framebuffer_info.width - 2 * framebuffer_info.margin_x;
@@ -155,6 +157,10 @@ TEST_F(ShellTest, IdleConsoleDrawsTheUptimeInTheTitleBar) {
     EXPECT_EQ(screen_px(x - 4, 8), 0x6C3AFFu);
     EXPECT_EQ(screen_px(x + 80 + 7, 31), 0x6C3AFFu);
     fb_fill_rect(x, 12, 8, 8, 0);  // unchanged second: nothing is redrawn
+    EXPECT_EQ(draw_uptime_clock(7), 7);
+    EXPECT_EQ(screen_px(x, 12), 0u);
+    console_mirror = 0;  // a program's frame is on the screen
+    host_clock_set(boot_count + 8 * counter_freq);
     EXPECT_EQ(draw_uptime_clock(7), 7);
     EXPECT_EQ(screen_px(x, 12), 0u);
 }
