@@ -35,3 +35,9 @@ void host_usb_keys(const std::string& bytes);
 void host_usb_report(const uint8_t report[8]);
 void host_mouse_report(uint8_t buttons, int dx, int dy, int wheel);
 void host_usb_set_poll_hook(std::function<void()> hook);
+
+// Shows the framebuffer in an SDL2 window whose mouse and keys feed the USB input
+// records (a mouse and keyboard count as attached while it is open). Events are read
+// and the window redrawn inside usb_poll. False without SDL2 or without a display.
+bool host_window_open(int scale);
+void host_window_close();
