@@ -1,0 +1,374 @@
+#include "runtime/builtins_window.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "board/timer.h"
+#include "gfx/picture.h"
+#include "gfx/raster.h"
+#include "kernel/console.h"
+#include "runtime/builtin_args.h"
+#include "runtime/builtins.h"
+#include "runtime/f64_int.h"
+#include "runtime/files.h"
+#include "runtime/paths.h"
+#include "runtime/rt_table.h"
+#include "runtime/unicode.h"
+#include "runtime/window.h"
+
+uint64_t frame_count = 0;
+
+namespace {
+
+enum class Op : uint8_t {
+    OpenWindow, CloseWindow, WindowIsOpen, Present, GetWidth, GetHeight, FrameCount,
+    MouseX, MouseY, MouseDown, MouseDownRight, MouseDownMiddle, MouseScroll, Zero,
+    KeyDown, KeyPressed, TextGet, Nothing,
+    SetColor, SetColorHsl, PxClip, PxUnclip, PxTheme,
+    Fill, Pixel, Line, DrawCircle, DrawDisc, Triangle, DrawPoly,
+    PxRect, PxOutline, PxHline, PxVline, PxLine, PxDisc, PxRing, PxRrect, PxRrectOutline,
+    PxText8, PxText, PxFit, FontLoad, FontWidth, PxImage,
+    ReadFile, WriteFile, FileExists, FsIsDir, FsMkdir, FsHome, FsCwd, FsJoin, FsParent, FsList,
+    DlgOpen, DlgSave, DlgFolder,
+    Sleep, OsUptime, OsUser, OsInfo, OsApps, OsHomeFolders, OsBoot, OsConsole, OsAppRun,
+    OsSetup, OsWallpaper, OsFileIcon, OsCursor,
+};
+
+struct Name {
+    std::string_view name;
+    Op op;
+};
+
+// The 92 names.
+constexpr Name kNames[] = {
+    {"open_window", Op::OpenWindow}, {"close_window", Op::CloseWindow}, {"quit", Op::CloseWindow},
+    {"window_is_open", Op::WindowIsOpen}, {"present", Op::Present}, {"show", Op::Present},
+    {"gfx_present", Op::Present}, {"get_width", Op::GetWidth}, {"get_height", Op::GetHeight},
+    {"frame_count", Op::FrameCount},
+    {"mouse_x", Op::MouseX}, {"mouse_y", Op::MouseY}, {"mouse_down", Op::MouseDown},
+    {"mouse_down_right", Op::MouseDownRight}, {"mouse_down_middle", Op::MouseDownMiddle},
+    {"mouse_scroll", Op::MouseScroll}, {"mouse_scroll_x", Op::Zero}, {"key_down", Op::KeyDown},
+    {"key_pressed", Op::KeyPressed}, {"text_get", Op::TextGet}, {"text_poll", Op::TextGet},
+    {"text_set", Op::Nothing},
+    {"set_color", Op::SetColor}, {"color", Op::SetColor}, {"gfx_color", Op::SetColor},
+    {"set_color_hsl", Op::SetColorHsl}, {"px_clip", Op::PxClip}, {"px_unclip", Op::PxUnclip},
+    {"px_theme", Op::PxTheme}, {"px_flat", Op::Nothing}, {"px_color", Op::Nothing},
+    {"ui_theme", Op::Nothing},
+    {"fill", Op::Fill}, {"clear", Op::Fill}, {"gfx_fill", Op::Fill}, {"pixel", Op::Pixel},
+    {"draw_pixel", Op::Pixel}, {"line", Op::Line}, {"draw_line", Op::Line},
+    {"draw_circle", Op::DrawCircle}, {"draw_disc", Op::DrawDisc},
+    {"draw_filled_circle", Op::DrawDisc}, {"triangle", Op::Triangle},
+    {"draw_triangle", Op::Triangle}, {"draw_poly", Op::DrawPoly},
+    {"px_rect", Op::PxRect}, {"px_outline", Op::PxOutline}, {"px_hline", Op::PxHline},
+    {"px_vline", Op::PxVline}, {"px_line", Op::PxLine}, {"px_disc", Op::PxDisc},
+    {"px_ring", Op::PxRing}, {"px_rrect", Op::PxRrect}, {"px_rrect_outline", Op::PxRrectOutline},
+    {"px_text8", Op::PxText8}, {"px_text", Op::PxText}, {"px_fit", Op::PxFit},
+    {"font_load", Op::FontLoad}, {"font_width", Op::FontWidth}, {"px_image", Op::PxImage},
+    {"read_file", Op::ReadFile}, {"write_file", Op::WriteFile}, {"file_exists", Op::FileExists},
+    {"fs_is_dir", Op::FsIsDir}, {"fs_mkdir", Op::FsMkdir}, {"fs_home", Op::FsHome},
+    {"fs_cwd", Op::FsCwd}, {"fs_join", Op::FsJoin}, {"fs_parent", Op::FsParent},
+    {"fs_list", Op::FsList}, {"fs_copy", Op::Zero}, {"fs_delete", Op::Zero},
+    {"fs_reveal", Op::Zero}, {"file_modified", Op::Zero},
+    {"dlg_open", Op::DlgOpen}, {"dlg_save", Op::DlgSave}, {"dlg_folder", Op::DlgFolder},
+    {"sleep", Op::Sleep}, {"sleep_ms", Op::Sleep}, {"os_uptime", Op::OsUptime},
+    {"os_user", Op::OsUser}, {"os_info", Op::OsInfo}, {"os_apps", Op::OsApps},
+    {"os_home_folders", Op::OsHomeFolders}, {"os_boot", Op::OsBoot},
+    {"os_console", Op::OsConsole}, {"os_app_run", Op::OsAppRun}, {"os_setup", Op::OsSetup},
+    {"os_wallpaper", Op::OsWallpaper}, {"os_file_icon", Op::OsFileIcon},
+    {"os_cursor", Op::OsCursor}, {"screenshot", Op::Nothing},
+};
+static_assert(sizeof kNames / sizeof kNames[0] == 92);
+
+// The 29 alias names in Chinese, Japanese, Korean and Thai.
+constexpr Name kAliases[] = {
+    {"填", Op::Fill}, {"清", Op::Fill}, {"显", Op::Present}, {"设色", Op::SetColor},
+    {"色相", Op::SetColorHsl}, {"HSL色", Op::SetColorHsl}, {"呈现", Op::Present},
+    {"表示", Op::Present}, {"표시", Op::Present}, {"睡眠", Op::Sleep}, {"眠る", Op::Sleep},
+    {"色設定", Op::SetColor}, {"색설정", Op::SetColor}, {"颜色HSL", Op::SetColorHsl},
+    {"채우기", Op::Fill}, {"นอน", Op::Sleep}, {"잠자기", Op::Sleep},
+    {"HSL색설정", Op::SetColorHsl}, {"เติม", Op::Fill}, {"塗り潰し", Op::Fill},
+    {"แสดง", Op::Present}, {"หยุด", Op::Sleep}, {"スリープ", Op::Sleep},
+    {"สีHSLวาด", Op::SetColorHsl}, {"วาดจุด", Op::Pixel}, {"แสดงผล", Op::Present},
+    {"สีดินสอ", Op::SetColor}, {"วาดเส้น", Op::Line}, {"วาดสามเหลี่ยม", Op::Triangle},
+};
+static_assert(sizeof kAliases / sizeof kAliases[0] == 29);
+
+// Names grouped by byte length, built once, so a lookup compares only same-length names.
+struct ByLength {
+    uint8_t start[20];
+    uint8_t end[20];
+    uint8_t order[92];
+};
+
+const ByLength& names_by_length() {
+    static ByLength table = [] {
+        ByLength t{};
+        uint8_t n = 0;
+        for (size_t len = 0; len < 20; len++) {
+            t.start[len] = n;
+            for (uint8_t i = 0; i < 92; i++)
+                if (kNames[i].name.size() == len) t.order[n++] = i;
+            t.end[len] = n;
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool find_op(std::string_view name, Op& op) {
+    size_t len = name.size();
+    if (len == 3 || len == 6 || len == 9 || len == 12 || len == 18 || len == 21 || len == 39) {
+        bool checked = false, valid = false;
+        for (const Name& a : kAliases) {
+            if (a.name.size() != len) continue;
+            if (!checked) {
+                valid = utf8_valid(name);
+                checked = true;
+            }
+            if (valid && a.name == name) {
+                op = a.op;
+                return true;
+            }
+        }
+    }
+    if (len >= 20) return false;
+    const ByLength& t = names_by_length();
+    for (uint8_t k = t.start[len]; k < t.end[len]; k++) {
+        const Name& n = kNames[t.order[k]];
+        if (memcmp(n.name.data(), name.data(), len) == 0) {
+            op = n.op;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A colour channel argument as a byte: NaN 0, limited to 0..255, truncated.
+uint32_t channel_byte(double v) {
+    if (!(v > 0)) return 0;
+    return v >= 255 ? 255 : static_cast<uint32_t>(v);
+}
+
+uint32_t rgb_args(const Value* args, uint64_t count, double dflt) {
+    return channel_byte(arg_number(args, count, 0, dflt)) << 16 |
+           channel_byte(arg_number(args, count, 1, dflt)) << 8 | channel_byte(arg_number(args, count, 2, dflt));
+}
+
+void yield_hint() {
+#if defined(__aarch64__)
+    asm volatile("yield");
+#elif defined(__x86_64__)
+    __builtin_ia32_pause();
+#endif
+}
+
+void sleep_ms(double ms) {
+    uint64_t start = uptime_ms();
+    uint64_t wait = f64_to_int<uint64_t>(ms);  // NaN and negative give 0
+    uint64_t target = start + wait;
+    if (target < start) target = UINT64_MAX;
+    if (uptime_ms() >= target) return;
+    uint64_t half_ms = board_counter_freq() * 500 / 1000000;
+    do {
+        uint64_t noted = board_counter();
+        while (board_counter() - noted < half_ms) yield_hint();
+    } while (uptime_ms() < target);
+}
+
+Value none() { return Value::none(); }
+Value num(double d) { return Value::number(d); }
+
+// The drawing builtins need a window; without one they give none and draw nothing.
+Value draw(const Value* a, uint64_t n, Op op) {
+    WindowCanvas& c = window_canvas;
+    if (!c.exists) return none();
+    auto x = [&](uint64_t i, double d = 0) { return arg_number(a, n, i, d); };
+    switch (op) {
+        case Op::PxClip: {
+            c.clip_on = 1;
+            c.clip_x0 = f64_to_int<int32_t>(std::floor(x(0)));
+            c.clip_y0 = f64_to_int<int32_t>(std::floor(x(1)));
+            c.clip_x1 = f64_to_int<int32_t>(std::ceil(x(0) + x(2)));
+            c.clip_y1 = f64_to_int<int32_t>(std::ceil(x(1) + x(3)));
+            break;
+        }
+        case Op::PxUnclip: c.clip_on = 0; break;
+        case Op::PxTheme: c.theme = x(0) > 0.5; break;
+        case Op::Fill: {
+            uint32_t word = rgb_args(a, n, 0);
+            for (uint64_t i = 0; i < c.pixels.size(); i++) c.pixels.data()[i] = word;
+            break;
+        }
+        case Op::Pixel: draw_pixel(c, x(0), x(1)); break;
+        case Op::Line: draw_line(c, x(0), x(1), x(2), x(3)); break;
+        case Op::DrawCircle: draw_circle(c, x(0), x(1), x(2, 10)); break;
+        case Op::DrawDisc: draw_filled_circle(c, x(0), x(1), x(2, 10)); break;
+        case Op::Triangle: {
+            PointD p[3] = {{x(0), x(1)}, {x(2), x(3)}, {x(4), x(5)}};
+            draw_poly_fill(c, p, 3, c.colour);
+            break;
+        }
+        case Op::DrawPoly: {
+            if (n == 0 || !a[0].is_list()) break;
+            auto items = list_items(a[0]);
+            std::vector<PointD> points;
+            points.reserve(items.size() / 2);
+            for (size_t i = 0; i + 1 < items.size(); i += 2)
+                points.push_back({value_to_f64(items[i]), value_to_f64(items[i + 1])});
+            draw_poly_fill(c, points.data(), points.size(), c.colour);
+            break;
+        }
+        case Op::PxRect: px_rect(c, x(0), x(1), x(2), x(3), x(4), x(5, 1)); break;
+        case Op::PxOutline: px_outline(c, x(0), x(1), x(2), x(3), x(4), x(5, 1)); break;
+        case Op::PxHline: px_hline(c, x(0), x(1), x(2), x(3), x(4, 1)); break;
+        case Op::PxVline: px_vline(c, x(0), x(1), x(2), x(3), x(4, 1)); break;
+        case Op::PxLine: px_line(c, x(0), x(1), x(2), x(3), x(4), x(5, 1)); break;
+        case Op::PxDisc: px_disc(c, x(0), x(1), x(2), x(3), x(4, 1)); break;
+        case Op::PxRing: px_ring(c, x(0), x(1), x(2), x(3), x(4, 1)); break;
+        case Op::PxRrect: px_rrect(c, x(0), x(1), x(2), x(3), x(4), x(5), x(6, 1)); break;
+        case Op::PxRrectOutline: px_rrect_outline(c, x(0), x(1), x(2), x(3), x(4), x(5), x(6, 1)); break;
+        case Op::PxText8: {
+            if (n < 4) break;
+            TextArg text(a, n, 3);
+            px_text8(c, x(0), x(1), x(2), text.text(), x(4, 1));
+            break;
+        }
+        default: break;
+    }
+    return none();
+}
+
+Value string_value(const std::string& s) { return make_string(s); }
+
+Value files(const Value* a, uint64_t n, Op op) {
+    switch (op) {
+        case Op::ReadFile: {
+            auto bytes = read_file(arg_string(a, n, 0));
+            if (!bytes) return make_string("");
+            std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+            return make_string(utf8_valid(text) ? text : std::string_view());
+        }
+        case Op::FileExists: return Value::boolean(file_exists(arg_string(a, n, 0)));
+        case Op::FsIsDir: return num(fs_is_dir(arg_string(a, n, 0)) ? 1 : 0);
+        case Op::FsMkdir: return num(fs_mkdir(arg_string(a, n, 0)) ? 1 : 0);
+        case Op::FsHome: return string_value(fs_home());
+        case Op::FsCwd: return string_value(fs_cwd());
+        case Op::FsJoin: return string_value(fs_join(arg_string(a, n, 0), arg_string(a, n, 1)));
+        case Op::FsParent: return string_value(fs_parent(arg_string(a, n, 0)));
+        case Op::FsList: {
+            FolderListing listing = list_dir(arg_string(a, n, 0));
+            std::vector<Value> items;
+            items.reserve(listing.size() * 3);
+            for (const ListingEntry& e : listing) {
+                items.push_back(make_string(e.name));
+                items.push_back(num(e.is_folder ? 1 : 0));
+                items.push_back(num(static_cast<double>(e.size)));
+            }
+            return list_value_new(items.data(), items.size());
+        }
+        default: return none();
+    }
+}
+
+Value call(Op op, const Value* a, uint64_t n) {
+    WindowCanvas& c = window_canvas;
+    switch (op) {
+        case Op::OpenWindow: open_window(arg_number(a, n, 0, 800), arg_number(a, n, 1, 600)); return none();
+        case Op::CloseWindow:
+            if (c.exists) c.open = 0;
+            return none();
+        case Op::WindowIsOpen: return Value::boolean(c.exists && c.open);
+        case Op::Present:
+            present();
+            frame_count++;
+            return none();
+        case Op::GetWidth: return num(c.exists ? static_cast<double>(c.width) : 0);
+        case Op::GetHeight: return num(c.exists ? static_cast<double>(c.height) : 0);
+        case Op::FrameCount: return num(static_cast<double>(frame_count));
+        case Op::MouseX: return num(mouse_state().x);
+        case Op::MouseY: return num(mouse_state().y);
+        case Op::MouseDown: return Value::boolean(mouse_state().buttons & 1);
+        case Op::MouseDownRight: return Value::boolean(mouse_state().buttons & 2);
+        case Op::MouseDownMiddle: return Value::boolean(mouse_state().buttons & 4);
+        case Op::MouseScroll: return num(input_state.wheel);
+        case Op::Zero: return num(0);
+        case Op::KeyDown: return Value::boolean(key_down(arg_string(a, n, 0)));
+        case Op::KeyPressed: return Value::boolean(key_pressed(arg_string(a, n, 0)));
+        case Op::TextGet: return make_string(text_take());
+        case Op::Nothing: return none();
+        case Op::SetColor: c.colour = rgb_args(a, n, 255); return none();
+        case Op::SetColorHsl:
+            set_color_hsl(c, arg_number(a, n, 0, 0), arg_number(a, n, 1, 70), arg_number(a, n, 2, 50));
+            return none();
+        case Op::PxText: return c.exists ? body_px_text(a, n) : none();
+        case Op::PxFit: return body_px_fit(a, n);
+        case Op::FontLoad: return body_font_load(a, n);
+        case Op::FontWidth: return body_font_width(a, n);
+        case Op::PxImage:
+            return Value::boolean(px_image(arg_string(a, n, 0), arg_number(a, n, 1, 0), arg_number(a, n, 2, 0),
+                                           arg_number(a, n, 3, 0), arg_number(a, n, 4, 0)));
+        case Op::WriteFile: return body_write_file(a, n);
+        case Op::DlgOpen: return body_dlg_open(a, n);
+        case Op::DlgSave: return body_dlg_save(a, n);
+        case Op::DlgFolder: return body_dlg_folder(a, n);
+        case Op::Sleep: sleep_ms(arg_number(a, n, 0, 0)); return none();
+        case Op::OsUptime: return num(static_cast<double>(uptime_ms()) / 1000);
+        case Op::OsUser: return body_os_user(a, n);
+        case Op::OsInfo: return body_os_info(a, n);
+        case Op::OsApps: return body_os_apps(a, n);
+        case Op::OsHomeFolders: return body_os_home_folders(a, n);
+        case Op::OsBoot: return body_os_boot(a, n);
+        case Op::OsConsole: return body_os_console(a, n);
+        case Op::OsAppRun: return body_os_app_run(a, n);
+        case Op::OsSetup: {
+            Value v = body_os_setup(a, n);
+            console_mirror = 0;
+            return v;
+        }
+        case Op::OsWallpaper: return body_os_wallpaper(a, n);
+        case Op::OsFileIcon: return body_os_file_icon(a, n);
+        case Op::OsCursor: pointer_dot = arg_string(a, n, 0) == "dot"; return none();
+        case Op::ReadFile: case Op::FileExists: case Op::FsIsDir: case Op::FsMkdir: case Op::FsHome:
+        case Op::FsCwd: case Op::FsJoin: case Op::FsParent: case Op::FsList:
+            return files(a, n, op);
+        default: return draw(a, n, op);
+    }
+}
+
+}  // namespace
+
+std::string arg_string(const Value* args, uint64_t count, uint64_t i) {
+    TextArg t(args, count, i);
+    std::string s(t.text());
+    for (char& ch : s)
+        if (ch == '\\') ch = '/';
+    return s;
+}
+
+std::vector<std::string> arg_string_list(const Value* args, uint64_t count) {
+    std::string all = arg_string(args, count, 1);
+    std::vector<std::string> out;
+    size_t pos = 0;
+    while (pos <= all.size()) {
+        size_t comma = all.find(',', pos);
+        if (comma == std::string::npos) comma = all.size();
+        std::string_view piece = uni_trim(std::string_view(all).substr(pos, comma - pos));
+        while (!piece.empty() && piece[0] == '.') piece.remove_prefix(1);
+        if (!piece.empty()) {
+            std::string p(piece);
+            for (char& ch : p)
+                if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+            out.push_back(std::move(p));
+        }
+        pos = comma + 1;
+    }
+    return out;
+}
+
+BuiltinFamilyResult builtin_gfx_family(const char* name, uint64_t len, const Value* args,
+                                       uint64_t count) {
+    Op op;
+    if (!find_op(std::string_view(name, len), op)) return {0, Value::none()};
+    return {1, call(op, args, count)};
+}
