@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "board/timer.h"
+#include "gfx/font.h"
 #include "gfx/picture.h"
 #include "gfx/raster.h"
 #include "kernel/console.h"
@@ -301,14 +302,27 @@ Value call(Op op, const Value* a, uint64_t n) {
         case Op::SetColorHsl:
             set_color_hsl(c, arg_number(a, n, 0, 0), arg_number(a, n, 1, 70), arg_number(a, n, 2, 50));
             return none();
-        case Op::PxText: return c.exists ? body_px_text(a, n) : none();
-        case Op::PxFit: return body_px_fit(a, n);
-        case Op::FontLoad: return body_font_load(a, n);
-        case Op::FontWidth: return body_font_width(a, n);
+        case Op::PxText: {
+            if (n < 6) return none();
+            TextArg text(a, n, 5);
+            px_text(arg_number(a, n, 0, 0), arg_number(a, n, 1, 0), arg_number(a, n, 2, 0), arg_number(a, n, 3, 0),
+                    arg_number(a, n, 4, 0), text.text());
+            return none();
+        }
+        case Op::PxFit: {
+            TextArg text(a, n, 3);
+            return make_string(
+                px_fit(arg_number(a, n, 0, 0), arg_number(a, n, 1, 0), arg_number(a, n, 2, 0), text.text()));
+        }
+        case Op::FontLoad: return num(font_load(arg_string(a, n, 0)));
+        case Op::FontWidth: {
+            TextArg text(a, n, 2);
+            return num(font_width(arg_number(a, n, 0, -1), arg_number(a, n, 1, 16), text.text()));
+        }
         case Op::PxImage:
             return Value::boolean(px_image(arg_string(a, n, 0), arg_number(a, n, 1, 0), arg_number(a, n, 2, 0),
                                            arg_number(a, n, 3, 0), arg_number(a, n, 4, 0)));
-        case Op::WriteFile: return body_write_file(a, n);
+        case Op::WriteFile: return write_file_builtin(a, n);
         case Op::DlgOpen: return body_dlg_open(a, n);
         case Op::DlgSave: return body_dlg_save(a, n);
         case Op::DlgFolder: return body_dlg_folder(a, n);

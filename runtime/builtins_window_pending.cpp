@@ -1,13 +1,8 @@
-// Stand-ins for the family's bodies that other subsystems own (fonts and pictures, the
-// card, the desktop): each gives its builtin's not-available result. An owner that
-// lands the real body deletes its stand-in here.
+// Stand-ins for the family's bodies that other subsystems own (the desktop):
+// each gives its builtin's not-available result. An owner that lands the real body
+// deletes its stand-in here.
 #include "runtime/builtins_window.h"
 
-Value body_px_text(const Value*, uint64_t) { return Value::none(); }
-Value body_px_fit(const Value*, uint64_t) { return make_string(""); }
-Value body_font_load(const Value*, uint64_t) { return Value::number(-1); }
-Value body_font_width(const Value*, uint64_t) { return Value::number(0); }
-Value body_write_file(const Value*, uint64_t) { return Value::boolean(false); }
 Value body_dlg_open(const Value*, uint64_t) { return make_string(""); }
 Value body_dlg_save(const Value*, uint64_t) { return make_string(""); }
 Value body_dlg_folder(const Value*, uint64_t) { return make_string(""); }

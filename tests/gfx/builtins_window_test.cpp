@@ -143,6 +143,9 @@ TEST_F(FamilyTest, TextArgumentsAndInput) {
     Value missing = call("read_file", {s("no/such/file.txt")});
     EXPECT_TRUE(missing.is_string());
     EXPECT_EQ(string_text(missing), "");
+    EXPECT_TRUE(call("write_file", {s("notes.txt"), s("hi")}).is_false());  // no card mounted
+    EXPECT_EQ(call("font_width").as_number(), 0);
+    EXPECT_EQ(call("font_load", {s("no/such/font.ttf")}).as_number(), -1);
     std::vector<Value> filters = {s("t"), s(" .PNG, jpg,, .Svg")};
     EXPECT_EQ(arg_string_list(filters.data(), 2), (std::vector<std::string>{"png", "jpg", "svg"}));
     filters[1] = s("");

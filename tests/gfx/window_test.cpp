@@ -269,4 +269,34 @@ TEST_F(WindowTest, WheelIsTakenOncePerFrame) {
     EXPECT_EQ(input_state.wheel, 0);
 }
 
+// The arrow's pixels follow the curve rule, evaluated in single precision.
+TEST_F(WindowTest, ArrowFollowsItsCurve) {
+    auto bound = [](float z) {
+        float a = z / 11.0f;
+        return 15.0f - 4.0f * a - 14.0f * a * (1.0f - a);
+    };
+    auto inside = [&](int c, int r) {
+        if (c < 0 || c > 10 || r < 0 || r > 15) return false;
+        float x = c + 0.5f, y = r + 0.5f;
+        return x <= y && y <= bound(x);
+    };
+    auto mem = fake_fb(16, 16, 32, 0, 0);
+    ASSERT_TRUE(open_window(0, 0));
+    host_usb_attach(1, true);
+    pointer_state = PointerState{1, 0, 0, 0, 0};
+    host_clock_set(0);
+    present();
+    auto screen = [&](int x, int y) { return reinterpret_cast<uint32_t*>(mem.data())[y * 16 + x]; };
+    for (int r = 0; r < 16; r++)
+        for (int c = 0; c < 11; c++) {
+            uint32_t want = 0;
+            if (inside(c, r)) {
+                bool fill = c >= 1 && c <= 9 && inside(c - 1, r) && inside(c + 1, r) && inside(c, r - 1) &&
+                            inside(c, r + 1);
+                want = fill ? pointer_fill(0) : 0x1A1423;
+            }
+            EXPECT_EQ(screen(c, r), want) << c << "," << r;
+        }
+}
+
 }  // namespace

@@ -1,0 +1,40 @@
+// The image's own check of serial key input: a test sends key bytes while this loop
+// presents frames, and the events and typed text are printed for it to compare.
+#include "board/timer.h"
+#include "kernel/console.h"
+#include "kernel/selftest.h"
+#include "runtime/window.h"
+
+namespace {
+
+void run_keys_selftest() {
+    console_write("gfxkeys ready\n");
+    std::string events;
+    std::string typed;
+    uint64_t freq = board_counter_freq();
+    uint64_t start = board_counter();
+    bool done = false;
+    // Bounded: gives up after ten seconds of counter time.
+    while (!done && board_counter() - start < freq * 10) {
+        present();
+        for (std::string_view e : input_state.key_events) {
+            events += events.empty() ? "" : ",";
+            events += e;
+            if (e == "enter") done = true;
+        }
+    }
+    typed = text_take();
+    console_write("gfxkeys events ");
+    console_write(events.data(), events.size());
+    console_write("\ngfxkeys text ");
+    for (char ch : typed) {
+        if (ch == '\n') console_write("\\n");
+        else if (ch == '\b') console_write("\\b");
+        else console_write(&ch, 1);
+    }
+    console_write("\n");
+}
+
+SelfTest keys_selftest("gfxkeys", run_keys_selftest);
+
+}  // namespace
