@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "board/timer.h"
 #include "kernel/kernel_init.h"
 #include "runtime/value.h"
 
@@ -101,3 +102,18 @@ double rt_round(double x) {
     if (!(std::fabs(x) < 4503599627370496.0)) return x;  // also infinities and NaN
     return std::trunc(x + std::copysign(0.49999999999999994, x));
 }
+
+// Whole microseconds of ticks × 1,000,000 ÷ frequency, split into whole seconds and a
+// remainder so the product never passes 64 bits (the plain product does after
+// 2^64 / 10^6 ticks: about 3.4 days at 62.5 MHz). Exact for every count.
+uint64_t uptime_us() {
+    if (counter_freq == 0) return 0;  // the kernel has not started: no boot count yet
+    uint64_t ticks = board_counter() - boot_count;
+    uint64_t seconds = ticks / counter_freq;
+    uint64_t rest = ticks % counter_freq;
+    return seconds * 1000000 + rest * 1000000 / counter_freq;
+}
+
+uint64_t uptime_ms() { return uptime_us() / 1000; }
+
+uint64_t rt_time() { return double_to_word(static_cast<double>(uptime_us()) / 1000000.0); }

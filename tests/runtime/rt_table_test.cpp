@@ -136,7 +136,7 @@ TEST(RuntimeTable, MathEntries) {
     const uint64_t two = double_to_word(2), t = kTrueWord, n = kNoneWord;
     for (auto op : {rt_sub, rt_mul, rt_div, rt_mod, rt_add, rt_lt, rt_le, rt_gt, rt_ge, rt_eq, rt_ne})
         op(two, t), op(n, two);
-    rt_len(two);
+    rt_len(two), rt_time();
     for (auto f : {rt_abs, rt_ceil, rt_floor, rt_round, rt_sin, rt_cos, rt_sqrt}) f(1.5);
     if (kinit_done & 1) exit(1);
     Value::adopt(rt_index(two, two));

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "host/host_board.h"
+#include "kernel/kernel_init.h"
+#include "runtime/rt_table.h"
+#include "runtime/value.h"
+
+namespace {
+
+TEST(RuntimeClock, MicrosecondsSinceBootWithoutOverflow) {
+    kernel_ensure_init();
+    ASSERT_EQ(counter_freq, 62500000u);  // the host's counter runs at the Pi's rate
+    struct Case {
+        uint64_t ticks;
+        uint64_t us;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {62, 0},  // 0.992 µs
+        {63, 1},
+        {62500000, 1000000},
+        {62500000ull * 86400 * 100 + 125, 8640000000000ull + 2},  // 100 days: ticks × 10^6 passes 2^64
+        {UINT64_MAX - 1000, UINT64_MAX / 62500000 * 1000000 + (UINT64_MAX % 62500000 - 1000) * 1000000 / 62500000},
+    };
+    for (const Case& c : cases) {
+        host_clock_set(boot_count + c.ticks);
+        EXPECT_EQ(uptime_us(), c.us) << c.ticks;
+        EXPECT_EQ(uptime_ms(), c.us / 1000) << c.ticks;
+        EXPECT_EQ(rt_time(), double_to_word(static_cast<double>(c.us) / 1000000.0)) << c.ticks;
+    }
+    host_clock_release();
+}
+
+TEST(RuntimeTable, SlotOrderIsFixed) {
+    const void* expected[25] = {
+        reinterpret_cast<const void*>(rt_index),    reinterpret_cast<const void*>(rt_mod),
+        reinterpret_cast<const void*>(rt_le),       reinterpret_cast<const void*>(rt_mul),
+        reinterpret_cast<const void*>(rt_div),      reinterpret_cast<const void*>(rt_lt),
+        reinterpret_cast<const void*>(rt_sub),      reinterpret_cast<const void*>(rt_ge),
+        reinterpret_cast<const void*>(rt_gt),       reinterpret_cast<const void*>(rt_builtin),
+        reinterpret_cast<const void*>(rt_time),     reinterpret_cast<const void*>(rt_abs),
+        reinterpret_cast<const void*>(rt_add),      reinterpret_cast<const void*>(rt_ceil),
+        reinterpret_cast<const void*>(rt_cos),      reinterpret_cast<const void*>(rt_eq),
+        reinterpret_cast<const void*>(rt_floor),    reinterpret_cast<const void*>(rt_new_list),
+        reinterpret_cast<const void*>(rt_list_push), reinterpret_cast<const void*>(rt_ne),
+        reinterpret_cast<const void*>(rt_round),    reinterpret_cast<const void*>(rt_sin),
+        reinterpret_cast<const void*>(rt_sqrt),     reinterpret_cast<const void*>(rt_len),
+        reinterpret_cast<const void*>(rt_str_lit),
+    };
+    for (int i = 0; i < 25; i++) EXPECT_EQ(runtime_abi_table.entries[i], expected[i]) << "slot " << i;
+}
+
+}  // namespace
