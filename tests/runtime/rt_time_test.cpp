@@ -28,6 +28,8 @@ TEST(RuntimeClock, MicrosecondsSinceBootWithoutOverflow) {
         EXPECT_EQ(uptime_ms(), c.us / 1000) << c.ticks;
         EXPECT_EQ(rt_time(), double_to_word(static_cast<double>(c.us) / 1000000.0)) << c.ticks;
     }
+    host_clock_set(boot_count - 1);
+    EXPECT_EQ(uptime_us(), 0u);
     host_clock_release();
 }
 
