@@ -10,17 +10,23 @@ namespace {
 TEST(RuntimeClock, MicrosecondsSinceBootWithoutOverflow) {
     kernel_ensure_init();
     ASSERT_EQ(counter_freq, 62500000u);  // the host's counter runs at the Pi's rate
+    // ticks × 10^6 ÷ frequency, worked out in 128 bits.
+    auto exact_us = [](uint64_t ticks) {
+        return static_cast<uint64_t>(static_cast<unsigned __int128>(ticks) * 1000000 / 62500000);
+    };
     struct Case {
         uint64_t ticks;
         uint64_t us;
     };
+    const uint64_t hundred_days = 62500000ull * 86400 * 100 + 125;  // ticks × 10^6 passes 2^64
     const Case cases[] = {
         {0, 0},
         {62, 0},  // 0.992 µs
         {63, 1},
         {62500000, 1000000},
-        {62500000ull * 86400 * 100 + 125, 8640000000000ull + 2},  // 100 days: ticks × 10^6 passes 2^64
-        {UINT64_MAX - 1000, UINT64_MAX / 62500000 * 1000000 + (UINT64_MAX % 62500000 - 1000) * 1000000 / 62500000},
+        {hundred_days, 8640000000000ull + 2},
+        {uint64_t{1} << 63, exact_us(uint64_t{1} << 63)},
+        {UINT64_MAX - boot_count, exact_us(UINT64_MAX - boot_count)},
     };
     for (const Case& c : cases) {
         host_clock_set(boot_count + c.ticks);
