@@ -10,3 +10,10 @@ void board_vectors_install();
 // Starts the 100 Hz tick and the serial receive interrupt and unmasks interrupts;
 // false where the board runs without them.
 bool board_interrupts_start(uint64_t counter_freq);
+
+// One interrupt: the tick (ticks + 1, next one in 10 ms) and the serial receiver.
+void board_irq_service();
+// Lets interrupts in again inside an exception (system calls run with them on).
+void board_irq_unmask();
+// Loads a process's translation tables (TTBR0_EL1) and drops stale translations.
+void board_set_ttbr0(uint64_t ttbr0);

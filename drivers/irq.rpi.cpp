@@ -1,4 +1,52 @@
+// The Pi 3/4 interrupt sources: the core-0 physical timer (the 100 Hz tick) through the
+// local interrupt controller, and the PL011 receiver through the legacy controller.
 #include "board/irq.h"
 
-void board_vectors_install() {}
-bool board_interrupts_start(uint64_t) { return false; }
+#include "drivers/mmio.h"
+#include "drivers/pl011.h"
+#include "kernel/board.h"
+#include "kernel/kernel_init.h"
+#include "kernel/trap.h"
+
+extern "C" char exception_vectors[];
+
+namespace {
+constexpr uint64_t kCore0TimerControl = 0x40000040;
+constexpr uint64_t kCore0IrqSource = 0x40000060;
+constexpr uint32_t kUartIrqBit = 1u << 25;  // IRQ 57 in the second bank
+
+void timer_rearm() { asm volatile("msr cntp_tval_el0, %0" ::"r"(counter_freq / 100)); }
+}  // namespace
+
+void board_vectors_install() {
+    asm volatile("msr vbar_el1, %0; isb" ::"r"(exception_vectors));
+}
+
+bool board_interrupts_start(uint64_t) {
+    mmio_write(kCore0TimerControl, 2);              // non-secure physical timer -> IRQ
+    mmio_write(peri_base + 0xB214, kUartIrqBit);    // enable IRQ 57
+    timer_rearm();
+    asm volatile("msr cntp_ctl_el0, %0" ::"r"(uint64_t{1}));
+    asm volatile("msr daifclr, #3");
+    return true;
+}
+
+void board_irq_service() {
+    if (mmio_read(kCore0IrqSource) & 2) {
+        ticks = ticks + 1;
+        timer_rearm();
+    }
+    if (mmio_read(peri_base + 0xB208) & kUartIrqBit) {
+        // Drain all of it, so that a full ring does not make the interrupt repeat.
+        pl011_drain_rx();
+        mmio_write(pl011_base() + kUartIcr, 0x50);
+    }
+}
+
+void board_irq_unmask() { asm volatile("msr daifclr, #3"); }
+
+void board_set_ttbr0(uint64_t ttbr0) {
+    asm volatile(
+        "msr ttbr0_el1, %0\n isb\n dsb ishst\n tlbi vmalle1is\n dsb ish\n isb" ::"r"(ttbr0)
+        : "memory");
+}

@@ -40,6 +40,9 @@ uint64_t board_midr() { return 0x410FD034; }  // Cortex-A53 r0p4, as on the Pi 3
 
 void board_vectors_install() {}
 bool board_interrupts_start(uint64_t) { return false; }
+void board_irq_service() {}
+void board_irq_unmask() {}
+void board_set_ttbr0(uint64_t) {}
 
 uint64_t board_ram_top() { return 0; }
 bool board_mmu_enable(const MemoryLayout&) { return false; }

@@ -79,6 +79,15 @@ class Qemu:
                     raise AssertionError(f"QEMU ended; serial:\n{self.text()}")
                 self.out += chunk
 
+    def selftest(self, name, timeout=60.0):
+        """Runs the image's self-test `name`; returns what it printed."""
+        start = len(self.text())
+        self.send(f"selftest {name}\r")
+        self.read_until_after(start, f"selftest {name} done\n", timeout)
+        out = self.text()[start:]
+        begin = out.index(f"selftest {name}\n") + len(f"selftest {name}\n")
+        return out[begin:out.rindex(f"selftest {name} done\n")]
+
     def text(self):
         return self.out.decode("utf-8", "replace").replace("\r\n", "\n")
 
