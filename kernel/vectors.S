@@ -59,9 +59,11 @@ vector_stub_\kind:
     stub 3
     stub 4
 
-// x0: the TrapFrame to resume.
+// x0: the TrapFrame to resume. Interrupts go off first: system calls run with them on,
+// and one taken after ELR_EL1 and SPSR_EL1 are loaded would overwrite them.
     .global trap_resume
 trap_resume:
+    msr     daifset, #3
     mov     sp, x0
     ldp     x0, x1, [sp, #256]
     msr     elr_el1, x0
