@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "board/framebuffer.h"
+#include "kernel/heap.h"
 #include "runtime/builtins.h"
 #include "runtime/builtins_window.h"
 #include "runtime/window.h"
@@ -164,6 +165,30 @@ TEST_F(FamilyTest, TextArgumentsAndInput) {
     EXPECT_EQ(pointer_dot, 1);
     call("os_cursor", {s("Dot")});
     EXPECT_EQ(pointer_dot, 0);
+}
+
+// Frames of drawing, text, input and present leave the heap where it was.
+TEST_F(FamilyTest, FramesLeaveNothingBehind) {
+    open();
+    std::vector<Value> pts;
+    for (double v : {1, 1, 15, 2, 9, 18, 3, 12}) pts.push_back(n(v));
+    Value poly = list_value_new(pts.data(), pts.size());
+    auto frame = [&](int i) {
+        call("fill", {n(i & 255)});
+        call("px_rect", {n(i % 7), n(2), n(9.5), n(4), n(0x336699), n(0.5)});
+        call("px_line", {n(0), n(0), n(19), n(i % 20), n(0xFFFFFF)});
+        call("px_disc", {n(10), n(10), n(6.5), n(0xE03050), n(0.8)});
+        call("draw_poly", {poly});
+        call("px_text8", {n(1), n(1), n(0xFFFFFF), s("frame text"), n(1)});
+        key_byte('k');
+        call("key_pressed", {s("k")});
+        call("text_get");
+        call("present");
+    };
+    frame(0);
+    uint64_t before = heap_bytes_in_use();
+    for (int i = 1; i < 300; i++) frame(i);
+    EXPECT_EQ(heap_bytes_in_use(), before);
 }
 
 }  // namespace
