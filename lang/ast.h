@@ -94,3 +94,7 @@ std::string stmt_debug_fmt(const Stmt& s);
 std::string pattern_debug_fmt(const Pattern& p);
 // A number as debug text shows it: "1.0", "0.1", "1e16", "1.5e-5", "NaN", "inf".
 std::string debug_number_fmt(double v);
+
+// A deep copy; trees are never shared.
+Expr clone_expr(const Expr& e);
+Block clone_block(const Block& b);

@@ -94,6 +94,9 @@ Token read_string(Lexer& lx) {
 Token read_number(Lexer& lx) {
     uint64_t start = lx.pos;
     bool seen_dot = false;
+    // The first digit goes through the decoder, so that even bytes that are not valid
+    // UTF-8 (which callers never pass) cannot stall the scan.
+    lex_next_char(lx);
     while (lx.pos < lx.len) {
         char c = lx.src[lx.pos];
         if (is_ascii_digit(c)) {

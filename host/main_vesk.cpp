@@ -1,0 +1,93 @@
+// `vesk`: the Vesk language on the host. `vesk run FILE [ARGS...]` enters the file's
+// folder into the file table of the image and goes through the same runner as the
+// system's shell; `vesk eval SOURCE` and `vesk demo` run source text directly.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/host_board.h"
+#include "kernel/kernel_init.h"
+#include "lang/loader.h"
+#include "lang/runner.h"
+#include "runtime/embedded_files.h"
+
+namespace {
+
+// Enters every regular file below the folder (hidden entries skipped) under its path
+// relative to where vesk was started; the table's own limit bounds the walk.
+void enter_folder(const std::string& host_dir, const std::string& table_dir) {
+    DIR* d = opendir(host_dir.empty() ? "." : host_dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        std::string host_path = host_dir.empty() ? name : host_dir + "/" + name;
+        std::string table_path = table_dir.empty() ? name : table_dir + "/" + name;
+        struct stat st;
+        if (stat(host_path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            enter_folder(host_path, table_path);
+        } else if (S_ISREG(st.st_mode) && embedded_count() < kEmbeddedFileLimit) {
+            std::ifstream in(host_path, std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
+            embedded_add_owned(table_path, std::move(bytes));
+        }
+    }
+    closedir(d);
+}
+
+int report(const std::optional<std::string>& error) {
+    std::fflush(stdout);
+    if (!error) return 0;
+    std::fprintf(stderr, "%s\n", error->c_str());
+    return 1;
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: vesk run <file.vesk> [args] | vesk eval <source> | vesk demo\n");
+    return 2;
+}
+
+// The kernel comes up before the program, quietly: its bring-up log is not the
+// program's output.
+void quiet_kernel_init() {
+    host_console_echo(false);
+    kernel_ensure_init();
+    host_console_take();
+    host_console_echo(true);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    quiet_kernel_init();
+    std::string cmd = argv[1];
+    if (cmd == "run" && argc >= 3) {
+        // A project folder is entered itself, a file with the folder around it.
+        std::string path = normalize_path("", argv[2]);
+        struct stat st;
+        bool is_dir = stat(argv[2], &st) == 0 && S_ISDIR(st.st_mode);
+        size_t slash = path.rfind('/');
+        std::string folder = is_dir                          ? path
+                             : slash == std::string::npos ? ""
+                                                          : path.substr(0, slash);
+        enter_folder((argv[2][0] == '/' ? "/" : "") + folder, folder);
+        std::vector<std::string> args(argv + 3, argv + argc);
+        // The path goes to the runner as written unless the table needs it normalized,
+        // so that its messages show what the user typed.
+        std::string_view as_typed = argv[2];
+        while (as_typed.substr(0, 2) == "./") as_typed.remove_prefix(2);
+        while (!as_typed.empty() && as_typed.back() == '/') as_typed.remove_suffix(1);
+        return report(run_path(as_typed == path ? argv[2] : path, args));
+    }
+    if (cmd == "eval" && argc == 3) return report(run_source(argv[2]));
+    if (cmd == "demo" && argc == 2) return report(run_source(demo_source()));
+    return usage();
+}

@@ -1,0 +1,18 @@
+// `selftest vesk-demo`: the image runs the built-in demo through the same runner as
+// the host's `vesk demo`, so the two transcripts can be compared.
+#include "kernel/console.h"
+#include "kernel/selftest.h"
+#include "lang/runner.h"
+
+namespace {
+
+void run_demo() {
+    if (auto error = run_source(demo_source())) {
+        console_write(error->data(), error->size());
+        console_write("\n");
+    }
+}
+
+SelfTest demo_test("vesk-demo", run_demo);
+
+}  // namespace

@@ -1,0 +1,37 @@
+// The interpreter: runs an IrProgram function by function, with call by name (program
+// functions first, then its own kernel-call and localized names, then the builtins),
+// function values, a call-depth limit and one pending error that stops the whole run.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lang/ir.h"
+#include "runtime/value.h"
+
+constexpr uint64_t kMaxCallDepth = 400;
+
+struct Interpreter {
+    std::vector<std::string> late_names;
+    std::optional<std::string> pending_error;
+    const IrProgram* program = nullptr;
+    std::map<std::string, uint32_t, std::less<>> function_index;
+    std::map<std::string, Value, std::less<>> literal_cache;
+    uint64_t depth = 0;
+    uint64_t run_id = 0;                   // tells this run's operand caches from others'
+    std::vector<uint64_t> register_counts;  // per function
+    // Bounds for runs of untrusted source (the fuzz target); unlimited otherwise.
+    uint64_t steps_left = UINT64_MAX;              // instructions still allowed
+    uint64_t heap_limit = 0;                       // kernel-heap bytes; 0 for no limit
+    bool (*builtin_allowed)(std::string_view) = nullptr;  // others give none
+};
+
+// Prepares a run of program: the function index (a later function of a name wins) and
+// the register file sizes.
+void interp_start(Interpreter& in, const IrProgram& program);
+Value interp_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t count);
+Value interp_operand(Interpreter& in, const IrOperand& o, const Value* regs, uint64_t n);
+Value interp_builtin(Interpreter& in, std::string_view name, const Value* args, uint64_t count);

@@ -1,0 +1,158 @@
+#include "lang/runner.h"
+
+#include <utility>
+
+#include "gfx/canvas.h"
+#include "lang/compile.h"
+#include "lang/interp.h"
+#include "lang/loader.h"
+#include "runtime/builtins.h"
+#include "runtime/embedded_files.h"
+#include "runtime/paths.h"
+#include "runtime/state_store.h"
+#include "runtime/unicode.h"
+#include "runtime/window.h"
+
+namespace {
+
+bool is_file(const std::string& path) {
+    std::string_view p = path;
+    while (p.substr(0, 2) == "./") p.remove_prefix(2);
+    return embedded_lookup(p).has_value();
+}
+
+// The value of an `entry = "file"` line of a project file, if the line is one.
+std::optional<std::string_view> entry_line_value(std::string_view line) {
+    line = uni_trim(line);
+    if (line.substr(0, 5) != "entry") return std::nullopt;
+    std::string_view rest = line.substr(5);
+    size_t k = 0;
+    while (k < rest.size() && (rest[k] == ' ' || rest[k] == '\t')) k++;
+    if (k == rest.size() || rest[k] != '=') return std::nullopt;
+    std::string_view value = uni_trim(rest.substr(k + 1));
+    while (!value.empty() && value.front() == '"') value.remove_prefix(1);
+    while (!value.empty() && value.back() == '"') value.remove_suffix(1);
+    return value;
+}
+
+std::optional<std::string> project_entry(const std::string& p) {
+    std::optional<std::string> toml = read_source(p + "/Vesk.toml");
+    if (!toml) return std::nullopt;
+    std::string_view text = *toml;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        std::string_view line = text.substr(start, nl == std::string_view::npos ? nl : nl - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (auto value = entry_line_value(line)) {
+            std::string joined = normalize_path(p, *value);
+            if (is_file(joined)) return joined;
+        }
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> find_entry(const std::string& p) {
+    if (is_file(p)) return p;
+    if (auto e = project_entry(p)) return e;
+    for (const std::string& c : {p + "/main.vesk", p + "/src/main.vesk", p + ".vesk"}) {
+        if (is_file(c)) return c;
+    }
+    return std::nullopt;
+}
+
+std::string folder_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// Everything a run replaces, held while it runs and put back after.
+struct SavedEnvironment {
+    WindowCanvas window;
+    uint8_t pointer_dot = 0;
+    std::optional<std::string> folder;
+    StateStore store;
+    GlobalTable globals;
+    std::vector<std::string> args;
+};
+
+void enter_environment(SavedEnvironment& saved, const RunRequest& rq) {
+    saved.window = std::move(window_canvas);
+    window_canvas = WindowCanvas{};
+    saved.pointer_dot = pointer_dot;
+    pointer_dot = 0;
+    saved.folder = fs_current_folder();
+    fs_set_current_folder(rq.folder.empty() ? std::nullopt
+                                            : std::optional<std::string>(split_path(rq.folder)));
+    saved.store = std::move(state_store());
+    state_store().clear();
+    saved.globals = std::move(global_table());
+    global_table().clear();
+    run_depth++;
+    saved.args = std::move(program_args);
+    program_args = rq.args;
+}
+
+void leave_environment(SavedEnvironment& saved) {
+    run_depth--;
+    global_table() = std::move(saved.globals);
+    state_store() = std::move(saved.store);
+    program_args = std::move(saved.args);
+    fs_set_current_folder(std::move(saved.folder));
+    window_canvas = std::move(saved.window);
+    pointer_dot = saved.pointer_dot;
+}
+
+}  // namespace
+
+void run_main(const RunRequest& rq) {
+    SavedEnvironment saved;
+    enter_environment(saved, rq);
+    {
+        Interpreter in;
+        interp_start(in, *rq.program);
+        if (rq.step_limit != 0) in.steps_left = rq.step_limit;
+        in.heap_limit = rq.heap_limit;
+        in.builtin_allowed = rq.builtin_allowed;
+        auto main = in.function_index.find("__main__");
+        if (main != in.function_index.end()) {
+            interp_call(in, main->second, nullptr, 0);
+        } else {
+            in.pending_error = "no __main__ (nothing to run)";
+        }
+        *rq.error = std::move(in.pending_error);
+    }
+    leave_environment(saved);
+}
+
+std::optional<std::string> run_path(std::string_view path, const std::vector<std::string>& args) {
+    std::string_view p = path;
+    while (p.substr(0, 2) == "./") p.remove_prefix(2);
+    while (!p.empty() && p.back() == '/') p.remove_suffix(1);
+    std::string cannot_find = "vesk run: cannot find '" + std::string(path) + "'";
+    if (p.empty()) return cannot_find;
+    std::optional<std::string> entry = find_entry(std::string(p));
+    if (!entry) return cannot_find;
+    std::optional<std::string> text = read_source(*entry);
+    if (!text) return "vesk run: cannot read '" + *entry + "'";
+    std::string folder = folder_of(*entry);
+    CompileResult compiled = compile_program(*text, folder);
+    if (!compiled.ok) return *entry + ": " + compiled.error;
+    std::vector<std::string> run_args{*entry};
+    run_args.insert(run_args.end(), args.begin(), args.end());
+    std::optional<std::string> error;
+    run_main(RunRequest{folder, std::move(run_args), &compiled.program, &error});
+    if (error) return "vesk run: " + *error;
+    return std::nullopt;
+}
+
+std::optional<std::string> run_source(std::string_view source) {
+    CompileResult compiled = compile_program(source, "");
+    if (!compiled.ok) return compiled.error;
+    std::optional<std::string> error;
+    run_main(RunRequest{"", {"eval"}, &compiled.program, &error});
+    if (error) return "vesk: " + *error;
+    return std::nullopt;
+}

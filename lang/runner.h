@@ -1,0 +1,28 @@
+// Running Vesk programs: find the entry of a path in the file table of the image,
+// compile it, and run "__main__" in a fresh environment that is put back afterwards.
+// Failures come back as texts; nothing here prints.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lang/ir.h"
+
+struct RunRequest {
+    std::string folder;  // the run's current folder; empty for none
+    std::vector<std::string> args;
+    const IrProgram* program = nullptr;
+    std::optional<std::string>* error = nullptr;
+    // Bounds for runs of untrusted source (see Interpreter); none by default.
+    uint64_t step_limit = 0;
+    uint64_t heap_limit = 0;
+    bool (*builtin_allowed)(std::string_view) = nullptr;
+};
+
+std::optional<std::string> run_path(std::string_view path, const std::vector<std::string>& args);
+std::optional<std::string> run_source(std::string_view source);
+void run_main(const RunRequest& request);
+
+// The program that `vesk demo` runs.
+std::string_view demo_source();

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/host_board.h"
+#include "lang/compile.h"
+#include "lang/loader.h"
+#include "lang/runner.h"
+#include "runtime/builtins.h"
+#include "runtime/embedded_files.h"
+#include "runtime/paths.h"
+#include "runtime/state_store.h"
+#include "runtime/window.h"
+
+namespace {
+
+void add_file(const std::string& path, const std::string& text) {
+    embedded_add_owned(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::string> function_names(const IrProgram& p) {
+    std::vector<std::string> out;
+    for (const IrFunction& f : p.functions) out.push_back(f.name);
+    return out;
+}
+
+std::vector<std::string> compiled_names(const std::string& src, const std::string& root = "") {
+    CompileResult r = compile_program(src, root);
+    EXPECT_TRUE(r.ok) << r.error;
+    return function_names(r.program);
+}
+
+// What a run printed, without the kernel's own start-up lines.
+std::string run_output(const std::string& src, std::optional<std::string>* error = nullptr) {
+    host_console_echo(false);
+    host_console_take();
+    std::optional<std::string> e = run_source(src);
+    if (error) *error = e;
+    std::string out = host_console_take();
+    host_console_echo(true);
+    size_t mm = out.find("mm: ");
+    if (mm != std::string::npos) out.erase(0, out.find('\n', mm) + 1);
+    return out;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(Loader, NormalizePath) {
+    struct {
+        const char *base, *rel, *want;
+    } cases[] = {
+        {"games/demo", "../lib/x.vesk", "games/lib/x.vesk"},
+        {"", "./a//b/../c", "a/c"},
+        {"a", "../../b", "b"},
+        {"a", "/b/", "a/b"},
+        {"/x/./y/", "", "x/y"},
+        {"", "..", ""},
+    };
+    for (auto c : cases) EXPECT_EQ(normalize_path(c.base, c.rel), c.want) << c.base << " + " << c.rel;
+}
+
+TEST(Loader, ReadSourceRefusesInvalidUtf8) {
+    add_file("ld/good.vesk", "fn ok() { }");
+    embedded_add_owned("ld/bad.vesk", {'f', 'n', 0xff});
+    EXPECT_EQ(read_source("./ld/good.vesk"), std::optional<std::string>("fn ok() { }"));
+    EXPECT_FALSE(read_source("ld/bad.vesk"));
+    EXPECT_FALSE(read_source("ld/none.vesk"));
+}
+
+TEST(Loader, CandidatesInOrder) {
+    // Each file defines a function named after itself; the one loaded shows which won.
+    add_file("c1/app/util.维", "fn from_wei() { }");
+    add_file("c1/app/util", "fn from_bare() { }");
+    add_file("c1/util.vesk", "fn from_root_vesk() { }");
+    EXPECT_EQ(compiled_names("use \"util\"", "c1/app"), (Names{"from_wei"}));
+    add_file("c2/app/util.vesk.vesk", "fn doubled() { }");
+    add_file("c2/app/util.vesk", "fn as_written() { }");
+    EXPECT_EQ(compiled_names("use \"util.vesk\"", "c2/app"), (Names{"doubled"}));
+    add_file("c3/x/util", "fn bare() { }");
+    EXPECT_EQ(compiled_names("use \"util\"", "c3/x"), (Names{"bare"}));
+    // Without the root folder only the .vesk ending and the path itself are tried.
+    add_file("c5.เวส", "fn thai() { }");
+    add_file("c5.vesk", "fn top_level() { }");
+    EXPECT_EQ(compiled_names("use \"c5\"", "c4/empty"), (Names{"top_level"}));
+    CompileResult missing = compile_program("use \"./no/such\"", "c1");
+    EXPECT_EQ(missing.error, "use: cannot find module './no/such'");
+}
+
+TEST(Loader, PrefixesAndLoadOnce) {
+    add_file("m1/a.vesk", "use \"b\"\nuse \"c\" as w\nfn fa() { }\nbind dropped = 1");
+    add_file("m1/b.vesk", "use \"a\"\nfn fb() { }");
+    add_file("m1/c.vesk", "use \"./a\" as again\nfn fc() { }");
+    EXPECT_EQ(compiled_names("use \"m1/a\" as u\nuse \"m1//./a\" as v\n"
+                             "mod m { fn f() { } mod n { fn g() { } } bind x = 1 }"),
+              (Names{"u::fb", "u::w::fc", "u::fa", "m::f", "m::n::g"}));
+    // Items come where their use stood: b's use of a comes before b's own function.
+    EXPECT_EQ(compiled_names("use \"m1/b\""), (Names{"w::fc", "fa", "fb"}));
+    add_file("m2/sub/d.vesk", "use \"../e\"");
+    add_file("m2/e.vesk", "fn fe() { }");
+    EXPECT_EQ(compiled_names("use \"sub/d\"", "m2"), (Names{"fe"}));
+    add_file("m2/broken.vesk", "fn (");
+    EXPECT_EQ(compile_program("use \"broken\"", "m2").error,
+              "use: parse error in 'broken': expected identifier, got LParen");
+}
+
+TEST(Compile, FunctionsAndMain) {
+    EXPECT_EQ(compiled_names(""), (Names{"__main__"}));
+    EXPECT_EQ(compiled_names("fn a() { }"), (Names{"a"}));
+    EXPECT_EQ(compiled_names("fn f() { 1 } fn g() { } fn f() { 2 }"), (Names{"g", "f"}));
+    EXPECT_EQ(compiled_names("fn f() { bind c = | | 1 c() }\n"
+                             "fn g() { bind k = 1 bind c = |x| (|y| x + y + k)(1) }\n"
+                             "bind main = do { bind c = |z| z }"),
+              (Names{"f", "__closure_0", "g", "__closure_1", "__closure_2", "__main__",
+                     "__closure_3"}));
+    // Captures: only variables of the function around the closure become parameters.
+    CompileResult r = compile_program("fn g() { bind k = 1 bind c = |x| x + k + len(k) + top }\n"
+                                      "bind top = 2", "");
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.program.functions.size(), 3u);
+    EXPECT_EQ(r.program.functions[1].param_count, 2u);
+    EXPECT_EQ(r.program.functions[1].params, (Names{"x"}));
+    EXPECT_EQ(compile_program("fn f(", "").error, "expected RParen, got Eof");
+}
+
+TEST(Compile, EntryBindAndGlobals) {
+    struct {
+        const char* src;
+        const char* out;
+    } cases[] = {
+        // Table order beats source order; main becomes a global stored before start runs.
+        {"bind main = do { print(\"main\") }\nbind start = do { print(\"start\") }\n"
+         "bind start = do { show() }\nfn show() { print(main) }",
+         "main\n()\n"},
+        {"bind x = 5\nbind go = do { show() }\nfn show() { print(\"x \", x) }", "x 5\n"},
+        // Without an entry the binds run in order, and functions read them as globals.
+        {"bind a = 1\nbind b = show()\nfn show() { print(a, \" \", __vesk_global(\"a\")) }",
+         "1 1\n"},
+        {"bind __main__ = 7\nbind main = do { print(__main__, \" \", __vesk_global(\"__main__\")) }",
+         "7 7\n"},
+    };
+    for (auto c : cases) EXPECT_EQ(run_output(c.src), c.out) << c.src;
+}
+
+TEST(Interp, CallByNameAndErrors) {
+    struct {
+        const char* src;
+        const char* out;
+        const char* error;
+    } cases[] = {
+        {"fn print(x) { vesk_kernel_console_write(\"mine\\n\") }\nbind main = do { print(1) }",
+         "mine\n", nullptr},
+        {"fn f(a, b) { print(a, \" \", b) }\nbind main = do { f(1) f(1, 2, 3) }", "1 ()\n1 2\n",
+         nullptr},
+        {"bind main = do { bind g = no_such_thing g(1) g(2) list_push(1) }",
+         "[veskrt] builtin not implemented: no_such_thing\n", nullptr},
+        {"bind main = do { print(sin(), \" \", sqrt(-1) == sqrt(-1), \" \", 1 == 1 + 0.0000000000001) }",
+         "() false false\n", nullptr},
+        {"fn d(n) { if n > 0 { d(n - 1) } }\nbind main = do { d(398) print(\"ok\") d(399) print(\"no\") }",
+         "ok\n", "vesk: call depth over 400 in d()"},
+        {"bind main = do { bind five = 5 five() print(\"no\") }", "",
+         "vesk: call of a value that is not a function (5)"},
+        {"fn f() { }", "", "vesk: no __main__ (nothing to run)"},
+    };
+    for (auto c : cases) {
+        std::optional<std::string> error;
+        EXPECT_EQ(run_output(c.src, &error), c.out) << c.src;
+        EXPECT_EQ(error, c.error ? std::optional<std::string>(c.error) : std::nullopt) << c.src;
+    }
+}
+
+// A run starts from an empty environment and puts the caller's back, also when it fails.
+TEST(Runner, EnvironmentIsPutBack) {
+    state_set("caller_key", Value::number(1), 0);
+    global_set("caller_global", Value::number(2));
+    program_args = {"caller"};
+    fs_set_current_folder(std::string("home/caller"));
+    pointer_dot = 1;
+    const char* programs[] = {
+        "bind main = do { print(st_has(\"caller_key\"), \" \", __vesk_global(\"caller_global\"), "
+        "\" \", get_args()) st_set(\"run_key\", 3) __vesk_global_set(\"g\", 4) }",
+        "bind main = do { st_set(\"run_key\", 3) __vesk_global_set(\"g\", 4) 1() }",
+    };
+    for (const char* p : programs) {
+        std::string out = run_output(p);
+        if (p == programs[0]) {
+            EXPECT_EQ(out, "0 () [eval]\n");
+        }
+        EXPECT_TRUE(state_lookup("caller_key"));
+        EXPECT_FALSE(state_lookup("run_key"));
+        EXPECT_TRUE(global_lookup("caller_global"));
+        EXPECT_FALSE(global_lookup("g"));
+        EXPECT_EQ(program_args, (Names{"caller"}));
+        EXPECT_EQ(fs_current_folder(), std::optional<std::string>("home/caller"));
+        EXPECT_EQ(pointer_dot, 1);
+        EXPECT_EQ(run_depth, 0u);
+    }
+}
+
+TEST(Runner, EntrySearch) {
+    add_file("rs/p1/Vesk.toml", "entrypoint = \"x.vesk\"\r\nentry = \"gone.vesk\"\n  entry =\"\"app/s.vesk\"\" \n");
+    add_file("rs/p1/app/s.vesk", "bind main = do { print(get_args()) }");
+    add_file("rs/p1/main.vesk", "bind main = do { print(\"main.vesk\") }");
+    add_file("rs/p2/src/main.vesk", "bind main = do { print(\"src\") }");
+    add_file("rs/p3.vesk", "bind main = do { print(\"dot vesk\") }");
+    add_file("rs/p4/main.vesk", "fn f( {");
+    struct {
+        const char* path;
+        const char* out;
+        const char* error;
+    } cases[] = {
+        {"./rs/p1/", "[rs/p1/app/s.vesk, a]\n", nullptr},
+        {"rs/p2", "src\n", nullptr},
+        {"rs/p3", "dot vesk\n", nullptr},
+        {"./rs/none/", "", "vesk run: cannot find './rs/none/'"},
+        {"./", "", "vesk run: cannot find './'"},
+        {"rs/p4", "", "rs/p4/main.vesk: expected identifier, got LBrace"},
+    };
+    for (auto c : cases) {
+        host_console_echo(false);
+        host_console_take();
+        std::optional<std::string> error = run_path(c.path, {"a"});
+        std::string out = host_console_take();
+        host_console_echo(true);
+        EXPECT_EQ(out, c.out) << c.path;
+        EXPECT_EQ(error, c.error ? std::optional<std::string>(c.error) : std::nullopt) << c.path;
+    }
+}
+
+}  // namespace
