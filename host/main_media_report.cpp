@@ -1,0 +1,9 @@
+// Prints the media transcript that the image prints for "selftest media".
+#include "kernel/kernel_init.h"
+#include "runtime/files_media_report.h"
+
+int main() {
+    kernel_ensure_init();
+    media_report();
+    return 0;
+}

@@ -1,0 +1,4 @@
+#pragma once
+// A fixed script over the file table, fonts and pictures whose transcript must be the
+// same on the image and on the host ("selftest media", build/host/media_report).
+void media_report();
