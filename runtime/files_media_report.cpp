@@ -84,8 +84,11 @@ void media_report_run() {
     }
     for (const char* folder : {"assets", "assets/fonts"}) {
         std::string names;
-        for (const ListingEntry& e : list_dir(folder))
-            names += " " + e.name + (e.is_folder ? "/" : ":" + std::to_string(e.size));
+        for (const ListingEntry& e : list_dir(folder)) {
+            names.append(" ").append(e.name);
+            if (e.is_folder) names.append("/");
+            else names.append(":").append(std::to_string(e.size));
+        }
         line(std::string("list '") + folder + "'" + names);
     }
     line("resolve " + resolve_path("Documents/../notes.txt") + " home " + fs_home());
