@@ -53,6 +53,8 @@ inline double word_to_double(uint64_t w) {
     memcpy(&d, &w, 8);
     return d;
 }
+// The raw bits of a double. A computed double becomes a Value through Value::number or
+// number_word, never through these bits directly.
 inline uint64_t double_to_word(double d) {
     uint64_t w;
     memcpy(&w, &d, 8);
