@@ -18,9 +18,17 @@
 
 namespace {
 
-// Enters every regular file below the folder (hidden entries skipped) under its path
-// relative to where vesk was started; the table's own limit bounds the walk.
-void enter_folder(const std::string& host_dir, const std::string& table_dir) {
+// How much of the folder around a program is entered: sources and the data files a
+// program reads are small, and a program started from a big folder must not load it all.
+constexpr int kMaxDepth = 8;
+constexpr uint64_t kMaxFileBytes = 4u << 20;
+constexpr uint64_t kMaxTotalBytes = 64u << 20;
+
+// Enters the regular files below the folder (hidden entries skipped) under their paths
+// relative to where vesk was started, within the bounds above and the table's limit.
+void enter_folder(const std::string& host_dir, const std::string& table_dir, int depth,
+                  uint64_t& total) {
+    if (depth > kMaxDepth) return;
     DIR* d = opendir(host_dir.empty() ? "." : host_dir.c_str());
     if (!d) return;
     while (dirent* e = readdir(d)) {
@@ -31,11 +39,14 @@ void enter_folder(const std::string& host_dir, const std::string& table_dir) {
         struct stat st;
         if (stat(host_path.c_str(), &st) != 0) continue;
         if (S_ISDIR(st.st_mode)) {
-            enter_folder(host_path, table_path);
-        } else if (S_ISREG(st.st_mode) && embedded_count() < kEmbeddedFileLimit) {
+            enter_folder(host_path, table_path, depth + 1, total);
+        } else if (S_ISREG(st.st_mode) && embedded_count() < kEmbeddedFileLimit &&
+                   static_cast<uint64_t>(st.st_size) <= kMaxFileBytes &&
+                   total + st.st_size <= kMaxTotalBytes) {
             std::ifstream in(host_path, std::ios::binary);
             std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                        std::istreambuf_iterator<char>());
+            total += bytes.size();
             embedded_add_owned(table_path, std::move(bytes));
         }
     }
@@ -78,7 +89,8 @@ int main(int argc, char** argv) {
         std::string folder = is_dir                          ? path
                              : slash == std::string::npos ? ""
                                                           : path.substr(0, slash);
-        enter_folder((argv[2][0] == '/' ? "/" : "") + folder, folder);
+        uint64_t total = 0;
+        enter_folder((argv[2][0] == '/' ? "/" : "") + folder, folder, 0, total);
         std::vector<std::string> args(argv + 3, argv + argc);
         // The path goes to the runner as written unless the table needs it normalized,
         // so that its messages show what the user typed.
