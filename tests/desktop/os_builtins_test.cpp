@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "desk_fixture.h"
+#include "kernel/console.h"
 #include "kernel/frames.h"
 #include "runtime/embedded_files.h"
 #include "runtime/os_builtins.h"
@@ -178,6 +179,22 @@ TEST_F(OsTest, FileIconScalesAndClips) {
     auto nan = icon_args(NAN, NAN, "Photos", true, NAN);
     os_file_icon(nan.data(), 5);
     EXPECT_EQ(at(3, 0), 0x5AC06Au);  // the NaN icon lands at (0, 0) at scale 1
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OsTest, ConsoleRunsTheFirstCommandThenTheLoopOnTheScreen) {
+    host_serial_feed("exit\r");
+    os_console("echo hi");
+    EXPECT_EQ(console_text(),
+              "VeskOS console -- type 'exit' to return to the desktop, 'help' for commands.\n"
+              "veskos$ echo hi\nhi\nveskos$ exit\n");
+    EXPECT_EQ(console_mirror, 0);
+    // The text went to the screen's text console below the splash.
+    EXPECT_EQ(screen_text(8, 224, 14, 0xC8D0E0), "VeskOS console");
+    EXPECT_EQ(screen_px(0, 0), 0x6C3AFFu);  // the splash was redrawn
 }
 
 }  // namespace
