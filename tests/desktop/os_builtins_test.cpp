@@ -198,3 +198,30 @@ TEST_F(OsTest, ConsoleRunsTheFirstCommandThenTheLoopOnTheScreen) {
 }
 
 }  // namespace
+
+#include "runtime/builtins.h"
+
+namespace {
+
+Value call(std::string_view name, std::vector<Value> args = {}) {
+    return builtin_call(name.data(), name.size(), args.data(), args.size());
+}
+
+TEST_F(OsTest, BuiltinsByNameReachTheDesktop) {
+    EXPECT_EQ(string_text(call("os_info", {make_string("user")})), "vesk");
+    EXPECT_EQ(string_text(call("os_user")), "vesk");
+    EXPECT_EQ(list_items(call("os_apps")).size(), 0u);
+    Value folders = call("os_home_folders");
+    ASSERT_EQ(list_items(folders).size(), 8u);
+    EXPECT_EQ(string_text(list_items(folders)[5]), "3D Models");
+    EXPECT_TRUE(call("os_app_run", {make_string("vsk:x")}).is_false());
+    window_canvas = WindowCanvas{};
+    EXPECT_EQ(string_text(call("dlg_folder", {make_string("Pick")})), "");
+    EXPECT_EQ(console_text(), "[dialog] no window open\n");
+    EXPECT_TRUE(call("os_wallpaper").is_false());
+    window_of(40, 40);
+    call("os_file_icon", {Value::number(0), Value::number(0), make_string("Music"), Value::boolean(true)});
+    EXPECT_EQ(at(3, 0), 0xE0A44Au);
+}
+
+}  // namespace

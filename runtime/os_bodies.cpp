@@ -1,0 +1,62 @@
+// The desktop's bodies of the window family's dialog and os_ builtins.
+#include "desktop/file_dialog.h"
+#include "desktop/setup_form.h"
+#include "runtime/builtins_window.h"
+#include "runtime/os_builtins.h"
+
+#include <vector>
+
+namespace {
+Value text_value(const std::string& s) { return make_string(s); }
+}  // namespace
+
+Value body_dlg_open(const Value* args, uint64_t count) {
+    return text_value(file_dialog(kDialogOpen, arg_string(args, count, 0), arg_string_list(args, count),
+                                  arg_string(args, count, 2), ""));
+}
+
+// Saving starts in the home folder; argument 2 is the suggested name.
+Value body_dlg_save(const Value* args, uint64_t count) {
+    return text_value(file_dialog(kDialogSave, arg_string(args, count, 0), arg_string_list(args, count), "",
+                                  arg_string(args, count, 2)));
+}
+
+Value body_dlg_folder(const Value* args, uint64_t count) {
+    return text_value(file_dialog(kDialogFolder, arg_string(args, count, 0), {}, arg_string(args, count, 1), ""));
+}
+
+Value body_os_user(const Value*, uint64_t) { return text_value(os_user()); }
+Value body_os_info(const Value* args, uint64_t count) { return text_value(os_info(arg_string(args, count, 0))); }
+Value body_os_apps(const Value*, uint64_t) { return list_new(); }
+
+Value body_os_home_folders(const Value*, uint64_t) {
+    std::vector<Value> items;
+    for (const std::string& name : os_home_folders()) items.push_back(make_string(name));
+    return list_value_new(items.data(), items.size());
+}
+
+Value body_os_boot(const Value*, uint64_t) {
+    os_boot();
+    return Value::none();
+}
+
+Value body_os_console(const Value* args, uint64_t count) {
+    os_console(arg_string(args, count, 0));
+    return Value::none();
+}
+
+Value body_os_app_run(const Value* args, uint64_t count) {
+    return Value::boolean(os_app_run(arg_string(args, count, 0)));
+}
+
+Value body_os_setup(const Value*, uint64_t) {
+    setup_screen();
+    return Value::none();
+}
+
+Value body_os_wallpaper(const Value*, uint64_t) { return Value::boolean(os_wallpaper()); }
+
+Value body_os_file_icon(const Value* args, uint64_t count) {
+    os_file_icon(args, count);
+    return Value::none();
+}
