@@ -53,6 +53,11 @@ void pl011_drain_rx() {
 }
 
 void board_serial_poll() {
-    // Where the receive interrupt fills the ring this finds the FIFO empty.
+    // The receive interrupt pushes into the same ring: a push of ours cut by it would
+    // lose or repeat bytes, so interrupts stay masked while we drain.
+    uint64_t daif;
+    asm volatile("mrs %0, daif" : "=r"(daif));
+    asm volatile("msr daifset, #2" ::: "memory");
     pl011_drain_rx();
+    asm volatile("msr daif, %0" ::"r"(daif) : "memory");
 }
