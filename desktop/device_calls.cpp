@@ -9,6 +9,7 @@
 #include "kernel/frames.h"
 #include "kernel/kernel_init.h"
 #include "kernel/serial_ring.h"
+#include "lang/runner.h"
 #include "fs/mbr.h"
 #include "fs/object_store.h"
 #include "fs/storage_mount.h"
@@ -88,12 +89,10 @@ bool call_pkg_install(std::string_view) {
     return false;
 }
 
-std::optional<std::string> call_run_path(std::string_view, std::span<const std::string>) {
-    return std::string("vesk: the language runtime is not available yet");
+std::optional<std::string> call_run_path(std::string_view path, std::span<const std::string> args) {
+    return run_path(path, std::vector<std::string>(args.begin(), args.end()));
 }
-std::optional<std::string> call_run_source(std::string_view) {
-    return std::string("vesk: the language runtime is not available yet");
-}
+std::optional<std::string> call_run_source(std::string_view source) { return run_source(source); }
 
 uint64_t call_free_frames() {
     uint64_t frames = 0;

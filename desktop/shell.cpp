@@ -8,6 +8,7 @@
 #include "desktop/device_calls.h"
 #include "kernel/console.h"
 #include "kernel/print.h"
+#include "lang/runner.h"
 #include "runtime/embedded_files.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
@@ -185,7 +186,7 @@ void shell_lang_cmd(std::string_view text) {
     } else if (sub == "eval") {
         print_error(call_run_source(rest));
     } else if (sub == "demo") {
-        print_error(call_run_source(kVeskDemoSource));
+        print_error(call_run_source(demo_source()));
     } else if (sub == "list") {
         for (uint32_t i = 0; i < embedded_count(); i++) {
             const std::string& p = embedded_row(i).path;
@@ -249,22 +250,3 @@ void shell_exec(std::string_view raw) {
         write("\n");
     }
 }
-
-const char kVeskDemoSource[] =
-    "fn sq(n) { n * n }\n"
-    "fn fib(n) { if n < 2 { n } else { fib(n - 1) + fib(n - 2) } }\n"
-    "bind x = 9\n"
-    "bind main = do {\n"
-    "print(\"vesk running in VeskOS\")\n"
-    "print(\"sq(\", x, \") = \", sq(x), \"   6 * 7 = \", 6 * 7)\n"
-    "bind xs = [3, 1, 4, 1, 5, 9]\n"
-    "print(\"list \", xs, \"  len \", len(xs), \"  xs[2] = \", xs[2])\n"
-    "bind s = \"Vesk\" + \" \" + \"OS\"\n"
-    "print(s, \" has \", str_len(s), \" chars, upper \", str_upper(s))\n"
-    "for i in 0..6 { print(\"fib(\", i * 3, \") = \", fib(i * 3)) }\n"
-    "bind total = 0\n"
-    "bind i = 0\n"
-    "while i < 10 { bind total = total + i  bind i = i + 1 }\n"
-    "print(\"sum 0..9 = \", total)\n"
-    "if x > 4 { print(\"x is big\") } else { print(\"x is small\") }\n"
-    "}\n";

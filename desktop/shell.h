@@ -15,6 +15,3 @@ std::optional<std::string_view> strip_cat(std::string_view line);
 
 // Leading and trailing tabs, carriage returns and spaces removed.
 std::string_view shell_trim(std::string_view s);
-
-// The built-in test program of `vesk demo`.
-extern const char kVeskDemoSource[];

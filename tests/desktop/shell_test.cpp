@@ -7,6 +7,7 @@
 #include "kernel/kernel_init.h"
 #include "kernel/console.h"
 #include "kernel/fb_draw.h"
+#include "lang/runner.h"
 #include "runtime/embedded_files.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST_F(ShellTest, UptimeCountsWholeSecondsSinceBoot) {
 }
 
 TEST_F(ShellTest, DemoProgramIsTheFixedSource) {
-    std::string_view demo = kVeskDemoSource;
+    std::string_view demo = demo_source();
     EXPECT_EQ(demo.size(), 604u);
     EXPECT_TRUE(demo.starts_with("fn sq(n) { n * n }\n"));
     EXPECT_TRUE(demo.ends_with("print(\"x is small\") }\n}\n"));
@@ -163,6 +164,27 @@ TEST_F(ShellTest, IdleConsoleDrawsTheUptimeInTheTitleBar) {
     host_clock_set(boot_count + 8 * counter_freq);
     EXPECT_EQ(draw_uptime_clock(7), 7);
     EXPECT_EQ(screen_px(x, 12), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, VeskRunsProgramsAndPrintsTheirErrors) {
+    struct Case {
+        const char* line;
+        const char* out;
+    } cases[] = {
+        {"vesk run home/vesk/Scripts/hello.vesk", "Hello from VeskOS!\n2 + 2 = 4\n"},
+        {"vesk run nope.vesk a b", "vesk run: cannot find 'nope.vesk'\n"},
+        {"vesk eval bind main = do { print(6 * 7) }", "42\n"},
+        {"vesk eval (", "unexpected token at top level: LParen\n"},
+        {"vesk demo",
+         "vesk running in VeskOS\nsq(9) = 81   6 * 7 = 42\nlist [3, 1, 4, 1, 5, 9]  len 6  xs[2] = 4\n"
+         "Vesk OS has 7 chars, upper VESK OS\nfib(0) = 0\nfib(3) = 2\nfib(6) = 8\nfib(9) = 34\n"
+         "fib(12) = 144\nfib(15) = 610\nsum 0..9 = 45\nx is big\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.out) << c.line;
 }
 
 }  // namespace

@@ -28,8 +28,12 @@ SESSION = [
     ("cat missing.txt", ["cat: no such file"]),
     ("vesk list", ["home/vesk/Scripts/fib.vesk", "home/vesk/Graphics/spiral.vesk",
                    "home/vesk/Graphics/gfx.vesk", "home/vesk/Scripts/hello.vesk"]),
-    ("vesk demo", ["vesk: the language runtime is not available yet"]),
-    ("vesk eval print(1 + 2)", ["vesk: the language runtime is not available yet"]),
+    ("vesk demo", ["vesk running in VeskOS", "sq(9) = 81   6 * 7 = 42",
+                   "list [3, 1, 4, 1, 5, 9]  len 6  xs[2] = 4", "Vesk OS has 7 chars, upper VESK OS",
+                   "fib(0) = 0", "fib(3) = 2", "fib(6) = 8", "fib(9) = 34", "fib(12) = 144", "fib(15) = 610",
+                   "sum 0..9 = 45", "x is big"]),
+    ("vesk eval bind main = do { print(6 * 7) }", ["42"]),
+    ("vesk run home/vesk/Scripts/hello.vesk", ["Hello from VeskOS!", "2 + 2 = 4"]),
     ("Help", ["unknown command: Help"]),
 ]
 
