@@ -11,9 +11,6 @@
 #include "runtime/state_store.h"
 #include "runtime/unicode.h"
 
-// Seconds since boot come from the runtime table's clock once it is linked in.
-uint64_t rt_time() __attribute__((weak));
-
 uint64_t rand_state = kRandSeed;
 std::vector<std::string> program_args;
 
@@ -150,7 +147,7 @@ Value run_core(Core id, const Value* args, uint64_t count) {
         case Core::Rand:
             return num(next_rand());
         case Core::TimeNow:
-            return rt_time ? Value::adopt(rt_time()) : Value::number(0);
+            return Value::adopt(rt_time());
         case Core::Len:
             return length_of(arg_value(args, count, 0));
         case Core::NumStr:

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "builtin_test_util.h"
+#include "kernel/kernel_init.h"
 #include "runtime/builtin_args.h"
 
 namespace {
@@ -180,9 +181,10 @@ TEST_F(Builtins, ProgramArguments) {
 }
 
 TEST_F(Builtins, TimeNowCountsSecondsSinceBoot) {
-    Value t = call("time_now");
-    ASSERT_TRUE(t.is_number());
-    EXPECT_GE(t.as_number(), 0);
+    kernel_ensure_init();
+    host_clock_set(boot_count + counter_freq * 5 / 2);
+    EXPECT_EQ(describe(call("time_now")), "2.5");
+    host_clock_release();
 }
 
 TEST_F(Builtins, UnknownNamesAreReportedOncePerName) {
