@@ -10,6 +10,7 @@
 #include "kernel/kernel_init.h"
 #include "kernel/serial_ring.h"
 #include "lang/runner.h"
+#include "runtime/rt_table.h"
 #include "fs/mbr.h"
 #include "fs/object_store.h"
 #include "fs/storage_mount.h"
@@ -32,11 +33,7 @@ int usb_key_byte() { return usb_key_pop(); }
 void usb_poll_once() { usb_poll(); }
 bool usb_attached(int kind) { return usb_hid_attached(kind); }
 
-uint64_t uptime_ms_now() {
-    uint64_t freq = counter_freq ? counter_freq : 62500000;
-    unsigned __int128 ticks = board_counter() - boot_count;
-    return static_cast<uint64_t>(ticks * 1000000 / freq) / 1000;
-}
+uint64_t uptime_ms_now() { return uptime_ms(); }
 
 void wait_ms(uint64_t ms) {
     uint64_t freq = counter_freq ? counter_freq : 62500000;
@@ -81,7 +78,7 @@ bool call_dhcp_lease() { return false; }
 void call_eth_dump() { not_available("net"); }
 uint32_t call_own_ip() { return 0; }
 uint32_t call_gateway_ip() { return 0; }
-HttpAnswer call_http_get(std::string_view) { return {0, {}}; }
+HttpReply call_http_get(std::string_view) { return {0, {}}; }
 void call_pkg_sync() { not_available("veskfu"); }
 void call_pkg_list(std::string_view) { not_available("veskfu"); }
 bool call_pkg_install(std::string_view) {
