@@ -37,9 +37,10 @@ void board_irq_service() {
         timer_rearm();
     }
     if (mmio_read(peri_base + 0xB208) & kUartIrqBit) {
-        // Drain all of it, so that a full ring does not make the interrupt repeat.
-        pl011_drain_rx();
+        // Clear first, then drain all of it: a byte that lands after the last look at
+        // the FIFO raises a new interrupt instead of waiting behind a cleared one.
         mmio_write(pl011_base() + kUartIcr, 0x50);
+        pl011_drain_rx();
     }
 }
 

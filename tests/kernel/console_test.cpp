@@ -12,6 +12,7 @@
 #include "kernel/fb_draw.h"
 #include "kernel/fbcon.h"
 #include "kernel/print.h"
+#include "kernel/serial_ring.h"
 #include "kernel/splash.h"
 
 namespace {
@@ -221,3 +222,10 @@ TEST(Print, DecimalAndHex) {
 }
 
 }  // namespace
+
+TEST(SerialRing, AFullRingKeepsTheFirst255Bytes) {
+    while (serial_rx_pop() >= 0) {}
+    for (int i = 0; i < 300; i++) serial_rx_push(static_cast<uint8_t>(i));
+    for (int i = 0; i < 255; i++) ASSERT_EQ(serial_rx_pop(), i);
+    EXPECT_EQ(serial_rx_pop(), -1);
+}
