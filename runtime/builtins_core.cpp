@@ -127,7 +127,8 @@ Value run_core(Core id, const Value* args, uint64_t count) {
     auto text = [&](uint64_t i) { return TextArg(args, count, i); };
     switch (id) {
         case Core::Abs:
-            return Value::adopt(double_to_word(n(0, 0)) & ~(uint64_t{1} << 63));
+            // Clearing the sign can land a huge negative number in the tag range.
+            return Value::adopt(number_word(double_to_word(n(0, 0)) & ~(uint64_t{1} << 63)));
         case Core::Sqrt: return num(rt_sqrt(n(0, 0)));
         case Core::Sin: return num(rt_sin(n(0, 0)));
         case Core::Cos: return num(rt_cos(n(0, 0)));

@@ -38,6 +38,7 @@ TEST_F(Builtins, Maths) {
         {"abs", {N(-3)}, "3"},
         {"abs", {}, "0"},
         {"abs", {S(" -2.5 ")}, "2.5"},
+        {"abs", {N(-6.6e303)}, "<stray>"},  // would land in the tag range
         {"sqrt", {N(9)}, "3"},
         {"sqrt", {N(-1)}, "<stray>"},
         {"sqrt", {}, "0"},
