@@ -6,11 +6,6 @@
 #include "kernel/kernel_init.h"
 #include "runtime/rt_table.h"
 
-// The audio-workstation family lives in daw/; weak until it is linked in, and a
-// missing family answers no name.
-BuiltinFamilyResult builtin_daw_family(const char* name, uint64_t len, const Value* args,
-                                       uint64_t count) __attribute__((weak));
-
 namespace {
 
 // Names already reported as not implemented in this boot; only grows.
@@ -28,10 +23,8 @@ Value builtin_call(const char* name, uint64_t len, const Value* args, uint64_t c
     if (r.handled) return std::move(r.value);
     r = builtin_gfx_family(name, len, args, count);
     if (r.handled) return std::move(r.value);
-    if (builtin_daw_family) {
-        r = builtin_daw_family(name, len, args, count);
-        if (r.handled) return std::move(r.value);
-    }
+    r = builtin_daw_family(name, len, args, count);
+    if (r.handled) return std::move(r.value);
     r = builtin_net_names(name, len, args, count);
     if (r.handled) return std::move(r.value);
     builtin_not_implemented(name, len);

@@ -6,36 +6,8 @@
 #include "runtime/builtins.h"
 #include "runtime/f64_int.h"
 #include "runtime/name_table.h"
-
-// The network subsystem's operations. Weak until net/ provides them: a missing one
-// answers like a network that is not there (nothing happens, texts are empty, numbers 0).
-void net_host(uint16_t port) __attribute__((weak));
-void net_join(std::string_view host, uint16_t port) __attribute__((weak));
-void net_send(std::string_view text) __attribute__((weak));
-void net_send_to(uint64_t peer, std::string_view text) __attribute__((weak));
-std::string net_recv() __attribute__((weak));
-std::string net_recv_from() __attribute__((weak));
-std::string net_events() __attribute__((weak));
-std::string net_clients() __attribute__((weak));
-void lan_poll() __attribute__((weak));
-uint8_t lan_status() __attribute__((weak));
-uint64_t lan_peer_count() __attribute__((weak));
-void net_close() __attribute__((weak));
-std::string net_test(uint16_t port) __attribute__((weak));
-void net_announce(uint16_t port, std::string_view text) __attribute__((weak));
-void net_announce_stop() __attribute__((weak));
-std::string net_discover(uint16_t port) __attribute__((weak));
-struct HttpAnswer {
-    uint16_t status;
-    std::string body;
-};
-HttpAnswer http_request(std::string_view method, std::string_view url, std::string_view body,
-                        std::string_view content_type) __attribute__((weak));
-uint16_t http_last_status() __attribute__((weak));
-std::string http_post_async(std::string_view url, std::string_view body,
-                            std::string_view content_type) __attribute__((weak));
-std::string http_job_poll(std::string_view job) __attribute__((weak));
-std::string url_decode(std::string_view text) __attribute__((weak));
+#include "net/http.h"
+#include "net/lan.h"
 
 namespace {
 
@@ -71,19 +43,13 @@ constexpr auto kNetAliases = sorted_names<Net>(std::array<NameEntry<Net>, 11>{{
 }});
 // clang-format on
 
-template <class F, class... A>
-Value text_of(F* op, A&&... a) {
-    return make_string(op ? op(std::forward<A>(a)...) : std::string());
-}
-
 Value run_net(Net id, const Value* args, uint64_t count) {
     auto text = [&](uint64_t i) { return TextArg(args, count, i); };
     switch (id) {
         case Net::Host:
-            if (net_host) net_host(arg_port(args, count, 0, kLanPort));
+            net_host(arg_port(args, count, 0, kLanPort));
             break;
         case Net::Join:
-            if (!net_join) break;
             if (count == 0) {
                 net_join("127.0.0.1", kLanPort);
             } else {
@@ -91,52 +57,50 @@ Value run_net(Net id, const Value* args, uint64_t count) {
             }
             break;
         case Net::Send:
-            if (net_send) net_send(text(0));
+            net_send(text(0));
             break;
         case Net::SendTo:
-            if (net_send_to) {
-                net_send_to(f64_to_int<uint64_t>(arg_number(args, count, 0, 0)), text(1));
-            }
+            net_send_to(f64_to_int<uint64_t>(arg_number(args, count, 0, 0)), text(1));
             break;
         case Net::Recv:
-            return text_of(net_recv);
+            return make_string(net_recv());
         case Net::RecvFrom:
-            return text_of(net_recv_from);
+            return make_string(net_recv_from());
         case Net::Events:
-            return text_of(net_events);
+            return make_string(net_events());
         case Net::Clients:
-            return text_of(net_clients);
+            return make_string(net_clients());
         case Net::ClientCount:
-            return Value::number(lan_peer_count ? static_cast<double>(lan_peer_count()) : 0);
+            return Value::number(static_cast<double>(lan_peer_count()));
         case Net::Status:
-            if (lan_poll) lan_poll();
-            return Value::number(lan_status ? lan_status() : 0);
+            lan_poll();
+            return Value::number(lan_status());
         case Net::Close:
-            if (net_close) net_close();
+            net_close();
             break;
         case Net::Test:
-            return text_of(net_test, arg_port(args, count, 0, kLanPort));
+            return make_string(net_test(arg_port(args, count, 0, kLanPort)));
         case Net::Announce:
-            if (net_announce) net_announce(arg_port(args, count, 0, kAnnouncePort), text(1));
+            net_announce(arg_port(args, count, 0, kAnnouncePort), text(1));
             break;
         case Net::AnnounceStop:
-            if (net_announce_stop) net_announce_stop();
+            net_announce_stop();
             break;
         case Net::Discover:
-            return text_of(net_discover, arg_port(args, count, 0, kAnnouncePort));
+            return make_string(net_discover(arg_port(args, count, 0, kAnnouncePort)));
         case Net::HttpGet:
-            return make_string(http_request ? http_request("GET", text(0), "", "").body : "");
+            return make_string(http_request("GET", text(0), "", "").body);
         case Net::HttpGetStatus:
-            return Value::number(http_last_status ? http_last_status() : 0);
+            return Value::number(http_last_status());
         case Net::HttpPostAsync: {
             TextArg type(args, count, 2);
             std::string_view ct = count > 2 ? type.text() : "application/json";
-            return text_of(http_post_async, text(0).text(), text(1).text(), ct);
+            return make_string(http_post_async(text(0).text(), text(1).text(), ct));
         }
         case Net::HttpJobPoll:
-            return text_of(http_job_poll, text(0).text());
+            return make_string(http_job_poll(text(0).text()));
         case Net::UrlDecode:
-            return text_of(url_decode, text(0).text());
+            return make_string(url_decode(text(0).text()));
     }
     return Value::none();
 }
