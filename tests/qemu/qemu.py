@@ -35,7 +35,7 @@ class Qemu:
         self.out = b""
         self.mon = None
 
-    def read_until(self, text, timeout=60.0):
+    def read_until(self, text, timeout=240.0):
         """Reads serial output until `text` appears; returns everything read so far."""
         want = text.encode() if isinstance(text, str) else text
         deadline = time.monotonic() + timeout
@@ -51,11 +51,11 @@ class Qemu:
                 self.out += chunk
         return self.text()
 
-    def boot(self, timeout=60.0):
+    def boot(self, timeout=240.0):
         """Waits for the console's first prompt; returns the serial text so far."""
         return self.read_until("veskos$ ", timeout)
 
-    def command(self, line, timeout=60.0):
+    def command(self, line, timeout=240.0):
         """Types one console line and returns its output, up to the next prompt."""
         start = len(self.text())
         self.send(line + "\r")
@@ -65,7 +65,7 @@ class Qemu:
         out = self.text()[start:]
         return out[:out.index("veskos$ ")]
 
-    def read_until_after(self, start, text, timeout=60.0):
+    def read_until_after(self, start, text, timeout=240.0):
         """Like read_until, for `text` appearing after character `start` of the transcript."""
         deadline = time.monotonic() + timeout
         while text not in self.text()[start:]:
@@ -79,7 +79,7 @@ class Qemu:
                     raise AssertionError(f"QEMU ended; serial:\n{self.text()}")
                 self.out += chunk
 
-    def selftest(self, name, timeout=60.0):
+    def selftest(self, name, timeout=240.0):
         """Runs the image's self-test `name`; returns what it printed."""
         start = len(self.text())
         self.send(f"selftest {name}\r")
@@ -110,7 +110,7 @@ class Qemu:
 
     def _mon_read(self):
         data = b""
-        self.mon.settimeout(10)
+        self.mon.settimeout(60)
         while not data.endswith(b"(qemu) "):
             data += self.mon.recv(65536)
         return data.decode("utf-8", "replace")

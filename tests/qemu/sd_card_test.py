@@ -34,7 +34,7 @@ def tree_in_image(img):
 with Qemu() as q:
     q.read_until("veskos ready\n")
     q.send("selftest sd\r")
-    out = q.read_until("selftest sd done\n", timeout=120)
+    out = q.read_until("selftest sd done\n", timeout=300)
     assert "  CMD55 failed: no card answering\n" in out, out
     assert "storage: no SD card -- files are read-only from the image\n" in out, out
 

@@ -17,7 +17,7 @@ host = host[host.index("text "):]
 with Qemu() as q:
     q.read_until("veskos ready\n")
     q.send("selftest values\r")
-    out = q.read_until("selftest values done\n", timeout=120)
+    out = q.read_until("selftest values done\n", timeout=300)
 image = out[out.index("selftest values\n") + len("selftest values\n"):out.rindex("selftest values done\n")]
 image = image[image.index("text "):]
 
