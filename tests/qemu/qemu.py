@@ -37,18 +37,7 @@ class Qemu:
 
     def read_until(self, text, timeout=240.0):
         """Reads serial output until `text` appears; returns everything read so far."""
-        want = text.encode() if isinstance(text, str) else text
-        deadline = time.monotonic() + timeout
-        while want not in self.out.replace(b"\r\n", b"\n"):
-            left = deadline - time.monotonic()
-            if left <= 0:
-                raise AssertionError(f"timed out waiting for {text!r}; serial so far:\n{self.text()}")
-            r, _, _ = select.select([self.proc.stdout], [], [], min(left, 0.5))
-            if r:
-                chunk = os.read(self.proc.stdout.fileno(), 65536)
-                if not chunk:
-                    raise AssertionError(f"QEMU ended; serial:\n{self.text()}\n{self.proc.stderr.read().decode()}")
-                self.out += chunk
+        self.read_until_after(0, text, timeout)
         return self.text()
 
     def boot(self, timeout=240.0):
@@ -76,7 +65,7 @@ class Qemu:
             if r:
                 chunk = os.read(self.proc.stdout.fileno(), 65536)
                 if not chunk:
-                    raise AssertionError(f"QEMU ended; serial:\n{self.text()}")
+                    raise AssertionError(f"QEMU ended; serial:\n{self.text()}\n{self.proc.stderr.read().decode()}")
                 self.out += chunk
 
     def selftest(self, name, timeout=240.0):
