@@ -156,3 +156,29 @@ def read_ppm(path):
         i = (y * w + x) * 3
         return px[i], px[i + 1], px[i + 2]
     return w, h, pixel
+
+
+def host_report(command, first):
+    """Runs the host command build/host/COMMAND; its output from the text `first` on."""
+    path = os.path.join(os.environ["VESK_BUILD"], command)
+    if not os.path.exists(path):
+        sys.exit(f"{path} is missing: run scripts/build.sh")
+    out = subprocess.run([path], capture_output=True, check=True).stdout.decode()
+    return out[out.index(first):]  # the host's kernel start-up lines come first
+
+
+def image_report(selftest, first):
+    """Boots the image and runs `selftest`; its output from the text `first` on."""
+    with Qemu() as q:
+        q.read_until("veskos ready\n")
+        out = q.selftest(selftest, timeout=300)
+    return out[out.index(first):]
+
+
+def assert_same_lines(host, image):
+    """The host's and the image's reports agree line by line; gives the host's lines."""
+    host_lines, image_lines = host.splitlines(), image.splitlines()
+    for i, (h, m) in enumerate(zip(host_lines, image_lines)):
+        assert h == m, f"line {i}: host {h!r} image {m!r}"
+    assert len(host_lines) == len(image_lines), (len(host_lines), len(image_lines))
+    return host_lines
