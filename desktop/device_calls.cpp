@@ -78,7 +78,7 @@ bool call_dhcp_lease() { return false; }
 void call_eth_dump() { not_available("net"); }
 uint32_t call_own_ip() { return 0; }
 uint32_t call_gateway_ip() { return 0; }
-HttpReply call_http_get(std::string_view) { return {0, {}}; }
+HttpAnswer call_http_get(std::string_view url) { return http_request("GET", url, "", ""); }
 void call_pkg_sync() { not_available("veskfu"); }
 void call_pkg_list(std::string_view) { not_available("veskfu"); }
 bool call_pkg_install(std::string_view) {
@@ -91,8 +91,4 @@ std::optional<std::string> call_run_path(std::string_view path, std::span<const 
 }
 std::optional<std::string> call_run_source(std::string_view source) { return run_source(source); }
 
-uint64_t call_free_frames() {
-    uint64_t frames = 0;
-    for (int k = 0; k <= kFrameMaxOrder; k++) frames += frame_free_lists.count[k] << k;
-    return frames;
-}
+uint64_t call_free_frames() { return frame_free_kib() / 4; }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/http.h"
+
 // The services of other subsystems that the console, the setup form and the desktop
 // builtins call. Each is one thin call; where the subsystem is not in the tree yet it
 // answers with its failure result and says so on the console.
@@ -44,11 +46,7 @@ bool call_dhcp_lease();
 void call_eth_dump();
 uint32_t call_own_ip();   // first octet in the byte stored first
 uint32_t call_gateway_ip();
-struct HttpReply {
-    uint16_t status;
-    std::string body;
-};
-HttpReply call_http_get(std::string_view url);
+HttpAnswer call_http_get(std::string_view url);
 void call_pkg_sync();
 void call_pkg_list(std::string_view query);
 bool call_pkg_install(std::string_view name);
