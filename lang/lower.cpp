@@ -36,6 +36,15 @@ void emit_binary(LowerCtx& cx, uint64_t dest, uint8_t op, IrOperand lhs, IrOpera
     emit(cx, std::move(i));
 }
 
+void emit_index(LowerCtx& cx, uint64_t dest, IrOperand list, IrOperand index) {
+    IrInstr i;
+    i.opcode = Opcode::Index;
+    i.dest = dest;
+    i.a = std::move(list);
+    i.b = std::move(index);
+    emit(cx, std::move(i));
+}
+
 void emit_call(LowerCtx& cx, uint64_t dest, IrOperand callee, std::vector<IrOperand> args) {
     IrInstr i;
     i.opcode = Opcode::Call;
@@ -293,12 +302,7 @@ IrOperand lower_for(const Expr& e, LowerCtx& cx) {
     uint64_t v = new_register(cx, e.text, 1);
     bind_name(cx, e.text, v);
     LoopBlocks lb = loop_head(cx, i, IrOperand::reg_of(n));
-    IrInstr ix;
-    ix.opcode = Opcode::Index;
-    ix.dest = v;
-    ix.a = IrOperand::reg_of(l);
-    ix.b = IrOperand::reg_of(i);
-    emit(cx, std::move(ix));
+    emit_index(cx, v, IrOperand::reg_of(l), IrOperand::reg_of(i));
     lower_block(e.body, cx);
     loop_tail(cx, lb, i);
     return IrOperand::none();
@@ -490,12 +494,7 @@ IrOperand lower_expr(const Expr& e, LowerCtx& cx) {
         IrOperand base = lower_expr(*e.a, cx);
         IrOperand index = lower_expr(*e.b, cx);
         uint64_t t = temporary(cx);
-        IrInstr i;
-        i.opcode = Opcode::Index;
-        i.dest = t;
-        i.a = std::move(base);
-        i.b = std::move(index);
-        emit(cx, std::move(i));
+        emit_index(cx, t, std::move(base), std::move(index));
         return IrOperand::reg_of(t);
     }
     case ExprKind::Asm: {
