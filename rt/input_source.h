@@ -1,0 +1,33 @@
+#pragma once
+// The one door through which the compiled half reads the outside world in a frame:
+// pointer, buttons, wheel, held keys and the clock. The live source reads the
+// runtime's input records; tests put a scripted source in its place.
+#include <string_view>
+
+namespace rt {
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual double mouse_x() = 0;  // -10000 without a mouse
+    virtual double mouse_y() = 0;
+    virtual bool mouse_down(int button) = 0;  // 0 left, 1 right, 2 middle
+    virtual double mouse_scroll() = 0;
+    virtual bool key_down(std::string_view name) = 0;
+    virtual double time_now() = 0;  // seconds since boot
+};
+
+InputSource& input_source();
+// Puts a source in place (nullptr: the live one) and forgets the pointer motion.
+void set_input_source(InputSource* source);
+
+// Pointer motion between the live positions of the last two frames; 0 on the first
+// frame and while no mouse is attached.
+struct PointerMotion {
+    double dx, dy;
+};
+PointerMotion pointer_motion();
+// The frame's live pointer position, noted once per frame by u_begin.
+void note_pointer(double x, double y);
+
+}  // namespace rt
