@@ -44,6 +44,8 @@ int main() {
 
     report("px_rect opaque 400x300", per_second([&] { px_rect(c, 100, 100, 400, 300, 0x336699, 1); }, 400 * 300));
     report("px_rect alpha 0.5 400x300", per_second([&] { px_rect(c, 100, 100, 400, 300, 0x336699, 0.5); }, 400 * 300));
+    double layer = per_second([&] { px_rect(c, 0, 0, 1280, 720, 0x336699, 0.5); }, 1);
+    printf("%-44s %8.2f ms\n", "full-screen alpha 0.5 layer 1280x720", 1000.0 / layer);
     report("px_line 1000 px long (2 px per step)",
            per_second([&] { px_line(c, 10, 10.3, 1010, 600.7, 0xFFFFFF, 0.8); }, 2 * 1001));
     report("px_disc r 100 (box 204x204)", per_second([&] { px_disc(c, 600.5, 300.5, 100, 0xE03050, 1); }, 204.0 * 204));

@@ -119,8 +119,27 @@ void fill_rect_alpha(WindowCanvas& c, int32_t x0, int32_t y0, int32_t x1, int32_
         }
         return;
     }
+    int64_t w = x1 - x0, area = w * (y1 - y0);
+    if (area < 1024) {
+        for (int32_t y = y0; y < y1; y++) {
+            uint32_t* row = &canvas_at(c, x0, y);
+            for (int64_t i = 0; i < w; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, alpha);
+        }
+        return;
+    }
+    // With colour and coverage fixed, each output channel depends only on the old one:
+    // one table per channel, built with the same float blend, gives identical pixels.
+    uint32_t red[256], green[256], blue[256];
+    for (uint32_t d = 0; d < 256; d++) {
+        red[d] = blend_channel(rgb.r, d, alpha) << 16;
+        green[d] = blend_channel(rgb.g, d, alpha) << 8;
+        blue[d] = blend_channel(rgb.b, d, alpha);
+    }
     for (int32_t y = y0; y < y1; y++) {
         uint32_t* row = &canvas_at(c, x0, y);
-        for (int32_t i = 0; i < x1 - x0; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, alpha);
+        for (int64_t i = 0; i < w; i++) {
+            uint32_t p = row[i];
+            row[i] = red[(p >> 16) & 255] | green[(p >> 8) & 255] | blue[p & 255];
+        }
     }
 }

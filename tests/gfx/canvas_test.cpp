@@ -68,3 +68,25 @@ TEST(Canvas, PixelArrayCopiesAndRefusesHugeCounts) {
     EXPECT_FALSE(p.allocate(1ull << 40));
     EXPECT_EQ(p.size(), 0u);
 }
+
+// A large fill takes a per-channel table; its pixels must equal the per-pixel blend for
+// every old channel value.
+TEST(Canvas, TableFillEqualsPerPixelBlend) {
+    WindowCanvas c = make_canvas(64, 32);
+    auto seed = [](uint64_t i) {
+        return static_cast<uint32_t>(0xAB000000u | (i & 255) << 16 | ((i * 7 + 3) & 255) << 8 | ((255 - i) & 255));
+    };
+    // 0.999f and above write outright, so only blending coverages are compared.
+    const float alphas[] = {0.0f, 1e-7f, 0.25f, 0.5f, 0.7071f, 0.9989f, -0.5f, -INFINITY, NAN};
+    const Rgb colours[] = {{0, 0, 0}, {255, 255, 255}, {12, 200, 97}, {999, 1, 300}};
+    for (float alpha : alphas) {
+        for (Rgb rgb : colours) {
+            for (uint64_t i = 0; i < c.pixels.size(); i++) c.pixels.data()[i] = seed(i);
+            fill_rect_alpha(c, 0, 0, 64, 32, rgb, alpha);
+            for (uint64_t i = 0; i < c.pixels.size(); i++) {
+                ASSERT_EQ(c.pixels.data()[i], blend_pixel(seed(i), rgb.r, rgb.g, rgb.b, alpha))
+                    << alpha << " " << rgb.r << " pixel " << i;
+            }
+        }
+    }
+}
