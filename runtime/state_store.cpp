@@ -14,10 +14,7 @@ constexpr uint64_t kListSetLimit = uint64_t{1} << 22;
 
 // The entry for a key, created with none (flag clear) when absent.
 StateEntry& state_entry(std::string_view key) {
-    StateStore& store = state_store();
-    auto it = store.find(key);
-    if (it == store.end()) it = store.emplace(std::string(key), StateEntry{Value::none(), 0}).first;
-    return it->second;
+    return state_store().get_or_insert(key, StateEntry{Value::none(), 0});
 }
 
 // Makes the key's value a list only the store holds: an unshared list stays as it is;
@@ -85,9 +82,7 @@ GlobalTable& global_table() {
 }
 
 const StateEntry* state_lookup(std::string_view key) {
-    const StateStore& store = state_store();
-    auto it = store.find(key);
-    return it == store.end() ? nullptr : &it->second;
+    return state_store().find(key);
 }
 
 void state_set(std::string_view key, Value v, uint8_t shared) {
@@ -97,27 +92,19 @@ void state_set(std::string_view key, Value v, uint8_t shared) {
 }
 
 const Value* global_lookup(std::string_view name) {
-    const GlobalTable& table = global_table();
-    auto it = table.find(name);
-    return it == table.end() ? nullptr : &it->second;
+    return global_table().find(name);
 }
 
 void global_set(std::string_view name, Value v) {
-    GlobalTable& table = global_table();
-    auto it = table.find(name);
-    if (it == table.end()) {
-        table.emplace(std::string(name), std::move(v));
-    } else {
-        it->second = std::move(v);
-    }
+    global_table().get_or_insert(name, Value::none()) = std::move(v);
 }
 
 Value builtin_st_get(const Value* args, uint64_t count) {
     TextArg key(args, count, 0);
-    auto it = state_store().find(key.text());
-    if (it == state_store().end()) return count > 1 ? args[1] : Value::number(0);
-    it->second.shared = 1;
-    return it->second.value;
+    StateEntry* e = state_store().find(key.text());
+    if (!e) return count > 1 ? args[1] : Value::number(0);
+    e->shared = 1;
+    return e->value;
 }
 
 Value builtin_st_set(const Value* args, uint64_t count) {

@@ -3,11 +3,9 @@
 // variables. Both are process-wide and start empty; the program runner moves them out
 // for a run and back afterwards.
 #include <cstdint>
-#include <functional>
-#include <map>
-#include <string>
 #include <string_view>
 
+#include "runtime/keyed_table.h"
 #include "runtime/value.h"
 
 struct StateEntry {
@@ -17,8 +15,8 @@ struct StateEntry {
     uint8_t shared;
 };
 
-using StateStore = std::map<std::string, StateEntry, std::less<>>;
-using GlobalTable = std::map<std::string, Value, std::less<>>;
+using StateStore = KeyedTable<StateEntry>;
+using GlobalTable = KeyedTable<Value>;
 
 StateStore& state_store();
 GlobalTable& global_table();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "builtin_test_util.h"
 
 namespace {
@@ -175,3 +177,28 @@ TEST_F(StateStoreTest, MovedOutStoreComesBackUnchanged) {
 }
 
 }  // namespace
+
+// The hash index must follow the entries through moves (how runs are isolated) and
+// through growth, and the table still iterates in key order.
+TEST(KeyedTable, IndexFollowsEntriesThroughMovesAndGrowth) {
+    KeyedTable<int> t;
+    for (int i = 0; i < 2000; i++) t.get_or_insert("k" + std::to_string(i), i);
+    t.get_or_insert("k7", -1) = 70;  // found, not replaced by the initial value
+    KeyedTable<int> moved = std::move(t);
+    EXPECT_TRUE(t.empty());
+    EXPECT_EQ(t.find("k1"), nullptr);
+    KeyedTable<int> back;
+    back.get_or_insert("stale", 1);
+    back = std::move(moved);
+    EXPECT_EQ(back.find("stale"), nullptr);
+    ASSERT_NE(back.find("k7"), nullptr);
+    EXPECT_EQ(*back.find("k7"), 70);
+    for (int i : {0, 999, 1999}) EXPECT_EQ(*back.find("k" + std::to_string(i)), i);
+    EXPECT_EQ(back.find("k2000"), nullptr);
+    EXPECT_EQ(back.size(), 2000u);
+    std::string last;
+    for (const auto& [key, value] : back) {
+        EXPECT_LT(last, key);
+        last = key;
+    }
+}
