@@ -1,0 +1,13 @@
+#include "crypto/random.h"
+
+namespace crypto {
+
+namespace {
+Random32 g_source = nullptr;
+}
+
+void random_set_source(Random32 source) { g_source = source; }
+
+bool random32(uint32_t& out) { return g_source != nullptr && g_source(out); }
+
+}  // namespace crypto
