@@ -30,7 +30,7 @@ bool read_indexed(const Hash& h, uint8_t* block, uint32_t& length) {
     int p = find_object(h);
     if (p < 0) return false;
     length = object_index.entries[p].length;
-    return read_block(data_block_sector(object_index.entries[p].block), block);
+    return read_object_block(static_cast<uint32_t>(p), block);
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
     int p = find_object(listing.entries[at].hash);
     if (p < 0) return {0, 0};
     const ObjectIndexEntry& e = object_index.entries[p];
-    if (!read_block(data_block_sector(e.block), block)) return {2, e.length};
+    if (!read_object_block(static_cast<uint32_t>(p), block)) return {2, e.length};
     return {1, e.length};
 }
 

@@ -1,7 +1,11 @@
 #include "fs/fs_tree.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "crypto/blake3.h"
 #include "fs/fs_read.h"
+#include "fs/root_history.h"
 
 namespace {
 
@@ -12,7 +16,9 @@ void hex(std::string& out, const uint8_t* p, size_t n) {
     }
 }
 
-void walk(std::string& out, const std::string& folder, int depth) {
+// `on_path` holds the folder objects from the start down to this folder: a folder that
+// (through any depth) contains itself is listed but not entered again.
+void walk(std::string& out, const std::string& folder, int depth, std::vector<Hash>& on_path) {
     FolderListing listing;
     read_dir_at(listing, folder);
     if (listing.status == 2 || listing.status == 255 || depth > 16) return;
@@ -22,7 +28,10 @@ void walk(std::string& out, const std::string& folder, int depth) {
         std::string path = folder.empty() ? name : folder + "/" + name;
         if (e.is_folder) {
             out += path + "/\n";
-            walk(out, path, depth + 1);
+            if (std::find(on_path.begin(), on_path.end(), e.hash) != on_path.end()) continue;
+            on_path.push_back(e.hash);
+            walk(out, path, depth + 1, on_path);
+            on_path.pop_back();
             continue;
         }
         auto data = read_file_fs(path);
@@ -42,6 +51,8 @@ void walk(std::string& out, const std::string& folder, int depth) {
 
 std::string fs_tree_text(std::string_view folder) {
     std::string out;
-    walk(out, std::string(folder), 0);
+    std::vector<Hash> on_path;
+    if (folder.empty() || folder == "/") on_path.push_back(current_root_hash());
+    walk(out, std::string(folder), 0, on_path);
     return out;
 }

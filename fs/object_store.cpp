@@ -96,6 +96,12 @@ int find_object(const Hash& hash) {
     return -1;
 }
 
+bool read_object_block(uint32_t position, uint8_t block[kBlockSize]) {
+    const ObjectIndexEntry& e = object_index.entries[position];
+    if (!read_block(data_block_sector(e.block), block)) return false;
+    return hash_bytes(block, e.length) == e.hash;
+}
+
 void index_insert(uint32_t position) {
     uint32_t slot = slot_of(object_index.entries[position].hash);
     for (uint32_t probe = 0; probe < kHashSlots; probe++, slot = (slot + 1) % kHashSlots) {
@@ -213,7 +219,7 @@ GetObjectResult get_object(const Hash& hash, FolderEntry out[kDirMaxEntries]) {
     if (p < 0) return {0, 0};
     const ObjectIndexEntry& e = object_index.entries[p];
     alignas(8) uint8_t block[kBlockSize];
-    if (!read_block(data_block_sector(e.block), block)) return {2, 0};
+    if (!read_object_block(static_cast<uint32_t>(p), block)) return {2, 0};
     uint32_t count = e.length / kDirEntrySize;
     if (count > kDirMaxEntries) count = kDirMaxEntries;
     for (uint32_t i = 0; i < count; i++) {

@@ -21,6 +21,7 @@ constexpr uint32_t kHashSlots = 4096;
 constexpr uint32_t kIndexSector = 8;
 constexpr uint32_t kHistorySector = 320;
 constexpr uint32_t kDataSector = 392;
+constexpr uint32_t kHeaderBlocks = kDataSector / 8;  // superblock, index and history
 constexpr uint32_t kDirEntrySize = 126;
 constexpr uint32_t kDirMaxEntries = 32;
 constexpr uint32_t kNameField = 55;
@@ -103,6 +104,9 @@ uint32_t data_block_sector(uint32_t block);
 
 // Index position of an object, or -1.
 int find_object(const Hash& hash);
+// Reads the data block of index position p and checks the object's bytes against its
+// name: a block that cannot be read or no longer hashes to it is a read error.
+bool read_object_block(uint32_t position, uint8_t block[kBlockSize]);
 // Adds position p to the hash slots (mount and put_object).
 void index_insert(uint32_t position);
 // Writes the index blocks marked dirty, in order; false at the first failure.

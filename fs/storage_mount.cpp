@@ -27,9 +27,15 @@ void reset_index() {
     memset(&object_index, 0, sizeof object_index);
 }
 
-bool all_bytes(const uint8_t* b, uint8_t v) {
-    for (uint32_t i = 0; i < kBlockSize; i++)
-        if (b[i] != v) return false;
+// A new card reads as all 0x00 or all 0xFF, and an interrupted format (which writes
+// the superblock last) leaves nothing else: a header area with any other byte holds data.
+bool header_blank() {
+    auto block = std::make_unique<uint8_t[]>(kBlockSize);
+    for (uint32_t b = 0; b < kHeaderBlocks; b++) {
+        if (!read_block(fs_start_sector + 8 * b, block.get())) return false;
+        for (uint32_t i = 0; i < kBlockSize; i++)
+            if (block[i] != 0x00 && block[i] != 0xFF) return false;
+    }
     return true;
 }
 
@@ -74,6 +80,12 @@ bool load_tables(const uint8_t* super) {
             e.parent = get_le32(block.get() + 36 * k + 32);
         }
     }
+    // A history with roots but no count is a damaged superblock, not an empty file
+    // system: writing defaults over it would bury the roots. (Before the first commit
+    // nothing is indexed, and a root appended then was never committed.)
+    if (root_count == 0 && object_count > 0)
+        for (const RootHistoryEntry& e : root_history.entries)
+            if (!is_zero_hash(e.hash)) return false;
     root_history.root_count = root_count;
     root_history.change_counter = get_le32(super + 20);
     return true;
@@ -85,14 +97,14 @@ int fs_format() {
     reset_index();
     reset_root_history();
     card_mounted = 0;
+    // The superblock goes last, so an interrupted format leaves a blank header area.
     alignas(8) static uint8_t block[kBlockSize];
-    memset(block, 0, sizeof block);
-    memcpy(block, kMagic, 8);
-    if (!write_block(fs_start_sector, block)) return 1;
     memset(block, 0, sizeof block);
     for (uint32_t i = 0; i < kIndexBlocks; i++)
         if (!write_block(fs_start_sector + kIndexSector + 8 * i, block)) return 1;
     if (!flush_tables()) return 1;
+    memcpy(block, kMagic, 8);
+    if (!write_block(fs_start_sector, block)) return 1;
     card_mounted = 1;
     return 0;
 }
@@ -113,9 +125,7 @@ void storage_mount() {
     memset(block.get(), 0, kBlockSize);
     bool read = read_block(fs_start_sector, block.get());
     if (!read || memcmp(block.get(), kMagic, 8) != 0) {
-        memset(block.get(), 0, kBlockSize);
-        if (!read_block(fs_start_sector, block.get())) return print_other_data();
-        if (!all_bytes(block.get(), 0x00) && !all_bytes(block.get(), 0xFF)) return print_other_data();
+        if (!header_blank()) return print_other_data();
         if (fs_format() != 0) return print_other_data();
         print_placed("storage: formatted veskfs after the partitions (sector ");
     } else {

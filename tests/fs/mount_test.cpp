@@ -160,3 +160,65 @@ TEST_F(MountTest, FormatResetsTheTables) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged header is never taken for a blank card: no format, no default files written
+// over the roots, nothing written at all. Legal cards that look unusual still mount.
+TEST_F(MountTest, DamagedHeaderIsNotFormatted) {
+    mount_blank();
+    ASSERT_TRUE(write_text("keep.txt", "precious"));
+    const HostCardSectors good = host_sdcard_snapshot();
+    struct Damage {
+        const char* what;
+        uint32_t sector;
+        uint32_t offset;  // a 32-bit value at this offset, or the whole sector when 512
+        uint32_t value;
+        bool mounts;
+    } cases[] = {
+        {"first superblock sector zeroed", kBase, 512, 0x00, false},
+        {"first superblock sector all ones", kBase, 512, 0xFF, false},
+        {"root count zero", kBase, 16, 0, false},
+        {"next block past the object count", kBase, 12, 500, true},
+    };
+    for (const Damage& d : cases) {
+        HostCardSectors card = good;
+        uint8_t* s = card[d.sector].data();
+        if (d.offset == 512)
+            memset(s, static_cast<int>(d.value), 512);
+        else
+            put_le32(s + d.offset, d.value);
+        host_sdcard_restore(card);
+        host_sdcard_reset_stats();
+        std::string said = remount();
+        if (d.mounts) {
+            EXPECT_EQ(said, "storage: veskfs mounted (sector 2048)\n") << d.what;
+            EXPECT_EQ(read_text("keep.txt"), "precious") << d.what;
+            continue;
+        }
+        EXPECT_EQ(said, "storage: the space after the partitions holds other data -- veskfs not mounted\n") << d.what;
+        EXPECT_EQ(host_sdcard_stats().writes, 0u) << d.what;
+    }
+    host_sdcard_restore(good);
+    EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");
+    EXPECT_EQ(read_text("keep.txt"), "precious");
+}
+
+// Only a header area that is blank throughout is formatted: one history byte is data.
+TEST_F(MountTest, BlankMeansTheWholeHeaderArea) {
+    HostCardSectors card = host_sdcard_snapshot();
+    for (uint32_t s = 0; s < kDataSector; s++) card[kBase + s].fill(s % 3 ? 0xFF : 0x00);
+    host_sdcard_restore(card);
+    EXPECT_EQ(mount_blank(), "storage: formatted veskfs after the partitions (sector 2048)\n");
+
+    host_sdcard_attach_memory(kCardSectors);
+    put_mbr({});
+    card = host_sdcard_snapshot();
+    card[kBase + kHistorySector + 9][100] = 0x42;
+    host_sdcard_restore(card);
+    host_sdcard_reset_stats();
+    EXPECT_EQ(remount(), "storage: the space after the partitions holds other data -- veskfs not mounted\n");
+    EXPECT_EQ(host_sdcard_stats().writes, 0u);
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "fs/fs_tree.h"
 #include "fs_fixture.h"
 
 namespace {
@@ -312,6 +313,56 @@ TEST_F(VeskfsTest, ReadErrors) {
     EXPECT_EQ(read_text("docs/deep/f.txt"), "content");
     host_sdcard_fail_reads(block_of(file.hash), 0, 1);  // one failure is retried
     EXPECT_EQ(read_text("docs/deep/f.txt"), "content");
+}
+
+// Objects are checked against their names when read: changed bytes are a read error,
+// never content.
+TEST_F(VeskfsTest, DamagedObjectsAreReadErrors) {
+    ASSERT_TRUE(write_text("docs/hello.txt", "Hello"));
+    ASSERT_TRUE(write_text("docs/big.bin", std::string(5000, 'b')));
+    auto first_sector = [](const std::string& path) {
+        FolderEntry e = entry(path.substr(0, path.rfind('/')), path.substr(path.rfind('/') + 1));
+        return data_block_sector(object_index.entries[find_object(e.hash)].block);
+    };
+    HostCardSectors card = host_sdcard_snapshot();
+    card[first_sector("docs/hello.txt")][0] = 'J';
+    host_sdcard_restore(card);
+    uint8_t block[kBlockSize];
+    EXPECT_EQ(read_path_object("docs/hello.txt", block).status, 2);
+    EXPECT_EQ(read_text("docs/hello.txt"), "<none>");
+    // A chunk of a big file, and a folder on the way.
+    FolderEntry big = entry("docs", "big.bin");
+    std::vector<uint8_t> index = object_at("docs/big.bin");
+    Hash chunk;
+    memcpy(chunk.data(), index.data() + 8 + 32, 32);
+    card[data_block_sector(object_index.entries[find_object(chunk)].block)][3] ^= 1;
+    host_sdcard_restore(card);
+    EXPECT_EQ(read_text("docs/big.bin"), "<none>");
+    EXPECT_NE(find_object(big.hash), -1);
+    card[data_block_sector(object_index.entries[find_object(entry("", "docs").hash)].block)][0] ^= 1;
+    host_sdcard_restore(card);
+    FolderListing l;
+    read_dir_at(l, "docs");
+    EXPECT_EQ(l.status, 255);
+    EXPECT_FALSE(write_text("docs/new.txt", "x"));
+}
+
+// A folder whose entries name the folder itself (a damaged card) ends every walk.
+TEST_F(VeskfsTest, SelfContainingFolderEndsTheWalk) {
+    ASSERT_TRUE(write_text("loop/f.txt", "x"));
+    FolderEntry loop = entry("", "loop");
+    std::vector<DirRecord> records;
+    std::vector<std::string> names;
+    for (int i = 0; i < 8; i++) names.push_back("d" + std::to_string(i));
+    for (const std::string& n : names)
+        records.push_back({reinterpret_cast<const uint8_t*>(n.data()), n.size(), loop.hash, 1, kFolderMode, {}, {}, 0, false});
+    ObjectResult fake = encode_dir(records.data(), records.size());
+    ASSERT_TRUE(fake.ok);
+    // Point loop's index position at the block of the folder that names loop.
+    int at = find_object(loop.hash);
+    object_index.entries[at].block = object_index.entries[find_object(fake.hash)].block;
+    object_index.entries[at].length = object_index.entries[find_object(fake.hash)].length;
+    EXPECT_EQ(fs_tree_text(""), "loop/\n");
 }
 
 TEST_F(VeskfsTest, NoCardNoBlocks) {
