@@ -13,6 +13,10 @@ bool board_interrupts_start(uint64_t counter_freq);
 
 // One interrupt: the tick (ticks + 1, next one in 10 ms) and the serial receiver.
 void board_irq_service();
+// Waits for the next interrupt (the tick or a serial byte) where the board has them
+// running; returns at once where it has not (the Pi 5 polls). The host sleeps 1 ms.
+// Every idle wait goes through here, so an idle system leaves the processor asleep.
+void board_idle();
 // Lets interrupts in again inside an exception (system calls run with them on).
 void board_irq_unmask();
 // Loads a process's translation tables (TTBR0_EL1) and drops stale translations.

@@ -1,6 +1,7 @@
 # Tables and assets generated at build time from data files and Debian packages.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-set(VESK_DATA ${CMAKE_SOURCE_DIR}/../shared/data CACHE PATH "shared data folder")
+# Data files the generators read live in the tree: a clone builds on its own.
+set(VESK_DATA ${CMAKE_SOURCE_DIR}/tools/data)
 
 add_custom_command(
   OUTPUT ${VESK_GEN}/font8x8.cpp

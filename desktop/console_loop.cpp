@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "board/framebuffer.h"
+#include "board/irq.h"
 #include "board/serial.h"
 #include "desktop/device_calls.h"
 #include "desktop/setup_form.h"
@@ -26,7 +27,8 @@ void echo_raw(uint8_t b) {
     if (console_mirror) fbcon_putc(b);
 }
 
-// The next key byte; idles (USB poll, clock, 3 ms wait) while there is none.
+// The next key byte; idles (USB poll, clock, asleep until the next tick or byte) while
+// there is none.
 uint8_t next_key(int64_t& clock_second) {
     for (;;) {
         int c = serial_key_byte();
@@ -37,20 +39,8 @@ uint8_t next_key(int64_t& clock_second) {
         }
         if (c >= 0) return static_cast<uint8_t>(c);
         clock_second = draw_uptime_clock(clock_second);
-        wait_ms(3);
+        board_idle();
     }
-}
-
-// "selftest NAME": the image's diagnostic self-tests, kept out of the shell's help.
-bool run_selftest_line(std::string_view text) {
-    constexpr std::string_view kPrefix = "selftest ";
-    if (text.substr(0, kPrefix.size()) != kPrefix) return false;
-    std::string name(text.substr(kPrefix.size()));
-    if (!selftest_run(name.c_str())) console_write("selftest: no such test\n");
-    console_write("selftest ");
-    console_write(name.c_str());
-    console_write(" done\n");
-    return true;
 }
 
 }  // namespace
@@ -118,7 +108,7 @@ void console_loop(bool allow_exit) {
         if (console_mirror) fbcon_putc('\n');
         std::string_view text(line.bytes, line.len);
         if (allow_exit && (text == "exit" || text == "desktop")) return;
-        if (!run_selftest_line(text)) shell_exec(text);
+        if (!selftest_line(text)) shell_exec(text);
         console_write(kShellPrompt);
         line.len = 0;
     }

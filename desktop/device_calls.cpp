@@ -35,13 +35,6 @@ bool usb_attached(int kind) { return usb_hid_attached(kind); }
 
 uint64_t uptime_ms_now() { return uptime_ms(); }
 
-void wait_ms(uint64_t ms) {
-    uint64_t freq = counter_freq ? counter_freq : 62500000;
-    uint64_t start = board_counter();
-    while (board_counter() - start < freq / 1000 * ms) {
-    }
-}
-
 const char* board_name_line() { return board_name(board_kind); }
 uint8_t current_board_kind() { return board_kind; }
 

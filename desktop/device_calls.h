@@ -20,8 +20,6 @@ bool usb_attached(int kind);  // 0 keyboard, 1 mouse
 
 // Whole milliseconds since boot.
 uint64_t uptime_ms_now();
-// Waits about `ms` milliseconds on the generic timer.
-void wait_ms(uint64_t ms);
 
 // Board name line of the current board kind, without the line feed.
 const char* board_name_line();

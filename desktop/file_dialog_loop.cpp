@@ -1,3 +1,4 @@
+#include "board/irq.h"
 #include "board/usb_input.h"
 #include "desktop/device_calls.h"
 #include "desktop/file_dialog.h"
@@ -63,6 +64,7 @@ std::string file_dialog(int mode, std::string_view title, std::span<const std::s
             result = *chosen;
             break;
         }
+        board_idle();  // one frame a tick at most; asleep in between
     }
     if (c.exists && saved.size() == c.pixels.size()) c.pixels = saved;
     c.clip_on = clip.on;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "board/framebuffer.h"
+#include "board/irq.h"
 #include "desktop/device_calls.h"
 #include "kernel/console.h"
 #include "kernel/fb_draw.h"
@@ -189,7 +190,10 @@ const char* setup_time_zone_name(uint8_t index) { return kTimeZones[index % kTim
 Key read_key() {
     for (;;) {
         int c = poll_byte();
-        if (c < 0) continue;
+        if (c < 0) {
+            board_idle();
+            continue;
+        }
         if (c >= 32 && c <= 126) return {KeyCode::kChar, static_cast<char>(c)};
         if (c == 13 || c == 10) return {KeyCode::kEnter, 0};
         if (c == 8 || c == 127) return {KeyCode::kBackspace, 0};

@@ -15,6 +15,8 @@ constexpr uint64_t kCore0TimerControl = 0x40000040;
 constexpr uint64_t kCore0IrqSource = 0x40000060;
 constexpr uint32_t kUartIrqBit = 1u << 25;  // IRQ 57 in the second bank
 
+bool interrupts_on = false;
+
 void timer_rearm() { asm volatile("msr cntp_tval_el0, %0" ::"r"(counter_freq / 100)); }
 }  // namespace
 
@@ -28,7 +30,12 @@ bool board_interrupts_start(uint64_t) {
     timer_rearm();
     asm volatile("msr cntp_ctl_el0, %0" ::"r"(uint64_t{1}));
     asm volatile("msr daifclr, #3");
+    interrupts_on = true;
     return true;
+}
+
+void board_idle() {
+    if (interrupts_on) asm volatile("dsb sy\n wfi" ::: "memory");
 }
 
 void board_irq_service() {

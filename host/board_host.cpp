@@ -42,6 +42,10 @@ void board_vectors_install() {}
 bool board_interrupts_start(uint64_t) { return false; }
 void board_irq_service() {}
 void board_irq_unmask() {}
+void board_idle() {
+    timespec ms{0, 1000000};
+    nanosleep(&ms, nullptr);
+}
 void board_set_ttbr0(uint64_t) {}
 
 uint64_t board_ram_top() { return 0; }

@@ -2,6 +2,7 @@
     .section .text.boot, "ax"
     .global boot_entry
 boot_entry:
+    mov     x20, x0                 // the device tree's address, for kernel_entry
     mrs     x0, mpidr_el1
     and     x0, x0, #0xff
     cbnz    x0, park                // only core 0 runs
@@ -30,6 +31,10 @@ at_el1:
     isb
     ldr     x0, =__stack_top
     mov     sp, x0
+    ldr     x0, =__tls_start        // AArch64 TLS: the block starts 16 bytes past TPIDR_EL0
+    sub     x0, x0, #16
+    msr     tpidr_el0, x0
+    mov     x0, x20
     bl      kernel_entry
 park:
     wfe

@@ -1,14 +1,17 @@
 #include <cstdint>
 
+#include "kernel/boot_args.h"
 #include "kernel/top_level.h"
 #include "runtime/embedded_files.h"
 
 extern "C" char __bss_start[], __bss_end[];
 extern "C" void run_init_array();
 
-// Entered from boot_entry on core 0 with a stack and the FPU on. The hardware is
-// brought up lazily by the first runtime call (kernel_init).
-extern "C" [[noreturn]] void kernel_entry() {
+// Entered from boot_entry on core 0 with a stack and the FPU on, and the device
+// tree's address from the firmware. The hardware is brought up lazily by the first
+// runtime call (kernel_init).
+extern "C" [[noreturn]] void kernel_entry(uint64_t device_tree) {
+    boot_args_capture(device_tree);
     for (char* p = __bss_start; p < __bss_end; p++) *reinterpret_cast<volatile char*>(p) = 0;
     run_init_array();
     embedded_add_builtin_assets();

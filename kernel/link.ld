@@ -17,8 +17,16 @@ SECTIONS
         __init_array_end = .;
     }
     .data : ALIGN(16) { *(.data .data.*) }
+    /* Thread-local data of the libraries (errno, the C++ exception globals): only
+       core 0 runs C++, so the linked copy is its block; boot points TPIDR_EL0 at it. */
+    .tdata : ALIGN(16) {
+        __tls_start = .;
+        *(.tdata .tdata.*)
+    }
+    .tbss : ALIGN(16) { *(.tbss .tbss.*) }
+    __bss_start = ADDR(.tbss);
+    . = ADDR(.tbss) + SIZEOF(.tbss);
     .bss (NOLOAD) : ALIGN(16) {
-        __bss_start = .;
         *(.bss .bss.* COMMON)
         . = ALIGN(16);
         __bss_end = .;

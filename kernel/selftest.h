@@ -1,9 +1,13 @@
 #pragma once
+#include <string_view>
 
-// Named self-tests that the image runs when asked over the serial port
-// ("selftest NAME"), so that end-to-end tests can compare the image's results
-// with the host's. Register one with a static object in the file that owns it:
+// Named self-tests for the end-to-end tests, so that they can compare the image's
+// results with the host's. Any layer registers one with a static object in the file
+// that owns it:
 //   static SelfTest values_test("values", run_values_selftest);
+// They are not a command of the user's shell: the console runs "selftest NAME" lines
+// only when the system was booted with the word "vesk.selftests" on its command line
+// (the QEMU tests pass it in the device tree's bootargs).
 struct SelfTest {
     const char* name;
     void (*run)();
@@ -11,5 +15,13 @@ struct SelfTest {
     SelfTest(const char* name, void (*run)());
 };
 
+// The boot word that turns the self-tests on.
+inline constexpr std::string_view kSelfTestBootWord = "vesk.selftests";
+
 // Runs the self-test of that name; false when there is none.
 bool selftest_run(const char* name);
+
+// A console line "selftest NAME" while self-tests are on: runs it, prints
+// "selftest: no such test" for an unknown name, then "selftest NAME done"; true when
+// the line was taken.
+bool selftest_line(std::string_view line);

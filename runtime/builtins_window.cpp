@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "board/irq.h"
 #include "board/timer.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
@@ -170,6 +171,8 @@ void sleep_ms(double ms) {
     uint64_t target = start + wait;
     if (target < start) target = UINT64_MAX;
     if (uptime_ms() >= target) return;
+    // Asleep through whole ticks (10 ms), then the rest counted closely.
+    while (uptime_ms() + 10 < target) board_idle();
     uint64_t half_ms = board_counter_freq() * 500 / 1000000;
     do {
         uint64_t noted = board_counter();

@@ -4,6 +4,7 @@
 #include "desk_fixture.h"
 #include "desktop/console_loop.h"
 #include "desktop/shell.h"
+#include "kernel/boot_args.h"
 #include "kernel/kernel_init.h"
 #include "kernel/console.h"
 #include "kernel/fb_draw.h"
@@ -130,9 +131,15 @@ TEST_F(ShellTest, ConsoleKeepsThe128FirstCharactersAndSkipsControlBytes) {
     EXPECT_EQ(out, "veskos$ " + kept + "\n" + kept.substr(5) + "\nveskos$ desktop\n");
 }
 
-TEST_F(ShellTest, ConsoleRunsSelfTestLines) {
+TEST_F(ShellTest, ConsoleRunsSelfTestLinesOnlyWhenBootedForThem) {
+    boot_args_set("quiet vesk.selftests");
     std::string out = console_session("selftest nothing\rexit\r");
     EXPECT_EQ(out, "veskos$ selftest nothing\nselftest: no such test\nselftest nothing done\nveskos$ exit\n");
+    for (const char* args : {"", "vesk.selftest", "vesk.selftestsx quiet"}) {
+        boot_args_set(args);
+        out = console_session("selftest nothing\rexit\r");
+        EXPECT_EQ(out, "veskos$ selftest nothing\nunknown command: selftest nothing\nveskos$ exit\n") << args;
+    }
 }
 
 TEST(LineEditTest, BackspaceOnAnEmptyLineIsIgnored) {

@@ -1,4 +1,5 @@
-"""Boots the image and checks the start-up transcript and the echo of serial input."""
+"""Boots the image and checks the start-up transcript, the echo of serial input and
+that only a test boot runs self-tests."""
 import os
 import re
 import sys
@@ -19,4 +20,9 @@ with Qemu() as q:
     q.send("selftest nothing\r")
     out = q.read_until("selftest nothing done\n")
     assert "selftest: no such test" in out
+
+# Booted as a user's machine boots, the self-tests are not a command.
+with Qemu(selftests=False) as q:
+    q.boot()
+    assert q.command("selftest ticks") == "unknown command: selftest ticks\n"
 print("1 passed, 0 failed")

@@ -3,6 +3,7 @@ port on a pipe, the monitor on a socket for screen dumps."""
 import os
 import select
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -22,12 +23,44 @@ def require_tools():
         sys.exit(f"{image_path()} is missing: run scripts/build.sh")
 
 
+def device_tree(bootargs):
+    """A flattened device tree holding only /chosen/bootargs (QEMU adds /memory)."""
+    def be32(*words):
+        return b"".join(struct.pack(">I", w) for w in words)
+
+    def pad(b):
+        return b + b"\0" * (-len(b) % 4)
+    strings = b"#address-cells\0#size-cells\0bootargs\0"
+    arg = bootargs.encode() + b"\0"
+    body = (be32(1) + pad(b"\0")
+            + be32(3, 4, 0, 1) + be32(3, 4, 15, 1)
+            + be32(1) + pad(b"chosen\0") + be32(3, len(arg), 27) + pad(arg) + be32(2)
+            + be32(2, 9))
+    rsv = b"\0" * 16
+    off_rsv, off_struct = 40, 56
+    off_strings = off_struct + len(body)
+    total = off_strings + len(strings)
+    header = be32(0xD00DFEED, total, off_struct, off_strings, off_rsv, 17, 16, 0, len(strings), len(body))
+    return header + rsv + body + strings
+
+
 class Qemu:
-    def __init__(self, extra_args=(), image=None):
+    """The image under QEMU. With `selftests` (the default) it boots with the word that
+    lets the console run "selftest NAME"; without it, as a user's machine boots."""
+
+    def __init__(self, extra_args=(), image=None, selftests=True):
         require_tools()
         self.dir = tempfile.mkdtemp(prefix="vesk-qemu-")
         self.mon_path = os.path.join(self.dir, "mon.sock")
-        args = ["qemu-system-aarch64", "-M", "raspi3b", "-kernel", image or image_path(),
+        boot = []
+        if selftests:
+            dtb = os.path.join(self.dir, "boot.dtb")
+            with open(dtb, "wb") as f:
+                f.write(device_tree("vesk.selftests"))
+            boot = ["-dtb", dtb]
+        # One host thread for all four emulated cores: an image costs one host core at most.
+        args = ["qemu-system-aarch64", "-M", "raspi3b", "-accel", "tcg,thread=single",
+                "-kernel", image or image_path(), *boot,
                 "-display", "none", "-serial", "stdio",
                 "-monitor", f"unix:{self.mon_path},server,nowait", *extra_args]
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,

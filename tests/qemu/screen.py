@@ -3,8 +3,7 @@ import os
 
 
 def load_glyphs():
-    path = os.path.join(os.environ.get("VESK_DATA", os.path.join(os.path.dirname(__file__), "../../../shared/data")),
-                        "font8x8-basic.txt")
+    path = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "data", "font8x8-basic.txt")
     glyphs = {}
     for line in open(path, encoding="ascii"):
         parts = line.split()
