@@ -78,8 +78,8 @@ void repoint(FolderEntry& e, const Hash& h, bool is_folder) {
 
 }  // namespace
 
-EntrySpec make_entry_spec(uint8_t type, const Hash& hash, uint16_t mode) {
-    EntrySpec s{};
+NewEntry new_entry(uint8_t type, const Hash& hash, uint16_t mode) {
+    NewEntry s{};
     s.type = type;
     s.hash = hash;
     memcpy(s.user, fs_user_names[0], 16);
@@ -89,7 +89,7 @@ EntrySpec make_entry_spec(uint8_t type, const Hash& hash, uint16_t mode) {
     return s;
 }
 
-ObjectResult rewrite_folder(const Hash& h, const std::string_view* parts, size_t n, const EntrySpec& spec,
+ObjectResult rewrite_folder(const Hash& h, const std::string_view* parts, size_t n, const NewEntry& spec,
                             bool folder_flag) {
     Folder f;
     if (!load_folder(h, f)) return {false, {}};
@@ -126,7 +126,7 @@ ObjectResult rewrite_folder(const Hash& h, const std::string_view* parts, size_t
     return encode_folder(f, pending);
 }
 
-bool update_tree(std::string_view path, const EntrySpec& spec, bool folder_flag) {
+bool update_tree(std::string_view path, const NewEntry& spec, bool folder_flag) {
     std::string_view parts[kMaxComponents];
     size_t n;
     if (!split_components(path, parts, kMaxComponents, n) || n == 0) return false;
@@ -143,14 +143,14 @@ bool write_file(std::string_view raw, const uint8_t* data, size_t len) {
     size_t slash = path.rfind('/');
     if (slash != std::string_view::npos) {
         ObjectResult empty = put_object(nullptr, 0);
-        if (empty.ok) update_tree(path.substr(0, slash), make_entry_spec(1, empty.hash, kFolderMode), true);
+        if (empty.ok) update_tree(path.substr(0, slash), new_entry(1, empty.hash, kFolderMode), true);
     }
     ObjectResult content = store_content(data, len);
     if (!content.ok) return false;
-    return update_tree(path, make_entry_spec(0, content.hash, kFileMode), false);
+    return update_tree(path, new_entry(0, content.hash, kFileMode), false);
 }
 
-bool fs_commit(std::string_view folder, const Hash& folder_hash, const EntrySpec& record) {
+bool fs_commit(std::string_view folder, const Hash& folder_hash, const NewEntry& record) {
     Folder root;
     if (!load_folder(current_root_hash(), root)) return false;
     int at = find_name(root, folder);
@@ -198,5 +198,5 @@ bool fs_put_file(std::string_view folder, std::string_view name, const uint8_t* 
     }
     ObjectResult dir = encode_folder(f, pending);
     if (!dir.ok) return false;
-    return fs_commit(folder, dir.hash, make_entry_spec(1, Hash{}, kFolderMode));
+    return fs_commit(folder, dir.hash, new_entry(1, Hash{}, kFolderMode));
 }

@@ -151,14 +151,14 @@ void write_default_files() {
         std::string path = (home + folder).substr(0, 96);
         if (lookup_path(path) == 1) continue;
         ObjectResult empty = put_object(nullptr, 0);
-        if (empty.ok) update_tree(path, make_entry_spec(1, empty.hash, kFolderMode), true);
+        if (empty.ok) update_tree(path, new_entry(1, empty.hash, kFolderMode), true);
     }
     for (const DefaultFile& f : kDefaultFiles) {
         std::string path = (home + f.path).substr(0, 96);
         if (lookup_path(path) != 2) continue;
         auto* data = reinterpret_cast<const uint8_t*>(f.content);
         ObjectResult content = store_content(data, strlen(f.content));
-        if (content.ok) update_tree(path, make_entry_spec(0, content.hash, kFileMode), false);
+        if (content.ok) update_tree(path, new_entry(0, content.hash, kFileMode), false);
     }
 }
 

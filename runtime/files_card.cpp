@@ -31,7 +31,7 @@ bool read_object_head(std::string_view path, uint64_t& length, std::vector<uint8
 // An empty folder is the empty object.
 bool make_folder(std::string_view path) {
     ObjectResult empty = put_object(nullptr, 0);
-    return empty.ok && update_tree(path, make_entry_spec(1, empty.hash, kFolderMode), true);
+    return empty.ok && update_tree(path, new_entry(1, empty.hash, kFolderMode), true);
 }
 
 const CardOps veskfs_card{mounted, lookup_path, read_file_fs, read_dir, read_object_head, make_folder};

@@ -73,7 +73,7 @@ TEST_F(MountTest, RewrittenAndMissingDefaultsAtTheNextMount) {
     }
     ObjectResult vesk = encode_dir(keep.data(), keep.size());
     ASSERT_TRUE(vesk.ok);
-    ASSERT_TRUE(update_tree("home/vesk", make_entry_spec(1, vesk.hash, kFolderMode), false));
+    ASSERT_TRUE(update_tree("home/vesk", new_entry(1, vesk.hash, kFolderMode), false));
     ASSERT_EQ(lookup_path("home/vesk/Music"), 2);
     EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");
     EXPECT_EQ(read_text("home/vesk/Documents/Welcome.txt"), "mine");

@@ -102,7 +102,7 @@ TEST_F(VeskfsTest, WritingCreatesFoldersAndRewritesKeepTheEntry) {
 
     // A folder flag on an existing folder commits the same root again.
     Hash root = current_root_hash();
-    ASSERT_TRUE(update_tree("a", make_entry_spec(1, put_object(nullptr, 0).hash, kFolderMode), true));
+    ASSERT_TRUE(update_tree("a", new_entry(1, put_object(nullptr, 0).hash, kFolderMode), true));
     EXPECT_EQ(current_root_hash(), root);
     EXPECT_EQ(root_history.root_count, 5u);
 }
@@ -179,7 +179,7 @@ TEST_F(VeskfsTest, LimitsAreRefused) {
     ObjectResult chunk = put_object(over.data(), 3);
     claim.append(reinterpret_cast<const char*>(chunk.hash.data()), 32);
     ObjectResult index = put_object(reinterpret_cast<const uint8_t*>(claim.data()), claim.size());
-    ASSERT_TRUE(update_tree("pkg/claim", make_entry_spec(0, index.hash, kFileMode), false));
+    ASSERT_TRUE(update_tree("pkg/claim", new_entry(0, index.hash, kFileMode), false));
     EXPECT_EQ(read_text("pkg/claim"), "ppp");
 
     // A full history leaves the file system read-only and readable.
@@ -194,7 +194,7 @@ TEST_F(VeskfsTest, LimitsAreRefused) {
 // A folder never replaces a file (nor a file a folder): the write fails and both stay.
 TEST_F(VeskfsTest, FoldersAndFilesDoNotReplaceEachOther) {
     ASSERT_TRUE(write_text("a", "file a"));
-    EXPECT_FALSE(update_tree("a", make_entry_spec(1, put_object(nullptr, 0).hash, kFolderMode), true));
+    EXPECT_FALSE(update_tree("a", new_entry(1, put_object(nullptr, 0).hash, kFolderMode), true));
     EXPECT_FALSE(write_text("a/b", "under a file"));
     EXPECT_EQ(read_text("a"), "file a");
     ASSERT_TRUE(write_text("d/x", "in d"));
