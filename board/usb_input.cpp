@@ -4,19 +4,9 @@ UsbKeyRing usb_key_ring{};
 uint8_t usb_kbd_report[8] = {};
 PointerState pointer_state{};
 
-void usb_key_push(uint8_t byte) {
-    uint8_t next = (usb_key_ring.wr + 1) & 63;
-    if (next == usb_key_ring.rd) return;
-    usb_key_ring.buf[usb_key_ring.wr] = byte;
-    usb_key_ring.wr = next;
-}
+void usb_key_push(uint8_t byte) { usb_key_ring.push(byte); }
 
-int usb_key_pop() {
-    if (usb_key_ring.rd == usb_key_ring.wr) return -1;
-    uint8_t b = usb_key_ring.buf[usb_key_ring.rd];
-    usb_key_ring.rd = (usb_key_ring.rd + 1) & 63;
-    return b;
-}
+int usb_key_pop() { return usb_key_ring.pop(); }
 
 void pointer_ensure_initialised(uint32_t screen_w, uint32_t screen_h) {
     if (pointer_state.initialised) return;

@@ -2,17 +2,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/ring.h"
+
 // USB input records that the keyboard and mouse drivers fill and the runtime reads.
 // rpi: no xHCI here yet (QEMU's Pi 3 has none), so nothing is ever attached;
 // host: tests and the SDL window feed them (host/host_board.h).
 
 // Key bytes from the USB keyboard decoder: ASCII of pressed keys, ESC "[" A-D for the
-// arrows. Indices wrap at 64; empty when equal.
-struct UsbKeyRing {
-    uint8_t buf[64];
-    volatile uint8_t wr;
-    volatile uint8_t rd;
-};
+// arrows.
+using UsbKeyRing = ByteRing<64>;
 extern UsbKeyRing usb_key_ring;
 // Adds a byte; dropped when the ring is full.
 void usb_key_push(uint8_t byte);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/text.h"
+
 #include "gfx/font8x8.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
@@ -14,10 +16,6 @@ constexpr uint32_t kHint = 0x8A82A0;
 constexpr uint32_t kSelection = 0x3A2F5C;
 constexpr int64_t kRowH = 18;
 constexpr uint64_t kDoubleClickMs = 450;
-
-bool ends_with(std::string_view s, std::string_view e) {
-    return s.size() >= e.size() && s.substr(s.size() - e.size()) == e;
-}
 
 void rect(WindowCanvas& c, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t colour) {
     auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
@@ -73,7 +71,7 @@ std::optional<std::string> save(DialogState& s) {
         return std::nullopt;
     }
     std::string chosen(name);
-    if (s.default_ext && !ends_with(ascii_lower(chosen), "." + *s.default_ext)) chosen += "." + *s.default_ext;
+    if (s.default_ext && !ascii_lower(chosen).ends_with("." + *s.default_ext)) chosen += "." + *s.default_ext;
     return path_child(s.folder, chosen);
 }
 
@@ -94,14 +92,6 @@ std::optional<std::string> activate(DialogState& s) {
 }
 
 }  // namespace
-
-std::string ascii_lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 std::string elide_name(std::string_view text, size_t n, bool keep_end) {
     auto chars = characters(text);
@@ -145,7 +135,7 @@ std::vector<DialogEntry> dialog_list_folder(std::string_view folder, int mode, s
                 keep = true;
             } else {
                 std::string lower = ascii_lower(e.name);
-                for (const std::string& f : filters) keep = keep || ends_with(lower, "." + f);
+                for (const std::string& f : filters) keep = keep || lower.ends_with("." + f);
             }
         }
         if (keep) out.push_back({e.name, e.is_folder != 0});

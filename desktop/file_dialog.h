@@ -25,7 +25,6 @@ std::vector<DialogEntry> dialog_list_folder(std::string_view folder, int mode,
                                             std::span<const std::string> filters);
 std::string elide_name(std::string_view text, size_t n, bool keep_end);
 void canvas_text8(int64_t x, int64_t y, uint32_t colour, std::string_view text);
-std::string ascii_lower(std::string_view text);
 
 // The dialog's state between frames, and the input of one frame: the blocking loop
 // fills the input from the window; tests script it.

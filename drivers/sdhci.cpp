@@ -1,5 +1,6 @@
 #include "drivers/sdhci.h"
 
+#include "base/byte_order.h"
 #include "board/sdcard.h"
 #include "kernel/console.h"
 #include "kernel/print.h"
@@ -238,7 +239,7 @@ int sdhci_rw_block(SdhciRegs& r, uint32_t sector, uint8_t buffer[512], bool writ
             for (int w = 0; w < 128; w++) {
                 uint8_t* p = buffer + 4 * w;
                 if (write) {
-                    r.write(kData, uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+                    r.write(kData, get_le32(p));
                 } else {
                     uint32_t v = r.read(kData);
                     for (int b = 0; b < 4; b++) p[b] = static_cast<uint8_t>(v >> (8 * b));

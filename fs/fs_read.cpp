@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/utf8.h"
 #include "fs/root_history.h"
-#include "runtime/unicode.h"
 
 namespace {
 
@@ -34,21 +34,6 @@ bool read_indexed(const Hash& h, uint8_t* block, uint32_t& length) {
 }
 
 }  // namespace
-
-bool split_components(std::string_view path, std::string_view* out, size_t max, size_t& count) {
-    count = 0;
-    size_t at = 0;
-    while (at <= path.size()) {
-        size_t end = path.find('/', at);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > at) {
-            if (count == max) return false;
-            out[count++] = path.substr(at, end - at);
-        }
-        at = end + 1;
-    }
-    return true;
-}
 
 int lookup_path(std::string_view path) {
     std::string_view parts[kMaxComponents];

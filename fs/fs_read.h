@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/path.h"
 #include "fs/object_store.h"
 
 // Path questions about the current root of veskfs. Paths are "/"-separated and
@@ -42,6 +43,3 @@ DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity)
 bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset);
 // The whole file, or none when the path names no readable file.
 std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path);
-
-// Splits at "/" skipping empty parts; false when there are more than `max` parts.
-bool split_components(std::string_view path, std::string_view* out, size_t max, size_t& count);

@@ -2,15 +2,10 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "board/sdcard.h"
 #include "kernel/console.h"
 #include "kernel/print.h"
-
-namespace {
-uint32_t le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-}  // namespace
 
 MbrPlacement mbr_scan() {
     if (sd_addressing == 2) return {false, 0};
@@ -27,7 +22,7 @@ MbrPlacement mbr_scan() {
     for (int i = 0; i < 4; i++) {
         const uint8_t* e = sector + 446 + 16 * i;
         if (e[4] == 0) continue;
-        uint32_t start = le32(e + 8), count = le32(e + 12);
+        uint32_t start = get_le32(e + 8), count = get_le32(e + 12);
         console_write("  partition ");
         print_u64(static_cast<uint64_t>(i + 1));
         console_write(": type ");

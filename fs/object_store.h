@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/byte_order.h"
+
 // The veskfs object store: 4 KiB blocks over the card's sectors, the in-memory object
 // index, and objects named by the BLAKE3 digest of their bytes.
 //
@@ -122,9 +124,3 @@ GetObjectResult get_object(const Hash& hash, FolderEntry out[kDirMaxEntries]);
 bool has_tag(const uint8_t* data, size_t len, const char tag[4], size_t min_len);
 bool has_chunk_tag(const uint8_t* data, size_t len, size_t min_len);
 
-inline uint32_t get_le32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-inline void put_le32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}

@@ -1,20 +1,13 @@
+#include "base/byte_order.h"
 #include "gfx/picture.h"
-
-namespace {
-
-uint32_t le32(std::span<const uint8_t> f, size_t at) {
-    return uint32_t{f[at]} | uint32_t{f[at + 1]} << 8 | uint32_t{f[at + 2]} << 16 | uint32_t{f[at + 3]} << 24;
-}
-
-}  // namespace
 
 Picture decode_bmp(std::span<const uint8_t> file) {
     Picture p;
     if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return p;
-    int64_t width = static_cast<int32_t>(le32(file, 18));
-    int64_t height_field = static_cast<int32_t>(le32(file, 22));
-    uint64_t bits = uint64_t{file[28]} | uint64_t{file[29]} << 8;
-    uint64_t data = le32(file, 10);
+    int64_t width = static_cast<int32_t>(get_le32(&file[18]));
+    int64_t height_field = static_cast<int32_t>(get_le32(&file[22]));
+    uint64_t bits = get_le16(&file[28]);
+    uint64_t data = get_le32(&file[10]);
     if (width < 1 || height_field == 0 || (bits != 24 && bits != 32)) return p;
     // In 64 bits, so that a height field of INT32_MIN is simply 2^31 rows (then refused by size).
     uint64_t height = static_cast<uint64_t>(height_field < 0 ? -height_field : height_field);

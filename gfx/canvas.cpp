@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "runtime/f64_int.h"
-#include "kernel/heap.h"
+#include "base/f64_int.h"
 #include "kernel/console.h"
+#include "kernel/heap.h"
 
 WindowCanvas window_canvas;
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 
+#include "base/f64_int.h"
+#include "base/utf8.h"
 #include "gfx/canvas.h"
 #include "gfx/font_check.h"
-#include "runtime/f64_int.h"
 #include "runtime/files.h"
-#include "runtime/unicode.h"
 
 #include <stb_truetype.h>
 

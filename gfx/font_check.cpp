@@ -2,16 +2,16 @@
 
 #include <cstring>
 
+#include "base/byte_order.h"
+
 namespace {
 
 struct Reader {
     std::span<const uint8_t> f;
     bool has(uint64_t at, uint64_t n) const { return at <= f.size() && n <= f.size() - at; }
     uint32_t u8(uint64_t at) const { return f[at]; }
-    uint32_t u16(uint64_t at) const { return uint32_t{f[at]} << 8 | f[at + 1]; }
-    uint32_t u32(uint64_t at) const {
-        return uint32_t{f[at]} << 24 | uint32_t{f[at + 1]} << 16 | uint32_t{f[at + 2]} << 8 | f[at + 3];
-    }
+    uint32_t u16(uint64_t at) const { return get_be16(&f[at]); }
+    uint32_t u32(uint64_t at) const { return get_be32(&f[at]); }
 };
 
 struct Table {

@@ -5,7 +5,8 @@
 #include <map>
 #include <string>
 
-#include "runtime/f64_int.h"
+#include "base/f64_int.h"
+#include "base/text.h"
 #include "kernel/kernel_init.h"
 #include "runtime/files.h"
 
@@ -14,17 +15,6 @@ namespace {
 std::map<std::string, Picture, std::less<>>& picture_cache() {
     static std::map<std::string, Picture, std::less<>> cache;
     return cache;
-}
-
-bool ends_with_lower(std::string_view path, std::string_view ext) {
-    if (path.size() < ext.size()) return false;
-    std::string_view tail = path.substr(path.size() - ext.size());
-    for (size_t i = 0; i < ext.size(); i++) {
-        char ch = tail[i];
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-        if (ch != ext[i]) return false;
-    }
-    return true;
 }
 
 bool has_svg_tag_near_start(std::span<const uint8_t> file) {
@@ -53,8 +43,8 @@ bool picture_allocate(Picture& p, uint64_t width, uint64_t height) {
 }
 
 Picture decode_picture(std::string_view path, std::span<const uint8_t> file) {
-    if (ends_with_lower(path, ".bmp")) return decode_bmp(file);
-    if (ends_with_lower(path, ".svg") || has_svg_tag_near_start(file)) return decode_svg(file);
+    if (ends_with_ascii_lower(path, ".bmp")) return decode_bmp(file);
+    if (ends_with_ascii_lower(path, ".svg") || has_svg_tag_near_start(file)) return decode_svg(file);
     if (file.size() >= 8 && std::equal(file.begin(), file.begin() + 8, kPngSignature)) return decode_png(file);
     return Picture{};
 }

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "gfx/picture.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_init.h"
 
 namespace {
-
-uint32_t be32(std::span<const uint8_t> f, uint64_t at) {
-    return uint32_t{f[at]} << 24 | uint32_t{f[at + 1]} << 16 | uint32_t{f[at + 2]} << 8 | f[at + 3];
-}
 
 bool chunk_is(std::span<const uint8_t> f, uint64_t at, const char* type) {
     return f[at] == type[0] && f[at + 1] == type[1] && f[at + 2] == type[2] && f[at + 3] == type[3];
@@ -76,14 +73,14 @@ Picture decode_png(std::span<const uint8_t> file) {
     uint8_t depth = 0, colour_type = 0;
     std::vector<uint8_t> idat;
     for (uint64_t at = 8; at + 8 <= file.size();) {
-        uint64_t length = be32(file, at);
+        uint64_t length = get_be32(&file[at]);
         if (at + 12 + length > file.size()) break;
         uint64_t data = at + 8;
         if (chunk_is(file, at + 4, "IEND")) break;
         if (chunk_is(file, at + 4, "IHDR")) {
             if (length < 13) return p;  // a short header cannot describe a picture
-            width = be32(file, data);
-            height = be32(file, data + 4);
+            width = get_be32(&file[data]);
+            height = get_be32(&file[data + 4]);
             depth = file[data + 8];
             colour_type = file[data + 9];
             if (file[data + 12] != 0) return p;  // interlaced

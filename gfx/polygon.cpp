@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/f64_int.h"
 #include "gfx/raster.h"
-#include "runtime/f64_int.h"
 
 namespace {
 

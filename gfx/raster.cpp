@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "runtime/f64_int.h"
+#include "base/f64_int.h"
 
 namespace {
 

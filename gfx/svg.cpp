@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/f64_int.h"
+#include "base/utf8.h"
 #include "gfx/picture.h"
-#include "runtime/f64_int.h"
 #include "kernel/kernel_init.h"
-#include "runtime/unicode.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "runtime/f64_int.h"
+#include "base/f64_int.h"
 #include "gfx/svg.h"
 
 namespace {

@@ -10,8 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "board/framebuffer.h"
+#include "base/byte_order.h"
 #include "board/cpu.h"
+#include "board/framebuffer.h"
 #include "board/halt.h"
 #include "board/irq.h"
 #include "board/memory.h"
@@ -134,7 +135,9 @@ void host_set_halt_handler(std::function<void()> handler) { halt_handler = std::
 
 namespace {
 void put_be32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+    uint8_t b[4];
+    ::put_be32(b, v);
+    out.insert(out.end(), b, b + 4);
 }
 void put_chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
     put_be32(out, static_cast<uint32_t>(data.size()));

@@ -1,5 +1,7 @@
 #include "kernel/boot_args.h"
 
+#include "base/byte_order.h"
+
 namespace {
 
 constexpr uint32_t kFdtMagic = 0xD00DFEED;
@@ -11,10 +13,6 @@ constexpr size_t kMaxArgs = 512;
 // In .data, not .bss: written before .bss is cleared.
 [[gnu::section(".data")]] char kept[kMaxArgs];
 [[gnu::section(".data")]] size_t kept_len;
-
-uint32_t be32(const uint8_t* p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
 
 size_t align4(size_t n) { return (n + 3) & ~size_t{3}; }
 
@@ -43,9 +41,9 @@ void keep(const char* text, size_t len) {
 }  // namespace
 
 std::string_view fdt_bootargs(const uint8_t* blob, size_t size) {
-    if (!blob || size < 40 || be32(blob) != kFdtMagic) return {};
-    size_t total = be32(blob + 4), off_struct = be32(blob + 8), off_strings = be32(blob + 12);
-    size_t size_strings = be32(blob + 32), size_struct = be32(blob + 36);
+    if (!blob || size < 40 || get_be32(blob) != kFdtMagic) return {};
+    size_t total = get_be32(blob + 4), off_struct = get_be32(blob + 8), off_strings = get_be32(blob + 12);
+    size_t size_strings = get_be32(blob + 32), size_struct = get_be32(blob + 36);
     if (total > size || off_struct > total || size_struct > total - off_struct ||
         off_strings > total || size_strings > total - off_strings)
         return {};
@@ -55,7 +53,7 @@ std::string_view fdt_bootargs(const uint8_t* blob, size_t size) {
     int depth = 0;
     bool in_chosen = false;
     while (pos + 4 <= size_struct) {
-        uint32_t token = be32(s + pos);
+        uint32_t token = get_be32(s + pos);
         pos += 4;
         if (token == kBeginNode) {
             size_t n = text_len(s + pos, size_struct - pos);
@@ -68,7 +66,7 @@ std::string_view fdt_bootargs(const uint8_t* blob, size_t size) {
             in_chosen = false;
         } else if (token == kProp) {
             if (size_struct - pos < 8) return {};
-            size_t len = be32(s + pos), name = be32(s + pos + 4);
+            size_t len = get_be32(s + pos), name = get_be32(s + pos + 4);
             pos += 8;
             if (len > size_struct - pos || name >= size_strings) return {};
             size_t name_len = text_len(strings + name, size_strings - name);
@@ -90,8 +88,8 @@ void boot_args_capture(uint64_t address) {
     kept_len = 0;
     if (address == 0 || (address & 7)) return;
     const uint8_t* blob = reinterpret_cast<const uint8_t*>(address);
-    if (be32(blob) != kFdtMagic) return;
-    size_t total = be32(blob + 4);
+    if (get_be32(blob) != kFdtMagic) return;
+    size_t total = get_be32(blob + 4);
     std::string_view args = fdt_bootargs(blob, total < kMaxTree ? total : kMaxTree);
     keep(args.data(), args.size());
 }

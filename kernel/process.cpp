@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "board/irq.h"
 #include "kernel/console.h"
-#include "runtime/unicode.h"
 
 ProcessSlot process_slots[kProcessSlots];
 uint64_t current_slot = 0;

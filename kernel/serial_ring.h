@@ -1,13 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "base/ring.h"
+
 // Bytes received on the serial port: filled by the receive interrupt (Pi 3, 4) or by
-// board_serial_poll (Pi 5, host); read by the console and by present. Empty when wr == rd.
-struct SerialRxRing {
-    uint8_t buf[256];
-    volatile uint8_t wr;
-    volatile uint8_t rd;
-};
+// board_serial_poll (Pi 5, host); read by the console and by present.
+using SerialRxRing = ByteRing<256>;
 
 extern SerialRxRing serial_rx_ring;
 

@@ -5,8 +5,8 @@
 
 #include "kernel/console.h"
 #include "kernel/heap.h"
-#include "lang/ast.h"
 #include "kernel/kernel_init.h"
+#include "lang/ast.h"
 #include "runtime/builtins.h"
 #include "runtime/rt_table.h"
 
@@ -123,12 +123,8 @@ Value answer_own(OwnName n, const Value* args, uint64_t count) {
     }
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
-}
-
 bool is_kernel_call(std::string_view name) {
-    return starts_with(name, "vesk_kernel_") || starts_with(name, "vesk_sys_");
+    return name.starts_with("vesk_kernel_") || name.starts_with("vesk_sys_");
 }
 
 Value kernel_call(std::string_view name, const Value* args, uint64_t count) {

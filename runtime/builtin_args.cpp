@@ -1,6 +1,6 @@
 #include "runtime/builtin_args.h"
 
-#include "runtime/f64_int.h"
+#include "base/f64_int.h"
 
 double arg_number(const Value* args, uint64_t count, uint64_t i, double dflt) {
     return i < count ? value_to_f64(args[i]) : dflt;

@@ -2,12 +2,12 @@
 // and call the network subsystem's operation of the same name.
 #include <string>
 
-#include "runtime/builtin_args.h"
-#include "runtime/builtins.h"
-#include "runtime/f64_int.h"
-#include "runtime/name_table.h"
+#include "base/f64_int.h"
 #include "net/http.h"
 #include "net/lan.h"
+#include "runtime/builtin_args.h"
+#include "runtime/builtins.h"
+#include "runtime/name_table.h"
 
 namespace {
 

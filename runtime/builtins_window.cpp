@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/f64_int.h"
+#include "base/text.h"
 #include "board/irq.h"
 #include "board/timer.h"
 #include "gfx/font.h"
@@ -12,7 +14,6 @@
 #include "kernel/console.h"
 #include "runtime/builtin_args.h"
 #include "runtime/builtins.h"
-#include "runtime/f64_int.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
 #include "runtime/rt_table.h"
@@ -373,10 +374,7 @@ std::vector<std::string> arg_string_list(const Value* args, uint64_t count) {
         std::string_view piece = uni_trim(std::string_view(all).substr(pos, comma - pos));
         while (!piece.empty() && piece[0] == '.') piece.remove_prefix(1);
         if (!piece.empty()) {
-            std::string p(piece);
-            for (char& ch : p)
-                if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-            out.push_back(std::move(p));
+            out.push_back(ascii_lower(piece));
         }
         pos = comma + 1;
     }

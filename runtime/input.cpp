@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/text.h"
 #include "board/usb_input.h"
 #include "runtime/window.h"
 
@@ -32,13 +33,6 @@ void plain_byte(uint8_t b) {
     else if (b >= 'A' && b <= 'Z') push(kLetters.substr(b - 'A', 1));
     else if (b >= '0' && b <= '9') push(kDigits.substr(b - '0', 1));
     else if (b == ' ') push("space");
-}
-
-std::string lower_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& ch : out)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return out;
 }
 
 bool code_down(const uint8_t report[8], uint8_t code) {
@@ -124,7 +118,7 @@ KeyCodes key_code_by_name(std::string_view name) {
 }
 
 bool key_down(std::string_view name) {
-    std::string lower = lower_ascii(name);
+    std::string lower = ascii_lower(name);
     KeyCodes codes = key_code_by_name(lower);
     for (int i = 0; i < codes.count; i++)
         if (code_down(input_state.report, codes.code[i])) return true;
@@ -135,7 +129,7 @@ bool key_pressed(std::string_view name) {
     // A lone ESC left pending at the end of the frame counts as the escape key now.
     if (input_state.esc_state == 1) push("escape");
     input_state.esc_state = 0;
-    std::string lower = lower_ascii(name);
+    std::string lower = ascii_lower(name);
     if (in_events(lower)) return true;
     KeyCodes codes = key_code_by_name(lower);
     for (int i = 0; i < codes.count; i++)

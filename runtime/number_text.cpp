@@ -6,8 +6,9 @@
 #include <cmath>
 #include <limits>
 
+#include "base/f64_int.h"
+#include "base/text.h"
 #include "kernel/print.h"
-#include "runtime/f64_int.h"
 #include "runtime/unicode.h"
 #include "runtime/value.h"
 
@@ -68,16 +69,6 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool equals_ignoring_case(std::string_view text, std::string_view lower_word) {
-    if (text.size() != lower_word.size()) return false;
-    for (size_t i = 0; i < text.size(); i++) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower_word[i]) return false;
-    }
-    return true;
-}
-
 // Checks the decimal form (digits, one point, exponent) and, for results the library
 // reports out of range, tells overflow from underflow by the decimal magnitude.
 bool decimal_shape(std::string_view s, bool& huge) {
@@ -125,9 +116,9 @@ bool parse_decimal(std::string_view text, double& out) {
         text.remove_prefix(1);
     }
     double value;
-    if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity")) {
+    if (equals_ascii_lower(text, "inf") || equals_ascii_lower(text, "infinity")) {
         value = std::numeric_limits<double>::infinity();
-    } else if (equals_ignoring_case(text, "nan")) {
+    } else if (equals_ascii_lower(text, "nan")) {
         value = std::numeric_limits<double>::quiet_NaN();
     } else {
         bool huge = false;

@@ -1,8 +1,9 @@
 #include <algorithm>
 #include <array>
 
+#include "base/f64_int.h"
+#include "base/text.h"
 #include "desktop/file_dialog.h"
-#include "runtime/f64_int.h"
 #include "runtime/os_builtins.h"
 
 namespace {
@@ -62,13 +63,10 @@ IconStyle folder_style(std::string_view name) {
 
 IconStyle file_style(std::string_view name) {
     std::string lower = ascii_lower(name);
-    auto ends_with = [&](std::string_view e) {
-        return lower.size() >= e.size() && std::string_view(lower).substr(lower.size() - e.size()) == e;
-    };
     for (const Rule& r : kEndings) {
-        if (ends_with(r.name)) return r.style;
+        if (lower.ends_with(r.name)) return r.style;
     }
-    if (ends_with(kToml.name)) return kToml.style;
+    if (lower.ends_with(kToml.name)) return kToml.style;
     if (lower.find('.') != std::string::npos) return {0x9B8FB0, nullptr};
     return {0xC8C0D8, &kDocument};
 }

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/f64_int.h"
 #include "runtime/embedded_files.h"
-#include "runtime/f64_int.h"
 #include "runtime/os_builtins.h"
 
 namespace {

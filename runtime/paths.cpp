@@ -13,48 +13,13 @@ namespace {
 
 std::optional<std::string> current_folder;
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
-}
-
 // Fixed roots that are never taken relative to the current folder.
 bool names_fixed_root(std::string_view n) {
-    return n == "home" || starts_with(n, "home/") || starts_with(n, "pkg-") || n == "packages" ||
-           starts_with(n, "packages/");
+    return n == "home" || n.starts_with("home/") || n.starts_with("pkg-") || n == "packages" ||
+           n.starts_with("packages/");
 }
 
 }  // namespace
-
-std::string split_path(std::string_view path) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= path.size(); i++) {
-        if (i < path.size() && path[i] != '/' && path[i] != '\\') continue;
-        std::string_view part = path.substr(start, i - start);
-        start = i + 1;
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string out;
-    for (size_t i = 0; i < parts.size(); i++) {
-        if (i) out.push_back('/');
-        out.append(parts[i]);
-    }
-    return out;
-}
-
-std::string path_child(std::string_view folder, std::string_view name) {
-    if (folder.empty()) return split_path(name);
-    if (name.empty()) return split_path(folder);
-    std::string joined(folder);
-    joined.push_back('/');
-    joined.append(name);
-    return split_path(joined);
-}
 
 std::string fs_user_name(int which) {
     const uint8_t* b = fs_user_names[which];
@@ -90,7 +55,7 @@ std::string resolve_path(std::string_view path) {
     if (card_ops().mounted() && card_ops().lookup_path(n) != 2) return n;
     if (embedded_lookup(n) || embedded_is_dir(n)) return n;
     std::string base = current_folder ? *current_folder : fs_home();
-    if (base.empty() || n == base || starts_with(n, base + "/")) return n;
+    if (base.empty() || n == base || n.starts_with(base + "/")) return n;
     return base + "/" + n;
 }
 

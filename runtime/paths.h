@@ -4,11 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Paths: "/" between parts ("\" accepted), normalised without leading or trailing
-// "/", empty, "." or ".." parts; the root is the empty text.
+#include "base/path.h"
 
-std::string split_path(std::string_view path);
-std::string path_child(std::string_view folder, std::string_view name);
 std::string resolve_path(std::string_view path);
 
 std::string fs_home();

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "base/f64_int.h"
 #include "runtime/builtin_args.h"
-#include "runtime/f64_int.h"
 #include "runtime/value_object.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/f64_int.h"
 #include "kernel/heap.h"
-#include "runtime/f64_int.h"
 #include "runtime/value.h"
 #include "runtime/value_object.h"
 

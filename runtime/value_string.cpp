@@ -3,6 +3,7 @@
 // string as text costs nothing afterwards.
 #include <cstring>
 
+#include "base/byte_order.h"
 #include "runtime/unicode.h"
 #include "runtime/value.h"
 #include "runtime/value_object.h"
@@ -13,9 +14,7 @@ const uint8_t* string_obj(const Value& v) {
     return reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(v.payload()));
 }
 
-uint32_t stored_length(const uint8_t* obj) {
-    return uint32_t{obj[0]} | uint32_t{obj[1]} << 8 | uint32_t{obj[2]} << 16 | uint32_t{obj[3]} << 24;
-}
+uint32_t stored_length(const uint8_t* obj) { return get_le32(obj); }
 
 // A string object of `count` bytes; the caller fills the bytes after the length.
 uint8_t* string_new(uint64_t count, bool valid_utf8, Value& out) {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/f64_int.h"
 #include "board/framebuffer.h"
 #include "kernel/console.h"
-#include "runtime/f64_int.h"
 
 uint8_t pointer_dot = 0;
 uint64_t run_depth = 0;

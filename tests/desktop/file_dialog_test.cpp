@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "desk_fixture.h"
 #include "desktop/file_dialog.h"
 #include "runtime/embedded_files.h"
