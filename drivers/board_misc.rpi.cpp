@@ -15,6 +15,8 @@ uint64_t board_midr() {
     return v;
 }
 
+void board_yield() { asm volatile("yield"); }
+
 uint64_t board_counter() {
     uint64_t v;
     asm volatile("isb; mrs %0, cntpct_el0" : "=r"(v));

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Host-only controls of the board seam, for tests and the host commands.
 
@@ -41,3 +42,21 @@ void host_usb_set_poll_hook(std::function<void()> hook);
 // and the window redrawn inside usb_poll. False without SDL2 or without a display.
 bool host_window_open(int scale);
 void host_window_close();
+
+// Runs in place of every pause of a polling loop (board_yield); tests advance a
+// virtual clock (host_clock_set) and play a network peer there. Empty: a short sleep.
+void host_set_yield_hook(std::function<void()> hook);
+
+// The wired port as an in-process queue pair (fresh and empty, link up, MAC
+// 02:56:65:73:6B:4F) instead of the TAP device that VESK_TAP names. Frames the stack
+// sends are taken with host_nic_take_sent; frames for the stack are queued with
+// host_nic_deliver. VESK_NIC_FAULTS=seed drops, duplicates and reorders frames both
+// ways on either kind of port.
+void host_nic_use_queues();
+void host_nic_deliver(const std::vector<uint8_t>& frame);
+bool host_nic_take_sent(std::vector<uint8_t>& frame);
+void host_nic_set_link(bool up);
+void host_nic_set_mac(const uint8_t mac[6]);
+
+// The random source becomes a generator with this seed (tests); the OS source otherwise.
+void host_random_seed(uint64_t seed);

@@ -17,3 +17,7 @@ std::string net_test(uint16_t) { return {}; }
 void net_announce(uint16_t, std::string_view) {}
 void net_announce_stop() {}
 std::string net_discover(uint16_t) { return {}; }
+
+namespace net {
+void lan_forget() {}
+}

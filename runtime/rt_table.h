@@ -6,6 +6,8 @@
 // The interpreter and the C++ half may call these directly.
 #include <cstdint>
 
+#include "kernel/uptime.h"  // uptime_ms and uptime_us
+
 uint64_t rt_index(uint64_t list, uint64_t index);  // slot 0
 uint64_t rt_mod(uint64_t a, uint64_t b);            // slot 1
 uint64_t rt_le(uint64_t a, uint64_t b);             // slot 2
@@ -39,10 +41,6 @@ struct RuntimeAbiTable {
 };
 extern const RuntimeAbiTable runtime_abi_table;
 
-// Whole milliseconds since boot (the clock of sleep, os_uptime and the console).
-uint64_t uptime_ms();
-// Whole microseconds since boot, without overflow at any uptime.
-uint64_t uptime_us();
 
 // The word of an IEEE result. x86 makes invalid operations give a NaN with the sign
 // bit set; the Pi gives the default NaN 0x7ff8... (a stray value). A NaN that does not

@@ -1,0 +1,344 @@
+#include "net/tcp.h"
+
+#include <cstring>
+
+#include "kernel/uptime.h"
+#include "net/arp.h"
+#include "net/eth.h"
+#include "net/ipv4.h"
+#include "net/net_config.h"
+#include "net/net_random.h"
+#include "net/net_reset.h"
+
+namespace net {
+
+namespace {
+
+TcpSlot slots[kTcpSlotCount];
+
+struct OooEntry {
+    int slot;
+    size_t length;
+    uint8_t data[1600];
+    uint32_t seq;
+    bool valid;
+};
+OooEntry store[24];
+
+bool before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
+
+uint16_t window_of(const TcpSlot& s) {
+    size_t room = kTcpBufferSize - s.buffered;
+    return static_cast<uint16_t>(room < 32768 ? room : 32768);
+}
+
+void clear_for_use(TcpSlot& s) {
+    s.buffered = 0;
+    s.remote = kNoIp;
+    s.send_next = s.receive_next = 0;
+    s.remote_port = s.local_port = 0;
+    s.peer_finished = false;
+    s.accepted = false;
+    s.passive = false;
+}
+
+// A slot opened by a SYN to a listening port that no one took as a peer (not yet
+// complete, reset, or left behind by a closed service).
+bool stray(const TcpSlot& s) {
+    return s.passive && !s.accepted &&
+           (s.state == TcpState::SynRcvd || s.state == TcpState::Closed || s.state == TcpState::Established);
+}
+
+// The first free slot; when none is free, a stray one is taken over (half-open and
+// closed ones first) so that stray SYNs cannot hold every slot. -1 when none.
+int tcp_slot_alloc() {
+    int pick = -1;
+    for (int i = 0; i < kTcpSlotCount && pick < 0; i++) {
+        if (slots[i].state == TcpState::Free) pick = i;
+    }
+    for (int i = 0; i < kTcpSlotCount && pick < 0; i++) {
+        if (stray(slots[i]) && slots[i].state != TcpState::Established) pick = i;
+    }
+    for (int i = 0; i < kTcpSlotCount && pick < 0; i++) {
+        if (stray(slots[i])) pick = i;
+    }
+    if (pick < 0) return -1;
+    tcp_reset_slots(pick);
+    clear_for_use(slots[pick]);
+    return pick;
+}
+
+void append(TcpSlot& s, const uint8_t* data, size_t k) {
+    memcpy(s.buffer + s.buffered, data, k);
+    s.buffered += k;
+    s.receive_next += static_cast<uint32_t>(k);
+}
+
+void tcp_ooo_drain(int i) {
+    TcpSlot& s = slots[i];
+    for (;;) {
+        OooEntry* hit = nullptr;
+        for (OooEntry& e : store) {
+            if (e.valid && e.slot == i && e.seq == s.receive_next) {
+                hit = &e;
+                break;
+            }
+        }
+        if (!hit || hit->length > kTcpBufferSize - s.buffered) return;
+        append(s, hit->data, hit->length);
+        hit->valid = false;
+    }
+}
+
+void tcp_deliver(int i, uint32_t seq, const uint8_t* data, size_t n) {
+    TcpSlot& s = slots[i];
+    size_t free = kTcpBufferSize - s.buffered;
+    if (seq == s.receive_next) {
+        append(s, data, n < free ? n : free);
+        if (n <= free) tcp_ooo_drain(i);
+    } else if (before(seq, s.receive_next)) {
+        size_t skip = s.receive_next - seq;
+        if (!before(seq + static_cast<uint32_t>(n), s.receive_next) && skip < n) {
+            size_t rest = n - skip;
+            append(s, data + skip, rest < free ? rest : free);
+            if (rest <= free) tcp_ooo_drain(i);
+        }
+    } else {
+        bool stored = false;
+        for (const OooEntry& e : store) stored = stored || (e.valid && e.slot == i && e.seq == seq);
+        for (OooEntry& e : store) {
+            if (stored) break;
+            if (!e.valid) {
+                e.slot = i;
+                e.length = n;
+                memcpy(e.data, data, n);
+                e.seq = seq;
+                e.valid = true;
+                stored = true;
+            }
+        }
+    }
+    tcp_send(i, kAck, nullptr, 0);
+}
+
+bool reset_counts(const TcpSlot& s, const TcpSegment& g) {
+    if (s.state == TcpState::SynSent) return (g.flags & kAck) && g.ack == s.send_next;
+    return g.seq - s.receive_next < window_of(s);
+}
+
+void tcp_segment_in(int i, const TcpSegment& g) {
+    TcpSlot& s = slots[i];
+    if (g.flags & kRst) {
+        if (reset_counts(s, g)) s.state = TcpState::Closed;
+        return;
+    }
+    switch (s.state) {
+        case TcpState::Established:
+            if (g.length > 0) tcp_deliver(i, g.seq, g.payload, g.length);
+            if ((g.flags & kFin) && g.seq + static_cast<uint32_t>(g.length) == s.receive_next) {
+                s.receive_next += 1;
+                tcp_send(i, kFin | kAck, nullptr, 0);
+                s.peer_finished = true;
+                s.state = TcpState::Closed;
+            }
+            break;
+        case TcpState::SynRcvd:
+            if ((g.flags & kAck) && g.ack == s.send_next) {
+                s.state = TcpState::Established;
+                if (g.length > 0) tcp_deliver(i, g.seq, g.payload, g.length);
+            }
+            break;
+        case TcpState::SynSent:
+            if ((g.flags & kSyn) && (g.flags & kAck) && g.ack == s.send_next) {
+                s.receive_next = g.seq + 1;
+                s.state = TcpState::Established;
+                tcp_send(i, kAck, nullptr, 0);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// 49,152 + the clock's milliseconds mod 16,000, moved on past ports that another open
+// slot uses: two opens within one millisecond would otherwise share a port, and the
+// second one's answers would reach the first.
+uint16_t local_port_for(int i, uint64_t start) {
+    for (uint64_t k = 0; k < 16000; k++) {
+        uint16_t port = static_cast<uint16_t>(0xC000 | ((start + k) % 16000));
+        bool used = false;
+        for (int j = 0; j < kTcpSlotCount; j++) {
+            used = used || (j != i && slots[j].state != TcpState::Free && slots[j].local_port == port);
+        }
+        if (!used) return port;
+    }
+    return static_cast<uint16_t>(0xC000 | start);
+}
+
+}  // namespace
+
+TcpSlot& tcp_slot(int index) { return slots[index]; }
+
+bool tcp_send(int i, uint8_t flags, const uint8_t* payload, size_t n) {
+    if (i < 0 || i >= kTcpSlotCount) return false;
+    TcpSlot& s = slots[i];
+    size_t header = (flags & kSyn) ? 24 : 20;
+    if (34 + header + n > kFrameMax) return false;
+    auto mac = arp_next_hop(s.remote);
+    if (!mac) return false;
+    uint8_t f[kFrameMax] = {};
+    put_ipv4_headers(f, *mac, s.remote, kProtoTcp, 0x5645, header + n);  // "VE"
+    uint8_t* t = f + 34;
+    put16(t, s.local_port);
+    put16(t + 2, s.remote_port);
+    put32(t + 4, s.send_next);
+    put32(t + 8, s.receive_next);
+    t[12] = static_cast<uint8_t>(header * 4);
+    t[13] = flags;
+    put16(t + 14, window_of(s));
+    if (flags & kSyn) {
+        t[20] = 2, t[21] = 4;
+        put16(t + 22, kTcpSegmentMax);
+    }
+    if (n) memcpy(t + header, payload, n);
+    uint8_t pseudo[12];
+    put_ip(pseudo, net_config().own);
+    put_ip(pseudo + 4, s.remote);
+    pseudo[8] = 0;
+    pseudo[9] = kProtoTcp;
+    put16(pseudo + 10, static_cast<uint16_t>(header + n));
+    put16(t + 16, ones_fold(ones_sum(t, header + n, ones_sum(pseudo, 12))));
+    size_t body = header + n < 26 ? 26 : header + n;
+    return eth_send_frame(f, 34 + body);
+}
+
+TcpConnect tcp_connect(const Ipv4& address, uint16_t port, uint64_t timeout_us) {
+    int i = tcp_slot_alloc();
+    if (i < 0) return {false, kTcpSlotCount};
+    TcpSlot& s = slots[i];
+    s.remote = address;
+    s.state = TcpState::SynSent;
+    s.remote_port = port;
+    s.local_port = local_port_for(i, uptime_ms() % 16000);
+    s.send_next = net_random32();
+    s.receive_next = 0;
+    if (!tcp_send(i, kSyn, nullptr, 0)) {
+        tcp_reset_slots(i);
+        return {false, i};
+    }
+    s.send_next += 1;
+    uint64_t deadline = uptime_us() + timeout_us;
+    for (;;) {
+        eth_poll();
+        if (s.state == TcpState::Established) return {true, i};
+        if (s.state == TcpState::Closed || uptime_us() >= deadline) break;
+        net_yield();
+    }
+    tcp_reset_slots(i);
+    return {false, i};
+}
+
+bool tcp_write(int i, const uint8_t* data, size_t n) {
+    if (i < 0 || i >= kTcpSlotCount || slots[i].state != TcpState::Established || n > kTcpSegmentMax) {
+        return false;
+    }
+    if (!tcp_send(i, kPsh | kAck, data, n)) return false;
+    slots[i].send_next += static_cast<uint32_t>(n);
+    return true;
+}
+
+size_t tcp_recv_wait(int i, uint8_t* buffer, size_t capacity, uint64_t timeout_us) {
+    if (i < 0 || i >= kTcpSlotCount) return 0;
+    TcpSlot& s = slots[i];
+    uint64_t deadline = uptime_us() + timeout_us;
+    for (;;) {
+        eth_poll();
+        if (capacity > 0 && s.buffered > 0) {
+            size_t k = s.buffered < capacity ? s.buffered : capacity;
+            memcpy(buffer, s.buffer, k);
+            memmove(s.buffer, s.buffer + k, s.buffered - k);
+            s.buffered -= k;
+            return k;
+        }
+        if (s.state == TcpState::Closed && s.buffered == 0) return 0;
+        if (uptime_us() >= deadline) return 0;
+        net_yield();
+    }
+}
+
+void tcp_close(int i) {
+    if (i < 0 || i >= kTcpSlotCount) return;
+    if (slots[i].state == TcpState::Established) tcp_send(i, kFin | kAck, nullptr, 0);
+    tcp_reset_slots(i);
+}
+
+void tcp_reset_slots(int i) {
+    if (i < 0 || i >= kTcpSlotCount) return;
+    for (OooEntry& e : store) {
+        if (e.slot == i) e.valid = false;
+    }
+    TcpSlot& s = slots[i];
+    s.state = TcpState::Free;
+    s.peer_finished = false;
+    s.buffered = 0;
+    s.accepted = false;
+    s.passive = false;
+}
+
+bool tcp_listener_exists(uint16_t port) {
+    for (const TcpSlot& s : slots) {
+        if (s.state == TcpState::Listen && s.local_port == port) return true;
+    }
+    return false;
+}
+
+bool tcp_listen(uint16_t port) {
+    for (TcpSlot& s : slots) {
+        if (s.state != TcpState::Free) continue;
+        clear_for_use(s);
+        s.local_port = port;
+        s.state = TcpState::Listen;
+        return true;
+    }
+    return false;
+}
+
+void tcp_intake(const TcpSegment& g) {
+    for (int i = 0; i < kTcpSlotCount; i++) {
+        const TcpSlot& s = slots[i];
+        bool live = s.state == TcpState::SynSent || s.state == TcpState::SynRcvd ||
+                    s.state == TcpState::Established || s.state == TcpState::Closed;
+        if (live && s.remote == g.source && s.remote_port == g.source_port && s.local_port == g.dest_port) {
+            tcp_segment_in(i, g);
+            return;
+        }
+    }
+    if (!(g.flags & kSyn) || (g.flags & kAck) || !tcp_listener_exists(g.dest_port)) return;
+    int i = tcp_slot_alloc();
+    if (i < 0) return;
+    TcpSlot& s = slots[i];
+    s.state = TcpState::SynRcvd;
+    s.passive = true;
+    s.remote = g.source;
+    s.remote_port = g.source_port;
+    s.local_port = g.dest_port;
+    s.receive_next = g.seq + 1;
+    s.send_next = net_random32();
+    tcp_send(i, kSyn | kAck, nullptr, 0);
+    s.send_next += 1;
+}
+
+int tcp_ooo_count(int i) {
+    int n = 0;
+    for (const OooEntry& e : store) n += e.valid && e.slot == i;
+    return n;
+}
+
+void tcp_forget() {
+    for (int i = 0; i < kTcpSlotCount; i++) {
+        tcp_reset_slots(i);
+        clear_for_use(slots[i]);
+    }
+}
+
+}  // namespace net

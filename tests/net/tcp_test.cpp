@@ -1,0 +1,277 @@
+#include "net/tcp.h"
+
+#include "net/ipv4.h"
+#include "net_fixture.h"
+
+using namespace net;
+
+namespace {
+
+constexpr uint16_t kServerPort = 8080;
+constexpr uint32_t kPeerIsn = 1000;
+
+class TcpTest : public NetTest {
+protected:
+    uint16_t local_port = 0;
+    uint32_t our_next = 0;
+
+    // An established connection to the peer whose next byte is kPeerIsn + 1.
+    int open() {
+        peer = [this] {
+            for (Sent& s : sent()) {
+                if (s.type() == 0x0800 && s.flags() == kSyn) {
+                    local_port = s.sport();
+                    our_next = s.seq() + 1;
+                    deliver(tcp_frame(kServerPort, local_port, kPeerIsn, our_next, kSyn | kAck));
+                }
+            }
+        };
+        TcpConnect c = tcp_connect(kPeerIp, kServerPort, 1000000);
+        peer = nullptr;
+        EXPECT_TRUE(c.ok);
+        sent();
+        return c.slot;
+    }
+    void data(uint32_t offset, const std::string& bytes, uint8_t flags = kAck | kPsh) {
+        deliver(tcp_frame(kServerPort, local_port, kPeerIsn + 1 + offset, our_next, flags, bytes));
+        eth_poll();
+    }
+    std::string read_all(int slot) {
+        TcpSlot& s = tcp_slot(slot);
+        return std::string(reinterpret_cast<const char*>(s.buffer), s.buffered);
+    }
+};
+
+TEST_F(TcpTest, HandshakeSendsMssAndAcksTheSynAck) {
+    up();
+    int slot = open();
+    const TcpSlot& s = tcp_slot(slot);
+    EXPECT_EQ(s.state, TcpState::Established);
+    EXPECT_EQ(s.receive_next, kPeerIsn + 1);
+    EXPECT_GE(local_port, 49152);
+    EXPECT_LE(local_port, 65151);
+
+    // The SYN: 24-byte header with MSS 1400, checksum over the pseudo-header, ident "VE".
+    peer = [this] { sent(); };
+    std::vector<Sent> got;
+    up();
+    tcp_reset_slots(slot);
+    peer = [&] {
+        for (Sent& f : sent()) got.push_back(f);
+    };
+    tcp_connect(kPeerIp, kServerPort, 1000);
+    ASSERT_FALSE(got.empty());
+    const Sent& syn = got[0];
+    EXPECT_EQ(syn.raw.size(), 60u);
+    EXPECT_EQ(syn.tcp_header(), 24u);
+    EXPECT_EQ(syn.l4()[20], 2);
+    EXPECT_EQ(get16(syn.l4() + 22), 1400);
+    EXPECT_EQ(get16(syn.raw.data() + 18), 0x5645);
+    uint8_t pseudo[12];
+    put_ip(pseudo, kOurIp);
+    put_ip(pseudo + 4, kPeerIp);
+    pseudo[8] = 0, pseudo[9] = 6;
+    put16(pseudo + 10, 24);
+    EXPECT_EQ(ones_fold(ones_sum(syn.l4(), 24, ones_sum(pseudo, 12))), 0);
+    EXPECT_EQ(ones_fold(ones_sum(syn.raw.data() + 14, 20)), 0);
+    // Timed out: the slot is free again.
+    EXPECT_EQ(tcp_slot(0).state, TcpState::Free);
+}
+
+TEST_F(TcpTest, ConnectFailures) {
+    up();
+    // A SYN+ACK acknowledging the wrong number is ignored; the deadline frees the slot.
+    peer = [this] {
+        for (Sent& s : sent()) {
+            if (s.flags() == kSyn) deliver(tcp_frame(kServerPort, s.sport(), 1, s.seq() + 7, kSyn | kAck));
+        }
+    };
+    TcpConnect c = tcp_connect(kPeerIp, kServerPort, 50000);
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.slot, 0);
+    EXPECT_EQ(tcp_slot(0).state, TcpState::Free);
+    peer = nullptr;
+
+    // Four open connections: the fifth answers (false, 4) and sends nothing.
+    for (int i = 0; i < 4; i++) open();
+    TcpConnect fifth = tcp_connect(kPeerIp, kServerPort, 1000);
+    EXPECT_FALSE(fifth.ok);
+    EXPECT_EQ(fifth.slot, 4);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(TcpTest, OutOfOrderSegmentsWaitInTheStore) {
+    up();
+    int slot = open();
+    data(3, "def");
+    data(6, "ghi");
+    data(6, "ghi");  // the same one again: stored once
+    EXPECT_EQ(tcp_ooo_count(slot), 2);
+    std::vector<Sent> acks = sent();
+    ASSERT_EQ(acks.size(), 3u);
+    for (const Sent& a : acks) EXPECT_EQ(a.ack(), kPeerIsn + 1);
+    data(0, "abc");
+    EXPECT_EQ(read_all(slot), "abcdefghi");
+    EXPECT_EQ(tcp_ooo_count(slot), 0);
+    acks = sent();
+    ASSERT_EQ(acks.size(), 1u);
+    EXPECT_EQ(acks[0].ack(), kPeerIsn + 10);
+    EXPECT_EQ(acks[0].flags(), kAck);
+}
+
+TEST_F(TcpTest, RetransmissionsAndOverlaps) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint32_t, std::string>> segments;
+        std::string buffered;
+        int stored;
+    };
+    const Case cases[] = {
+        {"overlap appends the new tail", {{0, "abcd"}, {2, "cdef"}}, "abcdef", 0},
+        {"wholly old adds nothing", {{0, "abcd"}, {1, "bc"}}, "abcd", 0},
+        {"overtaken stored segment stays", {{4, "efg"}, {0, "abcdef"}}, "abcdef", 1},
+        {"overlap drains the store", {{0, "ab"}, {4, "ef"}, {1, "bcd"}}, "abcdef", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net_stack_reset();
+        host_nic_use_queues();
+        up();
+        int slot = open();
+        for (const auto& [off, bytes] : c.segments) data(off, bytes);
+        EXPECT_EQ(read_all(slot), c.buffered);
+        EXPECT_EQ(tcp_ooo_count(slot), c.stored);
+    }
+}
+
+TEST_F(TcpTest, TheStoreHoldsTwentyFour) {
+    up();
+    int slot = open();
+    for (uint32_t i = 0; i < 25; i++) data(10 + 10 * i, "x");
+    EXPECT_EQ(tcp_ooo_count(slot), 24);
+    tcp_reset_slots(slot);
+    EXPECT_EQ(tcp_ooo_count(slot), 0);
+}
+
+TEST_F(TcpTest, FinOnDataClosesAfterDelivery) {
+    up();
+    int slot = open();
+    data(0, "bye", kAck | kFin);
+    std::vector<Sent> out = sent();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[1].flags(), kFin | kAck);
+    EXPECT_EQ(out[1].ack(), kPeerIsn + 5);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Closed);
+    EXPECT_TRUE(tcp_slot(slot).peer_finished);
+    uint8_t buf[16];
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 1000), 3u);
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 1000), 0u);
+    // A FIN ahead of missing data is ignored.
+    net_stack_reset();
+    host_nic_use_queues();
+    up();
+    slot = open();
+    data(5, "", kAck | kFin);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Established);
+}
+
+TEST_F(TcpTest, ResetsCountOnlyInsideTheWindow) {
+    struct Case {
+        uint32_t offset;
+        TcpState after;
+    };
+    const Case cases[] = {{0, TcpState::Closed}, {32767, TcpState::Closed}, {32768, TcpState::Established},
+                          {0xFFFFFFFFu, TcpState::Established}};
+    for (const Case& c : cases) {
+        net_stack_reset();
+        host_nic_use_queues();
+        up();
+        int slot = open();
+        data(0, "kept");
+        data(4 + c.offset, "", kRst);
+        EXPECT_EQ(tcp_slot(slot).state, c.after) << c.offset;
+        EXPECT_EQ(tcp_slot(slot).buffered, 4u);
+    }
+}
+
+TEST_F(TcpTest, WindowFollowsTheBuffer) {
+    up();
+    int slot = open();
+    TcpSlot& s = tcp_slot(slot);
+    const std::pair<size_t, uint16_t> cases[] = {{0, 32768}, {20000, 32768}, {40000, 25536}, {65536, 0}};
+    for (auto [buffered, window] : cases) {
+        s.buffered = buffered;
+        tcp_send(slot, kAck, nullptr, 0);
+        std::vector<Sent> out = sent();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].window(), window) << buffered;
+    }
+    // A full buffer keeps nothing and acknowledges the old number.
+    data(0, "x");
+    EXPECT_EQ(s.receive_next, kPeerIsn + 1);
+}
+
+TEST_F(TcpTest, WritesAreOneSegmentEach) {
+    up();
+    int slot = open();
+    uint32_t before = tcp_slot(slot).send_next;
+    std::string big(1401, 'x');
+    EXPECT_FALSE(tcp_write(slot, reinterpret_cast<const uint8_t*>(big.data()), big.size()));
+    EXPECT_TRUE(tcp_write(slot, reinterpret_cast<const uint8_t*>(big.data()), 1400));
+    std::vector<Sent> out = sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].flags(), kPsh | kAck);
+    EXPECT_EQ(out[0].tcp_payload().size(), 1400u);
+    EXPECT_EQ(tcp_slot(slot).send_next, before + 1400);
+    uint8_t none[1];
+    EXPECT_EQ(tcp_recv_wait(4, none, 1, 1000), 0u);
+}
+
+class TcpListenTest : public TcpTest {
+protected:
+    static constexpr uint16_t kLanPort = 7777;
+    void syn(uint16_t sport) {
+        deliver(tcp_frame(sport, kLanPort, 500, 0, kSyn));
+        eth_poll();
+    }
+};
+
+TEST_F(TcpListenTest, SynToAListenerOpensASlot) {
+    up();
+    syn(4000);  // nobody listens yet
+    EXPECT_TRUE(sent().empty());
+    ASSERT_TRUE(tcp_listen(kLanPort));
+    syn(4000);
+    std::vector<Sent> out = sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].flags(), kSyn | kAck);
+    EXPECT_EQ(out[0].ack(), 501u);
+    EXPECT_EQ(tcp_slot(1).state, TcpState::SynRcvd);
+    deliver(tcp_frame(4000, kLanPort, 501, out[0].seq() + 1, kAck, "hi"));
+    eth_poll();
+    EXPECT_EQ(tcp_slot(1).state, TcpState::Established);
+    EXPECT_EQ(tcp_slot(1).buffered, 2u);
+    EXPECT_EQ(tcp_slot(0).state, TcpState::Listen);
+}
+
+TEST_F(TcpListenTest, StraySynsDoNotHoldEverySlot) {
+    up();
+    ASSERT_TRUE(tcp_listen(kLanPort));
+    for (uint16_t p = 4000; p < 4003; p++) syn(p);  // never completed, never accepted
+    for (int i = 1; i < 4; i++) EXPECT_EQ(tcp_slot(i).state, TcpState::SynRcvd);
+    sent();
+    // An active open still gets a slot, and so does a fourth SYN.
+    int slot = open();
+    EXPECT_EQ(slot, 1);
+    syn(5000);
+    EXPECT_EQ(tcp_slot(2).remote_port, 5000);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Established);
+    // A slot the service accepted is never taken over.
+    tcp_slot(2).accepted = true;
+    tcp_slot(3).accepted = true;
+    syn(6000);
+    EXPECT_EQ(tcp_slot(2).remote_port, 5000);
+    EXPECT_EQ(tcp_slot(3).remote_port, 4002);
+}
+
+}  // namespace
