@@ -2,6 +2,7 @@
 
 #include <bearssl.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "crypto/cert_fields.h"
@@ -45,8 +46,8 @@ void own_key(const br_x509_pkey& pk, CertKey& out) {
     }
 }
 
-// Runs the chain engine over `chain`, the clock moved forward past any start date that
-// lies ahead of it (a certificate issued after the image was built is fine).
+// Runs the chain engine over `chain` from `first` on, the clock moved forward to any start
+// date that lies ahead of it (a certificate issued after the image was built is fine).
 CertVerdict run_engine(const std::vector<Der>& chain, size_t first, const std::vector<CertFields>& fields,
                        int64_t now, CertKey& key, unsigned& usages) {
     TrustAnchors anchors = trust_anchors();
@@ -68,11 +69,12 @@ CertVerdict run_engine(const std::vector<Der>& chain, size_t first, const std::v
             return CertVerdict::ok;
         }
         if (err != BR_ERR_X509_EXPIRED) return from_bearssl(err);
-        size_t bad = first + ctx.num_certs;
-        if (bad >= fields.size()) return CertVerdict::expired;
-        const CertFields& c = fields[bad];
-        if (now > c.not_after || t >= c.not_before) return CertVerdict::expired;
-        t = c.not_before;
+        // The engine does not say which date failed: try the next start date ahead.
+        int64_t next = INT64_MAX;
+        for (size_t i = first; i < fields.size(); i++)
+            if (fields[i].not_before > t && fields[i].not_before < next) next = fields[i].not_before;
+        if (next == INT64_MAX) return CertVerdict::expired;
+        t = next;
     }
     return CertVerdict::expired;
 }

@@ -1,0 +1,124 @@
+#include "net/tls_record.h"
+
+#include <cstring>
+
+#include "crypto/chacha20_poly1305.h"
+#include "crypto/wipe.h"
+#include "net/tls_keys.h"
+#include "net/tls_transport.h"
+
+namespace net {
+
+namespace {
+
+TlsBuffers g_buffers;
+
+constexpr uint64_t kReadWaitUs = 6000000;
+constexpr int kReadSteps = 8000;
+
+void record_nonce(TlsTrafficKeys& keys, uint8_t nonce[12]) {
+    memcpy(nonce, keys.iv, 12);
+    for (int i = 0; i < 8; i++) nonce[4 + i] ^= uint8_t(keys.seq >> (56 - 8 * i));
+    keys.seq++;
+}
+
+std::string decimal(unsigned v) { return std::to_string(v); }
+
+// Handshake messages after the handshake: a KeyUpdate steps the server's keys, the rest
+// (session tickets) are not used.
+void post_handshake_messages(TlsSession& s, const uint8_t* p, size_t len) {
+    size_t off = 0;
+    while (off + 4 <= len) {
+        size_t mlen = size_t(p[off + 1]) << 16 | size_t(p[off + 2]) << 8 | p[off + 3];
+        if (mlen > len - off - 4) return;
+        if (p[off] == 24 && mlen == 1) {
+            tls_next_secret(s.server_secret);
+            s.server_keys = tls_traffic_keys(s.server_secret);
+        }
+        off += 4 + mlen;
+    }
+}
+
+}  // namespace
+
+TlsBuffers& tls_buffers() { return g_buffers; }
+
+size_t tls_record_seal(TlsTrafficKeys& keys, uint8_t inner_type, const uint8_t* plain, size_t len) {
+    if (len > kTlsMaxSealPlain) len = kTlsMaxSealPlain;
+    uint8_t* rec = g_buffers.tx;
+    size_t body = len + 17;
+    rec[0] = 0x17;
+    rec[1] = 0x03;
+    rec[2] = 0x03;
+    rec[3] = uint8_t(body >> 8);
+    rec[4] = uint8_t(body);
+    if (len) memmove(rec + 5, plain, len);
+    rec[5 + len] = inner_type;
+    uint8_t nonce[12];
+    record_nonce(keys, nonce);
+    crypto::aead_seal(keys.key, nonce, rec, 5, rec + 5, len + 1, rec + 5 + len + 1);
+    return len + 22;
+}
+
+TlsOpened tls_record_open(TlsTrafficKeys& keys, const uint8_t header[5], uint8_t* body, size_t len) {
+    if (len < 16) return {false, 0, 0};
+    uint8_t nonce[12];
+    record_nonce(keys, nonce);
+    size_t clen = len - 16;
+    if (!crypto::aead_open(keys.key, nonce, header, 5, body, clen, body + clen)) return {false, 0, 0};
+    size_t end = clen;
+    while (end > 0 && body[end - 1] == 0) end--;
+    if (end == 0) return {false, 0, 0};
+    return {true, body[end - 1], end - 1};
+}
+
+TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap) {
+    TlsBuffers& b = g_buffers;
+    const TlsTransport* t = tls_transport();
+    size_t written = 0;
+    for (int step = 0; step < kReadSteps; step++) {
+        size_t avail = s.fill - s.read_pos;
+        size_t body = avail >= 5 ? (size_t(b.rx[s.read_pos + 3]) << 8 | b.rx[s.read_pos + 4]) : 0;
+        if (avail >= 5 && b.rx[s.read_pos] != 20 && body > kTlsMaxRecordBody)
+            return {written, "enc record too big"};
+        if (avail < 5 || avail < 5 + body) {
+            if (s.read_pos != 0) {
+                memmove(b.rx, b.rx + s.read_pos, avail);
+                s.fill = avail;
+                s.read_pos = 0;
+            }
+            if (s.fill == kTlsRxSize) return {written, "record too large"};
+            size_t n = t ? t->recv(b.rx + s.fill, kTlsRxSize - s.fill, kReadWaitUs) : 0;
+            if (n == 0) {
+                // Quiet between records is the end of the answer; inside one it is a cut.
+                if (avail == 0) return {written, ""};
+                return {written, "truncated record"};
+            }
+            s.fill += n;
+            continue;
+        }
+        const uint8_t* header = b.rx + s.read_pos;
+        s.read_pos += 5 + body;
+        if (header[0] == 20) continue;
+        memcpy(b.stage, header + 5, body);
+        TlsOpened o = tls_record_open(s.server_keys, header, b.stage, body);
+        if (!o.ok) {
+            crypto::wipe(b.stage, body);
+            return {written, "decrypt failed (bad record)"};
+        }
+        if (o.inner_type == 23) {
+            size_t k = o.len < cap - written ? o.len : cap - written;
+            memcpy(dest + written, b.stage, k);
+            written += k;
+            if (written == cap) return {written, ""};
+        } else if (o.inner_type == 21) {
+            if (o.len >= 2 && b.stage[1] == 0) return {written, ""};  // close_notify
+            return {written, "server alert " + decimal(o.len >= 2 ? b.stage[1] : 0)};
+        } else if (o.inner_type == 22) {
+            post_handshake_messages(s, b.stage, o.len);
+        }
+    }
+    return {written, "answer did not end"};
+}
+
+}  // namespace net

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace net {
+
+// Protection state of one direction: ChaCha20-Poly1305 key, record counter, IV.
+struct TlsTrafficKeys {
+    uint8_t key[32];
+    uint64_t seq;
+    uint8_t iv[12];
+};
+
+// What a finished handshake hands to the reader and writer of application data. The
+// server's traffic secret stays so that a KeyUpdate can step its keys.
+struct TlsSession {
+    TlsTrafficKeys client_keys;
+    TlsTrafficKeys server_keys;
+    size_t read_pos;  // first unprocessed byte of the receive buffer
+    size_t fill;      // valid bytes in it
+    uint8_t server_secret[32];
+};
+
+constexpr size_t kTlsTxSize = 4096;
+constexpr size_t kTlsRxSize = 65536;
+constexpr size_t kTlsMaxRecordBody = 18432;
+constexpr size_t kTlsMaxSealPlain = kTlsTxSize - 22;
+constexpr size_t kTlsRequestPiece = 1378;  // a sealed piece fills one 1,400-byte segment
+
+// The shared buffers of the one TLS connection: what is sealed goes to `tx`, what
+// arrives collects in `rx`; `stage` holds one record body while it is opened.
+struct TlsBuffers {
+    uint8_t tx[kTlsTxSize];
+    uint8_t rx[kTlsRxSize];
+    uint8_t stage[kTlsMaxRecordBody];
+};
+TlsBuffers& tls_buffers();
+
+// Seals plaintext (at most kTlsMaxSealPlain bytes) as one record at the start of the
+// transmit buffer; gives the record length (plaintext + 22).
+size_t tls_record_seal(TlsTrafficKeys& keys, uint8_t inner_type, const uint8_t* plain, size_t len);
+
+struct TlsOpened {
+    bool ok;
+    uint8_t inner_type;
+    size_t len;  // plaintext bytes at the start of the body
+};
+// Opens a record body in place.
+TlsOpened tls_record_open(TlsTrafficKeys& keys, const uint8_t header[5], uint8_t* body, size_t len);
+
+// Collects the server's application data into dest, from the session's read position on.
+// A close_notify, or the peer going quiet between records, ends the answer; a record that
+// does not open, is too large, is cut off, or an alert ends it with an error text.
+struct TlsReadResult {
+    size_t written;
+    std::string error;  // empty: the answer is complete
+};
+TlsReadResult tls_read_app_data(TlsSession& session, uint8_t* dest, size_t cap);
+
+}  // namespace net

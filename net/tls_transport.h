@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace net {
+
+// The byte stream under the TLS client: TCP on the wired port, a socket in host tests.
+// One TLS connection exists at a time; opening one frees the one before.
+struct TlsTransport {
+    // A dotted quad or a DNS name to an IPv4 address.
+    bool (*resolve)(std::string_view host, uint32_t& address);
+    // Frees the previous TLS connection, then opens one (8 s limit).
+    bool (*connect)(uint32_t address, uint16_t port);
+    // One segment of at most 1,400 bytes on the open connection.
+    bool (*send)(const uint8_t* data, size_t len);
+    // Waits up to timeout_us for bytes; 0 on silence, or once the peer closed and all is read.
+    size_t (*recv)(uint8_t* buf, size_t cap, uint64_t timeout_us);
+};
+
+// nullptr: no network (every handshake fails with "could not resolve host").
+void tls_set_transport(const TlsTransport* transport);
+const TlsTransport* tls_transport();
+
+}  // namespace net

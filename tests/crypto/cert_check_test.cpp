@@ -1,0 +1,143 @@
+// The server certificate checks against fixtures made by openssl, with `openssl verify`
+// at the same time and host as a second opinion.
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "crypto/cert_check.h"
+#include "crypto/trust_anchors.h"
+#include "tests/crypto/crypto_util.h"
+
+using namespace crypto;
+
+namespace {
+
+struct CertFixtures : ::testing::Test {
+    static testutil::ScratchDir* dir;
+    static std::vector<OwnedAnchor>* roots;
+    static int64_t made_at;
+
+    static void SetUpTestSuite() {
+        dir = new testutil::ScratchDir;
+        made_at = time(nullptr);
+        std::string src = std::string(getenv("VESK_SOURCE") ? getenv("VESK_SOURCE") : ".");
+        int st = 0;
+        testutil::run("bash " + src + "/tests/crypto/make_certs.sh " + dir->path, &st);
+        roots = new std::vector<OwnedAnchor>(2);
+        for (int i = 0; i < 2; i++) {
+            auto der = testutil::read_bytes(*dir / (i ? "root-ec.der" : "root-rsa.der"));
+            trust_anchor_from_cert(der.data(), der.size(), (*roots)[i]);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        delete roots;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(testutil::have_openssl());
+        static br_x509_trust_anchor list[2];
+        for (int i = 0; i < 2; i++) list[i] = (*roots)[i].anchor;
+        trust_anchors_set(list, 2);
+    }
+    void TearDown() override {
+        trust_anchors_set(nullptr, 0);
+        cert_clock_set(kBuildTime);
+    }
+};
+testutil::ScratchDir* CertFixtures::dir = nullptr;
+std::vector<OwnedAnchor>* CertFixtures::roots = nullptr;
+int64_t CertFixtures::made_at = 0;
+
+struct Case {
+    const char* leaf;
+    const char* inter;  // "" for none
+    const char* host;
+    int64_t clock_offset;  // seconds after the fixtures were made; 0: the built-in clock
+    CertVerdict want;
+    bool openssl_differs;  // where this client is deliberately stricter or more lenient
+};
+
+}  // namespace
+
+TEST_F(CertFixtures, VerdictsMatchOpenSslWhereTheRulesAgree) {
+    const int64_t day = 86400;
+    const Case cases[] = {
+        {"leaf-rsa", "inter-rsa", "tls.test", 60, CertVerdict::ok, false},
+        {"leaf-ec", "inter-ec", "tls.test", 60, CertVerdict::ok, false},
+        {"leaf-ed25519", "inter-ec", "tls.test", 60, CertVerdict::ok, false},
+        {"leaf-ec", "inter-ec", "TLS.Test", 60, CertVerdict::ok, false},
+        {"short", "inter-ec", "tls.test", 3 * day, CertVerdict::expired, false},
+        // Issued after the image was built: the start date is not held against it.
+        {"short", "inter-ec", "tls.test", 0, CertVerdict::ok, true},
+        {"leaf-ec", "inter-ec", "other.test", 60, CertVerdict::wrong_host, false},
+        {"wild", "inter-ec", "a.wild.test", 60, CertVerdict::ok, false},
+        {"wild", "inter-ec", "A.WILD.test", 60, CertVerdict::ok, false},
+        {"wild", "inter-ec", "mixed.case.test", 60, CertVerdict::ok, false},
+        {"wild", "inter-ec", "wild.test", 60, CertVerdict::wrong_host, false},
+        {"wild", "inter-ec", "a.b.wild.test", 60, CertVerdict::wrong_host, false},
+        // No subjectAltName: the common name is not read.
+        {"cn-only", "inter-ec", "tls.test", 60, CertVerdict::wrong_host, true},
+        {"no-sign", "inter-rsa", "tls.test", 60, CertVerdict::not_for_signing, true},
+        {"self", "", "tls.test", 60, CertVerdict::unknown_issuer, false},
+        {"unknown-ca", "inter-stranger", "tls.test", 60, CertVerdict::unknown_issuer, false},
+        {"bad-sig", "inter-ec", "tls.test", 60, CertVerdict::bad_signature, false},
+        {"leaf-ec", "inter-rsa", "tls.test", 60, CertVerdict::unknown_issuer, false},
+        {"leaf-rsa", "", "tls.test", 60, CertVerdict::unknown_issuer, false},
+        {"leaf-ed25519", "", "tls.test", 60, CertVerdict::unknown_issuer, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.leaf) + " as " + c.host);
+        int64_t at = c.clock_offset ? made_at + c.clock_offset : kBuildTime;
+        cert_clock_set(at);
+        auto leaf = testutil::read_bytes(*dir / (std::string(c.leaf) + ".der"));
+        std::vector<uint8_t> inter;
+        std::vector<Der> chain{Der{leaf.data(), leaf.size()}};
+        if (*c.inter) {
+            inter = testutil::read_bytes(*dir / (std::string(c.inter) + ".der"));
+            chain.push_back(Der{inter.data(), inter.size()});
+        }
+        CertKey key;
+        CertVerdict got = cert_chain_check(chain, c.host, key);
+        EXPECT_EQ(cert_verdict_text(got), cert_verdict_text(c.want));
+        if (got == CertVerdict::ok) {
+            EXPECT_NE(key.key.type, KeyType::none);
+        }
+
+        std::string cmd = "cat " + *dir / "root-rsa.pem" + " " + *dir / "root-ec.pem" + " > " + *dir / "roots.pem" +
+                          " && openssl verify -attime " + std::to_string(at) + " -verify_hostname " + c.host +
+                          " -CAfile " + *dir / "roots.pem";
+        if (*c.inter) cmd += " -untrusted " + *dir / (std::string(c.inter) + ".pem");
+        cmd += " " + *dir / (std::string(c.leaf) + ".pem") + " >/dev/null 2>&1";
+        int st = 0;
+        testutil::run(cmd, &st);
+        bool openssl_ok = st == 0;
+        EXPECT_EQ(openssl_ok != (got == CertVerdict::ok), c.openssl_differs);
+    }
+}
+
+TEST(CertHost, WildcardIsOnlyTheWholeLeftmostLabel) {
+    struct {
+        const char *pattern, *host;
+        bool match;
+    } cases[] = {
+        {"example.com", "EXAMPLE.com", true},  {"*.example.com", "a.example.com", true},
+        {"*.example.com", "example.com", false}, {"*.example.com", "a.b.example.com", false},
+        {"*.example.com", ".example.com", false}, {"f*.example.com", "foo.example.com", false},
+        {"*.com", "example.com", false},        {"a.*.example.com", "a.b.example.com", false},
+        {"", "", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(cert_host_matches(c.pattern, c.host), c.match) << c.pattern << " " << c.host;
+}
+
+TEST(TrustAnchors, BuiltInTableHoldsTheSystemSet) {
+    TrustAnchors t = trust_anchors();
+    EXPECT_GT(t.count, 100u);
+    for (size_t i = 0; i < t.count; i++) {
+        EXPECT_TRUE(t.list[i].flags & BR_X509_TA_CA);
+        EXPECT_GT(t.list[i].dn.len, 0u);
+    }
+    // The build day is midnight and not far in the past.
+    EXPECT_EQ(kBuildTime % 86400, 0);
+    EXPECT_LE(kBuildTime, time(nullptr));
+    EXPECT_EQ(cert_clock(), kBuildTime);
+}

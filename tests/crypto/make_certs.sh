@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Makes the certificate fixtures of the TLS tests in the folder given: three chains (RSA,
+# P-256, Ed25519 end-entity) under one root and intermediate each, plus the faulty ones.
+# Every leaf is named for tls.test unless its name says otherwise.
+set -euo pipefail
+cd "$1"
+exec 2>/dev/null
+
+key() {  # key NAME rsa|ec|ed25519
+  case $2 in
+    rsa) openssl genpkey -algorithm rsa -pkeyopt rsa_keygen_bits:2048 -out "$1.key" ;;
+    ec) openssl genpkey -algorithm ec -pkeyopt ec_paramgen_curve:P-256 -out "$1.key" ;;
+    ed25519) openssl genpkey -algorithm ed25519 -out "$1.key" ;;
+  esac
+}
+
+ca_ext() { printf 'basicConstraints=critical,CA:true\nkeyUsage=critical,keyCertSign,cRLSign\n'; }
+leaf_ext() {  # leaf_ext SAN [KEYUSAGE]
+  printf 'basicConstraints=CA:false\nkeyUsage=critical,%s\n' "${2:-digitalSignature}"
+  [ -n "$1" ] && printf 'subjectAltName=%s\n' "$1"
+  return 0
+}
+
+root() {  # root NAME TYPE
+  key "$1" "$2"
+  openssl req -new -x509 -key "$1.key" -subj "/CN=$1" -days 3650 -out "$1.pem" \
+    -addext basicConstraints=critical,CA:true -addext keyUsage=critical,keyCertSign,cRLSign
+}
+
+sign() {  # sign NAME TYPE ISSUER SUBJECT DAYS EXTFILE
+  key "$1" "$2"
+  openssl req -new -key "$1.key" -subj "$4" -out "$1.csr"
+  openssl x509 -req -in "$1.csr" -CA "$3.pem" -CAkey "$3.key" -CAcreateserial -days "$5" \
+    -extfile "$6" -out "$1.pem"
+}
+
+for t in rsa ec; do
+  root "root-$t" $t
+  ca_ext > ca.ext
+  sign "inter-$t" $t "root-$t" "/CN=inter-$t" 3650 ca.ext
+done
+
+leaf_ext DNS:tls.test > leaf.ext
+sign leaf-rsa rsa inter-rsa /CN=tls.test 825 leaf.ext
+sign leaf-ec ec inter-ec /CN=tls.test 825 leaf.ext
+sign leaf-ed25519 ed25519 inter-ec /CN=tls.test 825 leaf.ext
+sign short ec inter-ec /CN=tls.test 1 leaf.ext
+leaf_ext "DNS:*.wild.test,DNS:Mixed.Case.TEST" > wild.ext
+sign wild ec inter-ec /CN=wild 825 wild.ext
+leaf_ext "" > cn.ext
+sign cn-only ec inter-ec /CN=tls.test 825 cn.ext
+leaf_ext DNS:tls.test keyEncipherment > kx.ext
+sign no-sign rsa inter-rsa /CN=tls.test 825 kx.ext
+openssl req -new -x509 -key leaf-ec.key -subj /CN=tls.test -days 825 -out self.pem \
+  -addext subjectAltName=DNS:tls.test
+root stranger ec
+ca_ext > ca.ext
+sign inter-stranger ec stranger /CN=inter-ec 3650 ca.ext
+sign unknown-ca ec inter-stranger /CN=tls.test 825 leaf.ext
+# The leaf's signature with one bit changed in its last byte.
+openssl x509 -in leaf-ec.pem -outform DER -out bad.der
+python3 -c "import sys; b=bytearray(open('bad.der','rb').read()); b[-1]^=1; open('bad.der','wb').write(b)"
+openssl x509 -inform DER -in bad.der -out bad-sig.pem
+for f in *.pem; do openssl x509 -in "$f" -outform DER -out "${f%.pem}.der"; done

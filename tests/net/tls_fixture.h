@@ -1,0 +1,234 @@
+#pragma once
+// The TLS client's test rig: a transport over a Linux TCP socket to 127.0.0.1 (every host
+// name resolves there), a random source that is real or pinned, and `openssl s_server`
+// run on fixtures made by the test.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "crypto/random.h"
+#include "crypto/trust_anchors.h"
+#include "net/tls.h"
+#include "net/tls_transport.h"
+#include "tests/crypto/crypto_util.h"
+
+namespace tlstest {
+
+// Everything the client received in this run, for recording a flight.
+inline std::vector<uint8_t>& received() {
+    static std::vector<uint8_t> r;
+    return r;
+}
+inline std::vector<uint8_t>& sent() {
+    static std::vector<uint8_t> s;
+    return s;
+}
+
+struct SocketLink {
+    static int& fd() {
+        static int f = -1;
+        return f;
+    }
+    static bool resolve(std::string_view, uint32_t& a) {
+        a = 0x7f000001;
+        return true;
+    }
+    static bool connect(uint32_t a, uint16_t port) {
+        if (fd() >= 0) ::close(fd());
+        received().clear();
+        sent().clear();
+        fd() = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(port);
+        sa.sin_addr.s_addr = htonl(a);
+        int one = 1;
+        setsockopt(fd(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        return ::connect(fd(), reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+    }
+    static bool send(const uint8_t* p, size_t n) {
+        if (fd() < 0 || n > 1400) return false;
+        sent().insert(sent().end(), p, p + n);
+        return ::send(fd(), p, n, MSG_NOSIGNAL) == ssize_t(n);
+    }
+    static size_t recv(uint8_t* p, size_t cap, uint64_t timeout_us) {
+        if (fd() < 0 || cap == 0) return 0;
+        pollfd pf{fd(), POLLIN, 0};
+        if (::poll(&pf, 1, int(timeout_us / 1000)) <= 0) return 0;
+        ssize_t n = ::recv(fd(), p, cap, 0);
+        if (n <= 0) return 0;
+        received().insert(received().end(), p, p + n);
+        return size_t(n);
+    }
+    static void close() {
+        if (fd() >= 0) ::close(fd());
+        fd() = -1;
+    }
+};
+
+inline const net::TlsTransport kSocketTransport{SocketLink::resolve, SocketLink::connect, SocketLink::send,
+                                                SocketLink::recv};
+
+inline bool system_random(uint32_t& out) { return getrandom(&out, sizeof out, 0) == sizeof out; }
+
+// A pinned generator: the same words every run, from a counter.
+inline uint32_t& pinned_counter() {
+    static uint32_t c = 0;
+    return c;
+}
+inline bool pinned_random(uint32_t& out) {
+    uint32_t x = ++pinned_counter() * 0x9e3779b9u;
+    out = x ^ (x >> 15);
+    return true;
+}
+
+inline uint16_t free_port() {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(0x7f000001);
+    ::bind(s, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    socklen_t len = sizeof sa;
+    getsockname(s, reinterpret_cast<sockaddr*>(&sa), &len);
+    uint16_t port = ntohs(sa.sin_port);
+    ::close(s);
+    return port;
+}
+
+// openssl s_server on 127.0.0.1 with its stdin and stdout as pipes.
+struct Server {
+    pid_t pid = -1;
+    int in = -1, out = -1;
+    uint16_t port = 0;
+
+    bool start(const std::vector<std::string>& extra, const std::string& cwd) {
+        port = free_port();
+        int pin[2], pout[2];
+        if (pipe(pin) || pipe(pout)) return false;
+        std::vector<std::string> args = {"openssl", "s_server", "-tls1_3", "-accept",
+                                         "127.0.0.1:" + std::to_string(port), "-naccept", "1"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        pid = fork();
+        if (pid == 0) {
+            dup2(pin[0], 0);
+            dup2(pout[1], 1);
+            dup2(pout[1], 2);
+            ::close(pin[1]);
+            ::close(pout[0]);
+            if (chdir(cwd.c_str()) != 0) _exit(127);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execvp("openssl", argv.data());
+            _exit(127);
+        }
+        ::close(pin[0]);
+        ::close(pout[1]);
+        in = pin[1];
+        out = pout[0];
+        return wait_for("ACCEPT", 10000);
+    }
+
+    // Reads the server's output until `word` shows up.
+    std::string seen;
+    bool wait_for(const std::string& word, int ms) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (seen.find(word) == std::string::npos) {
+            int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count());
+            if (left <= 0) return false;
+            pollfd pf{out, POLLIN, 0};
+            if (::poll(&pf, 1, left) <= 0) return false;
+            char buf[1024];
+            ssize_t n = ::read(out, buf, sizeof buf);
+            if (n <= 0) return false;
+            seen.append(buf, size_t(n));
+        }
+        return true;
+    }
+
+    void type(const std::string& text) {
+        if (::write(in, text.data(), text.size()) < 0) return;
+    }
+
+    void stop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+        if (in >= 0) ::close(in);
+        if (out >= 0) ::close(out);
+        pid = -1;
+        in = out = -1;
+    }
+    ~Server() { stop(); }
+};
+
+inline void collect_log(void* ctx, std::string_view text) { static_cast<std::string*>(ctx)->append(text); }
+
+}  // namespace tlstest
+
+namespace tlstest {
+
+// Certificates made once per test binary, both roots trusted, the socket transport and
+// the system's random source in place.
+struct TlsRig : ::testing::Test {
+    static testutil::ScratchDir* dir;
+    static std::vector<crypto::OwnedAnchor>* roots;
+    static br_x509_trust_anchor anchors[2];
+
+    static void SetUpTestSuite() {
+        if (dir) return;
+        dir = new testutil::ScratchDir;
+        std::string src = getenv("VESK_SOURCE") ? getenv("VESK_SOURCE") : ".";
+        testutil::run("bash " + src + "/tests/crypto/make_certs.sh " + dir->path);
+        roots = new std::vector<crypto::OwnedAnchor>(2);
+        for (int i = 0; i < 2; i++) {
+            auto der = testutil::read_bytes(*dir / (i ? "root-ec.der" : "root-rsa.der"));
+            crypto::trust_anchor_from_cert(der.data(), der.size(), (*roots)[i]);
+            anchors[i] = (*roots)[i].anchor;
+        }
+    }
+    void SetUp() override {
+        ASSERT_TRUE(testutil::have_openssl());
+        crypto::trust_anchors_set(anchors, 2);
+        crypto::random_set_source(system_random);
+        net::tls_set_transport(&kSocketTransport);
+    }
+    void TearDown() override {
+        SocketLink::close();
+        crypto::trust_anchors_set(nullptr, 0);
+        crypto::cert_clock_set(crypto::kBuildTime);
+        net::tls_set_transport(nullptr);
+        crypto::random_set_source(nullptr);
+    }
+
+    // s_server with a leaf, its key and intermediate, plus any further options.
+    static std::vector<std::string> server_args(const std::string& leaf, const std::string& inter,
+                                                std::vector<std::string> extra = {}) {
+        std::vector<std::string> a = {"-cert", *dir / (leaf + ".pem"), "-key", *dir / (leaf + ".key")};
+        if (!inter.empty()) {
+            a.push_back("-cert_chain");
+            a.push_back(*dir / (inter + ".pem"));
+        }
+        a.insert(a.end(), extra.begin(), extra.end());
+        return a;
+    }
+};
+inline testutil::ScratchDir* TlsRig::dir = nullptr;
+inline std::vector<crypto::OwnedAnchor>* TlsRig::roots = nullptr;
+inline br_x509_trust_anchor TlsRig::anchors[2];
+
+}  // namespace tlstest

@@ -1,0 +1,139 @@
+// The TLS client against `openssl s_server -tls1_3` on loopback.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <map>
+
+#include "net/tls.h"
+#include "tests/net/tls_fixture.h"
+
+using namespace tlstest;
+
+namespace {
+
+std::map<std::string, std::string>& observed() {
+    static std::map<std::string, std::string> m;
+    return m;
+}
+void observe(std::string_view name, const uint8_t random[32], const uint8_t secret[32]) {
+    observed()[std::string(name) + " " + testutil::to_hex(random, 32)] = testutil::to_hex(secret, 32);
+}
+
+std::string request(net::TlsSession& s, const std::string& path) {
+    std::string req = "GET " + path + " HTTP/1.1\r\nHost: tls.test\r\nConnection: close\r\n\r\n";
+    EXPECT_TRUE(net::tls_send_app_data(s, reinterpret_cast<const uint8_t*>(req.data()), req.size()));
+    std::vector<uint8_t> answer(1 << 20);
+    net::TlsReadResult r = net::tls_read_app_data(s, answer.data(), answer.size());
+    EXPECT_EQ(r.error, "");
+    return std::string(answer.begin(), answer.begin() + long(r.written));
+}
+
+struct TlsLive : TlsRig {};
+
+}  // namespace
+
+TEST_F(TlsLive, ChainsOfEachKeyTypeCompleteAndTheirSecretsMatchTheServersKeyLog) {
+    std::string body(100000, 'x');
+    for (size_t i = 0; i < body.size(); i += 61) body[i] = '\n';
+    testutil::write_bytes(*dir / "page.txt", std::vector<uint8_t>(body.begin(), body.end()));
+    net::tls_observe_secrets(observe);
+    for (const char* leaf : {"leaf-rsa", "leaf-ec", "leaf-ed25519"}) {
+        SCOPED_TRACE(leaf);
+        std::string inter = std::string(leaf) == "leaf-rsa" ? "inter-rsa" : "inter-ec";
+        std::string keylog = *dir / (std::string(leaf) + ".keys");
+        Server server;
+        ASSERT_TRUE(server.start(server_args(leaf, inter, {"-WWW", "-keylogfile", keylog}), dir->path));
+        observed().clear();
+        std::string log;
+        net::TlsHandshakeResult hs = net::tls13_request("tls.test", server.port, &log, collect_log);
+        ASSERT_EQ(hs.error, "");
+        EXPECT_EQ(log,
+                  "tls: ClientHello sent\ntls: ServerHello parsed\ntls: server Finished; keys derived\n"
+                  "tls: client Finished sent\n");
+        std::string answer = request(hs.session, "/page.txt");
+        ASSERT_GT(answer.size(), body.size());
+        EXPECT_EQ(answer.substr(0, 15), "HTTP/1.0 200 ok");
+        EXPECT_EQ(answer.substr(answer.size() - body.size()), body);  // over several full records
+        server.stop();
+
+        // Every secret the server wrote down, the client derived the same.
+        std::string keys = testutil::run("cat " + keylog);
+        int lines = 0;
+        for (const char* name : {"CLIENT_HANDSHAKE_TRAFFIC_SECRET", "SERVER_HANDSHAKE_TRAFFIC_SECRET",
+                                 "CLIENT_TRAFFIC_SECRET_0", "SERVER_TRAFFIC_SECRET_0"}) {
+            size_t at = keys.find(std::string(name) + " ");
+            ASSERT_NE(at, std::string::npos) << name;
+            std::string line = keys.substr(at, keys.find('\n', at) - at);
+            size_t sp = line.rfind(' ');
+            EXPECT_EQ(observed()[line.substr(0, sp)], line.substr(sp + 1)) << name;
+            lines++;
+        }
+        EXPECT_EQ(lines, 4);
+        // Secrets go to the observer only, never to the log.
+        for (auto& [k, v] : observed()) EXPECT_EQ(log.find(v), std::string::npos);
+    }
+    net::tls_observe_secrets(nullptr);
+}
+
+TEST_F(TlsLive, RejectedCertificatesNameTheFailedCheck) {
+    struct Case {
+        const char *leaf, *inter, *host;
+        int64_t clock_days;
+        const char* error;
+    } cases[] = {
+        {"short", "inter-ec", "tls.test", 3, "server certificate rejected: expired"},
+        {"leaf-ec", "inter-ec", "other.test", 0, "server certificate rejected: wrong host"},
+        {"self", "", "tls.test", 0, "server certificate rejected: unknown issuer"},
+        {"unknown-ca", "inter-stranger", "tls.test", 0, "server certificate rejected: unknown issuer"},
+        {"bad-sig", "inter-ec", "tls.test", 0, "server certificate rejected: bad signature"},
+        {"cn-only", "inter-ec", "tls.test", 0, "server certificate rejected: wrong host"},
+        {"no-sign", "inter-rsa", "tls.test", 0, "server certificate rejected: key not for signing"},
+        {"wild", "inter-ec", "wild.test", 0, "server certificate rejected: wrong host"},
+        {"wild", "inter-ec", "a.wild.test", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.leaf) + " as " + c.host);
+        if (c.clock_days) crypto::cert_clock_set(time(nullptr) + c.clock_days * 86400);
+        else crypto::cert_clock_set(crypto::kBuildTime);
+        std::string leaf = c.leaf;
+        std::string key = leaf == "bad-sig" || leaf == "self" ? "leaf-ec" : leaf;
+        std::vector<std::string> args = {"-cert", *dir / (std::string(c.leaf) + ".pem"), "-key", *dir / (key + ".key"), "-WWW"};
+        if (*c.inter) args.insert(args.end(), {"-cert_chain", *dir / (std::string(c.inter) + ".pem")});
+        Server server;
+        ASSERT_TRUE(server.start(args, dir->path));
+        net::TlsHandshakeResult hs = net::tls13_request(c.host, server.port, nullptr, nullptr);
+        EXPECT_EQ(hs.error, c.error);
+    }
+}
+
+TEST_F(TlsLive, KeyUpdateMidAnswerKeepsTheAnswerWhole) {
+    Server server;
+    ASSERT_TRUE(server.start(server_args("leaf-ec", "inter-ec"), dir->path));
+    net::TlsHandshakeResult hs = net::tls13_request("tls.test", server.port, nullptr, nullptr);
+    ASSERT_EQ(hs.error, "");
+    std::thread feeder([&] {
+        server.wait_for("CIPHER is", 5000);
+        for (const char* line : {"first half\n", "k\n", "second half\n", "K\n", "third part\n", "Q\n"}) {
+            server.type(line);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+    });
+    std::vector<uint8_t> answer(4096);
+    net::TlsReadResult r = net::tls_read_app_data(hs.session, answer.data(), answer.size());
+    feeder.join();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(std::string(answer.begin(), answer.begin() + long(r.written)), "first half\nsecond half\nthird part\n");
+}
+
+TEST_F(TlsLive, AnAlertAfterTheHandshakeIsAnError) {
+    // The server asks for a client certificate; the client's flight has none, and the
+    // server answers with an unexpected_message alert instead of data.
+    Server server;
+    ASSERT_TRUE(server.start(server_args("leaf-ec", "inter-ec", {"-WWW", "-Verify", "1"}), dir->path));
+    net::TlsHandshakeResult hs = net::tls13_request("tls.test", server.port, nullptr, nullptr);
+    ASSERT_EQ(hs.error, "");
+    std::vector<uint8_t> answer(4096);
+    net::TlsReadResult r = net::tls_read_app_data(hs.session, answer.data(), answer.size());
+    EXPECT_EQ(r.error, "server alert 10");
+    EXPECT_EQ(r.written, 0u);
+}
