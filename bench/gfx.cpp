@@ -7,6 +7,7 @@
 #include "gfx/raster.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
+#include "runtime/run_context.h"
 #include "runtime/window.h"
 
 namespace {
@@ -36,7 +37,7 @@ int main() {
     // No margins: the window is the whole 1280x720 screen.
     framebuffer_info.margin_x = framebuffer_info.margin_y = 0;
     if (!open_window(1280, 720)) return 1;
-    WindowCanvas& c = window_canvas;
+    WindowCanvas& c = run_context().window;
     printf("canvas %llux%llu, framebuffer %ux%u at %u bpp\n", static_cast<unsigned long long>(c.width),
            static_cast<unsigned long long>(c.height), framebuffer_info.width, framebuffer_info.height,
            framebuffer_info.bpp);

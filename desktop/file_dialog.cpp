@@ -7,6 +7,7 @@
 #include "gfx/font8x8.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
+#include "runtime/run_context.h"
 #include "runtime/unicode.h"
 
 namespace {
@@ -109,7 +110,7 @@ std::string elide_name(std::string_view text, size_t n, bool keep_end) {
 }
 
 void canvas_text8(int64_t x, int64_t y, uint32_t colour, std::string_view text) {
-    WindowCanvas& c = window_canvas;
+    WindowCanvas& c = run_context().window;
     if (!c.exists) return;
     for (size_t k = 0; k < text.size(); k++) {
         const uint8_t* rows = font8x8_glyph(static_cast<uint8_t>(text[k]));

@@ -3,6 +3,7 @@
 #include "desktop/device_calls.h"
 #include "desktop/file_dialog.h"
 #include "kernel/console.h"
+#include "runtime/run_context.h"
 #include "runtime/window.h"
 
 namespace {
@@ -17,8 +18,8 @@ DialogInput frame_input(bool& pointer_placed) {
     in.enter = key_pressed("enter");
     in.backspace = key_pressed("backspace");
     in.space = key_pressed("space");
-    in.wheel = input_state.wheel;
-    input_state.wheel = 0;
+    in.wheel = run_context().input.wheel;
+    run_context().input.wheel = 0;
     in.typed = text_take();
     in.mouse = usb_hid_attached(1);
     if (in.mouse) {
@@ -39,7 +40,7 @@ DialogInput frame_input(bool& pointer_placed) {
 
 std::string file_dialog(int mode, std::string_view title, std::span<const std::string> filters,
                         std::string_view start_folder, std::string_view default_name) {
-    WindowCanvas& c = window_canvas;
+    WindowCanvas& c = run_context().window;
     if (!c.exists) {
         console_write("[dialog] no window open\n");
         return {};
@@ -70,6 +71,6 @@ std::string file_dialog(int mode, std::string_view title, std::span<const std::s
     c.clip_on = clip.on;
     c.clip_x0 = clip.x0, c.clip_y0 = clip.y0, c.clip_x1 = clip.x1, c.clip_y1 = clip.y1;
     text_take();
-    input_state.key_events.clear();
+    run_context().input.key_events.clear();
     return result;
 }

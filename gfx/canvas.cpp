@@ -6,8 +6,6 @@
 #include "kernel/console.h"
 #include "kernel/heap.h"
 
-WindowCanvas window_canvas;
-
 PixelArray::~PixelArray() { release(); }
 
 PixelArray::PixelArray(const PixelArray& other) { *this = other; }

@@ -42,9 +42,6 @@ struct WindowCanvas {
     uint32_t colour = 0x00FFFFFF;  // the current drawing colour word
 };
 
-// The one program window.
-extern WindowCanvas window_canvas;
-
 // The clip rectangle intersected with the canvas: [l, r) x [t, b).
 struct DrawArea {
     int32_t l, t, r, b;

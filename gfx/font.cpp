@@ -171,9 +171,10 @@ std::string px_fit(double handle, double size, double width, std::string_view te
     return std::string();
 }
 
-void px_text(double handle, double x, double y, double size, double colour, std::string_view text) {
-    if (!window_canvas.exists || !font_handle_valid(handle)) return;
-    draw_text(*font_table()[f64_to_int<uint32_t>(handle)], window_canvas, static_cast<float>(x),
+void px_text(WindowCanvas& c, double handle, double x, double y, double size, double colour,
+             std::string_view text) {
+    if (!c.exists || !font_handle_valid(handle)) return;
+    draw_text(*font_table()[f64_to_int<uint32_t>(handle)], c, static_cast<float>(x),
               static_cast<float>(y), static_cast<float>(size), colour, text);
 }
 

@@ -46,8 +46,8 @@ bool font_handle_valid(double handle);
 // Widths are sums of advances (no kerning) in single precision; -0.0 for an empty text.
 double font_width(double handle, double size, std::string_view text);
 std::string px_fit(double handle, double size, double width, std::string_view text);
-// Draws into the window canvas (nothing without a window).
-void px_text(double handle, double x, double y, double size, double colour, std::string_view text);
+// Draws into canvas c (nothing when it has no window).
+void px_text(WindowCanvas& c, double handle, double x, double y, double size, double colour, std::string_view text);
 
 // For tests and measurement: the glyph cache of a font and the font's vertical metrics.
 const GlyphCache& font_glyph_cache(uint32_t font);

@@ -74,7 +74,7 @@ void draw_picture_fitted(WindowCanvas& c, const Picture& p, double x, double y, 
     }
 }
 
-bool px_image(std::string_view path, double x, double y, double w, double h) {
+bool px_image(WindowCanvas& c, std::string_view path, double x, double y, double w, double h) {
     auto& cache = picture_cache();
     auto it = cache.find(path);
     if (it == cache.end()) {
@@ -82,7 +82,7 @@ bool px_image(std::string_view path, double x, double y, double w, double h) {
         if (auto bytes = read_file(path)) p = decode_picture(path, *bytes);
         it = cache.emplace(std::string(path), std::move(p)).first;
     }
-    if (it->second.failed || !window_canvas.exists) return false;
-    draw_picture_fitted(window_canvas, it->second, x, y, w, h);
+    if (it->second.failed || !c.exists) return false;
+    draw_picture_fitted(c, it->second, x, y, w, h);
     return true;
 }

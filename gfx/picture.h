@@ -33,5 +33,5 @@ Picture decode_picture(std::string_view path, std::span<const uint8_t> file);
 void draw_picture_fitted(WindowCanvas& c, const Picture& p, double x, double y, double w, double h);
 
 // The picture of a path, decoded once per path text and cached for the run; then drawn
-// fitted when a window exists. False for a failed picture or no window.
-bool px_image(std::string_view path, double x, double y, double w, double h);
+// fitted into c when it has a window. False for a failed picture or no window.
+bool px_image(WindowCanvas& c, std::string_view path, double x, double y, double w, double h);

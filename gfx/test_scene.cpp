@@ -5,6 +5,7 @@
 #include "kernel/console.h"
 #include "kernel/print.h"
 #include "kernel/selftest.h"
+#include "runtime/run_context.h"
 #include "runtime/window.h"
 
 namespace {
@@ -79,7 +80,8 @@ void run_gfx_selftest() {
     print_hex64(canvas_hash(scene));
     console_write("\n");
     if (!open_window(800, 600)) return;
-    draw_test_scene(window_canvas);
+    WindowCanvas& window = run_context().window;
+    draw_test_scene(window);
     present();
     const FramebufferInfo& fb = framebuffer_info;
     console_write("gfx framebuffer ");
@@ -93,11 +95,11 @@ void run_gfx_selftest() {
         console_write("none");
     }
     console_write("\ngfx window ");
-    print_u64(window_canvas.width);
+    print_u64(window.width);
     console_write("x");
-    print_u64(window_canvas.height);
+    print_u64(window.height);
     console_write(" ");
-    print_hex64(canvas_hash(window_canvas));
+    print_hex64(canvas_hash(window));
     console_write("\n");
 }
 

@@ -1,17 +1,12 @@
 #include "lang/runner.h"
 
-#include <utility>
-
-#include "gfx/canvas.h"
 #include "lang/compile.h"
 #include "lang/interp.h"
 #include "lang/loader.h"
-#include "runtime/builtins.h"
 #include "runtime/embedded_files.h"
 #include "runtime/paths.h"
-#include "runtime/state_store.h"
+#include "runtime/run_context.h"
 #include "runtime/unicode.h"
-#include "runtime/window.h"
 
 namespace {
 
@@ -68,49 +63,15 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// Everything a run replaces, held while it runs and put back after.
-struct SavedEnvironment {
-    WindowCanvas window;
-    uint8_t pointer_dot = 0;
-    std::optional<std::string> folder;
-    StateStore store;
-    GlobalTable globals;
-    std::vector<std::string> args;
-};
-
-void enter_environment(SavedEnvironment& saved, const RunRequest& rq) {
-    saved.window = std::move(window_canvas);
-    window_canvas = WindowCanvas{};
-    saved.pointer_dot = pointer_dot;
-    pointer_dot = 0;
-    saved.folder = fs_current_folder();
-    fs_set_current_folder(rq.folder.empty() ? std::nullopt
-                                            : std::optional<std::string>(split_path(rq.folder)));
-    saved.store = std::move(state_store());
-    state_store().clear();
-    saved.globals = std::move(global_table());
-    global_table().clear();
-    run_depth++;
-    saved.args = std::move(program_args);
-    program_args = rq.args;
-}
-
-void leave_environment(SavedEnvironment& saved) {
-    run_depth--;
-    global_table() = std::move(saved.globals);
-    state_store() = std::move(saved.store);
-    program_args = std::move(saved.args);
-    fs_set_current_folder(std::move(saved.folder));
-    window_canvas = std::move(saved.window);
-    pointer_dot = saved.pointer_dot;
-}
-
 }  // namespace
 
 void run_main(const RunRequest& rq) {
-    SavedEnvironment saved;
-    enter_environment(saved, rq);
+    // A fresh context: no window, state, globals or folder; dropped whole afterwards.
+    RunContext run;
+    if (!rq.folder.empty()) run.folder = split_path(rq.folder);
+    run.args = rq.args;
     {
+        RunContextScope scope(run);
         Interpreter in;
         interp_start(in, *rq.program);
         if (rq.step_limit != 0) in.steps_left = rq.step_limit;
@@ -124,7 +85,6 @@ void run_main(const RunRequest& rq) {
         }
         *rq.error = std::move(in.pending_error);
     }
-    leave_environment(saved);
 }
 
 std::optional<std::string> run_path(std::string_view path, const std::vector<std::string>& args) {

@@ -1,5 +1,5 @@
 // Running Vesk programs: find the entry of a path in the file table of the image,
-// compile it, and run "__main__" in a fresh environment that is put back afterwards.
+// compile it, and run "__main__" in a fresh run context, the caller's current again afterwards.
 // Failures come back as texts; nothing here prints.
 #pragma once
 #include <optional>

@@ -28,10 +28,3 @@ BuiltinFamilyResult builtin_net_names(const char* name, uint64_t len, const Valu
                                       uint64_t count);
 // The 46 core names.
 BuiltinFamilyResult builtin_core(const char* name, uint64_t len, const Value* args, uint64_t count);
-
-// The state of `rand`: never reseeded, so every boot draws the same sequence.
-constexpr uint64_t kRandSeed = 0x9e3779b97f4a7c15;
-extern uint64_t rand_state;
-
-// The running program's argument texts; the program runner swaps its own in and out.
-extern std::vector<std::string> program_args;

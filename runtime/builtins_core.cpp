@@ -8,11 +8,9 @@
 #include "runtime/name_table.h"
 #include "runtime/number_text.h"
 #include "runtime/rt_table.h"
+#include "runtime/run_context.h"
 #include "runtime/state_store.h"
 #include "runtime/unicode.h"
-
-uint64_t rand_state = kRandSeed;
-std::vector<std::string> program_args;
 
 namespace {
 
@@ -49,11 +47,12 @@ constexpr auto kCoreNames = sorted_names<Core>(std::array<NameEntry<Core>, 46>{{
 Value math1(double (*f)(double), double x) { return Value::adopt(fp_result(f(x), x, 0)); }
 
 double next_rand() {
-    uint64_t x = rand_state;
+    uint64_t& state = run_context().rand_state;
+    uint64_t x = state;
     x ^= x << 13;
     x ^= x >> 7;
     x ^= x << 17;
-    rand_state = x;
+    state = x;
     return static_cast<double>(x >> 11) / 9007199254740992.0;  // 2^53
 }
 
@@ -116,8 +115,9 @@ Value print_line(const Value* args, uint64_t count) {
 
 Value get_args() {
     Value out = list_new();
-    if (program_args.empty()) return list_append(out, make_string("veskstation"));
-    for (const std::string& a : program_args) out = list_append(out, make_string(a));
+    const std::vector<std::string>& args = run_context().args;
+    if (args.empty()) return list_append(out, make_string("veskstation"));
+    for (const std::string& a : args) out = list_append(out, make_string(a));
     return out;
 }
 

@@ -7,7 +7,7 @@
 #include "kernel/console.h"
 #include "kernel/selftest.h"
 #include "runtime/builtins.h"
-#include "runtime/state_store.h"
+#include "runtime/run_context.h"
 
 namespace {
 
@@ -54,21 +54,17 @@ std::vector<Step> script() {
 }
 
 void run_script() {
-    // A fresh store, table and generator, put back afterwards.
-    StateStore store;
-    GlobalTable globals;
-    store.swap(state_store());
-    globals.swap(global_table());
-    uint64_t saved_rand = std::exchange(rand_state, kRandSeed);
+    // A fresh context and generator; the boot's draws go on as if the script had not run.
+    RunContext fresh;
+    RunContextScope scope(fresh);
+    uint64_t boot_rand = std::exchange(fresh.rand_state, kRandSeed);
     for (const Step& step : script()) {
         Value r = builtin_call(step.name, strlen(step.name), step.args.data(), step.args.size());
         std::string line = step.name;
         line += " = " + builtin_result_text(r) + "\n";
         console_write(line.data(), line.size());
     }
-    rand_state = saved_rand;
-    store.swap(state_store());
-    globals.swap(global_table());
+    fresh.rand_state = boot_rand;
 }
 
 SelfTest builtins_test("builtins", run_script);

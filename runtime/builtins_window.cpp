@@ -17,12 +17,14 @@
 #include "runtime/files.h"
 #include "runtime/paths.h"
 #include "runtime/rt_table.h"
+#include "runtime/run_context.h"
 #include "runtime/unicode.h"
 #include "runtime/window.h"
 
-uint64_t frame_count = 0;
-
 namespace {
+
+// Count of present calls made through the family; lives for the whole boot.
+uint64_t frame_count = 0;
 
 enum class Op : uint8_t {
     OpenWindow, CloseWindow, WindowIsOpen, Present, GetWidth, GetHeight, FrameCount,
@@ -186,7 +188,7 @@ Value num(double d) { return Value::number(d); }
 
 // The drawing builtins need a window; without one they give none and draw nothing.
 Value draw(const Value* a, uint64_t n, Op op) {
-    WindowCanvas& c = window_canvas;
+    WindowCanvas& c = run_context().window;
     if (!c.exists) return none();
     auto x = [&](uint64_t i, double d = 0) { return arg_number(a, n, i, d); };
     switch (op) {
@@ -277,7 +279,8 @@ Value files(const Value* a, uint64_t n, Op op) {
 }
 
 Value call(Op op, const Value* a, uint64_t n) {
-    WindowCanvas& c = window_canvas;
+    RunContext& run = run_context();
+    WindowCanvas& c = run.window;
     switch (op) {
         case Op::OpenWindow: open_window(arg_number(a, n, 0, 800), arg_number(a, n, 1, 600)); return none();
         case Op::CloseWindow:
@@ -296,7 +299,7 @@ Value call(Op op, const Value* a, uint64_t n) {
         case Op::MouseDown: return Value::boolean(mouse_state().buttons & 1);
         case Op::MouseDownRight: return Value::boolean(mouse_state().buttons & 2);
         case Op::MouseDownMiddle: return Value::boolean(mouse_state().buttons & 4);
-        case Op::MouseScroll: return num(input_state.wheel);
+        case Op::MouseScroll: return num(run.input.wheel);
         case Op::Zero: return num(0);
         case Op::KeyDown: return Value::boolean(key_down(arg_string(a, n, 0)));
         case Op::KeyPressed: return Value::boolean(key_pressed(arg_string(a, n, 0)));
@@ -309,7 +312,7 @@ Value call(Op op, const Value* a, uint64_t n) {
         case Op::PxText: {
             if (n < 6) return none();
             TextArg text(a, n, 5);
-            px_text(arg_number(a, n, 0, 0), arg_number(a, n, 1, 0), arg_number(a, n, 2, 0), arg_number(a, n, 3, 0),
+            px_text(c, arg_number(a, n, 0, 0), arg_number(a, n, 1, 0), arg_number(a, n, 2, 0), arg_number(a, n, 3, 0),
                     arg_number(a, n, 4, 0), text.text());
             return none();
         }
@@ -324,7 +327,7 @@ Value call(Op op, const Value* a, uint64_t n) {
             return num(font_width(arg_number(a, n, 0, -1), arg_number(a, n, 1, 16), text.text()));
         }
         case Op::PxImage:
-            return Value::boolean(px_image(arg_string(a, n, 0), arg_number(a, n, 1, 0), arg_number(a, n, 2, 0),
+            return Value::boolean(px_image(c, arg_string(a, n, 0), arg_number(a, n, 1, 0), arg_number(a, n, 2, 0),
                                            arg_number(a, n, 3, 0), arg_number(a, n, 4, 0)));
         case Op::WriteFile: return write_file_builtin(a, n);
         case Op::DlgOpen: return body_dlg_open(a, n);
@@ -346,7 +349,7 @@ Value call(Op op, const Value* a, uint64_t n) {
         }
         case Op::OsWallpaper: return body_os_wallpaper(a, n);
         case Op::OsFileIcon: return body_os_file_icon(a, n);
-        case Op::OsCursor: pointer_dot = arg_string(a, n, 0) == "dot"; return none();
+        case Op::OsCursor: run.pointer_dot = arg_string(a, n, 0) == "dot"; return none();
         case Op::ReadFile: case Op::FileExists: case Op::FsIsDir: case Op::FsMkdir: case Op::FsHome:
         case Op::FsCwd: case Op::FsJoin: case Op::FsParent: case Op::FsList:
             return files(a, n, op);

@@ -7,9 +7,6 @@
 
 #include "runtime/value.h"
 
-// Count of present calls made through the family (present, show, gfx_present).
-extern uint64_t frame_count;
-
 // Text argument i of this family: the display text with every "\" made "/".
 std::string arg_string(const Value* args, uint64_t count, uint64_t i);
 // Argument 1 split at ",", trimmed, leading dots stripped, ASCII lower-cased, empties

@@ -99,20 +99,18 @@ void media_report_run() {
         line("width " + num(size) + " " + num(font_width(latin, size, "Hello, world")) + " " +
              num(font_width(cjk, size, "中文字体 Hello")) + " fit '" + px_fit(latin, size, 60, "Hello, world") + "'");
     }
-    WindowCanvas saved = std::move(window_canvas);
-    window_canvas = WindowCanvas{};
-    window_canvas.exists = true;
-    window_canvas.width = 240;
-    window_canvas.height = 64;
-    if (window_canvas.pixels.allocate(240 * 64)) {
-        px_text(latin, 4, 2, 21, 0xE0C060, "Vesk glyphs 0123");
-        px_text(cjk, 4, 30, 24.5, 0x60C0E0, "中文字体 ok");
-        line("text " + hash_words(window_canvas.pixels.data(), 240 * 64));
-        window_canvas.pixels.allocate(240 * 64);
-        px_image("selftest/picture.svg", 0, 0, 240, 64);
-        line("image " + hash_words(window_canvas.pixels.data(), 240 * 64));
+    WindowCanvas c;
+    c.exists = true;
+    c.width = 240;
+    c.height = 64;
+    if (c.pixels.allocate(240 * 64)) {
+        px_text(c, latin, 4, 2, 21, 0xE0C060, "Vesk glyphs 0123");
+        px_text(c, cjk, 4, 30, 24.5, 0x60C0E0, "中文字体 ok");
+        line("text " + hash_words(c.pixels.data(), 240 * 64));
+        c.pixels.allocate(240 * 64);
+        px_image(c, "selftest/picture.svg", 0, 0, 240, 64);
+        line("image " + hash_words(c.pixels.data(), 240 * 64));
     }
-    window_canvas = std::move(saved);
 
     picture_line("wallpaper", decode_bmp(embedded_wallpaper_bmp()));
     auto png = gradient_png();

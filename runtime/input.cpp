@@ -3,20 +3,19 @@
 
 #include "base/text.h"
 #include "board/usb_input.h"
+#include "runtime/run_context.h"
 #include "runtime/window.h"
-
-InputState input_state;
 
 namespace {
 
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kDigits = "0123456789";
 
-void push(std::string_view name) { input_state.key_events.push_back(name); }
-void type(uint8_t b) { input_state.text.push_back(static_cast<char>(b)); }
+void push(std::string_view name) { run_context().input.key_events.push_back(name); }
+void type(uint8_t b) { run_context().input.text.push_back(static_cast<char>(b)); }
 
 void plain_byte(uint8_t b) {
-    InputState& in = input_state;
+    InputState& in = run_context().input;
     switch (b) {
         case 8:
         case 127: push("backspace"); type(8); return;
@@ -43,7 +42,7 @@ bool code_down(const uint8_t report[8], uint8_t code) {
 }
 
 bool in_events(std::string_view name) {
-    const auto& ev = input_state.key_events;
+    const auto& ev = run_context().input.key_events;
     return std::find(ev.begin(), ev.end(), name) != ev.end();
 }
 
@@ -68,7 +67,7 @@ constexpr Named kKeys[] = {
 }  // namespace
 
 void key_byte(uint8_t b) {
-    InputState& in = input_state;
+    InputState& in = run_context().input;
     if (b == '[' && in.esc_state != 0) {
         in.esc_state = in.esc_state == 1 ? 2 : 0;
         return;
@@ -90,7 +89,7 @@ void key_byte(uint8_t b) {
 
 std::string text_take() {
     std::string out;
-    out.swap(input_state.text);
+    out.swap(run_context().input.text);
     return out;
 }
 
@@ -121,20 +120,20 @@ bool key_down(std::string_view name) {
     std::string lower = ascii_lower(name);
     KeyCodes codes = key_code_by_name(lower);
     for (int i = 0; i < codes.count; i++)
-        if (code_down(input_state.report, codes.code[i])) return true;
+        if (code_down(run_context().input.report, codes.code[i])) return true;
     return in_events(lower);
 }
 
 bool key_pressed(std::string_view name) {
     // A lone ESC left pending at the end of the frame counts as the escape key now.
-    if (input_state.esc_state == 1) push("escape");
-    input_state.esc_state = 0;
+    InputState& in = run_context().input;
+    if (in.esc_state == 1) push("escape");
+    in.esc_state = 0;
     std::string lower = ascii_lower(name);
     if (in_events(lower)) return true;
     KeyCodes codes = key_code_by_name(lower);
     for (int i = 0; i < codes.count; i++)
-        if (code_down(input_state.report, codes.code[i]) &&
-            !code_down(input_state.prev_report, codes.code[i]))
+        if (code_down(in.report, codes.code[i]) && !code_down(in.prev_report, codes.code[i]))
             return true;
     return false;
 }

@@ -3,6 +3,7 @@
 #include "board/timer.h"
 #include "kernel/console.h"
 #include "kernel/selftest.h"
+#include "runtime/run_context.h"
 #include "runtime/window.h"
 
 namespace {
@@ -17,7 +18,7 @@ void run_keys_selftest() {
     // Bounded: gives up after ten seconds of counter time.
     while (!done && board_counter() - start < freq * 10) {
         present();
-        for (std::string_view e : input_state.key_events) {
+        for (std::string_view e : run_context().input.key_events) {
             events += events.empty() ? "" : ",";
             events += e;
             if (e == "enter") done = true;

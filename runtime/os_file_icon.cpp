@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "desktop/file_dialog.h"
 #include "runtime/os_builtins.h"
+#include "runtime/run_context.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void draw_file_icon(WindowCanvas& c, int64_t x, int64_t y, std::string_view name
 }
 
 void os_file_icon(const Value* args, uint64_t count) {
-    WindowCanvas& c = window_canvas;
+    WindowCanvas& c = run_context().window;
     if (!c.exists) return;
     auto number = [&](uint64_t i, double fallback) {
         return i < count && args[i].is_number() ? args[i].as_number() : fallback;

@@ -4,6 +4,7 @@
 #include "base/f64_int.h"
 #include "runtime/embedded_files.h"
 #include "runtime/os_builtins.h"
+#include "runtime/run_context.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool rebuild(uint64_t w, uint64_t h) {
 }  // namespace
 
 bool os_wallpaper() {
-    WindowCanvas& c = window_canvas;
+    WindowCanvas& c = run_context().window;
     if (!c.exists) return false;
     if (!wallpaper_cache.valid || wallpaper_cache.width != c.width || wallpaper_cache.height != c.height) {
         if (!rebuild(c.width, c.height)) return false;

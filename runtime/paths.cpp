@@ -5,13 +5,12 @@
 
 #include "runtime/embedded_files.h"
 #include "runtime/files_card.h"
+#include "runtime/run_context.h"
 #include "runtime/unicode.h"
 
 uint8_t fs_user_names[2][16] = {{'r', 'o', 'o', 't'}, {'r', 'o', 'o', 't'}};
 
 namespace {
-
-std::optional<std::string> current_folder;
 
 // Fixed roots that are never taken relative to the current folder.
 bool names_fixed_root(std::string_view n) {
@@ -42,11 +41,13 @@ std::string fs_home() {
     return "home/vesk";
 }
 
-void fs_set_current_folder(std::optional<std::string> folder) { current_folder = std::move(folder); }
+void fs_set_current_folder(std::optional<std::string> folder) {
+    run_context().folder = std::move(folder);
+}
 
-const std::optional<std::string>& fs_current_folder() { return current_folder; }
+const std::optional<std::string>& fs_current_folder() { return run_context().folder; }
 
-std::string fs_cwd() { return current_folder ? *current_folder : fs_home(); }
+std::string fs_cwd() { return fs_current_folder() ? *fs_current_folder() : fs_home(); }
 
 std::string resolve_path(std::string_view path) {
     std::string n = split_path(path);
@@ -54,7 +55,7 @@ std::string resolve_path(std::string_view path) {
     if (names_fixed_root(n)) return n;
     if (card_ops().mounted() && card_ops().lookup_path(n) != 2) return n;
     if (embedded_lookup(n) || embedded_is_dir(n)) return n;
-    std::string base = current_folder ? *current_folder : fs_home();
+    std::string base = fs_cwd();
     if (base.empty() || n == base || n.starts_with(base + "/")) return n;
     return base + "/" + n;
 }

@@ -13,7 +13,7 @@ std::string fs_cwd();
 std::string fs_join(std::string_view a, std::string_view b);
 std::string fs_parent(std::string_view path);
 
-// The running program's folder (set by the program runner around a run), none otherwise.
+// The current run context's folder: a program's, none outside a program.
 void fs_set_current_folder(std::optional<std::string> folder);
 const std::optional<std::string>& fs_current_folder();
 

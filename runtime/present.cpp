@@ -7,6 +7,7 @@
 #include "board/usb_input.h"
 #include "kernel/serial_ring.h"
 #include "runtime/rt_table.h"
+#include "runtime/run_context.h"
 #include "runtime/window.h"
 
 namespace {
@@ -109,23 +110,25 @@ void present() {
         px = pointer_state.x;
         py = pointer_state.y;
     }
-    WindowCanvas& c = window_canvas;
+    WindowCanvas& c = run_context().window;
     if (c.exists) {
         std::array<Saved, 176> saved;
         size_t n = (px >= 0 && py >= 0) ? draw_pointer(c, px, py, saved) : 0;
         copy_to_framebuffer(c, framebuffer_info);
         for (size_t i = 0; i < n; i++) c.pixels.data()[saved[i].index] = saved[i].word;
     }
-    bool in_run = run_depth > 0;
-    input_state.key_events.clear();
+    RunContext& run = run_context();
+    InputState& in = run.input;
+    bool in_run = run.depth > 0;
+    in.key_events.clear();
     board_serial_poll();
     for (int b; (b = next_key_byte()) >= 0;) key_byte(static_cast<uint8_t>(b));
-    memcpy(input_state.prev_report, input_state.report, 8);
+    memcpy(in.prev_report, in.report, 8);
     usb_poll();
-    memcpy(input_state.report, usb_kbd_report, 8);
+    memcpy(in.report, usb_kbd_report, 8);
     usb_poll();
-    input_state.wheel = pointer_state.wheel;
+    in.wheel = pointer_state.wheel;
     pointer_state.wheel = 0;
-    if (input_state.quit_request && in_run && c.exists) c.open = 0;
-    input_state.quit_request = 0;
+    if (in.quit_request && in_run && c.exists) c.open = 0;
+    in.quit_request = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "base/f64_int.h"
 #include "runtime/builtin_args.h"
+#include "runtime/run_context.h"
 #include "runtime/value_object.h"
 
 namespace {
@@ -71,15 +72,9 @@ void state_list_delete(std::string_view key, double index) {
 
 }  // namespace
 
-StateStore& state_store() {
-    static StateStore store;
-    return store;
-}
+StateStore& state_store() { return run_context().store; }
 
-GlobalTable& global_table() {
-    static GlobalTable table;
-    return table;
-}
+GlobalTable& global_table() { return run_context().globals; }
 
 const StateEntry* state_lookup(std::string_view key) {
     return state_store().find(key);

@@ -1,7 +1,7 @@
 #pragma once
 // The state store (key text -> value and shared flag) and the global table of top-level
-// variables. Both are process-wide and start empty; the program runner moves them out
-// for a run and back afterwards.
+// variables. Each run context has its own pair, empty at its start; these work on the
+// current context's.
 #include <cstdint>
 #include <string_view>
 

@@ -5,9 +5,7 @@
 #include "base/f64_int.h"
 #include "board/framebuffer.h"
 #include "kernel/console.h"
-
-uint8_t pointer_dot = 0;
-uint64_t run_depth = 0;
+#include "runtime/run_context.h"
 
 ScreenArea screen_area() {
     const FramebufferInfo& fb = framebuffer_info;
@@ -39,7 +37,7 @@ bool open_window(double w, double h) {
     if (height && width > UINT64_MAX / height) return false;
     PixelArray pixels;
     if (!pixels.allocate(width * height)) return false;
-    WindowCanvas& c = window_canvas;
+    WindowCanvas& c = run_context().window;
     c.pixels = std::move(pixels);
     c.width = width;
     c.height = height;

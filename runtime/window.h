@@ -18,12 +18,6 @@ struct InputState {
     uint8_t esc_state = 0;  // 0 normal, 1 after ESC, 2 after ESC "["
     uint8_t quit_request = 0;
 };
-extern InputState input_state;
-
-// Set by os_cursor for "dot"; present draws the arrow whatever its value.
-extern uint8_t pointer_dot;
-// Program runs in progress; Ctrl+Q closes the window only inside one.
-extern uint64_t run_depth;
 
 // The framebuffer less its margins (0 x 0 without one).
 struct ScreenArea {

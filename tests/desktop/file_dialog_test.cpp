@@ -5,6 +5,7 @@
 #include "desk_fixture.h"
 #include "desktop/file_dialog.h"
 #include "runtime/embedded_files.h"
+#include "runtime/run_context.h"
 #include "runtime/window.h"
 
 namespace {
@@ -21,12 +22,12 @@ protected:
             }
             added = true;
         }
-        window_canvas = WindowCanvas{};
-        window_canvas.exists = true;
-        window_canvas.open = 1;
-        window_canvas.width = 1024;
-        window_canvas.height = 768;
-        ASSERT_TRUE(window_canvas.pixels.allocate(1024 * 768));
+        run_context().window = WindowCanvas{};
+        run_context().window.exists = true;
+        run_context().window.open = 1;
+        run_context().window.width = 1024;
+        run_context().window.height = 768;
+        ASSERT_TRUE(run_context().window.pixels.allocate(1024 * 768));
     }
 };
 
@@ -119,14 +120,14 @@ TEST_F(DialogTest, SavingWithoutANameShowsTheMessage) {
     s.entries.clear();  // an empty listing: Enter saves
     EXPECT_EQ(dialog_step(s, key(&DialogInput::enter)), std::nullopt);
     EXPECT_EQ(s.status, "Type a name first");
-    dialog_draw(s, window_canvas);
+    dialog_draw(s, run_context().window);
     int64_t bottom = s.y + s.dh;
     present();
     host_framebuffer_png(artifact_path("dialog_save_message.png"));
     // Drawn where the user sees it: on the line of the key help.
     uint32_t red = 0;
     for (int64_t x = s.x + 10; x < s.x + 10 + 8 * 17; x++) {
-        for (int64_t y = bottom - 18; y < bottom - 10; y++) red += canvas_at(window_canvas, x, y) == 0xFF8080;
+        for (int64_t y = bottom - 18; y < bottom - 10; y++) red += canvas_at(run_context().window, x, y) == 0xFF8080;
     }
     EXPECT_GT(red, 50u);
     dialog_step(s, typed("n"));
@@ -203,7 +204,7 @@ TEST_F(DialogTest, FolderModeChoosesTheShownFolderWithSpace) {
 
 TEST_F(DialogTest, TheBlockingDialogRunsOnTheWindowAndRestoresIt) {
     ASSERT_TRUE(open_window(1024, 768));
-    WindowCanvas& c = window_canvas;
+    WindowCanvas& c = run_context().window;
     for (uint64_t i = 0; i < c.pixels.size(); i++) c.pixels.data()[i] = 0x204060;
     c.clip_on = 1;
     c.clip_x1 = 5;
@@ -228,7 +229,7 @@ TEST_F(DialogTest, TheBlockingDialogRunsOnTheWindowAndRestoresIt) {
 }
 
 TEST_F(DialogTest, WithoutAWindowThereIsNoDialog) {
-    window_canvas = WindowCanvas{};
+    run_context().window = WindowCanvas{};
     EXPECT_EQ(file_dialog(kDialogOpen, "t", {}, "", ""), "");
     EXPECT_EQ(console_text(), "[dialog] no window open\n");
 }

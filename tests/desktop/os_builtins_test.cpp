@@ -7,6 +7,7 @@
 #include "kernel/frames.h"
 #include "runtime/embedded_files.h"
 #include "runtime/os_builtins.h"
+#include "runtime/run_context.h"
 #include "runtime/window.h"
 
 namespace {
@@ -15,15 +16,15 @@ using OsTest = DeskTest;
 
 // The program window as a plain canvas of the given size.
 void window_of(uint64_t w, uint64_t h) {
-    window_canvas = WindowCanvas{};
-    window_canvas.exists = true;
-    window_canvas.open = 1;
-    window_canvas.width = w;
-    window_canvas.height = h;
-    ASSERT_TRUE(window_canvas.pixels.allocate(w * h));
+    run_context().window = WindowCanvas{};
+    run_context().window.exists = true;
+    run_context().window.open = 1;
+    run_context().window.width = w;
+    run_context().window.height = h;
+    ASSERT_TRUE(run_context().window.pixels.allocate(w * h));
 }
 
-uint32_t at(int64_t x, int64_t y) { return canvas_at(window_canvas, x, y); }
+uint32_t at(int64_t x, int64_t y) { return canvas_at(run_context().window, x, y); }
 
 TEST_F(OsTest, BootRunsOnceAddingTheHomeRows) {
     uint32_t before = 0;  // the fixture's os_boot added the rows
@@ -102,7 +103,7 @@ uint32_t bmp_at(uint64_t file_row, uint64_t col) {
 }
 
 TEST_F(OsTest, WallpaperCoversTheCanvasCentred) {
-    window_canvas = WindowCanvas{};
+    run_context().window = WindowCanvas{};
     EXPECT_FALSE(os_wallpaper());
     ASSERT_EQ(embedded_wallpaper_bmp().size(), 54u + 1920 * 1080 * 3);
     window_of(1920, 1080);
@@ -118,7 +119,7 @@ TEST_F(OsTest, WallpaperCoversTheCanvasCentred) {
     window_of(640, 360);  // c = 1/3: every third pixel
     ASSERT_TRUE(os_wallpaper());
     EXPECT_EQ(at(10, 20), bmp_at(1079 - 60, 30));
-    window_canvas.pixels.data()[0] = 0x123456;  // drawn over, then the cached copy again
+    run_context().window.pixels.data()[0] = 0x123456;  // drawn over, then the cached copy again
     ASSERT_TRUE(os_wallpaper());
     EXPECT_EQ(at(0, 0), bmp_at(1079, 0));
 }
@@ -129,7 +130,7 @@ std::vector<Value> icon_args(double x, double y, std::string_view name, bool fol
 
 int count_colour(uint32_t colour) {
     int n = 0;
-    for (uint64_t i = 0; i < window_canvas.pixels.size(); i++) n += window_canvas.pixels.data()[i] == colour;
+    for (uint64_t i = 0; i < run_context().window.pixels.size(); i++) n += run_context().window.pixels.data()[i] == colour;
     return n;
 }
 
@@ -215,7 +216,7 @@ TEST_F(OsTest, BuiltinsByNameReachTheDesktop) {
     ASSERT_EQ(list_items(folders).size(), 8u);
     EXPECT_EQ(string_text(list_items(folders)[5]), "3D Models");
     EXPECT_TRUE(call("os_app_run", {make_string("vsk:x")}).is_false());
-    window_canvas = WindowCanvas{};
+    run_context().window = WindowCanvas{};
     EXPECT_EQ(string_text(call("dlg_folder", {make_string("Pick")})), "");
     EXPECT_EQ(console_text(), "[dialog] no window open\n");
     EXPECT_TRUE(call("os_wallpaper").is_false());

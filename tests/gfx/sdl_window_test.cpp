@@ -5,6 +5,7 @@
 #include "board/framebuffer.h"
 #include "board/usb_input.h"
 #include "host/host_board.h"
+#include "runtime/run_context.h"
 #include "runtime/window.h"
 #include "tests/gfx/canvas_fixture.h"
 
@@ -43,7 +44,7 @@ void push_mouse(uint32_t type, int x, int y, uint8_t button = 0) {
 TEST(SdlWindow, EventsFeedTheUsbRecords) {
     kernel_ensure_init();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    input_state = InputState{};
+    run_context().input = InputState{};
     pointer_state = PointerState{};
     ASSERT_TRUE(host_window_open(1));
     const FramebufferInfo& fb = framebuffer_info;
@@ -70,7 +71,7 @@ TEST(SdlWindow, EventsFeedTheUsbRecords) {
     EXPECT_EQ(m.x, 310);
     EXPECT_EQ(m.y, 205);
     EXPECT_EQ(m.buttons, 2);
-    EXPECT_EQ(input_state.wheel, -2);
+    EXPECT_EQ(run_context().input.wheel, -2);
 
     push_key(SDL_SCANCODE_A, SDLK_a, false);
     push_mouse(SDL_MOUSEBUTTONUP, int(fb.margin_x) + 310, int(fb.margin_y) + 205, SDL_BUTTON_RIGHT);

@@ -5,6 +5,7 @@
 #include "board/usb_input.h"
 #include "host/host_board.h"
 #include "kernel/serial_ring.h"
+#include "runtime/run_context.h"
 #include "runtime/window.h"
 #include "tests/gfx/canvas_fixture.h"
 
@@ -17,19 +18,19 @@ protected:
     void SetUp() override {
         kernel_ensure_init();
         saved_fb = framebuffer_info;
-        window_canvas = WindowCanvas{};
-        input_state = InputState{};
+        run_context().window = WindowCanvas{};
+        run_context().input = InputState{};
         pointer_state = PointerState{};
         memset(usb_kbd_report, 0, 8);
         while (usb_key_pop() >= 0) {}
         while (serial_rx_pop() >= 0) {}
         host_usb_attach(0, false);
         host_usb_attach(1, false);
-        run_depth = 0;
+        run_context().depth = 0;
     }
     void TearDown() override {
         framebuffer_info = saved_fb;
-        window_canvas = WindowCanvas{};
+        run_context().window = WindowCanvas{};
         host_usb_attach(1, false);
         host_clock_release();
     }
@@ -41,7 +42,7 @@ protected:
         return mem;
     }
     std::vector<std::string> events() {
-        return std::vector<std::string>(input_state.key_events.begin(), input_state.key_events.end());
+        return std::vector<std::string>(run_context().input.key_events.begin(), run_context().input.key_events.end());
     }
     void frame(const std::string& serial) {
         host_serial_feed(serial);
@@ -52,30 +53,30 @@ protected:
 TEST_F(WindowTest, OpenWindowSizes) {
     framebuffer_info.present = 0;
     ASSERT_TRUE(open_window(100, 50));
-    EXPECT_EQ(window_canvas.width, 100u);
-    EXPECT_EQ(window_canvas.height, 50u);
+    EXPECT_EQ(run_context().window.width, 100u);
+    EXPECT_EQ(run_context().window.height, 50u);
     ASSERT_TRUE(open_window(0, -3));
-    EXPECT_EQ(window_canvas.width * window_canvas.height, 1u);
+    EXPECT_EQ(run_context().window.width * run_context().window.height, 1u);
     ASSERT_TRUE(open_window(NAN, 2.9));
-    EXPECT_EQ(window_canvas.height, 2u);
+    EXPECT_EQ(run_context().window.height, 2u);
     // Overflowing or unaffordable sizes are refused and the old window stays.
-    window_canvas.colour = 0x123456;
+    run_context().window.colour = 0x123456;
     EXPECT_FALSE(open_window(1e10, 1e10));
     EXPECT_FALSE(open_window(1e9, 1e9));
     EXPECT_FALSE(open_window(INFINITY, INFINITY));
-    EXPECT_EQ(window_canvas.height, 2u);
+    EXPECT_EQ(run_context().window.height, 2u);
 
     auto mem = fake_fb(1920, 1080, 32, 40, 22);
-    window_canvas.clip_on = 1;
-    window_canvas.theme = 1;
-    window_canvas.open = 0;
+    run_context().window.clip_on = 1;
+    run_context().window.theme = 1;
+    run_context().window.open = 0;
     ASSERT_TRUE(open_window(100, 50));
-    EXPECT_EQ(window_canvas.width, 1840u);
-    EXPECT_EQ(window_canvas.height, 1036u);
-    EXPECT_EQ(window_canvas.clip_on, 0u);
-    EXPECT_EQ(window_canvas.theme, 0);
-    EXPECT_EQ(window_canvas.open, 1);
-    EXPECT_EQ(window_canvas.colour, 0x123456u);
+    EXPECT_EQ(run_context().window.width, 1840u);
+    EXPECT_EQ(run_context().window.height, 1036u);
+    EXPECT_EQ(run_context().window.clip_on, 0u);
+    EXPECT_EQ(run_context().window.theme, 0);
+    EXPECT_EQ(run_context().window.open, 1);
+    EXPECT_EQ(run_context().window.colour, 0x123456u);
     EXPECT_EQ(mem[0], 0);  // the whole screen turned black
     EXPECT_EQ(mem[size_t{1920} * 1080 * 4 - 1], 0);
 }
@@ -83,8 +84,8 @@ TEST_F(WindowTest, OpenWindowSizes) {
 TEST_F(WindowTest, CopiesAtEveryDepthInsideTheMargins) {
     framebuffer_info.present = 0;
     ASSERT_TRUE(open_window(3, 2));
-    canvas_at(window_canvas, 0, 0) = 0xFF8040;
-    canvas_at(window_canvas, 2, 1) = 0x0810F8;
+    canvas_at(run_context().window, 0, 0) = 0xFF8040;
+    canvas_at(run_context().window, 2, 1) = 0x0810F8;
     struct Case {
         uint8_t bpp;
         std::vector<uint8_t> first, last;  // canvas (0,0) and (2,1) in the framebuffer
@@ -96,7 +97,7 @@ TEST_F(WindowTest, CopiesAtEveryDepthInsideTheMargins) {
     for (const Case& k : cases) {
         std::vector<uint8_t> mem(5 * 4 * 4, 0xEE);
         FramebufferInfo fb{1, k.bpp, 5u * k.bpp / 8, 5, 4, 1, 1, reinterpret_cast<uint64_t>(mem.data())};
-        copy_to_framebuffer(window_canvas, fb);
+        copy_to_framebuffer(run_context().window, fb);
         size_t bytes = k.bpp / 8;
         auto at = [&](int x, int y) {
             return std::vector<uint8_t>(mem.begin() + y * fb.pitch + x * bytes,
@@ -109,7 +110,7 @@ TEST_F(WindowTest, CopiesAtEveryDepthInsideTheMargins) {
     }
     // A canvas wider than the screen shows its top-left part.
     std::vector<uint8_t> mem(2 * 2 * 4, 0xEE);
-    copy_to_framebuffer(window_canvas, FramebufferInfo{1, 32, 8, 2, 2, 1, 1, reinterpret_cast<uint64_t>(mem.data())});
+    copy_to_framebuffer(run_context().window, FramebufferInfo{1, 32, 8, 2, 2, 1, 1, reinterpret_cast<uint64_t>(mem.data())});
     EXPECT_EQ(mem[12], 0x40);
     EXPECT_EQ(mem[0], 0xEE);
 }
@@ -119,7 +120,7 @@ TEST_F(WindowTest, PointerIsDrawnOnScreenAndRestoredInTheCanvas) {
     EXPECT_EQ(pointer_fill(0), 0xFF3737u);
     auto mem = fake_fb(40, 40, 32, 0, 0);
     ASSERT_TRUE(open_window(0, 0));
-    for (uint64_t i = 0; i < window_canvas.pixels.size(); i++) window_canvas.pixels.data()[i] = 0x0000FF;
+    for (uint64_t i = 0; i < run_context().window.pixels.size(); i++) run_context().window.pixels.data()[i] = 0x0000FF;
     host_usb_attach(1, true);
     host_clock_set(0);
     present();  // first sight of the mouse: centred
@@ -128,12 +129,12 @@ TEST_F(WindowTest, PointerIsDrawnOnScreenAndRestoredInTheCanvas) {
     EXPECT_EQ(screen(20, 20), 0x1A1423u);
     EXPECT_EQ(screen(21, 22), 0xFF3737u);
     EXPECT_EQ(screen(22, 21), 0x0000FFu);
-    EXPECT_EQ(canvas_at(window_canvas, 20, 20), 0x0000FFu);
+    EXPECT_EQ(canvas_at(run_context().window, 20, 20), 0x0000FFu);
     // Near the bottom-right corner only the part inside the canvas is drawn.
     host_mouse_report(0, 100, 100, 0);
     present();
     EXPECT_EQ(screen(39, 39), 0x1A1423u);
-    EXPECT_EQ(canvas_at(window_canvas, 39, 39), 0x0000FFu);
+    EXPECT_EQ(canvas_at(run_context().window, 39, 39), 0x0000FFu);
     host_mouse_report(0, -100, -100, 0);
     present();
     EXPECT_EQ(screen(0, 0), 0x1A1423u);
@@ -145,11 +146,11 @@ TEST_F(WindowTest, PointerIsDrawnOnScreenAndRestoredInTheCanvas) {
 TEST_F(WindowTest, OnePixelCanvasKeepsItsPixel) {
     framebuffer_info.present = 0;
     ASSERT_TRUE(open_window(1, 1));
-    canvas_at(window_canvas, 0, 0) = 0x445566;
+    canvas_at(run_context().window, 0, 0) = 0x445566;
     host_usb_attach(1, true);
     present();
     EXPECT_EQ(pointer_state.x, 0);
-    EXPECT_EQ(canvas_at(window_canvas, 0, 0), 0x445566u);
+    EXPECT_EQ(canvas_at(run_context().window, 0, 0), 0x445566u);
     EXPECT_EQ(mouse_state().x, 0);
     host_usb_attach(1, false);
     EXPECT_EQ(mouse_state().x, -10000);
@@ -173,21 +174,21 @@ TEST_F(WindowTest, KeyByteMachine) {
         {std::string("\x01\x80\xff", 3), {}, ""},
     };
     for (const Case& k : cases) {
-        input_state = InputState{};
+        run_context().input = InputState{};
         frame(k.bytes);
         EXPECT_EQ(events(), k.events) << k.bytes;
         EXPECT_EQ(text_take(), k.text) << k.bytes;
-        EXPECT_EQ(input_state.text, "");
+        EXPECT_EQ(run_context().input.text, "");
     }
     // Escape sequences and ESC survive the end of a frame.
-    input_state = InputState{};
+    run_context().input = InputState{};
     frame("\x1b[");
     frame("A");
     EXPECT_EQ(events(), std::vector<std::string>{"up"});
     frame("\x1b");
     EXPECT_TRUE(events().empty());
     EXPECT_TRUE(key_pressed("escape"));
-    EXPECT_EQ(input_state.esc_state, 0);
+    EXPECT_EQ(run_context().input.esc_state, 0);
     EXPECT_TRUE(key_down("ESCAPE"));
     // Typed text accumulates across frames until taken; events last one frame.
     frame("ab");
@@ -251,11 +252,11 @@ TEST_F(WindowTest, CtrlQClosesOnlyInsideAProgramRun) {
     framebuffer_info.present = 0;
     ASSERT_TRUE(open_window(4, 4));
     frame("\x11");
-    EXPECT_EQ(window_canvas.open, 1);
-    EXPECT_EQ(input_state.quit_request, 0);
-    run_depth = 1;
+    EXPECT_EQ(run_context().window.open, 1);
+    EXPECT_EQ(run_context().input.quit_request, 0);
+    run_context().depth = 1;
     frame("\x11");
-    EXPECT_EQ(window_canvas.open, 0);
+    EXPECT_EQ(run_context().window.open, 0);
 }
 
 TEST_F(WindowTest, WheelIsTakenOncePerFrame) {
@@ -264,9 +265,9 @@ TEST_F(WindowTest, WheelIsTakenOncePerFrame) {
     host_mouse_report(5, 0, 0, -1);
     EXPECT_EQ(mouse_state().buttons, 5);
     present();
-    EXPECT_EQ(input_state.wheel, 4);
+    EXPECT_EQ(run_context().input.wheel, 4);
     present();
-    EXPECT_EQ(input_state.wheel, 0);
+    EXPECT_EQ(run_context().input.wheel, 0);
 }
 
 // The arrow's pixels follow the curve rule, evaluated in single precision.

@@ -10,6 +10,7 @@
 #include "runtime/builtins.h"
 #include "runtime/embedded_files.h"
 #include "runtime/paths.h"
+#include "runtime/run_context.h"
 #include "runtime/state_store.h"
 #include "runtime/window.h"
 
@@ -173,9 +174,9 @@ TEST(Interp, CallByNameAndErrors) {
 TEST(Runner, EnvironmentIsPutBack) {
     state_set("caller_key", Value::number(1), 0);
     global_set("caller_global", Value::number(2));
-    program_args = {"caller"};
+    run_context().args = {"caller"};
     fs_set_current_folder(std::string("home/caller"));
-    pointer_dot = 1;
+    run_context().pointer_dot = 1;
     const char* programs[] = {
         "bind main = do { print(st_has(\"caller_key\"), \" \", __vesk_global(\"caller_global\"), "
         "\" \", get_args()) st_set(\"run_key\", 3) __vesk_global_set(\"g\", 4) }",
@@ -190,11 +191,24 @@ TEST(Runner, EnvironmentIsPutBack) {
         EXPECT_FALSE(state_lookup("run_key"));
         EXPECT_TRUE(global_lookup("caller_global"));
         EXPECT_FALSE(global_lookup("g"));
-        EXPECT_EQ(program_args, (Names{"caller"}));
+        EXPECT_EQ(run_context().args, (Names{"caller"}));
         EXPECT_EQ(fs_current_folder(), std::optional<std::string>("home/caller"));
-        EXPECT_EQ(pointer_dot, 1);
-        EXPECT_EQ(run_depth, 0u);
+        EXPECT_EQ(run_context().pointer_dot, 1);
+        EXPECT_EQ(run_context().depth, 0u);
     }
+}
+
+// Typed text and the rand sequence belong to the boot: a run goes on from where its
+// caller stands and hands both back as it leaves them.
+TEST(Runner, TypedTextAndRandCarryThroughARun) {
+    run_context().rand_state = kRandSeed;
+    text_take();
+    key_byte('h');
+    key_byte('i');
+    EXPECT_EQ(run_output("bind main = do { print(rand(), \" \", text_get()) }"), "0.8597941207808165 hi\n");
+    key_byte('x');
+    EXPECT_EQ(run_output("bind main = do { print(rand()) }"), "0.39430133835633674\n");
+    EXPECT_EQ(text_take(), "x");
 }
 
 TEST(Runner, EntrySearch) {

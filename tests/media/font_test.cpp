@@ -28,21 +28,20 @@ size_t table_record(const std::vector<uint8_t>& f, size_t start, const char* tag
 }
 
 struct FontCanvas : ::testing::Test {
+    WindowCanvas canvas;
     void SetUp() override {
-        window_canvas = WindowCanvas{};
-        window_canvas.exists = true;
-        window_canvas.width = 300;
-        window_canvas.height = 80;
-        ASSERT_TRUE(window_canvas.pixels.allocate(300 * 80));
+        canvas.exists = true;
+        canvas.width = 300;
+        canvas.height = 80;
+        ASSERT_TRUE(canvas.pixels.allocate(300 * 80));
     }
-    void TearDown() override { window_canvas = WindowCanvas{}; }
     // Ink bounds [x0, x1) x [y0, y1); x0 = -1 when nothing was drawn.
     struct Ink { int x0 = -1, y0 = 0, x1 = 0, y1 = 0; };
     Ink ink() {
         Ink k;
         for (int y = 0; y < 80; y++)
             for (int x = 0; x < 300; x++) {
-                if (!canvas_at(window_canvas, x, y)) continue;
+                if (!canvas_at(canvas, x, y)) continue;
                 if (k.x0 < 0) k = {x, y, x + 1, y + 1};
                 k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y);
                 k.x1 = std::max(k.x1, x + 1), k.y1 = std::max(k.y1, y + 1);
@@ -153,7 +152,7 @@ TEST_F(FontCanvas, TextLandsWhereItsWidthSays) {
     embedded_add_builtin_assets();
     int32_t f = font_load("assets/fonts/Daemon.otf");
     ASSERT_GE(f, 0);
-    px_text(f, 10, 5, 32, 0xFFFFFF, "HHHH");
+    px_text(canvas, f, 10, 5, 32, 0xFFFFFF, "HHHH");
     Ink k = ink();
     double width = font_width(f, 32, "HHHH");
     int baseline = static_cast<int>(std::lround(5 + font_ascender_px(f, 32)));
@@ -163,43 +162,43 @@ TEST_F(FontCanvas, TextLandsWhereItsWidthSays) {
     EXPECT_GT(k.x1, 10 + width - 8);
     EXPECT_EQ(k.y1, baseline);  // H stands on the baseline
     EXPECT_GT(k.y0, 5);
-    EXPECT_EQ(canvas_at(window_canvas, (k.x0 + 1), (k.y0 + k.y1) / 2), 0xFFFFFFu);  // a full stem pixel
+    EXPECT_EQ(canvas_at(canvas, (k.x0 + 1), (k.y0 + k.y1) / 2), 0xFFFFFFu);  // a full stem pixel
 }
 
 TEST_F(FontCanvas, NothingForBadSizesOrOffCanvasText) {
     embedded_add_builtin_assets();
     int32_t f = font_load("assets/fonts/Daemon.otf");
-    for (double size : {0.0, -4.0, double(NAN), double(INFINITY), 1e9, 4096.0}) px_text(f, 10, 5, size, 0xFFFFFF, "H");
-    px_text(f, 301, 5, 16, 0xFFFFFF, "H");
-    px_text(f, 10, 81, 16, 0xFFFFFF, "H");
-    px_text(f, 10, -60, 16, 0xFFFFFF, "H");
-    px_text(font_count(), 10, 5, 16, 0xFFFFFF, "H");
-    px_text(f, 10, 5, 16, 0xFFFFFF, "");
+    for (double size : {0.0, -4.0, double(NAN), double(INFINITY), 1e9, 4096.0}) px_text(canvas, f, 10, 5, size, 0xFFFFFF, "H");
+    px_text(canvas, f, 301, 5, 16, 0xFFFFFF, "H");
+    px_text(canvas, f, 10, 81, 16, 0xFFFFFF, "H");
+    px_text(canvas, f, 10, -60, 16, 0xFFFFFF, "H");
+    px_text(canvas, font_count(), 10, 5, 16, 0xFFFFFF, "H");
+    px_text(canvas, f, 10, 5, 16, 0xFFFFFF, "");
     EXPECT_EQ(ink().x0, -1);
-    window_canvas.exists = false;
-    px_text(f, 10, 5, 16, 0xFFFFFF, "H");
+    canvas.exists = false;
+    px_text(canvas, f, 10, 5, 16, 0xFFFFFF, "H");
 }
 
 TEST_F(FontCanvas, GlyphCachePerCharacterAndExactSize) {
     embedded_add_builtin_assets();
     int32_t f = font_load("assets/font.ttf");
     size_t before = font_glyph_cache(f).size();
-    px_text(f, 0, 0, 16, 0xFFFFFF, "字");
-    px_text(f, 0, 0, 16, 0xFFFFFF, "字");
+    px_text(canvas, f, 0, 0, 16, 0xFFFFFF, "字");
+    px_text(canvas, f, 0, 0, 16, 0xFFFFFF, "字");
     EXPECT_EQ(font_glyph_cache(f).size(), before + 1);
-    px_text(f, 0, 0, 16.5, 0xFFFFFF, "字");
+    px_text(canvas, f, 0, 0, 16.5, 0xFFFFFF, "字");
     EXPECT_EQ(font_glyph_cache(f).size(), before + 2);
     // The pen stops at the first glyph whose column is past the right edge: later
     // characters are never rasterized.
-    window_canvas.clip_on = 1;
-    window_canvas.clip_x0 = 0, window_canvas.clip_y0 = 0, window_canvas.clip_x1 = 20, window_canvas.clip_y1 = 80;
+    canvas.clip_on = 1;
+    canvas.clip_x0 = 0, canvas.clip_y0 = 0, canvas.clip_x1 = 20, canvas.clip_y1 = 80;
     size_t n = font_glyph_cache(f).size();
-    px_text(f, 0, 0, 16, 0xFFFFFF, "一二三四五六七八九十");
+    px_text(canvas, f, 0, 0, 16, 0xFFFFFF, "一二三四五六七八九十");
     size_t drawn = font_glyph_cache(f).size() - n;
     EXPECT_GE(drawn, 1u);
     EXPECT_LE(drawn, 3u);
     for (int y = 0; y < 80; y++)
-        for (int x = 20; x < 300; x++) ASSERT_EQ(canvas_at(window_canvas, x, y), 0u);
+        for (int x = 20; x < 300; x++) ASSERT_EQ(canvas_at(canvas, x, y), 0u);
 }
 
 }  // namespace
@@ -267,13 +266,13 @@ TEST_F(FontCanvas, OpenTypeWithCffOutlines) {
     int32_t f = font_load("fonts/tiny.otf");
     ASSERT_GE(f, 0);
     EXPECT_EQ(font_width(f, 1000, "AA"), 1000);
-    px_text(f, 10, 0, 100, 0xFFFFFF, "A");
+    px_text(canvas, f, 10, 0, 100, 0xFFFFFF, "A");
     Ink k = ink();
     EXPECT_EQ(k.x0, 10);
     EXPECT_EQ(k.x1, 20);
     EXPECT_EQ(k.y1, 80);  // baseline at the ascender, 800 units
     EXPECT_EQ(k.y0, 70);
-    EXPECT_EQ(canvas_at(window_canvas, 15, 75), 0xFFFFFFu);
+    EXPECT_EQ(canvas_at(canvas, 15, 75), 0xFFFFFFu);
 
     // Charstrings placed past the end of the table: refused before the parser runs.
     auto far = bytes;

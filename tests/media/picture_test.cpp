@@ -128,15 +128,14 @@ TEST(PictureChoice, ByNameThenSignature) {
 }
 
 struct Canvas : ::testing::Test {
+    WindowCanvas canvas;
     void SetUp() override {
-        window_canvas = WindowCanvas{};
-        window_canvas.exists = true;
-        window_canvas.width = 40;
-        window_canvas.height = 30;
-        ASSERT_TRUE(window_canvas.pixels.allocate(40 * 30));
+        canvas.exists = true;
+        canvas.width = 40;
+        canvas.height = 30;
+        ASSERT_TRUE(canvas.pixels.allocate(40 * 30));
     }
-    void TearDown() override { window_canvas = WindowCanvas{}; }
-    uint32_t px(int x, int y) { return canvas_at(window_canvas, x, y); }
+    uint32_t px(int x, int y) { return canvas_at(canvas, x, y); }
 };
 
 TEST_F(Canvas, FittedNearestNeighbourIgnoresClip) {
@@ -145,10 +144,10 @@ TEST_F(Canvas, FittedNearestNeighbourIgnoresClip) {
     ASSERT_TRUE(picture_allocate(p, 4, 2));
     for (int y = 0; y < 2; y++)
         for (int x = 0; x < 4; x++) p.pixels.data()[y * 4 + x] = x < 2 ? 0xFF0000 : 0x0000FF;
-    window_canvas.clip_on = 1;
-    window_canvas.clip_x1 = window_canvas.clip_y1 = 1;
+    canvas.clip_on = 1;
+    canvas.clip_x1 = canvas.clip_y1 = 1;
     // Box 20x20 at (0,0): s = 5, drawn 20x10, centred vertically at y0 = 5.
-    draw_picture_fitted(window_canvas, p, 0, 0, 20, 20);
+    draw_picture_fitted(canvas, p, 0, 0, 20, 20);
     EXPECT_EQ(px(0, 4), 0u);
     EXPECT_EQ(px(0, 5), 0xFF0000u);
     EXPECT_EQ(px(9, 14), 0xFF0000u);
@@ -157,12 +156,12 @@ TEST_F(Canvas, FittedNearestNeighbourIgnoresClip) {
     EXPECT_EQ(px(20, 5), 0u);
     EXPECT_EQ(px(0, 15), 0u);
     // Partly off the canvas: only the inside is written; far-off boxes write nothing.
-    draw_picture_fitted(window_canvas, p, 30, -5, 40, 20);
+    draw_picture_fitted(canvas, p, 30, -5, 40, 20);
     EXPECT_EQ(px(39, 0), 0xFF0000u);
-    draw_picture_fitted(window_canvas, p, -1e300, 1e300, 1e300, 1e300);
+    draw_picture_fitted(canvas, p, -1e300, 1e300, 1e300, 1e300);
     // A NaN box reads as 1x1: a 4x2 picture is then too small to draw.
-    window_canvas.pixels.allocate(40 * 30);
-    draw_picture_fitted(window_canvas, p, 0, 0, NAN, NAN);
+    canvas.pixels.allocate(40 * 30);
+    draw_picture_fitted(canvas, p, 0, 0, NAN, NAN);
     for (int y = 0; y < 30; y++)
         for (int x = 0; x < 40; x++) ASSERT_EQ(px(x, y), 0u);
 }
@@ -170,27 +169,27 @@ TEST_F(Canvas, FittedNearestNeighbourIgnoresClip) {
 TEST_F(Canvas, PxImageCachesByPathText) {
     std::vector<std::vector<uint32_t>> rows(200, std::vector<uint32_t>(200, 0x00FF00));
     embedded_add_owned("pics/green.bmp", make_bmp(rows, 200));
-    EXPECT_TRUE(px_image("pics/green.bmp", 0, 0, 100, 50));  // drawn 50x50 at x 25
+    EXPECT_TRUE(px_image(canvas, "pics/green.bmp", 0, 0, 100, 50));  // drawn 50x50 at x 25
     EXPECT_EQ(px(24, 10), 0u);
     EXPECT_EQ(px(25, 10), 0x00FF00u);
     EXPECT_EQ(px(39, 29), 0x00FF00u);
 
-    EXPECT_FALSE(px_image("pics/later.png", 0, 0, 10, 10));
+    EXPECT_FALSE(px_image(canvas, "pics/later.png", 0, 0, 10, 10));
     embedded_add_owned("pics/later.png", make_png(1, 1, 2, {0, 1, 2, 3}));
-    EXPECT_FALSE(px_image("pics/later.png", 0, 0, 10, 10));  // the failure is cached
-    EXPECT_TRUE(px_image("./pics/later.png", 0, 0, 10, 10));  // another path text
+    EXPECT_FALSE(px_image(canvas, "pics/later.png", 0, 0, 10, 10));  // the failure is cached
+    EXPECT_TRUE(px_image(canvas, "./pics/later.png", 0, 0, 10, 10));  // another path text
 
     // Decoded without a window, then drawn from the cache even after the file is gone
     // from view (here: a later row of the same path cannot replace the first).
     std::string svg = "<svg width='4' height='4'><rect width='4' height='4' fill='blue'/></svg>";
     embedded_add_owned("pics/blue.svg", std::vector<uint8_t>(svg.begin(), svg.end()));
-    window_canvas.exists = false;
-    EXPECT_FALSE(px_image("pics/blue.svg", 0, 0, 4, 4));
-    window_canvas.exists = true;
-    EXPECT_TRUE(px_image("pics/blue.svg", 0, 0, 4, 4));
+    canvas.exists = false;
+    EXPECT_FALSE(px_image(canvas, "pics/blue.svg", 0, 0, 4, 4));
+    canvas.exists = true;
+    EXPECT_TRUE(px_image(canvas, "pics/blue.svg", 0, 0, 4, 4));
     EXPECT_EQ(px(0, 0), 0x0000FFu);
     // A 1x1 box: a 200x200 picture draws one pixel, and the answer is true.
-    EXPECT_TRUE(px_image("pics/green.bmp", 0, 0, 1, 1));
+    EXPECT_TRUE(px_image(canvas, "pics/green.bmp", 0, 0, 1, 1));
     EXPECT_EQ(px(0, 0), 0x00FF00u);
 }
 

@@ -7,6 +7,7 @@
 #include "builtin_test_util.h"
 #include "kernel/kernel_init.h"
 #include "runtime/builtin_args.h"
+#include "runtime/run_context.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(Builtins, PrintWritesOneLine) {
 }
 
 TEST_F(Builtins, RandIsTheFixedXorshiftSequence) {
-    rand_state = kRandSeed;
+    run_context().rand_state = kRandSeed;
     EXPECT_EQ(call("rand").as_number(), 0.8597941207808165);
     EXPECT_EQ(call("rand").as_number(), 0.39430133835633674);
     EXPECT_EQ(call("rand").as_number(), 0.48058787404949177);
@@ -174,11 +175,11 @@ TEST_F(Builtins, RandIsTheFixedXorshiftSequence) {
 
 TEST_F(Builtins, ProgramArguments) {
     std::vector<std::string> saved;
-    saved.swap(program_args);
+    saved.swap(run_context().args);
     EXPECT_EQ(describe(call("get_args")), "['veskstation']");
-    program_args = {"main.vesk", "--fast", ""};
+    run_context().args = {"main.vesk", "--fast", ""};
     EXPECT_EQ(describe(call("get_args")), "['main.vesk', '--fast', '']");
-    program_args.swap(saved);
+    run_context().args.swap(saved);
 }
 
 TEST_F(Builtins, TimeNowCountsSecondsSinceBoot) {

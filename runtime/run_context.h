@@ -1,0 +1,47 @@
+#pragma once
+// What one program run owns: its state store and globals, arguments, window, input,
+// current folder, random generator and depth. The console and the editor work in the
+// boot context; the program runner makes a fresh context for each run and makes it
+// current for the run's length, so a nested run swaps all of it at once.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/canvas.h"
+#include "runtime/state_store.h"
+#include "runtime/window.h"
+
+// The seed of `rand`: never reseeded, so every boot draws the same sequence.
+constexpr uint64_t kRandSeed = 0x9e3779b97f4a7c15;
+
+struct RunContext {
+    StateStore store;
+    GlobalTable globals;
+    std::vector<std::string> args;  // what get_args reports
+    WindowCanvas window;            // no window until the run opens one
+    uint8_t pointer_dot = 0;        // set by os_cursor "dot"
+    std::optional<std::string> folder;  // current folder; none outside a program
+    uint64_t depth = 0;                 // program runs in progress; Ctrl+Q needs one
+    // Typed input and the rand sequence belong to the whole boot: a nested run takes
+    // them over where its caller stands and hands them back as it leaves them.
+    InputState input;
+    uint64_t rand_state = kRandSeed;
+};
+
+// The context of the code running now.
+RunContext& run_context();
+
+// Makes `inner` current for the scope's length, one level deeper than the current
+// context, carrying input and the random state in and back out.
+class RunContextScope {
+public:
+    explicit RunContextScope(RunContext& inner);
+    ~RunContextScope();
+    RunContextScope(const RunContextScope&) = delete;
+    RunContextScope& operator=(const RunContextScope&) = delete;
+
+private:
+    RunContext& inner_;
+    RunContext& outer_;
+};

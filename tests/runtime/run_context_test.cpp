@@ -1,0 +1,46 @@
+#include "runtime/run_context.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/paths.h"
+#include "runtime/state_store.h"
+
+namespace {
+
+// Nested scopes: each level sees only its own store, globals and folder, one level
+// deeper than its caller; leaving puts the caller's back as it was.
+TEST(RunContext, NestedScopesSwapTheWholeContext) {
+    RunContext& boot = run_context();
+    uint64_t boot_depth = boot.depth;
+    state_set("outer", Value::number(1), 0);
+    {
+        RunContext a;
+        a.folder = "home/a";
+        RunContextScope enter_a(a);
+        EXPECT_EQ(&run_context(), &a);
+        EXPECT_EQ(a.depth, boot_depth + 1);
+        EXPECT_FALSE(state_lookup("outer"));
+        state_set("a", Value::number(2), 0);
+        global_set("g", Value::number(3));
+        EXPECT_EQ(fs_cwd(), "home/a");
+        {
+            RunContext b;
+            RunContextScope enter_b(b);
+            EXPECT_EQ(b.depth, boot_depth + 2);
+            EXPECT_FALSE(state_lookup("a"));
+            EXPECT_FALSE(global_lookup("g"));
+            EXPECT_FALSE(fs_current_folder());
+        }
+        EXPECT_EQ(&run_context(), &a);
+        EXPECT_TRUE(state_lookup("a"));
+        EXPECT_TRUE(global_lookup("g"));
+        EXPECT_EQ(fs_cwd(), "home/a");
+    }
+    EXPECT_EQ(&run_context(), &boot);
+    EXPECT_EQ(boot.depth, boot_depth);
+    EXPECT_TRUE(state_lookup("outer"));
+    EXPECT_FALSE(state_lookup("a"));
+    boot.store.erase("outer");
+}
+
+}  // namespace
