@@ -1,6 +1,7 @@
 #include "rt/input_source.h"
 
 #include "runtime/rt_table.h"
+#include "runtime/run_context.h"
 #include "runtime/value.h"
 #include "runtime/window.h"
 
@@ -15,7 +16,7 @@ public:
     double mouse_x() override { return mouse_state().x; }
     double mouse_y() override { return mouse_state().y; }
     bool mouse_down(int button) override { return (mouse_state().buttons >> button) & 1; }
-    double mouse_scroll() override { return input_state.wheel; }
+    double mouse_scroll() override { return run_context().input.wheel; }
     bool key_down(std::string_view name) override { return ::key_down(name); }
     double time_now() override { return word_to_double(rt_time()); }
 };
