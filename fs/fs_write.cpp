@@ -76,6 +76,23 @@ void repoint(FolderEntry& e, const Hash& h, bool is_folder) {
     e.change = next_change_number();
 }
 
+// A write either commits or leaves memory as it found it: a failed one must not keep
+// index positions, roots or change numbers taken. Each commit on the way moves the
+// point it goes back to.
+int write_depth = 0;
+
+template <typename Body>
+bool committed_or_rolled_back(Body body) {
+    if (write_depth++ == 0) {
+        set_write_failure(WriteFailure::none);
+        mark_committed();
+    }
+    bool ok = body();
+    if (!ok) rollback_uncommitted();
+    write_depth--;
+    return ok;
+}
+
 }  // namespace
 
 NewEntry new_entry(uint8_t type, const Hash& hash, uint16_t mode) {
@@ -127,76 +144,84 @@ ObjectResult rewrite_folder(const Hash& h, const std::string_view* parts, size_t
 }
 
 bool update_tree(std::string_view path, const NewEntry& spec, bool folder_flag) {
-    std::string_view parts[kMaxComponents];
-    size_t n;
-    if (!split_components(path, parts, kMaxComponents, n) || n == 0) return false;
-    ObjectResult root = rewrite_folder(current_root_hash(), parts, n, spec, folder_flag);
-    if (!root.ok) return false;
-    return commit_root(root.hash);
+    return committed_or_rolled_back([&] {
+        std::string_view parts[kMaxComponents];
+        size_t n;
+        if (!split_components(path, parts, kMaxComponents, n) || n == 0) return false;
+        ObjectResult root = rewrite_folder(current_root_hash(), parts, n, spec, folder_flag);
+        if (!root.ok) return false;
+        return commit_root(root.hash);
+    });
 }
 
 bool write_file(std::string_view raw, const uint8_t* data, size_t len) {
     if (!(card_mounted & 1)) return false;
-    std::string resolved = resolve_path(raw);
-    std::string_view path = resolved;
-    if (path.empty()) return false;
-    size_t slash = path.rfind('/');
-    if (slash != std::string_view::npos) {
-        ObjectResult empty = put_object(nullptr, 0);
-        if (empty.ok) update_tree(path.substr(0, slash), new_entry(1, empty.hash, kFolderMode), true);
-    }
-    ObjectResult content = store_content(data, len);
-    if (!content.ok) return false;
-    return update_tree(path, new_entry(0, content.hash, kFileMode), false);
+    return committed_or_rolled_back([&] {
+        std::string resolved = resolve_path(raw);
+        std::string_view path = resolved;
+        if (path.empty()) return false;
+        size_t slash = path.rfind('/');
+        if (slash != std::string_view::npos) {
+            ObjectResult empty = put_object(nullptr, 0);
+            if (empty.ok) update_tree(path.substr(0, slash), new_entry(1, empty.hash, kFolderMode), true);
+        }
+        ObjectResult content = store_content(data, len);
+        if (!content.ok) return false;
+        return update_tree(path, new_entry(0, content.hash, kFileMode), false);
+    });
 }
 
 bool fs_commit(std::string_view folder, const Hash& folder_hash, const NewEntry& record) {
-    Folder root;
-    if (!load_folder(current_root_hash(), root)) return false;
-    int at = find_name(root, folder);
-    PendingName pending{-1, {}};
-    if (at >= 0) {
-        if (!root.entries[at].is_folder) return false;
-        repoint(root.entries[at], folder_hash, true);
-    } else {
-        if (!append_entry(root, folder, true, folder_hash, record.mode, record.user, record.user2, record.change))
-            return false;
-        pending = {static_cast<int>(root.count - 1), folder};
-    }
-    ObjectResult r = encode_folder(root, pending);
-    if (!r.ok) return false;
-    return commit_root(r.hash);
+    return committed_or_rolled_back([&] {
+        Folder root;
+        if (!load_folder(current_root_hash(), root)) return false;
+        int at = find_name(root, folder);
+        PendingName pending{-1, {}};
+        if (at >= 0) {
+            if (!root.entries[at].is_folder) return false;
+            repoint(root.entries[at], folder_hash, true);
+        } else {
+            if (!append_entry(root, folder, true, folder_hash, record.mode, record.user, record.user2, record.change))
+                return false;
+            pending = {static_cast<int>(root.count - 1), folder};
+        }
+        ObjectResult r = encode_folder(root, pending);
+        if (!r.ok) return false;
+        return commit_root(r.hash);
+    });
 }
 
 bool fs_put_file(std::string_view folder, std::string_view name, const uint8_t* data, size_t len) {
-    // Both are single names: a "/" would be walked as a path by the reader but stored
-    // as one name by the commit.
-    if (folder.empty() || name.empty() || folder.find('/') != std::string_view::npos ||
-        name.find('/') != std::string_view::npos)
-        return false;
-    FolderListing listing;
-    read_dir_at(listing, folder);
-    if (listing.status == 255) return false;
-    Folder f;
-    f.count = listing.status == 2 ? 0 : listing.count;
-    memcpy(f.entries, listing.entries, sizeof(FolderEntry) * f.count);
-    if (len > kBlockSize) return false;
-    // Plain content that begins with a chunk tag would read back as an index: wrap it.
-    ObjectResult content = has_chunk_tag(data, len, 4) ? store_chunked(data, len) : put_object(data, len);
-    if (!content.ok) return false;
-    int at = find_name(f, name);
-    PendingName pending{-1, {}};
-    if (at >= 0) {
-        if (f.entries[at].is_folder) return false;
-        f.entries[at].hash = content.hash;
-        f.entries[at].change = next_change_number();
-    } else {
-        if (!append_entry(f, name, false, content.hash, kFileMode, fs_user_names[0], fs_user_names[1],
-                          next_change_number()))
+    return committed_or_rolled_back([&] {
+        // Both are single names: a "/" would be walked as a path by the reader but stored
+        // as one name by the commit.
+        if (folder.empty() || name.empty() || folder.find('/') != std::string_view::npos ||
+            name.find('/') != std::string_view::npos)
             return false;
-        pending = {static_cast<int>(f.count - 1), name};
-    }
-    ObjectResult dir = encode_folder(f, pending);
-    if (!dir.ok) return false;
-    return fs_commit(folder, dir.hash, new_entry(1, Hash{}, kFolderMode));
+        FolderListing listing;
+        read_dir_at(listing, folder);
+        if (listing.status == 255) return false;
+        Folder f;
+        f.count = listing.status == 2 ? 0 : listing.count;
+        memcpy(f.entries, listing.entries, sizeof(FolderEntry) * f.count);
+        if (len > kBlockSize) return false;
+        // Plain content that begins with a chunk tag would read back as an index: wrap it.
+        ObjectResult content = has_chunk_tag(data, len, 4) ? store_chunked(data, len) : put_object(data, len);
+        if (!content.ok) return false;
+        int at = find_name(f, name);
+        PendingName pending{-1, {}};
+        if (at >= 0) {
+            if (f.entries[at].is_folder) return false;
+            f.entries[at].hash = content.hash;
+            f.entries[at].change = next_change_number();
+        } else {
+            if (!append_entry(f, name, false, content.hash, kFileMode, fs_user_names[0], fs_user_names[1],
+                              next_change_number()))
+                return false;
+            pending = {static_cast<int>(f.count - 1), name};
+        }
+        ObjectResult dir = encode_folder(f, pending);
+        if (!dir.ok) return false;
+        return fs_commit(folder, dir.hash, new_entry(1, Hash{}, kFolderMode));
+    });
 }

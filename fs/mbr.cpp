@@ -3,17 +3,13 @@
 #include <cstring>
 
 #include "base/byte_order.h"
-#include "board/sdcard.h"
+#include "fs/block_device.h"
 #include "kernel/console.h"
 #include "kernel/print.h"
 
 MbrPlacement mbr_scan() {
-    if (sd_addressing == 2) return {false, 0};
-    alignas(8) uint8_t sector[512] = {};
-    if (sd_rw_block(0, sector, false) != 0) {
-        memset(sector, 0, sizeof sector);
-        if (sd_rw_block(0, sector, false) != 0) return {false, 0};
-    }
+    uint8_t sector[512];
+    if (!sector_read(0, sector)) return {false, 0};
     if (sector[510] != 0x55 || sector[511] != 0xAA) {
         console_write("  sd: no MBR partition table on the card\n");
         return {false, 0};
@@ -38,7 +34,7 @@ MbrPlacement mbr_scan() {
     }
     // Rounded up in 64 bits: an end above 0xFFFFF800 has no 32-bit multiple of 2,048.
     uint64_t base = (end + 2047) / 2048 * 2048;
-    if (base + kFsAreaSectors > sd_sectors) {
+    if (base + kFsAreaSectors > block_device().sector_count()) {
         console_write("  sd: not enough room after the partitions for veskfs\n");
         return {false, 0};
     }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "board/sdcard.h"
 #include "crypto/blake3.h"
+#include "fs/block_device.h"
 
 uint8_t card_mounted = 0;
 uint32_t fs_start_sector = 65536;
@@ -11,10 +11,7 @@ ObjectIndex object_index{};
 
 namespace {
 
-// Each sector checked against the card before it is touched, retried once on failure.
-bool sector_ok(uint32_t sector, uint32_t i) {
-    return sd_addressing != 2 && uint64_t{sector} + i < sd_sectors;
-}
+WriteFailure write_failure = WriteFailure::none;
 
 uint16_t slot_of(const Hash& h) { return static_cast<uint16_t>((h[0] | h[1] << 8) & 0x0FFF); }
 
@@ -57,29 +54,14 @@ Hash hash_bytes(const uint8_t* data, size_t len) {
 }
 
 bool write_block(uint32_t sector, const uint8_t* data) {
-    alignas(8) uint8_t buf[512];
-    for (uint32_t i = 0; i < 8; i++) {
-        if (!sector_ok(sector, i)) return false;
-        memcpy(buf, data + 512 * i, 512);
-        if (sd_rw_block(sector + i, buf, true) != 0) {
-            memcpy(buf, data + 512 * i, 512);
-            if (sd_rw_block(sector + i, buf, true) != 0) return false;
-        }
-    }
+    for (uint32_t i = 0; i < 8; i++)
+        if (!sector_write(sector + i, data + 512 * i)) return false;
     return true;
 }
 
 bool read_block(uint32_t sector, uint8_t* dest) {
-    alignas(8) uint8_t buf[512];
-    for (uint32_t i = 0; i < 8; i++) {
-        if (!sector_ok(sector, i)) return false;
-        memset(buf, 0, sizeof buf);
-        if (sd_rw_block(sector + i, buf, false) != 0) {
-            memset(buf, 0, sizeof buf);
-            if (sd_rw_block(sector + i, buf, false) != 0) return false;
-        }
-        memcpy(dest + 512 * i, buf, 512);
-    }
+    for (uint32_t i = 0; i < 8; i++)
+        if (!sector_read(sector + i, dest + 512 * i)) return false;
     return true;
 }
 
@@ -112,6 +94,27 @@ void index_insert(uint32_t position) {
     }
 }
 
+WriteFailure last_write_failure() { return write_failure; }
+void set_write_failure(WriteFailure why) { write_failure = why; }
+
+const char* write_failure_text(WriteFailure why) {
+    switch (why) {
+    case WriteFailure::object_index_full: return "card full: object index";
+    case WriteFailure::history_full: return "card full: history";
+    case WriteFailure::none: break;
+    }
+    return "";
+}
+
+void index_truncate(uint32_t count, uint32_t next_block) {
+    for (uint32_t p = count; p < object_index.object_count && p < kMaxObjects; p++) object_index.entries[p] = {};
+    object_index.object_count = count;
+    object_index.next_block = next_block;
+    memset(object_index.slots, 0, sizeof object_index.slots);
+    for (uint32_t p = 0; p < count; p++)
+        if (object_index.entries[p].used) index_insert(p);
+}
+
 bool flush_index() {
     alignas(8) uint8_t block[kBlockSize];
     for (uint32_t i = 0; i < kIndexBlocks; i++) {
@@ -136,7 +139,10 @@ ObjectResult put_object(const uint8_t* data, size_t len) {
     if (len > kBlockSize) return {false, {}};
     Hash h = hash_bytes(data, len);
     if (find_object(h) >= 0) return {true, h};
-    if (object_index.object_count >= kMaxObjects) return {false, {}};
+    if (object_index.object_count >= kMaxObjects) {
+        write_failure = WriteFailure::object_index_full;
+        return {false, {}};
+    }
     uint32_t b = object_index.next_block;
     alignas(8) uint8_t block[kBlockSize] = {};
     if (len) memcpy(block, data, len);

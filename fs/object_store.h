@@ -99,7 +99,7 @@ size_t stored_name_length(const uint8_t* name, size_t len);
 int find_entry(const FolderEntry* entries, uint32_t count, std::string_view name, bool folders_only);
 Hash hash_bytes(const uint8_t* data, size_t len);
 
-// Whole 4 KiB blocks at an absolute sector; each sector retried once.
+// Whole 4 KiB blocks at an absolute sector of the block device.
 bool write_block(uint32_t sector, const uint8_t* data);
 bool read_block(uint32_t sector, uint8_t* dest);
 uint32_t data_block_sector(uint32_t block);
@@ -113,6 +113,16 @@ bool read_object_block(uint32_t position, uint8_t block[kBlockSize]);
 void index_insert(uint32_t position);
 // Writes the index blocks marked dirty, in order; false at the first failure.
 bool flush_index();
+
+// Why the last write failed, when the reason is a limit of the format.
+enum class WriteFailure { none, object_index_full, history_full };
+WriteFailure last_write_failure();
+void set_write_failure(WriteFailure why);
+// "card full: object index", "card full: history", or "" for none.
+const char* write_failure_text(WriteFailure why);
+
+// Forgets positions from `count` on and rebuilds the hash slots (a failed write).
+void index_truncate(uint32_t count, uint32_t next_block);
 
 ObjectResult put_object(const uint8_t* data, size_t len);
 ObjectResult store_content(const uint8_t* data, size_t len);

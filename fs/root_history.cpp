@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+namespace {
+struct Committed {
+    uint32_t object_count, next_block, root_count, change_counter;
+};
+Committed committed{};
+}  // namespace
+
 RootHistory root_history = [] {
     RootHistory h{};
     for (RootHistoryEntry& e : h.entries) e.parent = 0xFFFFFFFF;
@@ -46,10 +53,27 @@ bool write_superblock() {
 }
 
 bool commit_root(const Hash& root) {
-    if (root_history.root_count >= kMaxRoots) return false;
+    if (root_history.root_count >= kMaxRoots) {
+        set_write_failure(WriteFailure::history_full);
+        return false;
+    }
     uint32_t n = root_history.root_count;
     root_history.entries[n] = {root, n == 0 ? 0xFFFFFFFF : n - 1};
     root_history.root_count++;
-    if (!flush_tables()) return false;
-    return write_superblock();
+    if (!flush_tables() || !write_superblock()) return false;
+    mark_committed();
+    return true;
+}
+
+void mark_committed() {
+    committed = {object_index.object_count, object_index.next_block, root_history.root_count,
+                 root_history.change_counter};
+}
+
+void rollback_uncommitted() {
+    index_truncate(committed.object_count, committed.next_block);
+    for (uint32_t n = committed.root_count; n < root_history.root_count && n < kMaxRoots; n++)
+        root_history.entries[n] = {Hash{}, 0xFFFFFFFF};
+    root_history.root_count = committed.root_count;
+    root_history.change_counter = committed.change_counter;
 }

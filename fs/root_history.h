@@ -37,3 +37,9 @@ bool flush_tables();
 bool commit_root(const Hash& root);
 // Writes the superblock from the in-memory counts.
 bool write_superblock();
+
+// What the card holds as committed: taken after a mount, a format and every commit.
+// A write that fails puts memory back to it, so nothing it stored or appended stays
+// taken (its blocks on the card are unreferenced and handed out again).
+void mark_committed();
+void rollback_uncommitted();

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "board/sdcard.h"
+#include "fs/block_device.h"
 #include "fs/default_files.h"
 #include "fs/fs_write.h"
 #include "fs/mbr.h"
@@ -88,6 +88,7 @@ bool load_tables(const uint8_t* super) {
             if (!is_zero_hash(e.hash)) return false;
     root_history.root_count = root_count;
     root_history.change_counter = get_le32(super + 20);
+    mark_committed();
     return true;
 }
 
@@ -105,12 +106,13 @@ int fs_format() {
     if (!flush_tables()) return 1;
     memcpy(block, kMagic, 8);
     if (!write_block(fs_start_sector, block)) return 1;
+    mark_committed();
     card_mounted = 1;
     return 0;
 }
 
 void storage_mount() {
-    if (!sd_init()) {
+    if (!block_device().start()) {
         console_write("storage: no SD card -- files are read-only from the image\n");
         return;
     }
@@ -167,5 +169,6 @@ void storage_forget() {
     fs_start_sector = 65536;
     reset_index();
     reset_root_history();
+    mark_committed();
     fs_set_user_names("root");
 }

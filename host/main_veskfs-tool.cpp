@@ -1,6 +1,7 @@
 // veskfs-tool: makes SD-card images (MBR + veskfs) and moves files in and out of them,
 // with the same veskfs code as the image.
 //
+//   veskfs-tool [-v] COMMAND ...                  -v: print the mount's lines on stderr
 //   veskfs-tool mkimage IMG MIB [--unformatted]   MBR with a FAT partition, then veskfs
 //   veskfs-tool put IMG PATH [FILE]               FILE (or stdin) as PATH
 //   veskfs-tool mkdir IMG PATH
@@ -27,11 +28,27 @@ namespace {
 constexpr uint32_t kBootStart = 2048;
 constexpr uint32_t kBootSectors = 32768;
 
+constexpr const char* kHelp =
+    "usage: veskfs-tool [-v] COMMAND IMG ...\n"
+    "  mkimage IMG MIB [--unformatted]  new image: an MBR with a FAT partition, then veskfs\n"
+    "  put IMG PATH [FILE]              FILE (or stdin) as PATH\n"
+    "  mkdir IMG PATH                   a folder, with the folders on the way\n"
+    "  ls IMG [PATH]                    one folder: \"name/\" or \"name SIZE\"\n"
+    "  tree IMG [PATH]                  the whole subtree with content hashes\n"
+    "  cat IMG PATH                     the file's bytes on stdout\n"
+    "  -v                               print the mount's lines on stderr\n";
+
 int usage() {
-    fprintf(stderr,
-            "usage: veskfs-tool mkimage IMG MIB [--unformatted] | put IMG PATH [FILE] | mkdir IMG PATH |\n"
-            "                   ls IMG [PATH] | tree IMG [PATH] | cat IMG PATH\n");
+    fputs(kHelp, stderr);
     return 2;
+}
+
+bool verbose = false;
+
+// What a failed write says: the limit of the card that was reached, when one was.
+void write_failed(const char* what, const std::string& path) {
+    const char* why = write_failure_text(last_write_failure());
+    fprintf(stderr, "veskfs-tool: %s %s failed%s%s\n", what, path.c_str(), *why ? ": " : "", why);
 }
 
 bool read_all(int fd, std::vector<uint8_t>& out) {
@@ -66,7 +83,8 @@ bool mount(const std::string& image) {
         return false;
     }
     storage_mount();
-    fputs(host_console_take().c_str(), stderr);
+    std::string said = host_console_take();
+    if (verbose) fputs(said.c_str(), stderr);
     if (!(card_mounted & 1)) {
         fprintf(stderr, "veskfs-tool: no veskfs on %s\n", image.c_str());
         return false;
@@ -79,6 +97,15 @@ bool mount(const std::string& image) {
 int main(int argc, char** argv) {
     host_console_echo(false);
     fs_set_current_folder(std::string());  // paths are taken from the root
+    if (argc > 1 && strcmp(argv[1], "-v") == 0) {
+        verbose = true;
+        argv++;
+        argc--;
+    }
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        fputs(kHelp, stdout);
+        return 0;
+    }
     if (argc < 3) return usage();
     std::string cmd = argv[1], image = argv[2];
     if (cmd == "mkimage") {
@@ -106,14 +133,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!write_file(path, data.data(), data.size())) {
-            fprintf(stderr, "veskfs-tool: writing %s failed\n", path.c_str());
+            write_failed("writing", path);
             return 1;
         }
         return 0;
     }
     if (cmd == "mkdir") {
-        if (argc < 4 || !card_ops().make_folder(path)) {
-            fprintf(stderr, "veskfs-tool: mkdir %s failed\n", path.c_str());
+        if (argc < 4) return usage();
+        if (!card_ops().make_folder(path)) {
+            write_failed("mkdir", path);
             return 1;
         }
         return 0;

@@ -1,6 +1,7 @@
 #include <functional>
 #include <map>
 
+#include "fake_disk.h"
 #include "fs_fixture.h"
 
 namespace {
@@ -11,6 +12,12 @@ namespace {
 class CrashTest : public CardTest {
 protected:
     std::map<std::string, std::string> committed;
+    FakeDisk disk{kCardSectors};
+
+    void SetUp() override {
+        CardTest::SetUp();
+        disk.sectors[0] = host_sdcard_snapshot()[0];  // the empty partition table
+    }
 
     void commit(const std::string& path, const std::string& text) {
         ASSERT_TRUE(write_text(path, text)) << path;
@@ -26,17 +33,18 @@ protected:
 
     void cut_every_write(const std::string& path, const std::string& text) {
         const std::string old = committed.count(path) ? committed[path] : "<none>";
-        const HostCardSectors before = host_sdcard_snapshot();
-        host_sdcard_reset_stats();
+        const FakeDisk::Sectors before = disk.sectors;
+        const uint64_t start = disk.writes;
         ASSERT_TRUE(write_text(path, text));
-        const uint64_t writes = host_sdcard_stats().writes;
+        const uint64_t writes = disk.writes - start;
         ASSERT_GT(writes, 20u);
         for (uint64_t cut = 0; cut < writes; cut++) {
             std::string when = "cut after " + std::to_string(cut) + " of " + std::to_string(writes) + " writes";
-            host_sdcard_restore(before);
+            disk.sectors = before;
             remount();
-            host_sdcard_cut_writes_after(static_cast<int64_t>(cut));
+            disk.cut_after(cut, FakeDisk::Tear::dropped);
             write_text(path, text);
+            disk.power_on();
             ASSERT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n") << when;
             expect_committed(path, when);
             std::string now = read_text(path);
@@ -48,7 +56,7 @@ protected:
             expect_committed(path, when);
             if (HasFailure()) return;
         }
-        host_sdcard_restore(before);
+        disk.sectors = before;
         remount();
     }
 };

@@ -189,6 +189,40 @@ TEST_F(VeskfsTest, LimitsAreRefused) {
     Hash root = current_root_hash();
     EXPECT_FALSE(write_text("more", "m"));
     EXPECT_EQ(current_root_hash(), root);
+    EXPECT_STREQ(write_failure_text(last_write_failure()), "card full: history");
+}
+
+// A write that fails half way gives back every index position, root and change number
+// it took, in memory and at the next mount: a failed big write does not fill the card.
+TEST_F(VeskfsTest, FailedWriteTakesNothing) {
+    ASSERT_TRUE(write_text("kept.txt", "kept"));
+    const uint32_t objects = object_index.object_count, blocks = object_index.next_block;
+    const uint32_t roots = root_history.root_count, changes = root_history.change_counter;
+    std::vector<uint8_t> too_many(size_t{kMaxObjects} * kBlockSize);  // more distinct chunks than positions
+    for (uint32_t c = 0; c < kMaxObjects; c++) put_le32(too_many.data() + size_t{c} * kBlockSize, c);
+    EXPECT_FALSE(write_file("big.bin", too_many.data(), too_many.size()));
+    EXPECT_STREQ(write_failure_text(last_write_failure()), "card full: object index");
+    EXPECT_EQ(object_index.object_count, objects);
+    EXPECT_EQ(object_index.next_block, blocks);
+    EXPECT_EQ(root_history.root_count, roots);
+    EXPECT_EQ(root_history.change_counter, changes);
+    EXPECT_EQ(find_object(hash_bytes(too_many.data(), kBlockSize)), -1);
+
+    // A write error in the commit itself.
+    host_sdcard_cut_writes_after(3);
+    EXPECT_FALSE(write_text("small.txt", "small"));
+    host_sdcard_cut_writes_after(-1);
+    EXPECT_EQ(object_index.object_count, objects);
+    EXPECT_EQ(root_history.root_count, roots);
+    EXPECT_EQ(last_write_failure(), WriteFailure::none);
+
+    ASSERT_TRUE(write_text("after.txt", "after"));
+    uint8_t super[kBlockSize];
+    ASSERT_TRUE(read_block(kBase, super));
+    EXPECT_EQ(get_le32(super + 8), objects + 2);  // the content and the new root
+    EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");
+    EXPECT_EQ(read_text("kept.txt"), "kept");
+    EXPECT_EQ(read_text("after.txt"), "after");
 }
 
 // A folder never replaces a file (nor a file a folder): the write fails and both stay.

@@ -1,0 +1,67 @@
+"""veskfs-tool on image files: quiet mounts unless -v, --help, a damaged card left as it
+is, and a write that hits a limit of the card says which."""
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+TOOL = pathlib.Path(os.environ.get("VESK_BUILD", "build/host")).resolve() / "veskfs-tool"
+work = pathlib.Path(tempfile.mkdtemp(prefix="vesk-tool-"))
+BASE = 34816 * 512  # the image's veskfs area, after its 16 MiB FAT partition
+OTHER = "storage: the space after the partitions holds other data -- veskfs not mounted\n"
+
+
+def tool(*args, data=None):
+    r = subprocess.run([str(TOOL), *map(str, args)], input=data, capture_output=True)
+    return r.returncode, r.stdout.decode(errors="replace"), r.stderr.decode(errors="replace")
+
+
+def check(what, got, want):
+    if got != want:
+        print(f"FAIL {what}: {got!r} != {want!r}")
+        return 0
+    return 1
+
+
+def main():
+    if not TOOL.exists():
+        print(f"missing {TOOL}: build first (bash scripts/build.sh)")
+        return 1
+    img = work / "card.img"
+    ok = total = 0
+
+    def case(what, got, want):
+        nonlocal ok, total
+        total += 1
+        ok += check(what, got, want)
+
+    code, out, err = tool("--help")
+    case("--help", (code, all(c in out for c in ("mkimage", "put", "mkdir", "ls", "tree", "cat", "-v"))), (0, True))
+    case("mkimage", tool("mkimage", img, 128), (0, "", ""))
+    case("put", tool("put", img, "docs/a.txt", data=b"Hello"), (0, "", ""))
+    case("quiet ls", tool("ls", img, "docs"), (0, "a.txt 5\n", ""))
+    code, out, err = tool("-v", "ls", img, "docs")
+    case("-v ls", (code, out, err.endswith("storage: veskfs mounted (sector 34816)\n")), (0, "a.txt 5\n", True))
+
+    # A zeroed first superblock sector: not mounted, nothing written.
+    card = bytearray(img.read_bytes())
+    damaged = bytearray(card)
+    damaged[BASE:BASE + 512] = bytes(512)
+    img.write_bytes(damaged)
+    code, out, err = tool("-v", "ls", img)
+    case("damaged ls", (code, OTHER in err, img.read_bytes() == damaged), (1, True, True))
+    img.write_bytes(card)
+    case("restored cat", tool("cat", img, "docs/a.txt"), (0, "Hello", ""))
+
+    # More distinct 4 KiB chunks than the object index has positions.
+    big = b"".join(i.to_bytes(4, "little") * 1024 for i in range(4200))
+    case("full index", tool("put", img, "big.bin", data=big),
+         (1, "", "veskfs-tool: writing big.bin failed: card full: object index\n"))
+    case("after a failed write", tool("put", img, "docs/b.txt", data=b"still room"), (0, "", ""))
+    case("read back", tool("cat", img, "docs/b.txt"), (0, "still room", ""))
+    print(f"{ok} passed, {total - ok} failed")
+    return 0 if ok == total else 1
+
+
+sys.exit(main())
