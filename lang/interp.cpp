@@ -1,5 +1,7 @@
 #include "lang/interp.h"
 
+#include "lang/interp_ops.h"
+
 #include <cmath>
 #include <memory>
 
@@ -18,13 +20,15 @@ constexpr uint64_t kLateBit = uint64_t{1} << 31;
 
 Value func_value(uint64_t index) { return Value::adopt(value_word(TAG_FUNC, index)); }
 
-void set_error(Interpreter& in, std::string text) {
-    if (!in.pending_error) in.pending_error = std::move(text);
-}
-
 uint64_t operand_register_bound(const IrOperand& o) {
     bool reg = o.kind == OperandKind::Register || o.kind == OperandKind::RegisterAlt;
     return reg ? o.reg + 1 : 0;
+}
+
+}  // namespace
+
+void interp_set_error(Interpreter& in, std::string text) {
+    if (!in.pending_error) in.pending_error = std::move(text);
 }
 
 uint64_t register_count(const IrFunction& f) {
@@ -45,9 +49,7 @@ uint64_t register_count(const IrFunction& f) {
 
 // ---- names the interpreter answers itself ----
 
-enum class OwnName : uint8_t {
-    None, Print, Sin, Cos, Floor, Ceil, Sqrt, Abs, Round, Time, ListNew, ListPush, ListGet, ListSet,
-};
+namespace {
 
 struct OwnNameRow {
     std::string_view name;
@@ -72,6 +74,8 @@ constexpr OwnNameRow kOwnNames[] = {
     {"요소설정", OwnName::ListSet}, {"ตั้งรายการ", OwnName::ListSet},
 };
 
+}  // namespace
+
 OwnName own_name(std::string_view name) {
     for (const OwnNameRow& r : kOwnNames) {
         if (r.name == name) return r.which;
@@ -87,6 +91,8 @@ uint64_t own_min_args(OwnName n) {
     default: return 0;
     }
 }
+
+namespace {
 
 double seconds_since_boot() { return static_cast<double>(uptime_us()) / 1000000.0; }
 
@@ -106,6 +112,8 @@ Value math1(OwnName n, const Value* args, uint64_t count) {
     }
     return Value::adopt(fp_result(r, x, x));
 }
+
+}  // namespace
 
 Value answer_own(OwnName n, const Value* args, uint64_t count) {
     switch (n) {
@@ -143,6 +151,8 @@ Value kernel_call(std::string_view name, const Value* args, uint64_t count) {
     builtin_not_implemented(name.data(), name.size());
     return Value::none();
 }
+
+namespace {
 
 // What a name called by name reaches; resolved once per run and kept in the operand.
 enum class Target : uint8_t { Program = 1, Kernel, Own, Builtin };
@@ -183,8 +193,9 @@ Value call_by_name(Interpreter& in, const IrOperand& callee, const Value* args, 
 
 bool truthy_number(double d) { return d != 0; }  // NaN counts as nonzero
 
-Value binary(Interpreter& in, uint8_t op, const Value& a, const Value& b) {
-    (void)in;
+}  // namespace
+
+Value interp_binary(uint8_t op, const Value& a, const Value& b) {
     if (a.is_number() && b.is_number()) {
         double x = a.as_number(), y = b.as_number();
         switch (static_cast<BinOpKind>(op)) {
@@ -223,13 +234,15 @@ Value binary(Interpreter& in, uint8_t op, const Value& a, const Value& b) {
     return Value::none();
 }
 
-Value unary(uint8_t op, const Value& v) {
+Value interp_unary(uint8_t op, const Value& v) {
     if (op == 0) {
         return v.is_number() ? Value::number(-v.as_number()) : value_neg(v);
     }
     if (op == 2 || op == 3) return v;
     return Value::boolean(!value_truthy(v));
 }
+
+namespace {
 
 Value call_instr(Interpreter& in, const IrInstr& i, const Value* regs, uint64_t n) {
     // Small argument lists stay on the stack; the register file is the call's one
@@ -254,7 +267,7 @@ Value call_instr(Interpreter& in, const IrInstr& i, const Value* regs, uint64_t 
         }
         return interp_call(in, static_cast<uint32_t>(index), args, count);
     }
-    set_error(in, "call of a value that is not a function (" + value_to_text(callee) + ")");
+    interp_set_error(in, "call of a value that is not a function (" + value_to_text(callee) + ")");
     return Value::none();
 }
 
@@ -274,10 +287,10 @@ void run_instr(Interpreter& in, const IrInstr& i, Value* regs, uint64_t n) {
     case Opcode::Binary: {
         Value a = interp_operand(in, i.a, regs, n);
         Value b = interp_operand(in, i.b, regs, n);
-        put(binary(in, i.op, a, b));
+        put(interp_binary(i.op, a, b));
         return;
     }
-    case Opcode::Unary: put(unary(i.op, interp_operand(in, i.a, regs, n))); return;
+    case Opcode::Unary: put(interp_unary(i.op, interp_operand(in, i.a, regs, n))); return;
     case Opcode::Call: put(call_instr(in, i, regs, n)); return;
     case Opcode::List: put(list_instr(in, i, regs, n)); return;
     case Opcode::Index: {
@@ -287,8 +300,7 @@ void run_instr(Interpreter& in, const IrInstr& i, Value* regs, uint64_t n) {
         return;
     }
     case Opcode::Asm: {
-        static constexpr std::string_view kAsm = "asm (inline assembly is compiled, not interpreted)";
-        builtin_not_implemented(kAsm.data(), kAsm.size());
+        builtin_not_implemented(kAsmRefused.data(), kAsmRefused.size());
         put(Value::none());
         return;
     }
@@ -312,10 +324,13 @@ void interp_start(Interpreter& in, const IrProgram& program) {
     in.run_id = g_next_run_id++;
     in.function_index.clear();
     in.register_counts.clear();
+    in.exec.clear();
     for (size_t k = 0; k < program.functions.size(); k++) {
         in.function_index[program.functions[k].name] = static_cast<uint32_t>(k);
         in.register_counts.push_back(register_count(program.functions[k]));
     }
+    kernel_ensure_init();
+    for (const IrFunction& f : program.functions) in.exec.push_back(build_exec_function(in, f));
 }
 
 Value interp_operand(Interpreter& in, const IrOperand& o, const Value* regs, uint64_t n) {
@@ -362,11 +377,13 @@ Value interp_builtin(Interpreter& in, std::string_view name, const Value* args, 
     return call_target(in, resolve_target(in, name), name, args, count);
 }
 
-Value interp_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t count) {
+namespace {
+
+Value walk_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t count) {
     if (in.pending_error) return Value::none();
     const IrFunction& f = in.program->functions[fn];
     if (in.depth >= kMaxCallDepth) {
-        set_error(in, "call depth over " + std::to_string(kMaxCallDepth) + " in " + f.name + "()");
+        interp_set_error(in, "call depth over " + std::to_string(kMaxCallDepth) + " in " + f.name + "()");
         return Value::none();
     }
     in.depth++;
@@ -378,9 +395,9 @@ Value interp_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t coun
         const IrBlock& b = f.blocks[block];
         for (const IrInstr& i : b.instrs) {
             run_instr(in, i, regs.get(), n);
-            if (in.steps_left-- == 0) set_error(in, "step limit reached");
+            if (in.steps_left-- == 0) interp_set_error(in, "step limit reached");
             if (in.heap_limit != 0 && heap_bytes_in_use() > in.heap_limit) {
-                set_error(in, "memory limit reached");
+                interp_set_error(in, "memory limit reached");
             }
             if (in.pending_error) goto done;
         }
@@ -403,4 +420,11 @@ Value interp_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t coun
 done:
     in.depth--;
     return std::move(regs[0]);
+}
+
+}  // namespace
+
+Value interp_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t count) {
+    if (in.walk_ir) return walk_call(in, fn, args, count);
+    return exec_call(in, fn, reinterpret_cast<const uint64_t*>(args), nullptr, count);
 }

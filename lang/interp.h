@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lang/exec_form.h"
 #include "lang/ir.h"
 #include "runtime/value.h"
 
@@ -27,10 +28,17 @@ struct Interpreter {
     uint64_t steps_left = UINT64_MAX;              // instructions still allowed
     uint64_t heap_limit = 0;                       // kernel-heap bytes; 0 for no limit
     bool (*builtin_allowed)(std::string_view) = nullptr;  // others give none
+    // What runs: one execution form per function, and the run's value stack, whose
+    // windows are the active calls' register files. The plain walk over the IR stays
+    // for tests that compare the two.
+    std::vector<ExecFunction> exec;
+    ValueStack stack;
+    bool walk_ir = false;
 };
 
-// Prepares a run of program: the function index (a later function of a name wins) and
-// the register file sizes.
+// Prepares a run of program: the function index (a later function of a name wins), the
+// register file sizes and the execution forms. The bounds and builtin_allowed are read
+// here, so they are set before.
 void interp_start(Interpreter& in, const IrProgram& program);
 Value interp_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t count);
 Value interp_operand(Interpreter& in, const IrOperand& o, const Value* regs, uint64_t n);

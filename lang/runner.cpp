@@ -73,10 +73,11 @@ void run_main(const RunRequest& rq) {
     {
         RunContextScope scope(run);
         Interpreter in;
-        interp_start(in, *rq.program);
         if (rq.step_limit != 0) in.steps_left = rq.step_limit;
         in.heap_limit = rq.heap_limit;
         in.builtin_allowed = rq.builtin_allowed;
+        in.walk_ir = rq.walk_ir;
+        interp_start(in, *rq.program);
         auto main = in.function_index.find("__main__");
         if (main != in.function_index.end()) {
             interp_call(in, main->second, nullptr, 0);

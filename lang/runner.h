@@ -18,6 +18,7 @@ struct RunRequest {
     uint64_t step_limit = 0;
     uint64_t heap_limit = 0;
     bool (*builtin_allowed)(std::string_view) = nullptr;
+    bool walk_ir = false;  // tests: run the IR as it is, not its execution form
 };
 
 std::optional<std::string> run_path(std::string_view path, const std::vector<std::string>& args);

@@ -36,6 +36,8 @@ uint64_t rt_builtin(const char* name, uint64_t name_len, const uint64_t* args, u
     return builtin_call(name, name_len, reinterpret_cast<const Value*>(args), argc).release_bits();
 }
 
+void builtin_reports_forget() { reported_builtins().clear(); }
+
 void builtin_not_implemented(const char* name, uint64_t len) {
     std::string_view n(name, len);
     auto& reported = reported_builtins();

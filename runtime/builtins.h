@@ -17,6 +17,8 @@ struct BuiltinFamilyResult {
 Value builtin_call(const char* name, uint64_t len, const Value* args, uint64_t count);
 // Prints "[veskrt] builtin not implemented: NAME" the first time NAME is seen in a boot.
 void builtin_not_implemented(const char* name, uint64_t len);
+// Tests: forget which names were reported, so the next run reports them again.
+void builtin_reports_forget();
 
 // The families, in dispatch order. Each answers handled = 0 for names it does not know.
 BuiltinFamilyResult builtin_gfx_family(const char* name, uint64_t len, const Value* args,
@@ -28,3 +30,7 @@ BuiltinFamilyResult builtin_net_names(const char* name, uint64_t len, const Valu
                                       uint64_t count);
 // The 46 core names.
 BuiltinFamilyResult builtin_core(const char* name, uint64_t len, const Value* args, uint64_t count);
+// A core name found once and called many times (the interpreter resolves names per run):
+// the name's id, or -1 when it is not a core name.
+int builtin_core_find(const char* name, uint64_t len);
+Value builtin_core_run(int id, const Value* args, uint64_t count);

@@ -215,6 +215,15 @@ Value run_core(Core id, const Value* args, uint64_t count) {
 
 }  // namespace
 
+int builtin_core_find(const char* name, uint64_t len) {
+    const NameEntry<Core>* e = find_name(kCoreNames, name, len);
+    return e ? static_cast<int>(e->id) : -1;
+}
+
+Value builtin_core_run(int id, const Value* args, uint64_t count) {
+    return run_core(static_cast<Core>(id), count == 0 ? nullptr : args, count);
+}
+
 BuiltinFamilyResult builtin_core(const char* name, uint64_t len, const Value* args,
                                  uint64_t count) {
     const NameEntry<Core>* e = find_name(kCoreNames, name, len);

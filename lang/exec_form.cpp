@@ -1,0 +1,307 @@
+#include "lang/exec_form.h"
+
+#include <map>
+
+#include "lang/interp_ops.h"
+#include "runtime/builtins.h"
+
+uint64_t* stack_push(ValueStack& s, uint64_t words, StackMark& mark) {
+    mark = {s.chunk, s.used};
+    if (s.chunks.empty() || s.used + words > s.sizes[s.chunk]) {
+        size_t next = s.chunks.empty() ? 0 : s.chunk + 1;
+        if (next == s.chunks.size() || s.sizes[next] < words) {
+            // Chunks after the one in use hold no window, so a small one can be replaced.
+            uint64_t size = words > 16384 ? words : 16384;
+            if (next == s.chunks.size()) {
+                s.chunks.emplace_back();
+                s.sizes.push_back(0);
+            }
+            s.chunks[next] = std::make_unique<uint64_t[]>(size);
+            s.sizes[next] = size;
+        }
+        s.chunk = next;
+        s.used = 0;
+    }
+    uint64_t* window = s.chunks[s.chunk].get() + s.used;
+    s.used += words;
+    return window;
+}
+
+namespace {
+
+constexpr uint32_t kNoSlot = UINT32_MAX;
+
+bool is_register(const IrOperand& o) {
+    return o.kind == OperandKind::Register || o.kind == OperandKind::RegisterAlt;
+}
+
+bool has_dest(const IrInstr& i) {
+    return static_cast<uint8_t>(i.opcode) < 22;
+}
+
+struct Builder {
+    Interpreter& in;
+    const IrFunction& f;
+    ExecFunction out;
+    uint64_t n = 0;
+    std::vector<uint32_t> reads, writes;
+    std::vector<uint32_t> folded;  // a temporary's constant slot, or kNoSlot
+    std::map<uint64_t, uint32_t> constant_slots;
+
+    Builder(Interpreter& i, const IrFunction& fn) : in(i), f(fn) {}
+
+    // Temporaries: registers of unnamed single-assignment locals.
+    bool is_temp(uint64_t r) const {
+        if (r <= f.param_count || r >= n) return false;
+        uint64_t local = r - f.param_count - 1;
+        return local < f.locals.size() && f.locals[local].is_var == 0 && !f.locals[local].name;
+    }
+
+    uint32_t constant(uint64_t word) {
+        auto hit = constant_slots.find(word);
+        if (hit != constant_slots.end()) return hit->second;
+        auto slot = static_cast<uint32_t>(n + out.constants.size());
+        out.constants.push_back(word);
+        constant_slots.emplace(word, slot);
+        return slot;
+    }
+
+    uint32_t slot(const IrOperand& o) {
+        if (is_register(o)) {
+            uint32_t k = folded[o.reg];
+            return k != kNoSlot ? k : static_cast<uint32_t>(o.reg);
+        }
+        // Literal strings stay alive in the run's literal cache, function values and the
+        // rest own nothing: the words can sit in the window unowned.
+        return constant(interp_operand(in, o, nullptr, 0).bits());
+    }
+
+    void count_uses() {
+        reads.assign(n, 0);
+        writes.assign(n, 0);
+        auto read = [&](const IrOperand& o) {
+            if (is_register(o)) reads[o.reg]++;
+        };
+        for (const IrBlock& b : f.blocks) {
+            for (const IrInstr& i : b.instrs) {
+                if (has_dest(i)) writes[i.dest]++;
+                read(i.a);
+                read(i.b);
+                read(i.c);
+                for (const IrOperand& o : i.args) read(o);
+            }
+            if (b.term.kind == IrTerminator::Branch) read(b.term.cond);
+        }
+    }
+
+    // A temporary written once, by a Move of a constant, is that constant wherever it
+    // is read (the lowering writes temporaries before it reads them).
+    void fold_constant_temps() {
+        folded.assign(n, kNoSlot);
+        for (const IrBlock& b : f.blocks) {
+            for (const IrInstr& i : b.instrs) {
+                if (i.opcode == Opcode::Move && writes[i.dest] == 1 && is_temp(i.dest) &&
+                    !is_register(i.a)) {
+                    folded[i.dest] = slot(i.a);
+                }
+            }
+        }
+    }
+
+    uint32_t args(const std::vector<IrOperand>& operands) {
+        auto first = static_cast<uint32_t>(out.arg_slots.size());
+        for (const IrOperand& o : operands) out.arg_slots.push_back(slot(o));
+        return first;
+    }
+
+    uint32_t name(const std::string& text) {
+        out.names.push_back(text);
+        return static_cast<uint32_t>(out.names.size() - 1);
+    }
+
+    ExecInstr call(const IrInstr& i, uint32_t dest) {
+        ExecInstr x{ExecOp::CallValue};
+        x.d = dest;
+        x.n = static_cast<uint32_t>(i.args.size());
+        x.e = args(i.args);
+        if (i.a.kind != OperandKind::FnName) {
+            x.a = slot(i.a);
+            return x;
+        }
+        const std::string& callee = i.a.text;
+        auto program_fn = in.function_index.find(callee);
+        if (program_fn != in.function_index.end()) {
+            x.op = ExecOp::CallProgram;
+            x.a = program_fn->second;
+            return x;
+        }
+        if (is_kernel_call(callee)) {
+            x.op = ExecOp::CallKernel;
+            x.a = name(callee);
+            return x;
+        }
+        OwnName own = own_name(callee);
+        if (own != OwnName::None && x.n >= own_min_args(own)) {
+            x.op = ExecOp::CallOwn;
+            x.sub = static_cast<uint8_t>(own);
+            return x;
+        }
+        if (in.builtin_allowed && !in.builtin_allowed(callee)) {
+            x.op = ExecOp::CallNone;
+            return x;
+        }
+        if (callee == "__vesk_global" && x.n == 1) {
+            uint64_t key = out.arg_slots[x.e];
+            if (key >= n && word_tag(out.constants[key - n]) == TAG_STRING) {
+                Value text = Value::borrow(out.constants[key - n]);
+                out.globals.push_back(GlobalRead{std::string(string_text(text))});
+                x.op = ExecOp::Global;
+                x.a = static_cast<uint32_t>(out.globals.size() - 1);
+                return x;
+            }
+        }
+        int core = builtin_core_find(callee.data(), callee.size());
+        if (core >= 0) {
+            x.op = ExecOp::CallCore;
+            x.a = static_cast<uint32_t>(core);
+            return x;
+        }
+        x.op = ExecOp::CallBuiltin;
+        x.a = name(callee);
+        return x;
+    }
+
+    // The instruction for i writing `dest`; false when it does nothing.
+    bool instr(const IrInstr& i, uint32_t dest, ExecInstr& x) {
+        switch (i.opcode) {
+        case Opcode::Move:
+            x = {ExecOp::Move, 0, dest, slot(i.a)};
+            return true;
+        case Opcode::Binary:
+            if (i.op > 12) {
+                x = {ExecOp::SetNone, 0, dest};
+                return true;
+            }
+            x = {static_cast<ExecOp>(i.op), 0, dest, slot(i.a), slot(i.b)};
+            return true;
+        case Opcode::Unary: x = {ExecOp::Unary, i.op, dest, slot(i.a)}; return true;
+        case Opcode::Call: x = call(i, dest); return true;
+        case Opcode::List:
+            x = {ExecOp::List, 0, dest};
+            x.n = static_cast<uint32_t>(i.args.size());
+            x.e = args(i.args);
+            return true;
+        case Opcode::Index: x = {ExecOp::Index, 0, dest, slot(i.a), slot(i.b)}; return true;
+        case Opcode::Asm: x = {ExecOp::Asm, 0, dest}; return true;
+        case Opcode::IndexStore:
+            x = {ExecOp::IndexStore, 0, 0, slot(i.a), slot(i.b), slot(i.c)};
+            return true;
+        default:
+            if (!has_dest(i)) return false;
+            x = {ExecOp::SetNone, 0, dest};
+            return true;
+        }
+    }
+
+    static bool is_compare(const ExecInstr& x) {
+        return x.op >= ExecOp::Eq && x.op <= ExecOp::Ge;
+    }
+
+    void build() {
+        n = register_count(f);
+        out.registers = static_cast<uint32_t>(n);
+        out.params = static_cast<uint32_t>(f.param_count);
+        count_uses();
+        fold_constant_temps();
+        bool bounded = in.steps_left != UINT64_MAX || in.heap_limit != 0;
+        std::vector<uint32_t> block_pc(f.blocks.size());
+        std::vector<size_t> patches;  // jumps whose d and e are still block numbers
+        for (size_t bi = 0; bi < f.blocks.size(); bi++) {
+            const IrBlock& b = f.blocks[bi];
+            block_pc[bi] = static_cast<uint32_t>(out.code.size());
+            if (bounded) out.code.push_back({ExecOp::Check});
+            for (size_t k = 0; k < b.instrs.size(); k++) {
+                const IrInstr& i = b.instrs[k];
+                if (i.opcode == Opcode::Move && !is_register(i.a) && is_temp(i.dest) &&
+                    folded[i.dest] != kNoSlot) {
+                    continue;  // read as its constant
+                }
+                auto dest = static_cast<uint32_t>(i.dest);
+                // `t = ...; Move c <- t` with t read only there: write c directly.
+                bool fold_move = false;
+                if (has_dest(i) && k + 1 < b.instrs.size()) {
+                    const IrInstr& next = b.instrs[k + 1];
+                    if (next.opcode == Opcode::Move && is_register(next.a) && next.a.reg == i.dest &&
+                        is_temp(i.dest) && writes[i.dest] == 1 && reads[i.dest] == 1) {
+                        dest = static_cast<uint32_t>(next.dest);
+                        fold_move = true;
+                    }
+                }
+                ExecInstr x{ExecOp::SetNone};
+                if (instr(i, dest, x)) {
+                    out.code.push_back(x);
+                    if (bounded) out.code.push_back({ExecOp::Check});
+                }
+                if (fold_move) k++;
+            }
+            if (terminator(b, bi, block_pc[bi])) patches.push_back(out.code.size() - 1);
+        }
+        auto exit_pc = static_cast<uint32_t>(out.code.size());
+        out.code.push_back({ExecOp::Return});
+        auto target = [&](uint32_t block) {
+            return block < block_pc.size() ? block_pc[block] : exit_pc;
+        };
+        for (size_t p : patches) {
+            out.code[p].d = target(out.code[p].d);
+            if (out.code[p].op != ExecOp::Jump) out.code[p].e = target(out.code[p].e);
+        }
+    }
+
+    // Emits the block's way out; true when that is a jump whose targets are still
+    // block numbers.
+    bool terminator(const IrBlock& b, size_t bi, uint32_t block_start) {
+        const IrTerminator& t = b.term;
+        switch (t.kind) {
+        case IrTerminator::Jump: {
+            if (t.next_block == bi + 1 && bi + 1 < f.blocks.size()) return false;  // falls through
+            uint32_t to = t.next_block < f.blocks.size() ? static_cast<uint32_t>(t.next_block) : UINT32_MAX;
+            out.code.push_back({ExecOp::Jump, 0, to});
+            return true;
+        }
+        case IrTerminator::Branch: {
+            // The first case that matches either truth, else the default.
+            uint64_t when_true = t.default_block, when_false = t.default_block;
+            bool seen_true = false, seen_false = false;
+            for (const IrCase& c : t.cases) {
+                if (c.when && !seen_true) when_true = c.next_block, seen_true = true;
+                if (!c.when && !seen_false) when_false = c.next_block, seen_false = true;
+            }
+            auto block = [&](uint64_t k) {
+                return k < f.blocks.size() ? static_cast<uint32_t>(k) : UINT32_MAX;
+            };
+            ExecInstr x{ExecOp::Branch, 0, block(when_true), slot(t.cond), 0, block(when_false)};
+            // A compare whose result only this branch reads decides it directly.
+            if (is_register(t.cond) && out.code.size() > block_start && is_compare(out.code.back()) &&
+                out.code.back().d == t.cond.reg && is_temp(t.cond.reg) && reads[t.cond.reg] == 1) {
+                ExecInstr cmp = out.code.back();
+                out.code.pop_back();
+                x.op = static_cast<ExecOp>(static_cast<uint8_t>(ExecOp::JumpEq) +
+                                           (static_cast<uint8_t>(cmp.op) - static_cast<uint8_t>(ExecOp::Eq)));
+                x.a = cmp.a;
+                x.b = cmp.b;
+            }
+            out.code.push_back(x);
+            return true;
+        }
+        default: out.code.push_back({ExecOp::Return}); return false;
+        }
+    }
+};
+
+}  // namespace
+
+ExecFunction build_exec_function(Interpreter& in, const IrFunction& f) {
+    Builder b(in, f);
+    b.build();
+    return std::move(b.out);
+}

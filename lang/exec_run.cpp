@@ -1,0 +1,268 @@
+// The execution form's instruction loop: threaded dispatch over small instructions,
+// operands read in place from the call's window, reference counts touched only for
+// words that name an object.
+#include <cmath>
+
+#include "kernel/heap.h"
+#include "lang/interp_ops.h"
+#include "runtime/builtins.h"
+#include "runtime/rt_table.h"
+#include "runtime/state_store.h"
+
+namespace {
+
+constexpr uint64_t kLateBit = uint64_t{1} << 31;
+
+// A window word seen as the Value it holds, without touching its count.
+const Value& as_value(const uint64_t& w) { return *reinterpret_cast<const Value*>(&w); }
+const Value* as_values(const uint64_t* w) { return reinterpret_cast<const Value*>(w); }
+
+// Stores an owned word into a slot, dropping what the slot held.
+inline void put(uint64_t* slots, uint32_t d, uint64_t w) {
+    uint64_t old = slots[d];
+    slots[d] = w;
+    word_release(old);
+}
+
+inline uint64_t number_result(double r, double x, double y) {
+    return r == r ? number_word(double_to_word(r)) : fp_result(r, x, y);
+}
+
+// fmod, with whole numbers taking integer division (exact, so the result is identical;
+// a zero keeps the sign of the dividend as fmod's does).
+inline double remainder_of(double x, double y) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (x > -kExact && x < kExact && y > -kExact && y < kExact) {
+        auto xi = static_cast<int64_t>(x), yi = static_cast<int64_t>(y);
+        if (static_cast<double>(xi) == x && static_cast<double>(yi) == y && yi != 0) {
+            int64_t r = xi % yi;
+            return r != 0 ? static_cast<double>(r) : std::copysign(0.0, x);
+        }
+    }
+    return std::fmod(x, y);
+}
+
+inline bool compare(ExecOp op, double x, double y) {
+    switch (op) {
+    case ExecOp::Eq: return x == y;
+    case ExecOp::Ne: return x != y;
+    case ExecOp::Lt: return x < y;
+    case ExecOp::Gt: return x > y;
+    case ExecOp::Le: return x <= y;
+    default: return x >= y;
+    }
+}
+
+inline bool truthy(uint64_t w) {
+    if (w == kTrueWord) return true;
+    if (w == kFalseWord) return false;
+    return value_truthy(as_value(w));
+}
+
+// Argument words gathered for a builtin; borrowed from the window, which nothing else
+// changes while the builtin runs.
+struct Args {
+    uint64_t inline_words[8];
+    std::unique_ptr<uint64_t[]> heap;
+    uint64_t* words = inline_words;
+    Args(const uint64_t* slots, const uint32_t* which, uint32_t count) {
+        if (count > 8) {
+            heap = std::make_unique<uint64_t[]>(count);
+            words = heap.get();
+        }
+        for (uint32_t k = 0; k < count; k++) words[k] = slots[which[k]];
+    }
+    const Value* values() const { return as_values(words); }
+};
+
+bool check_bounds(Interpreter& in) {
+    if (in.steps_left-- == 0) interp_set_error(in, "step limit reached");
+    if (in.heap_limit != 0 && heap_bytes_in_use() > in.heap_limit) {
+        interp_set_error(in, "memory limit reached");
+    }
+    return !in.pending_error;
+}
+
+Value call_value(Interpreter& in, const uint64_t* slots, const ExecInstr& x, const uint32_t* which) {
+    const Value& callee = as_value(slots[x.a]);
+    if (!callee.is_func()) {
+        interp_set_error(in, "call of a value that is not a function (" + value_to_text(callee) + ")");
+        return Value::none();
+    }
+    uint64_t index = callee.payload() & 0xffffffff;
+    if (!(index & kLateBit)) return exec_call(in, static_cast<uint32_t>(index), slots, which, x.n);
+    Args args(slots, which, x.n);
+    return interp_builtin(in, in.late_names[index & ~kLateBit], args.values(), x.n);
+}
+
+uint64_t make_list(const uint64_t* slots, const uint32_t* which, uint32_t count) {
+    Value list = list_new();
+    for (uint32_t k = 0; k < count; k++) list = list_append(list, as_value(slots[which[k]]));
+    return list.release_bits();
+}
+
+// Calls of the interpreter's own names, kernel calls and builtins.
+uint64_t call_native(const ExecFunction& f, const ExecInstr& x, const uint64_t* slots,
+                     const uint32_t* which) {
+    Args args(slots, which, x.n);
+    switch (x.op) {
+    case ExecOp::CallOwn:
+        return answer_own(static_cast<OwnName>(x.sub), args.values(), x.n).release_bits();
+    case ExecOp::CallKernel: return kernel_call(f.names[x.a], args.values(), x.n).release_bits();
+    case ExecOp::CallCore:
+        return builtin_core_run(static_cast<int>(x.a), args.values(), x.n).release_bits();
+    default: {
+        const std::string& name = f.names[x.a];
+        return builtin_call(name.data(), name.size(), args.values(), x.n).release_bits();
+    }
+    }
+}
+
+Value read_global(GlobalRead& g) {
+    if (!g.found) g.found = global_lookup(g.name);
+    return g.found ? *g.found : Value::none();
+}
+
+}  // namespace
+
+Value exec_call(Interpreter& in, uint32_t fn, const uint64_t* base, const uint32_t* which,
+                uint64_t count) {
+    if (in.pending_error) return Value::none();
+    ExecFunction& f = in.exec[fn];
+    if (in.depth >= kMaxCallDepth) {
+        interp_set_error(in, "call depth over " + std::to_string(kMaxCallDepth) + " in " +
+                                 in.program->functions[fn].name + "()");
+        return Value::none();
+    }
+    in.depth++;
+    uint32_t n = f.registers;
+    StackMark mark;
+    uint64_t* S = stack_push(in.stack, n + f.constants.size(), mark);
+    for (uint32_t k = 0; k < n; k++) S[k] = kNoneWord;
+    for (uint64_t k = 0; k < f.params && k < count; k++) {
+        uint64_t w = base[which ? which[k] : k];
+        word_retain(w);
+        S[k + 1] = w;
+    }
+    if (!f.constants.empty()) memcpy(S + n, f.constants.data(), f.constants.size() * 8);
+    const uint32_t* arg_slots = f.arg_slots.data();
+
+    static const void* const kLabels[] = {
+        &&add, &&sub, &&mul, &&div, &&rem, &&eq, &&ne, &&lt, &&gt, &&le, &&ge, &&and_, &&or_,
+        &&jump_cmp, &&jump_cmp, &&jump_cmp, &&jump_cmp, &&jump_cmp, &&jump_cmp,
+        &&move, &&set_none, &&unary, &&index, &&index_store, &&list, &&asm_,
+        &&call_program, &&call_own, &&call_kernel, &&call_core, &&call_builtin, &&call_none,
+        &&call_value, &&global, &&jump, &&branch, &&ret, &&check,
+    };
+    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == static_cast<size_t>(ExecOp::Check) + 1);
+    const ExecInstr* ip = f.code.data();
+    // Each handler ends by going straight to the next instruction's handler.
+#define VESK_NEXT goto* kLabels[static_cast<uint8_t>((++ip)->op)]
+#define VESK_GOTO(pc) goto* kLabels[static_cast<uint8_t>((ip = f.code.data() + (pc))->op)]
+    goto* kLabels[static_cast<uint8_t>(ip->op)];
+
+#define VESK_ARITH(label, expr)                                                       \
+    label: {                                                                          \
+        uint64_t xw = S[ip->a], yw = S[ip->b];                                        \
+        if (word_is_number(xw) && word_is_number(yw)) {                               \
+            double x = word_to_double(xw), y = word_to_double(yw);                    \
+            put(S, ip->d, number_result(expr, x, y));                                 \
+        } else {                                                                      \
+            put(S, ip->d, interp_binary(static_cast<uint8_t>(ip->op), as_value(xw),   \
+                                        as_value(yw)).release_bits());                \
+        }                                                                             \
+        VESK_NEXT;                                                                    \
+    }
+    VESK_ARITH(add, x + y)
+    VESK_ARITH(sub, x - y)
+    VESK_ARITH(mul, x * y)
+    VESK_ARITH(div, x / y)
+    VESK_ARITH(rem, remainder_of(x, y))
+#undef VESK_ARITH
+eq:
+ne:
+lt:
+gt:
+le:
+ge:
+and_:
+or_: {
+    uint64_t xw = S[ip->a], yw = S[ip->b];
+    if (word_is_number(xw) && word_is_number(yw) && ip->op <= ExecOp::Ge) {
+        put(S, ip->d, compare(ip->op, word_to_double(xw), word_to_double(yw)) ? kTrueWord : kFalseWord);
+    } else {
+        put(S, ip->d, interp_binary(static_cast<uint8_t>(ip->op), as_value(xw), as_value(yw)).release_bits());
+    }
+    VESK_NEXT;
+}
+jump_cmp: {
+    uint64_t xw = S[ip->a], yw = S[ip->b];
+    auto op = static_cast<ExecOp>(static_cast<uint8_t>(ip->op) - static_cast<uint8_t>(ExecOp::JumpEq) +
+                                  static_cast<uint8_t>(ExecOp::Eq));
+    bool t = word_is_number(xw) && word_is_number(yw)
+                 ? compare(op, word_to_double(xw), word_to_double(yw))
+                 : interp_binary(static_cast<uint8_t>(op), as_value(xw), as_value(yw)).is_true();
+    VESK_GOTO(t ? ip->d : ip->e);
+}
+move: {
+    uint64_t w = S[ip->a];
+    word_retain(w);
+    put(S, ip->d, w);
+    VESK_NEXT;
+}
+set_none:
+    put(S, ip->d, kNoneWord);
+    VESK_NEXT;
+unary:
+    put(S, ip->d, interp_unary(ip->sub, as_value(S[ip->a])).release_bits());
+    VESK_NEXT;
+index:
+    put(S, ip->d, rt_index(S[ip->a], S[ip->b]));
+    VESK_NEXT;
+index_store:
+    index_store(as_value(S[ip->a]), as_value(S[ip->b]), as_value(S[ip->e]));
+    VESK_NEXT;
+list:
+    put(S, ip->d, make_list(S, arg_slots + ip->e, ip->n));
+    VESK_NEXT;
+asm_:
+    builtin_not_implemented(kAsmRefused.data(), kAsmRefused.size());
+    put(S, ip->d, kNoneWord);
+    VESK_NEXT;
+call_program:
+    put(S, ip->d, exec_call(in, ip->a, S, arg_slots + ip->e, ip->n).release_bits());
+    if (in.pending_error) goto leave;
+    VESK_NEXT;
+call_own:
+call_kernel:
+call_core:
+call_builtin:
+    put(S, ip->d, call_native(f, *ip, S, arg_slots + ip->e));
+    VESK_NEXT;
+call_none:
+    put(S, ip->d, kNoneWord);
+    VESK_NEXT;
+call_value:
+    put(S, ip->d, call_value(in, S, *ip, arg_slots + ip->e).release_bits());
+    if (in.pending_error) goto leave;
+    VESK_NEXT;
+global:
+    put(S, ip->d, read_global(f.globals[ip->a]).release_bits());
+    VESK_NEXT;
+jump:
+    VESK_GOTO(ip->d);
+branch:
+    VESK_GOTO(truthy(S[ip->a]) ? ip->d : ip->e);
+check:
+    if (!check_bounds(in)) goto leave;
+    VESK_NEXT;
+#undef VESK_NEXT
+#undef VESK_GOTO
+ret:
+leave:
+    uint64_t result = S[0];
+    for (uint32_t k = 1; k < n; k++) word_release(S[k]);
+    stack_pop(in.stack, mark);
+    in.depth--;
+    return Value::adopt(result);
+}

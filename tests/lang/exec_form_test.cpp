@@ -1,0 +1,249 @@
+// The execution form must run every program exactly as the plain walk over the IR
+// does: the sample programs and a few hundred generated ones, compared by what they
+// print and the error they end with.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/host_board.h"
+#include "lang/compile.h"
+#include "lang/interp_ops.h"
+#include "lang/runner.h"
+#include "kernel/kernel_init.h"
+#include "runtime/builtins.h"
+#include "runtime/embedded_files.h"
+
+namespace {
+
+struct Outcome {
+    std::string printed;
+    std::optional<std::string> error;
+};
+
+Outcome run(const IrProgram& program, bool walk_ir, uint64_t step_limit = 0, uint64_t heap_limit = 0) {
+    host_console_echo(false);
+    kernel_ensure_init();
+    host_console_take();
+    builtin_reports_forget();
+    Outcome o;
+    RunRequest rq;
+    rq.args = {"prog.vesk", "one", "two"};
+    rq.program = &program;
+    rq.error = &o.error;
+    rq.walk_ir = walk_ir;
+    rq.step_limit = step_limit;
+    rq.heap_limit = heap_limit;
+    run_main(rq);
+    o.printed = host_console_take();
+    host_console_echo(true);
+    return o;
+}
+
+void expect_same_runs(const std::string& source, const std::string& what) {
+    CompileResult compiled = compile_program(source, "");
+    EXPECT_TRUE(compiled.ok || what.find(".vesk") != std::string::npos) << what << ": " << compiled.error << "\n" << source;
+    if (!compiled.ok) return;
+    Outcome walked = run(compiled.program, true);
+    Outcome executed = run(compiled.program, false);
+    EXPECT_EQ(executed.printed, walked.printed) << what << "\n" << source;
+    EXPECT_EQ(executed.error, walked.error) << what << "\n" << source;
+}
+
+std::string read_text(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ExecForm, SampleProgramsRunAsTheyWalk) {
+    const char* root = std::getenv("VESK_SOURCE");
+    ASSERT_NE(root, nullptr) << "run through ctest";
+    std::filesystem::path dir = std::filesystem::path(root) / "tests/lang/programs";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        if (entry.path().extension() != ".vesk") continue;
+        std::string text = read_text(entry.path());
+        std::string rel = std::filesystem::relative(entry.path(), dir).string();
+        embedded_add_owned(rel, std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    int programs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        if (entry.path().extension() != ".vesk") continue;
+        expect_same_runs(read_text(entry.path()), entry.path().filename().string());
+        programs++;
+    }
+    EXPECT_GT(programs, 10);
+}
+
+// Random programs over what the folding and the fast paths touch: numbers of every
+// sign and size (remainders among them), strings, lists, compares feeding branches,
+// loops, calls, closures, globals and the state store.
+class Generator {
+public:
+    explicit Generator(uint32_t seed) : rng_(seed) {}
+
+    std::string program() {
+        std::string out = "bind g = " + number() + "\nbind gs = \"glob\"\n";
+        int fns = pick(1, 4);
+        for (int k = 0; k < fns; k++) {
+            vars_ = {"a", "b"};
+            depth_ = 0;
+            out += "fn f" + std::to_string(k) + "(a, b) {\n" + statements(3) + "  " + expr() + "\n}\n";
+            functions_ = k + 1;
+        }
+        vars_.clear();
+        depth_ = 0;
+        out += "bind main = do {\n  bind x = " + number() + "\n";
+        vars_ = {"x"};
+        out += statements(8) + "}\n";
+        return out;
+    }
+
+private:
+    std::mt19937 rng_;
+    std::vector<std::string> vars_;
+    int functions_ = 0;
+    int depth_ = 0;
+    int loops_ = 0;
+
+    int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    const std::string& any(const std::vector<std::string>& v) { return v[pick(0, int(v.size()) - 1)]; }
+
+    std::string number() {
+        static const std::vector<std::string> kNumbers = {
+            "0", "1", "2", "3", "7", "-7", "10", "-0", "0.5", "-2.5", "pow(10, 300)", "9007199254740993",
+            "4294967296", "0.1", "100000", "-1"};
+        return any(kNumbers);
+    }
+
+    std::string expr() {
+        if (depth_ > 3) return pick(0, 1) ? any(vars_) : number();
+        depth_++;
+        std::string e;
+        static const std::vector<std::string> kOps = {"+", "-", "*", "/", "%", "==", "!=", "<",
+                                                      ">", "<=", ">=", "&&", "||"};
+        switch (pick(0, 12)) {
+        case 0: case 1: e = any(vars_); break;
+        case 2: e = number(); break;
+        case 3: e = pick(0, 1) ? "\"s" + std::to_string(pick(0, 3)) + "\"" : (pick(0, 1) ? "true" : "false"); break;
+        case 4: case 5: case 6: e = "(" + expr() + " " + any(kOps) + " " + expr() + ")"; break;
+        case 7: e = "([" + expr() + ", " + expr() + "])"; break;
+        case 8: e = "([1, 2, 3][" + expr() + "])"; break;
+        case 9:
+            if (functions_ > 0) {
+                e = "f" + std::to_string(pick(0, functions_ - 1)) + "(" + expr() + ", " + expr() + ")";
+            } else {
+                e = "len(" + expr() + ")";
+            }
+            break;
+        case 10: e = "(|y| y * 2 + " + any(vars_) + ")(" + expr() + ")"; break;
+        case 11: e = pick(0, 1) ? "g" : "st_get(\"k\", " + expr() + ")"; break;
+        default: e = "(if " + expr() + " { " + expr() + " } else { " + expr() + " })"; break;
+        }
+        depth_--;
+        return e;
+    }
+
+    std::string statements(int count) {
+        std::string out;
+        for (int k = 0; k < count; k++) {
+            depth_ = 0;
+            switch (pick(0, 7)) {
+            case 0: case 1: {
+                std::string v = "v" + std::to_string(pick(0, 3));
+                out += "  bind " + v + " = " + expr() + "\n";
+                bool known = false;
+                for (const std::string& have : vars_) known |= have == v;
+                if (!known) vars_.push_back(v);
+                break;
+            }
+            case 2: case 3: out += "  print(" + expr() + ", \" \", " + expr() + ")\n"; break;
+            case 4: {
+                if (loops_ > 1) break;
+                loops_++;
+                std::string c = "c" + std::to_string(loops_);
+                out += "  bind " + c + " = 0\n  while " + c + " < " + std::to_string(pick(0, 4)) + " {\n";
+                vars_.push_back(c);
+                out += statements(2) + "  bind " + c + " = " + c + " + 1\n  }\n";
+                loops_--;
+                break;
+            }
+            case 5: out += "  for i in 0.." + std::to_string(pick(0, 3)) + " { print(i % 2, " + expr() + ") }\n"; break;
+            case 6: out += "  st_set(\"k\", " + expr() + ")\n"; break;
+            default: out += "  if " + expr() + " < " + expr() + " { print(\"lt\") } else { print(" + expr() + ") }\n"; break;
+            }
+        }
+        return out;
+    }
+};
+
+TEST(ExecForm, GeneratedProgramsRunAsTheyWalk) {
+    for (uint32_t seed = 1; seed <= 300; seed++) {
+        Generator g(seed);
+        expect_same_runs(g.program(), "seed " + std::to_string(seed));
+        if (HasFailure()) return;
+    }
+}
+
+// Errors stop a run at the same place in both forms: the depth limit, calling a
+// non-function, and a call that fails inside a folded move.
+TEST(ExecForm, ErrorsStopAtTheSamePlace) {
+    const char* sources[] = {
+        "fn down(n) { print(n) down(n + 1) }\nbind main = do { down(0) print(\"after\") }\n",
+        "fn f() { bind r = 5(1) print(\"inside\") r }\nbind main = do { print(f()) }\n",
+        "fn f(n) { if n > 0 { f(n - 1) + 1 } else { 0 } }\nbind main = do { print(f(398)) print(f(399)) }\n",
+        "fn k() { 7 }\nbind main = do { bind v = k print(v()) bind w = nothing print(w(1)) print(9(2)) }\n",
+    };
+    for (const char* s : sources) expect_same_runs(s, "");
+}
+
+// Bounded runs (untrusted source) stop on their step and heap limits, also in loops
+// whose condition folds away.
+TEST(ExecForm, BoundedRunsStopAtTheirLimits) {
+    struct Case {
+        const char* source;
+        const char* error;
+    } cases[] = {
+        {"bind main = do { while true { } }\n", "step limit reached"},
+        {"fn f() { f() }\nbind main = do { while true { print(1) } }\n", "step limit reached"},
+        {"bind main = do { bind s = \"ab\" while true { bind s = s + s } }\n", "memory limit reached"},
+    };
+    for (const Case& c : cases) {
+        CompileResult compiled = compile_program(c.source, "");
+        ASSERT_TRUE(compiled.ok) << compiled.error;
+        Outcome o = run(compiled.program, false, 20000, 64u << 20);
+        EXPECT_EQ(o.error, std::optional<std::string>(c.error)) << c.source;
+    }
+}
+
+// Remainders take an integer path for whole numbers; the results (sign of zero
+// included) must be fmod's for every kind of operand.
+TEST(ExecForm, RemainderAndNumberEdgeCases) {
+    const char* xs[] = {"7", "-7", "0", "-0", "6", "-6", "1", "5.5", "-5.5", "9007199254740991",
+                        "9007199254740992", "-9007199254740992", "pow(10, 300)", "-pow(10, -300)",
+                        "(1 / 0)", "(-1 / 0)", "(0 / 0)", "12884901889", "-4611686018427387904"};
+    const char* ys[] = {"3", "-3", "1", "-1", "2", "0", "-0", "0.5", "7", "9007199254740991",
+                        "pow(10, 300)", "(1 / 0)", "(-1 / 0)", "(0 / 0)", "-4611686018427387904"};
+    std::string src = "bind main = do {\n";
+    for (const char* x : xs) {
+        for (const char* y : ys) {
+            // 1 / r tells -0 from 0.
+            src += "  bind r = " + std::string(x) + " % " + y + " print(r, \" \", 1 / r)\n";
+        }
+    }
+    src += "}\n";
+    expect_same_runs(src, "remainders");
+    CompileResult compiled = compile_program(src, "");
+    ASSERT_TRUE(compiled.ok) << compiled.error;
+    std::string printed = run(compiled.program, false).printed;
+    EXPECT_NE(printed.find("\n0 -inf\n"), std::string::npos) << printed;  // -7 % 7 is -0
+}
+
+}  // namespace
