@@ -4,6 +4,7 @@
 
 #include "rt/input_source.h"
 #include "runtime/rt_table.h"
+#include "runtime/number_text.h"
 #include "runtime/unicode.h"
 
 namespace rt {
@@ -49,4 +50,24 @@ Value trim(const Value& v) {
     return make_string(uni_trim(value_to_text(v)));
 }
 
+}  // namespace rt
+
+namespace rt {
+double to_number(const Value& v) {
+    if (v.is_string()) return text_to_f64(string_text(v));
+    return text_to_f64(value_to_text(v));
+}
+}  // namespace rt
+
+namespace rt {
+double min(double a, double b) {
+    if (std::isnan(a)) return b;
+    if (std::isnan(b)) return a;
+    return a < b ? a : b;
+}
+double max(double a, double b) {
+    if (std::isnan(a)) return b;
+    if (std::isnan(b)) return a;
+    return a > b ? a : b;
+}
 }  // namespace rt

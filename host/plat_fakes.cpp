@@ -1,0 +1,135 @@
+#include "host/plat_fakes.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "rt/value.h"
+#include "runtime/files.h"
+#include "runtime/unicode.h"
+
+namespace fs = std::filesystem;
+
+Value RecordingPlatform::call(std::string_view name, std::span<const Value> args) {
+    calls.push_back(Call{std::string(name), std::vector<Value>(args.begin(), args.end())});
+    auto it = answers.find(name);
+    if (it != answers.end()) return it->second;
+    return rt::plat_fixed(name, args);
+}
+
+FolderPlatform::FolderPlatform() {
+    std::string pattern = (fs::temp_directory_path() / "vesk-plat-XXXXXX").string();
+    if (mkdtemp(pattern.data())) root_ = pattern;
+}
+
+FolderPlatform::~FolderPlatform() {
+    std::error_code ec;
+    if (!root_.empty()) fs::remove_all(root_, ec);
+}
+
+std::string FolderPlatform::host_path(std::string_view path) const {
+    if (root_.empty()) return "";
+    std::vector<std::string_view> parts;
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t at = path.find_first_of("/\\", from);
+        if (at == std::string_view::npos) at = path.size();
+        std::string_view part = path.substr(from, at - from);
+        if (part == "..") {
+            if (parts.empty()) return "";  // climbs out of the root
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        from = at + 1;
+    }
+    std::string out = root_;
+    for (std::string_view p : parts) (out += '/') += p;
+    return out;
+}
+
+namespace {
+
+Value arg(std::span<const Value> a, size_t i) { return i < a.size() ? a[i] : Value::none(); }
+
+bool write_bytes(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::optional<std::string> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Value listing(const std::string& dir) {
+    std::vector<fs::directory_entry> entries;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().filename().string()[0] != '.') entries.push_back(e);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+    std::vector<Value> items;
+    for (const auto& e : entries) {
+        bool folder = e.is_directory(ec);
+        items.push_back(rt::text(e.path().filename().string()));
+        items.push_back(rt::num(folder ? 1 : 0));
+        items.push_back(rt::num(folder ? 0 : static_cast<double>(e.file_size(ec))));
+    }
+    return list_value_new(items.data(), items.size());
+}
+
+}  // namespace
+
+Value FolderPlatform::call(std::string_view name, std::span<const Value> a) {
+    auto path = [&](size_t i) { return host_path(rt::display(arg(a, i))); };
+    std::error_code ec;
+    if (name == "plat_can_write") return rt::boolean(true);
+    if (name == "plat_write") {
+        std::string p = path(0);
+        return rt::boolean(!p.empty() && write_bytes(p, rt::display(arg(a, 1))));
+    }
+    if (name == "plat_mkdir") {
+        std::string p = path(0);
+        return rt::boolean(!p.empty() && (fs::create_directories(p, ec), fs::is_directory(p, ec)));
+    }
+    if (name == "plat_delete") {
+        std::string p = path(0);
+        return rt::boolean(!p.empty() && fs::is_regular_file(p, ec) && fs::remove(p, ec));
+    }
+    if (name == "plat_copy") {
+        std::string from = path(0), to = path(1);
+        if (from.empty() || to.empty()) return rt::boolean(false);
+        std::optional<std::string> bytes = read_bytes(from);
+        if (!bytes) {
+            // Not in the folder: the system's own files (built-in assets).
+            auto system = read_file(rt::display(arg(a, 0)));
+            if (!system) return rt::boolean(false);
+            bytes = std::string(system->begin(), system->end());
+        }
+        return rt::boolean(write_bytes(to, *bytes));
+    }
+    if (name == "plat_read") {
+        std::string p = path(0);
+        if (!p.empty() && fs::is_regular_file(p, ec)) {
+            std::string bytes = read_bytes(p).value_or("");
+            return rt::text(utf8_valid(bytes) ? bytes : "");
+        }
+    }
+    if (name == "plat_list") {
+        std::string p = path(0);
+        if (!p.empty() && fs::is_directory(p, ec)) return listing(p);
+    }
+    if (name == "plat_is_dir") {
+        std::string p = path(0);
+        if (!p.empty() && fs::exists(p, ec)) return rt::num(fs::is_directory(p, ec) ? 1 : 0);
+    }
+    return rt::plat_fixed(name, a);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Platform doubles for tests: one that logs every operation and answers what the test
+// set (else this system's fixed answer), and one that writes files for real inside a
+// temporary folder of its own.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "rt/plat_os.h"
+
+class RecordingPlatform : public rt::Platform {
+public:
+    struct Call {
+        std::string name;
+        std::vector<Value> args;
+    };
+    std::vector<Call> calls;
+    std::map<std::string, Value, std::less<>> answers;  // by operation name
+
+    Value call(std::string_view name, std::span<const Value> args) override;
+};
+
+// File operations happen under `root()`, a fresh temporary folder removed with the
+// object; a path is taken relative to the root (a leading "/" is dropped) and a path
+// that climbs out of it is refused. Reads and listings fall back to the system's
+// files when the root does not hold the path, so built-in assets can be copied in.
+class FolderPlatform : public rt::Platform {
+public:
+    FolderPlatform();
+    ~FolderPlatform() override;
+    FolderPlatform(const FolderPlatform&) = delete;
+    FolderPlatform& operator=(const FolderPlatform&) = delete;
+
+    const std::string& root() const { return root_; }
+    // The host path of a platform path, or "" when it leaves the root.
+    std::string host_path(std::string_view path) const;
+
+    Value call(std::string_view name, std::span<const Value> args) override;
+
+private:
+    std::string root_;
+};
+
+class UsePlatform {
+public:
+    explicit UsePlatform(rt::Platform& p) { rt::set_platform(&p); }
+    ~UsePlatform() { rt::set_platform(nullptr); }
+};

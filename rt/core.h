@@ -1,0 +1,107 @@
+#pragma once
+// The toolkit core: frame input, hover and clipping, value and colour helpers, text
+// and shape drawing, and the widgets. Every widget is a function called once per
+// frame that draws itself and answers what the user did to it in that frame; what
+// outlives the call is in the state store (rt/core_keys.h).
+#include <string_view>
+
+#include "rt/widget_id.h"
+#include "runtime/value.h"
+
+namespace rt {
+
+// ---- Frame input -----------------------------------------------------------------
+void u_begin();
+void u_end();
+double u_mx();
+double u_my();
+double u_dx();
+double u_dy();
+bool u_down();
+bool u_rdown();
+bool u_mdown();
+bool u_pressed();
+bool u_released();
+bool u_rpressed();
+bool u_mpressed();
+bool u_double();
+bool u_shift();
+bool u_ctrl();
+bool u_alt();
+double u_scroll();
+double u_dt();
+double u_now();
+
+// ---- Hover, clip, active widget, tooltip ----------------------------------------
+bool u_hot(double x, double y, double w, double h);
+bool u_in(double x, double y, double w, double h);
+void u_clip(double x, double y, double w, double h);
+void u_unclip();
+Value u_active();
+void u_set_active(const WidgetId& id);
+void u_tip(const Value& text);
+
+// ---- Values, number texts, colours -----------------------------------------------
+Value sel(const Value& c, const Value& a, const Value& b);
+double clampf(double v, double lo, double hi);
+double lerpf(double a, double b, double t);
+Value fmt1(double v);
+Value fmt2(double v);
+Value fmt3(double v);
+Value pad2(double v);
+double bool_num(const Value& v);
+Value fmt_time(double t);
+double c_r(double c);
+double c_g(double c);
+double c_b(double c);
+double c_rgb(double r, double g, double b);
+double c_mix(double a, double b, double t);
+double c_tint(double c, double k);
+double c_parse(const Value& s);
+Value c_str(double c);
+
+// ---- Text and shapes ---------------------------------------------------------------
+void g_text(double x, double y, double size, double colour, std::string_view text);
+double g_text_w(double size, std::string_view text);
+void g_text_c(double cx, double y, double size, double colour, std::string_view text);
+void g_text_r(double rx, double y, double size, double colour, std::string_view text);
+void g_text_fit(double x, double y, double w, double size, double colour, std::string_view text);
+Value g_fit(double size, double w, std::string_view text);
+double g_text_wrap(double x, double y, double w, double size, double colour, std::string_view text);
+void g_text_outline(double x, double y, double size, double colour, std::string_view text);
+void g_rect(double x, double y, double w, double h, double colour);
+void g_rect_a(double x, double y, double w, double h, double colour, double alpha);
+void g_frame(double x, double y, double w, double h, double colour);
+void g_frame_a(double x, double y, double w, double h, double colour, double alpha);
+void g_rrect(double x, double y, double w, double h, double radius, double colour);
+void g_rrect_a(double x, double y, double w, double h, double radius, double colour, double alpha);
+void g_rframe(double x, double y, double w, double h, double radius, double colour);
+void g_line(double x1, double y1, double x2, double y2, double colour);
+void g_line_a(double x1, double y1, double x2, double y2, double colour, double alpha);
+void g_disc(double cx, double cy, double r, double colour);
+void g_disc_a(double cx, double cy, double r, double colour, double alpha);
+void g_ring(double cx, double cy, double r, double colour);
+void g_hsep(double x, double y, double w);
+void g_vsep(double x, double y, double h);
+void u_hsep(double x, double y, double w);
+void u_vsep(double x, double y, double h);
+void g_tri(double x0, double y0, double x1, double y1, double x2, double y2, double colour);
+void g_tri_a(double x0, double y0, double x1, double y1, double x2, double y2, double colour,
+             double alpha);
+void g_diamond(double cx, double cy, double r, double colour);
+
+// ---- Widgets ------------------------------------------------------------------------
+bool u_button(const WidgetId& id, double x, double y, double w, double h, std::string_view label,
+              double accent);
+bool u_icon_button(const WidgetId& id, double x, double y, double w, double h,
+                   std::string_view icon, double size, double colour, bool on);
+bool u_tab(const WidgetId& id, double x, double y, double w, double h, std::string_view label,
+           bool on, double accent);
+bool u_toggle(const WidgetId& id, double x, double y, double w, double h, std::string_view label,
+              bool on, double colour);
+bool u_check(const WidgetId& id, double x, double y, std::string_view label, bool value);
+void u_section(double x, double y, double w, const Value& title, double col);
+void u_section(double x, double y, double w, std::string_view title, double col);
+void u_kv(double x, double y, double w, std::string_view label, std::string_view value);
+
+}  // namespace rt

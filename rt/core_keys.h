@@ -1,0 +1,38 @@
+#pragma once
+// State keys of the toolkit core and the defaults they are read with. Flags are the
+// numbers 1 and 0, set when above 0.5.
+#include "rt/store.h"
+
+namespace rt::keys {
+
+// Frame input, written by u_begin.
+inline constexpr NumKey mx{"mx", 0}, my{"my", 0}, pmx{"pmx", 0}, pmy{"pmy", 0};
+inline constexpr NumKey md{"md", 0}, mrd{"mrd", 0}, mmd{"mmd", 0};
+inline constexpr NumKey mp{"mp", 0}, mr{"mr", 0}, mrp{"mrp", 0}, mmp{"mmp", 0};
+inline constexpr NumKey dbl{"dbl", 0}, scroll{"scroll", 0};
+inline constexpr NumKey shift{"shift", 0}, ctrl{"ctrl", 0}, alt{"alt", 0};
+inline constexpr NumKey now{"now", 0}, dt{"dt", 0.016};
+inline constexpr NumKey wheel_used{"wheel_used", 0}, bar_busy{"bar_busy", 0};
+inline constexpr NumKey cursor_hand{"cursor_hand", 0};
+inline constexpr NumKey press_x{"press_x", 0}, press_y{"press_y", 0};
+inline constexpr NumKey lastclick_t{"lastclick_t", -10}, lastclick_x{"lastclick_x", 0},
+    lastclick_y{"lastclick_y", 0};
+
+// Scripted input: four parallel lists of frame, x, y and left button.
+inline constexpr NumKey fake_on{"fake_on", 0}, frame{"frame", 0}, dv_i{"dv_i", 0};
+inline constexpr std::string_view dv_f = "dv_f", dv_x = "dv_x", dv_y = "dv_y", dv_d = "dv_d";
+inline constexpr NumKey fake_x{"fake_x", 0}, fake_y{"fake_y", 0}, fake_d{"fake_d", 0};
+
+// Hover, clip, active widget and tooltip.
+inline constexpr NumKey blk{"blk", 0}, clip_on{"clip_on", 0};
+inline constexpr NumKey clip_x0{"clip_x0", 0}, clip_y0{"clip_y0", 0}, clip_x1{"clip_x1", 0},
+    clip_y1{"clip_y1", 0};
+// The far clip edges as a narrowing clip reads them when none was stored.
+inline constexpr double clip_far_default = 100000;
+inline constexpr TextKey active{"active"}, tip{"tip"}, focus{"focus"};
+inline constexpr NumKey tip_t{"tip_t", 0};
+
+// The UI font handle.
+inline constexpr NumKey font{"font", 0};
+
+}  // namespace rt::keys

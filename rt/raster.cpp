@@ -1,0 +1,92 @@
+#include "rt/raster.h"
+
+#include <cmath>
+
+#include "gfx/font.h"
+#include "gfx/picture.h"
+#include "gfx/raster.h"
+#include "runtime/f64_int.h"
+
+namespace rt {
+
+namespace {
+
+// The program window, with the builtins' rule that nothing is drawn without one.
+class WindowRaster final : public Raster {
+public:
+    void rect(double x, double y, double w, double h, double col, double a) override {
+        if (ok()) px_rect(c(), x, y, w, h, col, a);
+    }
+    void hline(double x, double y, double w, double col, double a) override {
+        if (ok()) px_hline(c(), x, y, w, col, a);
+    }
+    void vline(double x, double y, double h, double col, double a) override {
+        if (ok()) px_vline(c(), x, y, h, col, a);
+    }
+    void outline(double x, double y, double w, double h, double col, double a) override {
+        if (ok()) px_outline(c(), x, y, w, h, col, a);
+    }
+    void rrect(double x, double y, double w, double h, double r, double col, double a) override {
+        if (ok()) px_rrect(c(), x, y, w, h, r, col, a);
+    }
+    void rrect_outline(double x, double y, double w, double h, double r, double col,
+                       double a) override {
+        if (ok()) px_rrect_outline(c(), x, y, w, h, r, col, a);
+    }
+    void line(double x1, double y1, double x2, double y2, double col, double a) override {
+        if (ok()) px_line(c(), x1, y1, x2, y2, col, a);
+    }
+    void disc(double cx, double cy, double r, double col, double a) override {
+        if (ok()) px_disc(c(), cx, cy, r, col, a);
+    }
+    void ring(double cx, double cy, double r, double col, double a) override {
+        if (ok()) px_ring(c(), cx, cy, r, col, a);
+    }
+    void clip(double x, double y, double w, double h) override {
+        if (!ok()) return;
+        WindowCanvas& cv = c();
+        cv.clip_on = 1;
+        cv.clip_x0 = f64_to_int<int32_t>(std::floor(x));
+        cv.clip_y0 = f64_to_int<int32_t>(std::floor(y));
+        cv.clip_x1 = f64_to_int<int32_t>(std::ceil(x + w));
+        cv.clip_y1 = f64_to_int<int32_t>(std::ceil(y + h));
+    }
+    void unclip() override {
+        if (ok()) c().clip_on = 0;
+    }
+    double font_width(double font, double size, std::string_view t) override {
+        return ::font_width(font, size, t);
+    }
+    std::string fit(double font, double size, double width, std::string_view t) override {
+        return px_fit(font, size, width, t);
+    }
+    void text(double font, double x, double y, double size, double col, std::string_view t) override {
+        px_text(font, x, y, size, col, t);
+    }
+    bool image(std::string_view path, double x, double y, double w, double h) override {
+        return px_image(path, x, y, w, h);
+    }
+    double surface_w() override { return ok() ? static_cast<double>(c().width) : 0; }
+    double surface_h() override { return ok() ? static_cast<double>(c().height) : 0; }
+
+private:
+    static WindowCanvas& c() { return window_canvas; }
+    static bool ok() { return window_canvas.exists; }
+};
+
+Raster*& current() {
+    static Raster* r = nullptr;
+    return r;
+}
+
+}  // namespace
+
+Raster& raster() {
+    static WindowRaster window;
+    Raster* r = current();
+    return r ? *r : window;
+}
+
+void set_raster(Raster* r) { current() = r; }
+
+}  // namespace rt

@@ -1,0 +1,40 @@
+#pragma once
+// The one door through which the compiled half draws: the raster builtins, the
+// raster clip and the font measures, called as the builtins would be by name.
+// The live raster draws into the program window; tests put a recording one in place.
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+class Raster {
+public:
+    virtual ~Raster() = default;
+    virtual void rect(double x, double y, double w, double h, double colour, double alpha) = 0;
+    virtual void hline(double x, double y, double w, double colour, double alpha) = 0;
+    virtual void vline(double x, double y, double h, double colour, double alpha) = 0;
+    virtual void outline(double x, double y, double w, double h, double colour, double alpha) = 0;
+    virtual void rrect(double x, double y, double w, double h, double radius, double colour,
+                       double alpha) = 0;
+    virtual void rrect_outline(double x, double y, double w, double h, double radius,
+                               double colour, double alpha) = 0;
+    virtual void line(double x1, double y1, double x2, double y2, double colour, double alpha) = 0;
+    virtual void disc(double cx, double cy, double radius, double colour, double alpha) = 0;
+    virtual void ring(double cx, double cy, double radius, double colour, double alpha) = 0;
+    virtual void clip(double x, double y, double w, double h) = 0;
+    virtual void unclip() = 0;
+    virtual double font_width(double font, double size, std::string_view text) = 0;
+    virtual std::string fit(double font, double size, double width, std::string_view text) = 0;
+    virtual void text(double font, double x, double y, double size, double colour,
+                      std::string_view text) = 0;
+    virtual bool image(std::string_view path, double x, double y, double w, double h) = 0;
+    // The drawing surface's size in pixels; 0 by 0 without one.
+    virtual double surface_w() = 0;
+    virtual double surface_h() = 0;
+};
+
+Raster& raster();
+// Puts a raster in place; nullptr brings back the program window's.
+void set_raster(Raster* r);
+
+}  // namespace rt

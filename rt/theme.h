@@ -1,0 +1,92 @@
+#pragma once
+// The theme: every named colour of the compiled half, chosen once here, and the
+// colour lookups by node kind and palette index. A dark slate look with light text.
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace rt::theme {
+
+// Surfaces and text.
+inline constexpr double background = 0x1B1F27;
+inline constexpr double text = 0xE6E9EF;
+inline constexpr double muted_text = 0x8A93A3;
+inline constexpr double separator = 0x2E3440;     // g_hsep, g_vsep
+inline constexpr double ui_separator = 0x3B4252;  // u_hsep, u_vsep
+inline constexpr double border = 0x4C566A;
+
+// Buttons.
+inline constexpr double button = 0x3A4250;
+inline constexpr double icon_button = 0x2A303B;
+inline constexpr double icon_button_on = 0x3D5A8A;
+
+// Fields and sliders.
+inline constexpr double field = 0x232833;
+inline constexpr double field_hover = 0x2B313D;
+inline constexpr double edit_field = 0x161A21;
+inline constexpr double focus_outline = 0x508EDF;
+inline constexpr double caret = 0xF0F3F8;
+inline constexpr double slider_track = 0x3B4252;
+
+// Scroll bars.
+inline constexpr double bar_outline = 0x4C566A;
+inline constexpr double thumb = 0x5E6B80;
+inline constexpr double thumb_hover = 0x7D8BA3;
+
+// The combo box and its list.
+inline constexpr double combo_box = 0x2A303B;
+inline constexpr double combo_box_hover = 0x343B48;
+inline constexpr double combo_text = 0xE6E9EF;
+inline constexpr double combo_arrow = 0xA8B1C0;
+inline constexpr double list_background = 0x1F242D;
+inline constexpr double list_border = 0x4C566A;
+inline constexpr double list_hover_row = 0x508EDF;
+inline constexpr double list_current_marker = 0x58B271;
+inline constexpr double list_row_text = 0xD8DEE9;
+inline constexpr double list_current_text = 0xFFFFFF;
+inline constexpr double list_thumb = 0x5E6B80;
+
+// Panel content.
+inline constexpr double kv_label = 0x8A93A3;
+inline constexpr double kv_value = 0xE6E9EF;
+inline constexpr double tile_text_mix = 0xF4F1E8;  // small tile letters lean toward it
+inline constexpr double card_title_bar = 0x1B1F27;
+
+// Node kinds.
+inline constexpr double kind_camera = 0xE0B050;
+inline constexpr double kind_light = 0xF5D76E;
+inline constexpr double kind_model = 0x6FA8DC;
+inline constexpr double kind_spawn = 0x58B271;
+inline constexpr double kind_trigger = 0xD9634A;
+inline constexpr double kind_sound = 0xB57EDC;
+inline constexpr double kind_2d = 0x4FC1C9;
+inline constexpr double kind_empty = 0xA0A8B5;
+inline constexpr double kind_swarm = 0xE38C4A;
+inline constexpr double kind_knot = 0xC77DBB;
+inline constexpr double kind_fallback = 0x7D8BA3;
+inline constexpr double kind_fallback_mix = 0xC9D3E0;
+
+// The palette of c_pal.
+inline constexpr double palette[7] = {0xE5383B, 0xF77F00, 0xD19B00, 0x2A9D49,
+                                      0x1F6FD6, 0x4B3FC4, 0x9B3FC9};
+
+// File kinds.
+inline constexpr double file_model = 0x6FA8DC;
+inline constexpr double file_image = 0x4FC1C9;
+inline constexpr double file_audio = 0xB57EDC;
+inline constexpr double file_midi = 0xC77DBB;
+inline constexpr double file_script = 0xF5D76E;
+inline constexpr double file_scene = 0x58B271;
+inline constexpr double file_cutscene = 0xE38C4A;
+inline constexpr double file_font = 0xD8DEE9;
+inline constexpr double file_plain = 0x8A93A3;
+
+}  // namespace rt::theme
+
+namespace rt {
+
+double kind_col(std::string_view kind);
+double kind_col(const Value& kind);  // a non-text kind matches no row
+double c_pal(double i);
+
+}  // namespace rt
