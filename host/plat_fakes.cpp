@@ -8,9 +8,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/utf8.h"
 #include "rt/value.h"
 #include "runtime/files.h"
-#include "runtime/unicode.h"
 
 namespace fs = std::filesystem;
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/f64_int.h"
+#include "base/utf8.h"
 #include "gfx/raster.h"
-#include "runtime/f64_int.h"
-#include "runtime/unicode.h"
 
 void RecordingRaster::note(std::string_view op, std::initializer_list<double> args, std::string_view text) {
     if (record) calls.push_back(RasterCall{std::string(op), std::vector<double>(args), std::string(text)});

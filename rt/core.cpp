@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/utf8.h"
 #include "rt/core_keys.h"
 #include "rt/ds.h"
 #include "rt/icons.h"
@@ -13,7 +14,6 @@
 #include "rt/value.h"
 #include "runtime/number_text.h"
 #include "runtime/rt_table.h"
-#include "runtime/unicode.h"
 
 namespace rt {
 

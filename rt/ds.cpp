@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "base/utf8.h"
 #include "rt/core.h"
 #include "rt/core_keys.h"
 #include "rt/raster.h"
 #include "rt/store.h"
 #include "rt/theme.h"
 #include "rt/value.h"
-#include "runtime/unicode.h"
 
 namespace rt {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/f64_int.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "gfx/raster.h"
-#include "runtime/f64_int.h"
 
 namespace rt {
 

@@ -1,6 +1,6 @@
 #include "rt/store.h"
 
-#include "runtime/f64_int.h"
+#include "base/f64_int.h"
 #include "runtime/state_store.h"
 
 namespace rt {
