@@ -6,6 +6,7 @@
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "gfx/raster.h"
+#include "runtime/run_context.h"
 
 namespace rt {
 
@@ -61,17 +62,17 @@ public:
         return px_fit(font, size, width, t);
     }
     void text(double font, double x, double y, double size, double col, std::string_view t) override {
-        px_text(font, x, y, size, col, t);
+        px_text(c(), font, x, y, size, col, t);
     }
     bool image(std::string_view path, double x, double y, double w, double h) override {
-        return px_image(path, x, y, w, h);
+        return px_image(c(), path, x, y, w, h);
     }
     double surface_w() override { return ok() ? static_cast<double>(c().width) : 0; }
     double surface_h() override { return ok() ? static_cast<double>(c().height) : 0; }
 
 private:
-    static WindowCanvas& c() { return window_canvas; }
-    static bool ok() { return window_canvas.exists; }
+    static WindowCanvas& c() { return run_context().window; }
+    static bool ok() { return c().exists; }
 };
 
 Raster*& current() {
