@@ -1,10 +1,12 @@
 // `vesk`: the Vesk language on the host. `vesk run FILE [ARGS...]` enters the file's
 // folder into the file table of the image and goes through the same runner as the
 // system's shell; `vesk eval SOURCE` and `vesk demo` run source text directly.
+// A program's window shows in an SDL2 window when a display is available.
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,6 +17,7 @@
 #include "lang/loader.h"
 #include "lang/runner.h"
 #include "runtime/embedded_files.h"
+#include "runtime/run_context.h"
 
 namespace {
 
@@ -60,9 +63,29 @@ int report(const std::optional<std::string>& error) {
     return 1;
 }
 
+constexpr const char* kUsage =
+    "usage: vesk [--headless] run <file.vesk> [args]   run a program\n"
+    "       vesk [--headless] eval <source>            run one line of Vesk\n"
+    "       vesk [--headless] demo                     a built-in test program\n"
+    "       vesk --help                                this text\n"
+    "A program's window shows in a window of its own when a display is available;\n"
+    "--headless (or VESK_HEADLESS=1) keeps it off the screen.\n";
+
 int usage() {
-    std::fprintf(stderr, "usage: vesk run <file.vesk> [args] | vesk eval <source> | vesk demo\n");
+    std::fputs(kUsage, stderr);
     return 2;
+}
+
+// Opens the SDL window the first time the program's window exists and presents (the
+// window then pumps its own events in the same poll); it closes when the program ends.
+void show_window_when_opened() {
+    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const char* headless = std::getenv("VESK_HEADLESS");
+    if (!display || (headless && *headless && std::string(headless) != "0")) return;
+    host_usb_set_poll_hook([] {
+        if (!run_context().window.exists) return;
+        if (!host_window_open(1)) host_usb_set_poll_hook(nullptr);  // no window: headless
+    });
 }
 
 // The kernel comes up before the program, quietly: its bring-up log is not the
@@ -76,9 +99,31 @@ void quiet_kernel_init() {
 
 }  // namespace
 
+namespace {
+int run_command(int argc, char** argv);
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc >= 2 && std::string(argv[1]) == "--headless") {
+        setenv("VESK_HEADLESS", "1", 1);
+        argv[1] = argv[0];
+        argc--, argv++;
+    }
     if (argc < 2) return usage();
     quiet_kernel_init();
+    show_window_when_opened();
+    int status = run_command(argc, argv);
+    host_window_close();
+    return status;
+}
+
+namespace {
+
+int run_command(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "run" && argc >= 3) {
         // A project folder is entered itself, a file with the folder around it.
@@ -103,3 +148,5 @@ int main(int argc, char** argv) {
     if (cmd == "demo" && argc == 2) return report(run_source(demo_source()));
     return usage();
 }
+
+}  // namespace

@@ -18,7 +18,8 @@ int8_t step(int& left) {
 }  // namespace
 
 void usb_poll() {
-    if (poll_hook) poll_hook();
+    // A copy: the hook may replace itself (the window opening on its first frame).
+    if (std::function<void()> hook = poll_hook) hook();
 }
 
 bool usb_hid_attached(int kind) { return kind >= 0 && kind < 2 && attached[kind]; }

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the image and the tests need.
+# Installs every Debian package the build, the image and the tests need
+# (qemu-system-gui gives QEMU its window; without it QEMU falls back to VNC).
 # Idempotent: does nothing when all packages are already present.
 set -euo pipefail
 
 host_pkgs=(
   build-essential cmake ninja-build python3 git
   g++-aarch64-linux-gnu binutils-aarch64-linux-gnu picolibc-aarch64-linux-gnu
-  qemu-system-arm
+  qemu-system-arm qemu-system-gui
   googletest libgtest-dev libgmock-dev
   zlib1g-dev libbearssl-dev libstb-dev libsdl2-dev
   unicode-data fonts-droid-fallback fonts-dejavu-core
