@@ -25,7 +25,6 @@ double mib_per_s(size_t bytes, double s) { return bytes / 1048576.0 / s; }
 
 int main() {
     host_console_echo(false);
-    fs_set_current_folder(std::string());
     char path[] = "/tmp/vesk-bench-XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0 || ftruncate(fd, 128 << 20) != 0) return 1;

@@ -11,6 +11,7 @@
 #include "kernel/serial_ring.h"
 #include "lang/runner.h"
 #include "runtime/rt_table.h"
+#include "fs/current_users.h"
 #include "fs/mbr.h"
 #include "fs/object_store.h"
 #include "fs/storage_mount.h"

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/path.h"
+#include "fs/current_users.h"
 #include "fs/root_history.h"
 
 namespace {
@@ -154,12 +156,12 @@ bool update_tree(std::string_view path, const NewEntry& spec, bool folder_flag) 
     });
 }
 
-bool write_file(std::string_view raw, const uint8_t* data, size_t len) {
+bool write_file(std::string_view path, const uint8_t* data, size_t len) {
     if (!(card_mounted & 1)) return false;
     return committed_or_rolled_back([&] {
-        std::string resolved = resolve_path(raw);
-        std::string_view path = resolved;
-        if (path.empty()) return false;
+        // Callers resolve and normalise: a "." or ".." left here would become a name.
+        if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+        if (path.empty() || split_path(path) != path) return false;
         size_t slash = path.rfind('/');
         if (slash != std::string_view::npos) {
             ObjectResult empty = put_object(nullptr, 0);

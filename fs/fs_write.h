@@ -23,7 +23,7 @@ constexpr uint16_t kFolderMode = 0755;
 constexpr uint16_t kFileMode = 0644;
 
 // Writes a whole file, creating missing folders on the way; false when not mounted or
-// a write fails. The path is resolved first (resolve_path).
+// a write fails. The path is a normal one from the root (a leading "/" is allowed).
 bool write_file(std::string_view path, const uint8_t* data, size_t len);
 
 // Makes the path's last component the entry `spec` describes, creating missing folders,

@@ -2,7 +2,6 @@
 #include <cstdint>
 
 #include "fs/object_store.h"
-#include "runtime/paths.h"
 
 // The root history: every commit appends the new root folder's hash. Rows past
 // root_count hold the zero hash and parent 0xFFFFFFFF.
@@ -21,9 +20,6 @@ struct RootHistory {
     RootHistoryEntry entries[kMaxRoots];
 };
 extern RootHistory root_history;
-
-// CurrentUsers, the two user names that new entries carry, are the file layer's
-// fs_user_names ("root" until a mount sets both to "vesk").
 
 // The current root folder's hash; all zero for an empty file system.
 Hash current_root_hash();

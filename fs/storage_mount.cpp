@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "fs/block_device.h"
+#include "fs/current_users.h"
 #include "fs/default_files.h"
 #include "fs/fs_write.h"
 #include "fs/mbr.h"

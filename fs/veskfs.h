@@ -1,6 +1,7 @@
 #pragma once
 // Everything the rest of the system calls in veskfs: the card's MBR placement, the
 // object store, path reading, writing, and the mount.
+#include "fs/current_users.h"
 #include "fs/fs_read.h"
 #include "fs/fs_write.h"
 #include "fs/mbr.h"

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "fs/fs_tree.h"
 #include "fs/veskfs.h"
 #include "host/host_board.h"
@@ -96,7 +97,6 @@ bool mount(const std::string& image) {
 
 int main(int argc, char** argv) {
     host_console_echo(false);
-    fs_set_current_folder(std::string());  // paths are taken from the root
     if (argc > 1 && strcmp(argv[1], "-v") == 0) {
         verbose = true;
         argv++;
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         return mount(image) ? 0 : 1;
     }
     if (!mount(image)) return 1;
-    std::string path = argc > 3 ? argv[3] : "";
+    std::string path = split_path(argc > 3 ? argv[3] : "");  // taken from the root
     if (cmd == "put") {
         if (argc < 4) return usage();
         int fd = argc > 4 ? open(argv[4], O_RDONLY) : 0;

@@ -329,7 +329,10 @@ Value call(Op op, const Value* a, uint64_t n) {
         case Op::PxImage:
             return Value::boolean(px_image(c, arg_string(a, n, 0), arg_number(a, n, 1, 0), arg_number(a, n, 2, 0),
                                            arg_number(a, n, 3, 0), arg_number(a, n, 4, 0)));
-        case Op::WriteFile: return write_file_builtin(a, n);
+        case Op::WriteFile: {
+            TextArg content(a, n, 1);
+            return Value::boolean(file_write(arg_string(a, n, 0), content.text()));
+        }
         case Op::DlgOpen: return body_dlg_open(a, n);
         case Op::DlgSave: return body_dlg_save(a, n);
         case Op::DlgFolder: return body_dlg_folder(a, n);

@@ -13,10 +13,6 @@ std::string arg_string(const Value* args, uint64_t count, uint64_t i);
 // dropped: the dialogs' extension filters.
 std::vector<std::string> arg_string_list(const Value* args, uint64_t count);
 
-// write_file(path, content): the content is the display text of argument 1; true when
-// the card took the whole file.
-Value write_file_builtin(const Value* args, uint64_t count);
-
 // Bodies that live with the desktop. Each has a stand-in in runtime/builtins_window_pending.cpp giving the builtin's not-available
 // result; its owner replaces the stand-in with the real body.
 Value body_dlg_open(const Value* args, uint64_t count);      // "" (cancelled)

@@ -103,6 +103,13 @@ bool fs_mkdir(std::string_view path) {
     return card.make_folder(resolve_path(path));
 }
 
+bool file_write(std::string_view path, std::string_view bytes) {
+    const CardOps& card = card_ops();
+    if (!card.mounted()) return false;
+    std::string r = resolve_path(path);
+    return !r.empty() && card.write_file(r, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
 FolderListing list_dir(std::string_view path) {
     std::string n = split_path(path);
     std::string r = resolve_path(n);

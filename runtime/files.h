@@ -19,6 +19,9 @@ std::optional<std::vector<uint8_t>> read_file(std::string_view path);
 bool file_exists(std::string_view path);
 bool fs_is_dir(std::string_view path);
 bool fs_mkdir(std::string_view path);
+// The whole file at the resolved path, on the card; false when none is mounted or the
+// write fails.
+bool file_write(std::string_view path, std::string_view bytes);
 
 FolderListing list_dir(std::string_view path);
 void fs_list_folder(std::string_view path, FolderListing& listing);

@@ -34,7 +34,7 @@ bool make_folder(std::string_view path) {
     return empty.ok && update_tree(path, new_entry(1, empty.hash, kFolderMode), true);
 }
 
-const CardOps veskfs_card{mounted, lookup_path, read_file_fs, read_dir, read_object_head, make_folder};
+const CardOps veskfs_card{mounted, lookup_path, read_file_fs, read_dir, read_object_head, make_folder, write_file};
 const CardOps* installed = nullptr;
 
 }  // namespace

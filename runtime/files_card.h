@@ -24,6 +24,8 @@ struct CardOps {
     bool (*read_object_head)(std::string_view path, uint64_t& length, std::vector<uint8_t>& head);
     // Makes a folder at the path; false when the card layer fails.
     bool (*make_folder)(std::string_view path);
+    // Writes a whole file at a resolved path, making the folders on the way.
+    bool (*write_file)(std::string_view path, const uint8_t* data, size_t len);
 };
 
 // The bytes of a path the card layer reads; longer paths are cut by it.

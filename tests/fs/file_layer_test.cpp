@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/sdcard.h"
+#include "fs/current_users.h"
 #include "fs/mbr.h"
 #include "fs/storage_mount.h"
 #include "host/host_board.h"

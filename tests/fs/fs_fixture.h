@@ -57,10 +57,8 @@ protected:
         put_mbr({});
         storage_forget();
         host_console_take();
-        fs_set_current_folder(std::string());  // relative paths name the root
     }
     void TearDown() override {
-        fs_set_current_folder(std::nullopt);
         host_sdcard_detach();
         storage_forget();
     }

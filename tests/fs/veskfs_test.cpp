@@ -238,6 +238,16 @@ TEST_F(VeskfsTest, FoldersAndFilesDoNotReplaceEachOther) {
     EXPECT_EQ(read_text("a"), "file a");
 }
 
+// The writer takes normal paths from the root only: anything else would store "." or
+// ".." as names or an empty name.
+TEST_F(VeskfsTest, WriterTakesNormalPathsOnly) {
+    for (const char* path : {"", "/", "p/./q", "p/../q", "p//q", "p/q/", "..", "p\\q"})
+        EXPECT_FALSE(write_text(path, "x")) << path;
+    EXPECT_EQ(lookup_path("p"), 2);
+    EXPECT_TRUE(write_text("/p/q", "x"));
+    EXPECT_EQ(read_text("p/q"), "x");
+}
+
 TEST_F(VeskfsTest, NamesKeepTheirBytes) {
     // 53 ASCII bytes, then a 3-byte character across the 54-byte limit.
     std::string long_name = std::string(53, 'n') + "\xEA\xB0\x80" + "tail";

@@ -17,7 +17,6 @@ constexpr uint32_t kBase = 2048;
 const HostCardSectors& base_card() {
     static HostCardSectors card = [] {
         host_console_echo(false);
-        fs_set_current_folder(std::string());
         host_sdcard_attach_memory(kBase + kFsAreaSectors);
         HostCardSectors mbr;
         mbr[0].fill(0);

@@ -55,9 +55,13 @@ struct FakeCard {
         folders[std::string(p)];
         return true;
     }
+    static bool write(std::string_view p, const uint8_t* data, size_t len) {
+        files[std::string(p)] = std::string(reinterpret_cast<const char*>(data), len);
+        return true;
+    }
 };
 const CardOps fake_card{FakeCard::mounted, FakeCard::lookup, FakeCard::read, FakeCard::read_dir,
-                        FakeCard::head, FakeCard::mkdir};
+                        FakeCard::head, FakeCard::mkdir, FakeCard::write};
 
 struct WithCard : ::testing::Test {
     void SetUp() override {
@@ -202,6 +206,9 @@ TEST_F(WithCard, CardEntriesWinAndComeFirst) {
     EXPECT_TRUE(file_exists("big.bin"));
     EXPECT_TRUE(fs_mkdir("newdir"));
     EXPECT_TRUE(FakeCard::folders.count("home/root/newdir"));
+    // Writes go through the same table, at the resolved path.
+    EXPECT_TRUE(file_write("sub/new.txt", "written"));
+    EXPECT_EQ(FakeCard::files["home/root/sub/new.txt"], "written");
 }
 
 TEST_F(WithCard, PathOverTheCardReaderLimitListsNothing) {
