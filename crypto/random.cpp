@@ -1,5 +1,7 @@
 #include "crypto/random.h"
 
+#include "board/random.h"
+
 namespace crypto {
 
 namespace {
@@ -8,6 +10,6 @@ Random32 g_source = nullptr;
 
 void random_set_source(Random32 source) { g_source = source; }
 
-bool random32(uint32_t& out) { return g_source != nullptr && g_source(out); }
+bool random32(uint32_t& out) { return g_source ? g_source(out) : board_random32(out); }
 
 }  // namespace crypto
