@@ -80,3 +80,5 @@ foreach(b ${VESK_BENCHES})
   add_executable(bench_${bname} ${b})
   target_link_libraries(bench_${bname} PRIVATE vesk_core)
 endforeach()
+# The toolkit benchmark counts kernel-heap blocks per frame.
+target_link_options(bench_toolkit PRIVATE -Wl,--wrap=_Z10heap_allocm)

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "gfx/font.h"
+#include "rt/ds.h"
+#include "runtime/embedded_files.h"
+#include "runtime/run_context.h"
+#include "runtime/window.h"
+#include "tests/rt/rt_fixture.h"
+
+namespace {
+
+// The live raster: the toolkit draws into the program window as the builtins would.
+class WindowRaster : public ::testing::Test {
+protected:
+    WindowRaster() {
+        kernel_ensure_init();
+        state_store().clear();
+        rt::set_raster(nullptr);
+        open_window(40, 30);
+    }
+    ~WindowRaster() override { state_store().clear(); }
+    uint32_t at(int x, int y) { return canvas_at(run_context().window, x, y); }
+};
+
+TEST_F(WindowRaster, ColoursAndClipsReachTheCanvas) {
+    WindowCanvas& c = run_context().window;
+    ASSERT_TRUE(c.exists);
+    EXPECT_EQ(rt::raster().surface_w(), c.width);  // the screen area when there is a framebuffer
+    EXPECT_EQ(rt::raster().surface_h(), c.height);
+    rt::g_rect(0, 0, 40, 30, 0x123456);
+    EXPECT_EQ(at(5, 5), 0x123456u);
+    rt::g_rect(0, 0, 2, 2, 4294967296.0);  // 2^32 and up draw white
+    EXPECT_EQ(at(1, 1), 0xFFFFFFu);
+    rt::g_rect(2, 0, 2, 2, 0x1000000 + 0xABCDEF);  // the low 24 bits
+    EXPECT_EQ(at(2, 0), 0xABCDEFu);
+
+    rt::u_clip(10, 10, 5, 5);
+    rt::g_rect(0, 0, 40, 30, 0xFF0000);
+    EXPECT_EQ(at(12, 12), 0xFF0000u);
+    EXPECT_EQ(at(9, 12), 0x123456u);
+    rt::ds_hatch(0, 0, 40, 30, 0x00FF00, 45, 3, 1);  // clipped, and the clip comes back
+    EXPECT_EQ(c.clip_on, 1u);
+    EXPECT_EQ(c.clip_x0, 10);
+    EXPECT_EQ(c.clip_x1, 15);
+    rt::u_unclip();
+    EXPECT_EQ(c.clip_on, 0u);
+}
+
+TEST_F(WindowRaster, TextThroughTheFontBuiltins) {
+    embedded_add_builtin_assets();
+    double font = font_load("assets/fonts/Daemon.otf");
+    ASSERT_GE(font, 0);
+    rt::put(rt::keys::font, font);
+    rt::g_rect(0, 0, 40, 30, 0);
+    EXPECT_GT(rt::g_text_w(12, "Wi"), 0);
+    EXPECT_EQ(rt::g_text_w(12, "Wi"), font_width(font, 12, "Wi"));
+    rt::g_text(2, 2, 16, 0xFFFFFF, "Wi");
+    int lit = 0;
+    for (int y = 0; y < 30; y++)
+        for (int x = 0; x < 40; x++) lit += at(x, y) != 0;
+    EXPECT_GT(lit, 10);
+    EXPECT_EQ(rt::display(rt::g_fit(12, 1000, "whole")), "whole");
+}
+
+}  // namespace
