@@ -46,8 +46,8 @@ void board_irq_service() {
     if (mmio_read(peri_base + 0xB208) & kUartIrqBit) {
         // Clear first, then drain all of it: a byte that lands after the last look at
         // the FIFO raises a new interrupt instead of waiting behind a cleared one.
-        mmio_write(pl011_base() + kUartIcr, 0x50);
-        pl011_drain_rx();
+        mmio_write(pl011_base() + kUartIcr, kUartRxInterrupts);
+        if (!pl011_drain_rx()) pl011_rx_interrupts(false);  // full: board_serial_poll turns it back on
     }
 }
 

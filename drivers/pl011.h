@@ -9,8 +9,13 @@ constexpr uint64_t kUartImsc = 0x38;
 constexpr uint64_t kUartIcr = 0x44;
 constexpr uint32_t kUartRxEmpty = 1u << 4;
 constexpr uint32_t kUartTxFull = 1u << 5;
+constexpr uint32_t kUartRxInterrupts = 0x50;  // receive and receive timeout
 
 // The console UART's base for the detected board.
 uint64_t pl011_base();
-// Moves every byte waiting in the receive FIFO into the serial receive ring.
-void pl011_drain_rx();
+// Moves the bytes waiting in the receive FIFO into the serial receive ring, as many as
+// fit; false when the ring filled up with bytes still waiting.
+bool pl011_drain_rx();
+// The receive interrupts on or off (off while the ring is full, so that the waiting
+// bytes do not raise the interrupt over and over).
+void pl011_rx_interrupts(bool on);

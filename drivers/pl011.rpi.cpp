@@ -32,7 +32,7 @@ void board_serial_init() {
     mmio_write(u + 0x24, 26);
     mmio_write(u + 0x28, 3);
     mmio_write(u + 0x2C, 0x70);
-    mmio_write(u + kUartImsc, 0x50);  // receive and receive-timeout interrupts
+    mmio_write(u + kUartImsc, kUartRxInterrupts);
     mmio_write(u + kUartCr, 0x301);
 }
 
@@ -47,9 +47,17 @@ void board_serial_put(uint8_t byte) {
     }
 }
 
-void pl011_drain_rx() {
+bool pl011_drain_rx() {
     uint64_t u = pl011_base();
-    while (!(mmio_read(u + kUartFr) & kUartRxEmpty)) serial_rx_push(static_cast<uint8_t>(mmio_read(u + kUartDr)));
+    while (!(mmio_read(u + kUartFr) & kUartRxEmpty)) {
+        if (serial_rx_room() == 0) return false;
+        serial_rx_push(static_cast<uint8_t>(mmio_read(u + kUartDr)));
+    }
+    return true;
+}
+
+void pl011_rx_interrupts(bool on) {
+    mmio_write(pl011_base() + kUartImsc, on ? kUartRxInterrupts : 0);
 }
 
 void board_serial_poll() {
@@ -58,6 +66,8 @@ void board_serial_poll() {
     uint64_t daif;
     asm volatile("mrs %0, daif" : "=r"(daif));
     asm volatile("msr daifset, #2" ::: "memory");
-    pl011_drain_rx();
+    bool drained = pl011_drain_rx();
+    // The interrupt went off when the ring filled; the reader has made room since.
+    if (!board_is_pi5 && drained) pl011_rx_interrupts(true);
     asm volatile("msr daif, %0" ::"r"(daif) : "memory");
 }

@@ -62,7 +62,9 @@ void board_serial_put(uint8_t byte) {
 void board_serial_poll() {
     if (!use_stdin) return;
     uint8_t buf[64];
-    ssize_t n = read(0, buf, sizeof buf);
+    size_t room = serial_rx_room();  // what does not fit stays in stdin
+    if (room == 0) return;
+    ssize_t n = read(0, buf, room < sizeof buf ? room : sizeof buf);
     for (ssize_t i = 0; i < n; i++) serial_rx_push(buf[i]);
 }
 

@@ -2,6 +2,8 @@
 
 SerialRxRing serial_rx_ring{};
 
-void serial_rx_push(uint8_t byte) { serial_rx_ring.push(byte); }
+bool serial_rx_push(uint8_t byte) { return serial_rx_ring.push(byte); }
+
+size_t serial_rx_room() { return serial_rx_ring.room(); }
 
 int serial_rx_pop() { return serial_rx_ring.pop(); }

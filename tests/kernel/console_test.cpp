@@ -223,9 +223,15 @@ TEST(Print, DecimalAndHex) {
 
 }  // namespace
 
-TEST(SerialRing, AFullRingKeepsTheFirst255Bytes) {
+TEST(SerialRing, HoldsAPastedScreenfulAndRefusesWhatDoesNotFit) {
     while (serial_rx_pop() >= 0) {}
-    for (int i = 0; i < 300; i++) serial_rx_push(static_cast<uint8_t>(i));
-    for (int i = 0; i < 255; i++) ASSERT_EQ(serial_rx_pop(), i);
+    EXPECT_EQ(serial_rx_room(), 4095u);
+    for (int i = 0; i < 4095; i++) ASSERT_TRUE(serial_rx_push(static_cast<uint8_t>(i % 251)));
+    EXPECT_EQ(serial_rx_room(), 0u);
+    EXPECT_FALSE(serial_rx_push(7));  // refused, so the filler keeps it for later
+    EXPECT_EQ(serial_rx_pop(), 0);
+    EXPECT_TRUE(serial_rx_push(250));
+    for (int i = 1; i < 4095; i++) ASSERT_EQ(serial_rx_pop(), i % 251);
+    EXPECT_EQ(serial_rx_pop(), 250);
     EXPECT_EQ(serial_rx_pop(), -1);
 }
