@@ -1,5 +1,7 @@
 #include "desktop/device_calls.h"
 
+#include <cstring>
+
 #include "board/sdcard.h"
 #include "board/serial.h"
 #include "board/usb_input.h"
@@ -10,6 +12,9 @@
 #include "kernel/kernel_init.h"
 #include "kernel/serial_ring.h"
 #include "lang/runner.h"
+#include "net/dhcp.h"
+#include "net/eth.h"
+#include "net/net_config.h"
 #include "runtime/rt_table.h"
 #include "fs/current_users.h"
 #include "fs/mbr.h"
@@ -59,20 +64,21 @@ void call_hdmi_audio_start() { not_available("hdmi audio"); }
 void call_hdmi_tone_test() { not_available("hdmi audio"); }
 void call_hdmi_audio_select(int) {}
 
-// Until the network stack lands: one attempted start that fails, remembered like the
-// stack's shared eth_started / eth_ready flags.
-bool call_eth_start() {
-    static bool started = false;
-    if (!started) not_available("net");
-    started = true;
-    return false;
+bool call_eth_start() { return net::eth_ensure_up(); }
+bool call_eth_link_up() { return net::eth_link_up(); }
+bool call_dhcp_lease() { return net::dhcp_lease(); }
+void call_eth_dump() { net::eth_dump(); }
+uint32_t call_own_ip() {
+    uint32_t v;
+    memcpy(&v, net::net_config().own.data(), 4);
+    return v;
 }
-bool call_eth_link_up() { return false; }
-bool call_dhcp_lease() { return false; }
-void call_eth_dump() { not_available("net"); }
-uint32_t call_own_ip() { return 0; }
-uint32_t call_gateway_ip() { return 0; }
-HttpAnswer call_http_get(std::string_view url) { return http_request("GET", url, "", ""); }
+uint32_t call_gateway_ip() {
+    uint32_t v;
+    memcpy(&v, net::net_config().gateway.data(), 4);
+    return v;
+}
+net::HttpResult call_http_get(std::string_view url) { return net::http_request("GET", url, "", ""); }
 void call_pkg_sync() { not_available("veskfu"); }
 void call_pkg_list(std::string_view) { not_available("veskfu"); }
 bool call_pkg_install(std::string_view) {

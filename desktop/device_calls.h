@@ -44,7 +44,7 @@ bool call_dhcp_lease();
 void call_eth_dump();
 uint32_t call_own_ip();   // first octet in the byte stored first
 uint32_t call_gateway_ip();
-HttpAnswer call_http_get(std::string_view url);
+net::HttpResult call_http_get(std::string_view url);
 void call_pkg_sync();
 void call_pkg_list(std::string_view query);
 bool call_pkg_install(std::string_view name);

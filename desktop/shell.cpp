@@ -108,7 +108,7 @@ void cmd_ls(std::string_view arg) {
 }
 
 void cmd_curl(std::string_view url) {
-    HttpAnswer a = call_http_get(url);
+    net::HttpResult a = call_http_get(url);
     write("HTTP ");
     write_u64(a.status);
     write("\n");

@@ -1,17 +1,35 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// The HTTP client. Status 0 means there was no answer.
-struct HttpAnswer {
+// The HTTP client: one URL per call, HTTP/1.0 over one TCP connection for plain
+// addresses, the TLS road (net/https.h) for https ones. No redirects, no reuse.
+namespace net {
+
+// Status 0 means there was no usable answer.
+struct HttpResult {
     uint16_t status;
     std::string body;
 };
 
-HttpAnswer http_request(std::string_view method, std::string_view url, std::string_view body,
-                        std::string_view content_type);
+HttpResult http_request(std::string_view method, std::string_view url, std::string_view content_type,
+                        std::string_view body);
+// The status of the last request that reached the network (0 at start).
 uint16_t http_last_status();
+// Runs a POST at once and keeps its answer under a new id "job" + n.
 std::string http_post_async(std::string_view url, std::string_view body, std::string_view content_type);
+// The stored answer of that job, which leaves the list; "" when none has that id.
 std::string http_job_poll(std::string_view job);
 std::string url_decode(std::string_view text);
+
+// The raw answer of the request in progress (256 KiB, shared with the TLS road).
+constexpr size_t kHttpAnswerMax = 262144;
+uint8_t* http_answer_buffer();
+// Status and body of a raw answer of n bytes.
+HttpResult http_parse_answer(const uint8_t* answer, size_t n);
+// Bytes as text, each ill-formed UTF-8 sequence (maximal subpart) made one U+FFFD.
+std::string utf8_lossy(const uint8_t* bytes, size_t n);
+
+}  // namespace net

@@ -3,9 +3,11 @@
 #include <string>
 #include <string_view>
 
-// The LAN peer service behind the net_* builtins. Until the network stack is in,
-// these answer like a machine with no network: nothing happens, texts are empty,
-// the status and peer count are 0.
+// The LAN peer service behind the net_* builtins: one host with up to 8 peers, or one
+// joined connection; lines of text ended by a line feed; UDP announce and discover.
+// All work happens in lan_poll passes inside the builtins.
+namespace net {
+
 void net_host(uint16_t port);
 void net_join(std::string_view host, uint16_t port);
 void net_send(std::string_view text);
@@ -22,3 +24,11 @@ std::string net_test(uint16_t port);
 void net_announce(uint16_t port, std::string_view text);
 void net_announce_stop();
 std::string net_discover(uint16_t port);
+
+// A peer that sends this many bytes without a line feed is dropped as if it closed.
+constexpr size_t kLanPendingMax = 65536;
+// Past this many announcers heard, those silent for 5 s go, then the oldest.
+constexpr size_t kLanHeardMax = 256;
+size_t lan_heard_count();
+
+}  // namespace net

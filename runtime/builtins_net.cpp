@@ -47,60 +47,60 @@ Value run_net(Net id, const Value* args, uint64_t count) {
     auto text = [&](uint64_t i) { return TextArg(args, count, i); };
     switch (id) {
         case Net::Host:
-            net_host(arg_port(args, count, 0, kLanPort));
+            net::net_host(arg_port(args, count, 0, kLanPort));
             break;
         case Net::Join:
             if (count == 0) {
-                net_join("127.0.0.1", kLanPort);
+                net::net_join("127.0.0.1", kLanPort);
             } else {
-                net_join(text(0), arg_port(args, count, 1, kLanPort));
+                net::net_join(text(0), arg_port(args, count, 1, kLanPort));
             }
             break;
         case Net::Send:
-            net_send(text(0));
+            net::net_send(text(0));
             break;
         case Net::SendTo:
-            net_send_to(f64_to_int<uint64_t>(arg_number(args, count, 0, 0)), text(1));
+            net::net_send_to(f64_to_int<uint64_t>(arg_number(args, count, 0, 0)), text(1));
             break;
         case Net::Recv:
-            return make_string(net_recv());
+            return make_string(net::net_recv());
         case Net::RecvFrom:
-            return make_string(net_recv_from());
+            return make_string(net::net_recv_from());
         case Net::Events:
-            return make_string(net_events());
+            return make_string(net::net_events());
         case Net::Clients:
-            return make_string(net_clients());
+            return make_string(net::net_clients());
         case Net::ClientCount:
-            return Value::number(static_cast<double>(lan_peer_count()));
+            return Value::number(static_cast<double>(net::lan_peer_count()));
         case Net::Status:
-            lan_poll();
-            return Value::number(lan_status());
+            net::lan_poll();
+            return Value::number(net::lan_status());
         case Net::Close:
-            net_close();
+            net::net_close();
             break;
         case Net::Test:
-            return make_string(net_test(arg_port(args, count, 0, kLanPort)));
+            return make_string(net::net_test(arg_port(args, count, 0, kLanPort)));
         case Net::Announce:
-            net_announce(arg_port(args, count, 0, kAnnouncePort), text(1));
+            net::net_announce(arg_port(args, count, 0, kAnnouncePort), text(1));
             break;
         case Net::AnnounceStop:
-            net_announce_stop();
+            net::net_announce_stop();
             break;
         case Net::Discover:
-            return make_string(net_discover(arg_port(args, count, 0, kAnnouncePort)));
+            return make_string(net::net_discover(arg_port(args, count, 0, kAnnouncePort)));
         case Net::HttpGet:
-            return make_string(http_request("GET", text(0), "", "").body);
+            return make_string(net::http_request("GET", text(0), "", "").body);
         case Net::HttpGetStatus:
-            return Value::number(http_last_status());
+            return Value::number(net::http_last_status());
         case Net::HttpPostAsync: {
             TextArg type(args, count, 2);
             std::string_view ct = count > 2 ? type.text() : "application/json";
-            return make_string(http_post_async(text(0).text(), text(1).text(), ct));
+            return make_string(net::http_post_async(text(0).text(), text(1).text(), ct));
         }
         case Net::HttpJobPoll:
-            return make_string(http_job_poll(text(0).text()));
+            return make_string(net::http_job_poll(text(0).text()));
         case Net::UrlDecode:
-            return make_string(url_decode(text(0).text()));
+            return make_string(net::url_decode(text(0).text()));
     }
     return Value::none();
 }

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "net/wire.h"
+
+namespace net {
+
+// A strict dotted quad: four parts of an optional "+" and 1+ digits, each 0..255.
+std::optional<Ipv4> parse_ipv4(std::string_view text);
+// A dotted quad as is, else an A record asked of the DHCP server's DNS, 8.8.8.8 and
+// 10.0.2.3 in turn (1.5 s each). No cache.
+std::optional<Ipv4> resolve_host(std::string_view name);
+// The first A record's address in a reply of `length` bytes.
+std::optional<Ipv4> dns_answer(const uint8_t* reply, size_t length);
+
+}  // namespace net

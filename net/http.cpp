@@ -1,0 +1,251 @@
+#include "net/http.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "kernel/console.h"
+#include "net/arp.h"
+#include "net/dns.h"
+#include "net/https.h"
+#include "net/net_reset.h"
+#include "net/tcp.h"
+
+namespace net {
+
+namespace {
+
+struct Job {
+    std::string id;
+    std::string answer;
+};
+
+uint16_t last_status = 0;
+uint64_t job_counter = 1;
+std::vector<Job> jobs;
+
+struct UrlParts {
+    bool tls;
+    std::string_view host;
+    uint16_t port;
+    std::string_view path;
+};
+
+// Splits the URL; nothing for a bad port, an empty host or a control byte (a CR or LF
+// would let the URL add header lines of its own).
+std::optional<UrlParts> split_url(std::string_view url) {
+    for (char c : url) {
+        if (static_cast<uint8_t>(c) < 0x20) return std::nullopt;
+    }
+    UrlParts u{false, {}, 80, "/"};
+    if (url.size() >= 7 && url.substr(0, 7) == "http://") {
+        url.remove_prefix(7);
+    } else if (url.size() > 7 && url.substr(0, 8) == "https://") {
+        url.remove_prefix(8);
+        u.tls = true;
+        u.port = 443;
+    }
+    size_t slash = url.find('/');
+    std::string_view host = url.substr(0, slash);
+    if (slash != std::string_view::npos) u.path = url.substr(slash);
+    size_t colon = host.find(':');
+    if (colon != std::string_view::npos) {
+        uint32_t port = 0;
+        for (char c : host.substr(colon + 1)) {
+            if (c < '0' || c > '9') return std::nullopt;
+            port = port * 10 + static_cast<uint32_t>(c - '0');
+            if (port > 65535) return std::nullopt;
+        }
+        u.port = static_cast<uint16_t>(port);
+        host = host.substr(0, colon);
+    }
+    if (host.empty()) return std::nullopt;
+    u.host = host;
+    return u;
+}
+
+std::string build_request(std::string_view method, std::string_view host, std::string_view path,
+                          std::string_view content_type, std::string_view body) {
+    std::string r;
+    r.append(method).append(" ").append(path).append(" HTTP/1.0\r\n");
+    r.append("Host: ").append(host).append("\r\n");
+    r.append("User-Agent: VeskOS\r\nConnection: close\r\n");
+    if (!body.empty()) {
+        r.append("Content-Type: ").append(content_type).append("\r\n");
+        r.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
+    }
+    r.append("\r\n").append(body);
+    return r;
+}
+
+// The plain road: the number of answer bytes (0 when nothing usable came).
+size_t plain_request(const UrlParts& u, std::string_view method, std::string_view content_type,
+                     std::string_view body) {
+    auto address = parse_ipv4(u.host);
+    if (!address) address = resolve_host(u.host);
+    if (!address) return 0;
+    TcpConnect c = tcp_connect(*address, u.port, 5000000);
+    if (!c.ok) return 0;
+    std::string request = build_request(method, u.host, u.path, content_type, body);
+    size_t n = 0;
+    if (tcp_write(c.slot, reinterpret_cast<const uint8_t*>(request.data()), request.size())) {
+        uint8_t* answer = http_answer_buffer();
+        while (n < kHttpAnswerMax) {
+            size_t k = tcp_recv_wait(c.slot, answer + n, kHttpAnswerMax - n, 3000000);
+            if (k == 0) break;
+            n += k;
+        }
+    }
+    tcp_close(c.slot);
+    return n;
+}
+
+size_t tls_request(const UrlParts& u, std::string_view method, std::string_view content_type,
+                   std::string_view body) {
+    for (int attempt = 0; attempt < 2; attempt++) {
+        HttpsOutcome o = https_request(u.host, u.port, method, u.path, content_type, body);
+        if (o.ok) return o.length;
+        if (o.error.empty()) return 0;
+        console_write("[http] ");
+        console_write(o.error.data(), o.error.size());
+        console_write(attempt == 0 ? " (retrying)\n" : "\n");
+    }
+    return 0;
+}
+
+// Length of the maximal ill-formed subpart at p (at least 1), or 0 when p starts a
+// well-formed character whose length is then in `good`.
+size_t bad_prefix(const uint8_t* p, size_t n, size_t& good) {
+    uint8_t b = p[0];
+    good = 0;
+    if (b < 0x80) return good = 1, 0;
+    size_t len;
+    uint8_t lo = 0x80, hi = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 1;
+    }
+    for (size_t i = 1; i < len; i++) {
+        if (i >= n) return i;
+        uint8_t c = p[i];
+        if (c < (i == 1 ? lo : 0x80) || c > (i == 1 ? hi : 0xBF)) return i;
+    }
+    good = len;
+    return 0;
+}
+
+}  // namespace
+
+std::string utf8_lossy(const uint8_t* bytes, size_t n) {
+    std::string out;
+    out.reserve(n);
+    size_t i = 0;
+    while (i < n) {
+        size_t good;
+        size_t bad = bad_prefix(bytes + i, n - i, good);
+        if (bad) {
+            out.append("\xEF\xBF\xBD");
+            i += bad;
+        } else {
+            out.append(reinterpret_cast<const char*>(bytes + i), good);
+            i += good;
+        }
+    }
+    return out;
+}
+
+uint8_t* http_answer_buffer() {
+    static std::unique_ptr<uint8_t[]> buffer;
+    if (!buffer) buffer.reset(new uint8_t[kHttpAnswerMax]);
+    return buffer.get();
+}
+
+HttpResult http_parse_answer(const uint8_t* a, size_t n) {
+    HttpResult r{0, {}};
+    if (n == 0) return r;
+    auto digit = [&](size_t i) { return a[i] >= '0' && a[i] <= '9'; };
+    if (n >= 12 && memcmp(a, "HTTP/", 5) == 0 && digit(9) && digit(10) && digit(11)) {
+        r.status = static_cast<uint16_t>((a[9] - '0') * 100 + (a[10] - '0') * 10 + (a[11] - '0'));
+    }
+    size_t start = 0;
+    for (size_t i = 0; n >= 4 && i + 4 <= n; i++) {
+        if (memcmp(a + i, "\r\n\r\n", 4) == 0) {
+            start = i + 4;
+            break;
+        }
+    }
+    r.body = utf8_lossy(a + start, n - start);
+    return r;
+}
+
+HttpResult http_request(std::string_view method, std::string_view url, std::string_view content_type,
+                        std::string_view body) {
+    auto u = split_url(url);
+    if (!u) return {0, {}};
+    arp_resolve_gateway();  // starts the port and learns the gateway; the outcome is not needed
+    size_t n = u->tls ? tls_request(*u, method, content_type, body) : plain_request(*u, method, content_type, body);
+    HttpResult r = http_parse_answer(http_answer_buffer(), n);
+    last_status = r.status;
+    return r;
+}
+
+uint16_t http_last_status() { return last_status; }
+
+std::string http_post_async(std::string_view url, std::string_view body, std::string_view content_type) {
+    std::string id = "job" + std::to_string(job_counter++);
+    HttpResult r = http_request("POST", url, content_type, body);
+    std::string answer = r.status == 0 ? "ERROR: no response from " + std::string(url) : std::move(r.body);
+    jobs.push_back({id, std::move(answer)});
+    return id;
+}
+
+std::string http_job_poll(std::string_view job) {
+    for (auto it = jobs.begin(); it != jobs.end(); ++it) {
+        if (it->id == job) {
+            std::string answer = std::move(it->answer);
+            jobs.erase(it);
+            return answer;
+        }
+    }
+    return {};
+}
+
+std::string url_decode(std::string_view text) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (c == '+') {
+            bytes.push_back(' ');
+        } else if (c == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            bytes.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+            i += 2;
+        } else {
+            bytes.push_back(c);
+        }
+    }
+    return utf8_lossy(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+void http_forget() {
+    last_status = 0;
+    job_counter = 1;
+    jobs.clear();
+}
+
+}  // namespace net

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace net {
+
+// The TLS road of http_request: handshake, the request in records, the answer into
+// http_answer_buffer(). ok with the answer's length, or an error text. An empty error
+// text means this build has no TLS road: no retry and no console line, status 0.
+struct HttpsOutcome {
+    bool ok;
+    size_t length;
+    std::string error;
+};
+HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_view method, std::string_view path,
+                           std::string_view content_type, std::string_view body);
+
+}  // namespace net

@@ -1,0 +1,183 @@
+#include "net/dhcp.h"
+#include "net/dns.h"
+#include "net_fixture.h"
+
+using namespace net;
+
+namespace {
+
+// A DNS reply with the given answer records (name as a pointer to the question).
+Bytes dns_reply(uint16_t id, const std::vector<std::pair<uint16_t, Bytes>>& answers) {
+    Bytes r = {0, 0, 0x81, 0x80, 0, 1, 0, static_cast<uint8_t>(answers.size()), 0, 0, 0, 0,
+               3, 'w', 'w', 'w', 0, 0, 1, 0, 1};
+    put16(r.data(), id);
+    for (const auto& [type, data] : answers) {
+        Bytes rec = {0xC0, 12, 0, 0, 0, 1, 0, 0, 0, 60, 0, 0};
+        put16(rec.data() + 2, type);
+        put16(rec.data() + 10, static_cast<uint16_t>(data.size()));
+        rec.insert(rec.end(), data.begin(), data.end());
+        r.insert(r.end(), rec.begin(), rec.end());
+    }
+    return r;
+}
+
+class DnsTest : public NetTest {
+protected:
+    std::vector<Ipv4> asked;
+    // The gateway answers ARP; each server answers with `reply(server, id)`.
+    std::function<Bytes(const Ipv4&, uint16_t)> reply;
+    void SetUp() override {
+        NetTest::SetUp();
+        up();
+        peer = [this] {
+            for (Sent& s : sent()) {
+                if (s.type() == 0x0806) deliver(arp_frame(2, kGatewayMac, kGatewayIp, kOurIp));
+                if (s.type() == 0x0800 && s.proto() == 17 && s.dport() == 53) {
+                    asked.push_back(s.ip_dst());
+                    uint16_t id = get16(s.raw.data() + 42);
+                    deliver(udp_frame(kGatewayIp, 9, s.sport(), Bytes{1, 2, 3}));  // another port... same port, wrong sender
+                    deliver(udp_frame(s.ip_dst(), 53, s.sport(), reply(s.ip_dst(), static_cast<uint16_t>(id + 1))));
+                    deliver(udp_frame(s.ip_dst(), 53, s.sport(), reply(s.ip_dst(), id)));
+                }
+            }
+        };
+    }
+};
+
+TEST_F(DnsTest, DottedQuadsNeedNoTraffic) {
+    EXPECT_EQ(resolve_host("192.168.1.20"), (Ipv4{192, 168, 1, 20}));
+    EXPECT_EQ(resolve_host("192.168.001.020"), (Ipv4{192, 168, 1, 20}));
+    EXPECT_TRUE(sent().empty());
+    struct Case {
+        const char* text;
+        bool strict;
+    };
+    const Case cases[] = {{"1.2.3.4", true}, {"+1.2.3.4", true}, {"1.2.3.4.5", false}, {"256.1.1.1", false},
+                          {"1..2.3", false}, {"1.2.3.", false}, {"-1.2.3.4", false}, {"1.2.3.4x", false}};
+    for (const Case& c : cases) EXPECT_EQ(parse_ipv4(c.text).has_value(), c.strict) << c.text;
+}
+
+TEST_F(DnsTest, RepliesFromTheServersInTurn) {
+    reply = [](const Ipv4& server, uint16_t id) {
+        if (server == Ipv4{1, 1, 1, 1}) return dns_reply(id, {});  // no answer: next server at once
+        Bytes cname = {3, 'c', 'd', 'n', 0xC0, 12};
+        return dns_reply(id, {{5, cname}, {1, Bytes{93, 184, 216, 34}}});
+    };
+    uint64_t t0 = uptime_us();
+    EXPECT_EQ(resolve_host("www.example"), (Ipv4{93, 184, 216, 34}));
+    EXPECT_LT(uptime_us() - t0, 1000000u);
+    EXPECT_EQ(asked, (std::vector<Ipv4>{{1, 1, 1, 1}, {8, 8, 8, 8}}));
+}
+
+TEST_F(DnsTest, MalformedNamesSendNothing) {
+    reply = [](const Ipv4&, uint16_t id) { return dns_reply(id, {}); };
+    const std::string names[] = {"host.", "a..b", std::string(64, 'x') + ".example"};
+    for (const std::string& name : names) {
+        EXPECT_FALSE(resolve_host(name)) << name;
+    }
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST(DnsAnswer, ParsesOnlyInsideTheReply) {
+    Bytes ok = dns_reply(1, {{1, Bytes{1, 2, 3, 4}}});
+    EXPECT_EQ(dns_answer(ok.data(), ok.size()), (Ipv4{1, 2, 3, 4}));
+    for (size_t cut = 0; cut < ok.size(); cut++) EXPECT_FALSE(dns_answer(ok.data(), cut)) << cut;
+    Bytes wrong_length = dns_reply(1, {{1, Bytes{1, 2, 3}}});
+    EXPECT_FALSE(dns_answer(wrong_length.data(), wrong_length.size()));
+}
+
+// DHCP replies from a server at 10.0.0.1 offering 10.0.0.50.
+Bytes dhcp_reply(uint32_t xid, uint8_t type, const std::vector<Bytes>& options, size_t pad = 0) {
+    Bytes b(240, 0);
+    b[0] = 2;
+    put32(b.data() + 4, xid);
+    put_ip(b.data() + 16, Ipv4{10, 0, 0, 50});
+    b[236] = 99, b[237] = 130, b[238] = 83, b[239] = 99;
+    b.insert(b.end(), {53, 1, type});
+    for (const Bytes& o : options) b.insert(b.end(), o.begin(), o.end());
+    b.push_back(255);
+    b.insert(b.end(), pad, 0);
+    return udp_frame(kGatewayIp, 67, 68, b);
+}
+
+class DhcpTest : public NetTest {
+protected:
+    std::function<std::vector<Bytes>(uint8_t type, uint32_t xid)> server;
+    std::vector<uint32_t> xids;
+    void SetUp() override {
+        NetTest::SetUp();
+        ASSERT_TRUE(eth_ensure_up());
+        peer = [this] {
+            for (Sent& s : sent()) {
+                if (s.proto() != 17 || s.dport() != 67) continue;
+                uint32_t xid = get32(s.raw.data() + 46);
+                xids.push_back(xid);
+                for (const Bytes& f : server(s.raw[284], xid)) deliver(f);
+            }
+        };
+    }
+};
+
+const Bytes kMask = {1, 4, 255, 255, 0, 0};
+const Bytes kRouter = {3, 8, 10, 0, 0, 1, 10, 0, 0, 2};
+const Bytes kDns = {6, 4, 10, 0, 0, 53};
+
+TEST_F(DhcpTest, AckValuesFallBackToTheOffer) {
+    server = [](uint8_t type, uint32_t xid) {
+        if (type == 1) return std::vector<Bytes>{dhcp_reply(xid ^ 1, 2, {kRouter}), dhcp_reply(xid, 2, {kMask, kRouter, kDns})};
+        return std::vector<Bytes>{dhcp_reply(xid, 5, {{3, 4, 10, 0, 0, 9}})};
+    };
+    net_config().gateway_known = true;
+    ASSERT_TRUE(dhcp_lease());
+    const NetConfig& c = net_config();
+    EXPECT_EQ(c.own, (Ipv4{10, 0, 0, 50}));
+    EXPECT_EQ(c.netmask, (Ipv4{255, 255, 0, 0}));
+    EXPECT_EQ(c.gateway, (Ipv4{10, 0, 0, 9}));
+    EXPECT_EQ(c.dns, (Ipv4{10, 0, 0, 53}));
+    EXPECT_FALSE(c.gateway_known);
+    ASSERT_EQ(xids.size(), 2u);
+    EXPECT_EQ(xids[0], xids[1]);
+}
+
+TEST_F(DhcpTest, DefaultsAndFailures) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> offer_options, ack_options;
+        uint8_t answer_type;
+        bool leased;
+        Ipv4 mask, gateway;
+    };
+    const Case cases[] = {
+        {"no mask", {kRouter}, {}, 5, true, {255, 255, 255, 0}, {10, 0, 0, 1}},
+        {"mask of length 3 ignored", {{1, 3, 255, 0, 0}, kRouter}, {}, 5, true, {255, 255, 255, 0}, {10, 0, 0, 1}},
+        {"no router", {kMask}, {}, 5, false, {255, 255, 255, 0}, {0, 0, 0, 0}},
+        {"NAK refuses the offer", {kMask, kRouter}, {}, 6, false, {255, 255, 255, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net_config() = NetConfig{};
+        xids.clear();
+        server = [&](uint8_t type, uint32_t xid) {
+            if (type == 1) return std::vector<Bytes>{dhcp_reply(xid, 2, c.offer_options)};
+            return std::vector<Bytes>{dhcp_reply(xid, c.answer_type, c.ack_options)};
+        };
+        EXPECT_EQ(dhcp_lease(), c.leased);
+        EXPECT_EQ(net_config().netmask, c.mask);
+        EXPECT_EQ(net_config().gateway, c.gateway);
+        EXPECT_EQ(xids.size(), c.leased ? 2u : 4u);  // two attempts, one id
+        for (uint32_t x : xids) EXPECT_EQ(x, xids[0]);
+    }
+}
+
+TEST(DhcpParse, RefusesOtherReplies) {
+    Bytes good = dhcp_reply(42, 2, {kRouter});
+    ASSERT_TRUE(dhcp_parse(good.data(), good.size(), 42));
+    EXPECT_EQ(dhcp_parse(good.data(), good.size(), 42)->router, (Ipv4{10, 0, 0, 1}));
+    EXPECT_FALSE(dhcp_parse(good.data(), good.size(), 43));
+    Bytes other_port = good;
+    put16(other_port.data() + 36, 69);
+    EXPECT_FALSE(dhcp_parse(other_port.data(), other_port.size(), 42));
+    EXPECT_FALSE(dhcp_parse(good.data(), 281, 42));
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include "net/http.h"
+#include "net/lan.h"
+#include "net/tcp.h"
+#include "net_fixture.h"
+
+using namespace net;
+
+namespace {
+
+TEST(HttpAnswer, StatusAndBody) {
+    struct Case {
+        std::string answer;
+        uint16_t status;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"HTTP/1.1 200 OK\r\n\r\nhello", 200, "hello"},
+        {"HTTP/1.0 404 Not Found\r\nX: y\r\n\r\n", 404, ""},
+        {"no header here", 0, "no header here"},
+        {"HTTP/1.1 20", 0, "HTTP/1.1 20"},
+        {"HTTP/1.1 200 OK\r\n\r\n5\r\nhello\r\n0\r\n\r\n", 200, "5\r\nhello\r\n0\r\n\r\n"},
+        {"HTTP/1.1 200 OK\r\n\r\n\xC3\x28 \xE2\x82 \xF0\x9F\x98\x80", 200, "\xEF\xBF\xBD( \xEF\xBF\xBD \xF0\x9F\x98\x80"},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        HttpResult r = http_parse_answer(reinterpret_cast<const uint8_t*>(c.answer.data()), c.answer.size());
+        EXPECT_EQ(r.status, c.status) << c.answer;
+        EXPECT_EQ(r.body, c.body) << c.answer;
+    }
+}
+
+TEST(UrlDecode, EscapesAndStrayPercents) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a+b", "a b"}, {"%41", "A"}, {"50%4", "50%4"}, {"%zz", "%zz"}, {"%ff", "\xEF\xBF\xBD"}, {"%e2%82%ac", "\xE2\x82\xAC"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(url_decode(in), out) << in;
+}
+
+// A web server on the queue pair at 10.0.0.5: it answers the SYN, reads the request
+// and sends `answer` in segments of 100 bytes, then FIN.
+class HttpTest : public NetTest {
+protected:
+    std::string request;
+    std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + std::string(1000, 'w');
+    uint16_t port = 0;
+    int connects = 0;
+
+    void SetUp() override {
+        NetTest::SetUp();
+        up();
+        peer = [this] {
+            for (Sent& s : sent()) {
+                if (s.type() != 0x0800 || s.proto() != 6) continue;
+                port = s.dport();
+                if (s.flags() == kSyn) {
+                    connects++;
+                    deliver(tcp_frame(port, s.sport(), 100, s.seq() + 1, kSyn | kAck));
+                } else if (s.flags() == (kPsh | kAck)) {
+                    request += s.tcp_payload();
+                    uint32_t seq = 101;
+                    for (size_t i = 0; i < answer.size(); i += 100, seq += 100) {
+                        deliver(tcp_frame(port, s.sport(), seq, s.seq(), kAck, answer.substr(i, 100)));
+                    }
+                    deliver(tcp_frame(port, s.sport(), 101 + static_cast<uint32_t>(answer.size()), s.seq(), kFin | kAck));
+                }
+            }
+        };
+    }
+};
+
+TEST_F(HttpTest, PlainGetOnePortAndPath) {
+    HttpResult r = http_request("GET", "http://10.0.0.5:8080/a/b?c=1", "", "");
+    EXPECT_EQ(port, 8080);
+    EXPECT_EQ(request, "GET /a/b?c=1 HTTP/1.0\r\nHost: 10.0.0.5\r\nUser-Agent: VeskOS\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, std::string(1000, 'w'));
+    EXPECT_EQ(http_last_status(), 200);
+    for (int i = 0; i < kTcpSlotCount; i++) EXPECT_EQ(tcp_slot(i).state, TcpState::Free);
+}
+
+TEST_F(HttpTest, RefusedUrlsTouchNothing) {
+    http_request("GET", "10.0.0.5", "", "");
+    EXPECT_EQ(port, 80);
+    ASSERT_EQ(http_last_status(), 200);
+    const char* refused[] = {"http://10.0.0.5:8a/", "http://10.0.0.5:65536/", "http:///x", "http://:80/",
+                             "http://10.0.0.5/x HTTP/1.0\r\nX-Injected: 1\r\n", "http://10.0.0.5/\n"};
+    int before = connects;
+    for (const char* url : refused) {
+        HttpResult r = http_request("GET", url, "", "");
+        EXPECT_EQ(r.status, 0) << url;
+        EXPECT_EQ(http_last_status(), 200) << url;
+    }
+    EXPECT_EQ(connects, before);
+    // An empty port is port 0.
+    http_request("GET", "10.0.0.5:/p", "", "");
+    EXPECT_EQ(port, 0);
+}
+
+TEST_F(HttpTest, PostJobsKeepTheirAnswers) {
+    answer = "HTTP/1.0 201 Created\r\n\r\nfirst";
+    EXPECT_EQ(http_post_async("http://10.0.0.5/api", "{\"a\":1}", "text/csv"), "job1");
+    EXPECT_NE(request.find("POST /api HTTP/1.0\r\n"), std::string::npos);
+    EXPECT_NE(request.find("Content-Type: text/csv\r\nContent-Length: 7\r\n\r\n{\"a\":1}"), std::string::npos);
+    EXPECT_EQ(http_post_async("http://10.0.0.5:99999/", "x", "application/json"), "job2");
+    // Over 1,400 bytes in all: nothing is sent, status 0.
+    request.clear();
+    EXPECT_EQ(http_post_async("http://10.0.0.5/big", std::string(1400, 'b'), "application/json"), "job3");
+    EXPECT_EQ(request, "");
+    EXPECT_EQ(http_job_poll("job2"), "ERROR: no response from http://10.0.0.5:99999/");
+    EXPECT_EQ(http_job_poll("job1"), "first");
+    EXPECT_EQ(http_job_poll("job1"), "");
+    EXPECT_EQ(http_job_poll("job3"), "ERROR: no response from http://10.0.0.5/big");
+    EXPECT_EQ(http_request("GET", "https://10.0.0.5/", "", "").status, 0);
+}
+
+// LAN host on 7777 with peers played on the queue pair.
+class LanTest : public NetTest {
+protected:
+    uint32_t our_seq = 0;
+    void SetUp() override {
+        NetTest::SetUp();
+        up();
+    }
+    // A peer from source port `sport` completes the handshake; the host's next pass accepts it.
+    void connect_peer(uint16_t sport) {
+        deliver(tcp_frame(sport, 7777, 10, 0, kSyn));
+        eth_poll();
+        for (Sent& s : sent()) {
+            if (s.flags() == (kSyn | kAck)) our_seq = s.seq() + 1;
+        }
+        deliver(tcp_frame(sport, 7777, 11, our_seq, kAck));
+    }
+    void send_from(uint16_t sport, uint32_t offset, const std::string& bytes) {
+        deliver(tcp_frame(sport, 7777, 11 + offset, our_seq, kAck | kPsh, bytes));
+    }
+};
+
+TEST_F(LanTest, HostAcceptsAndSplitsLines) {
+    net_host(7777);
+    EXPECT_EQ(lan_status(), 2);
+    connect_peer(4000);
+    EXPECT_EQ(net_events(), "join 1");
+    EXPECT_EQ(net_clients(), "1");
+    send_from(4000, 0, "hello\r\nworld\n\nhal");
+    EXPECT_EQ(net_recv_from(), "1|hello");
+    EXPECT_EQ(net_recv(), "world");
+    EXPECT_EQ(net_recv(), "");  // the empty line
+    send_from(4000, 17, "f\n");
+    EXPECT_EQ(net_recv(), "half");
+    EXPECT_EQ(net_recv(), "");
+
+    sent();
+    net_send(std::string(1399, 's'));
+    net_send(std::string(1400, 's'));
+    std::vector<Sent> out = sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].tcp_payload().size(), 1400u);
+
+    deliver(tcp_frame(4000, 7777, 11 + 19, our_seq + 1400, kFin | kAck));
+    EXPECT_EQ(net_events(), "leave 1");
+    EXPECT_EQ(lan_status(), 1);
+    EXPECT_EQ(lan_peer_count(), 0u);
+}
+
+TEST_F(LanTest, APeerWithoutLineFeedsIsDropped) {
+    net_host(7777);
+    connect_peer(4000);
+    net_events();
+    std::string chunk(1000, 'z');
+    uint32_t offset = 0;
+    for (int i = 0; i < 80 && lan_peer_count() == 1; i++, offset += 1000) {
+        send_from(4000, offset, chunk);
+        net_recv();
+    }
+    EXPECT_EQ(lan_peer_count(), 0u);
+    EXPECT_EQ(offset, 66000u);  // dropped once 64 KiB were pending
+    EXPECT_EQ(net_events(), "leave 1");
+    bool fin = false;
+    for (Sent& s : sent()) fin = fin || (s.flags() & kFin);
+    EXPECT_TRUE(fin);
+    for (int i = 1; i < kTcpSlotCount; i++) EXPECT_EQ(tcp_slot(i).state, TcpState::Free);
+}
+
+TEST_F(LanTest, DiscoveryListsRecentAnnouncersAndStaysBounded) {
+    EXPECT_EQ(net_discover(7778), "");
+    deliver(udp_frame(kPeerIp, 7778, 7778, Bytes{'r', 'o', 'o', 'm', '\n', '1'}));
+    EXPECT_EQ(net_discover(7778), "10.0.0.5|room 1\n");
+    advance_us(5000000);
+    EXPECT_EQ(net_discover(7778), "");
+    for (int i = 0; i < 300; i++) {
+        deliver(udp_frame(Ipv4{10, 1, static_cast<uint8_t>(i / 250), static_cast<uint8_t>(i % 250)}, 7778, 7778, Bytes{'x'}));
+        net_discover(7778);
+        advance_us(1000);
+    }
+    EXPECT_LE(lan_heard_count(), kLanHeardMax);
+    EXPECT_NE(net_discover(7778).find("10.1.1.49|x\n"), std::string::npos);  // the newest stays
+
+    net_announce(7780, "hi\nthere");
+    std::vector<Sent> out = sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].dport(), 7780);
+    EXPECT_EQ(out[0].udp_payload(), "hi\nthere");
+}
+
+TEST_F(LanTest, TestLineAndJoinFailure) {
+    EXPECT_EQ(net_test(7777),
+              "TCP bind 0.0.0.0:7777: OK (host can listen)\nLAN IP (give to same-network joiners): 10.0.0.7\n");
+    net_join("10.0.0.5", 7777);  // nobody answers
+    EXPECT_EQ(lan_status(), 0);
+    EXPECT_EQ(lan_peer_count(), 0u);
+}
+
+}  // namespace
