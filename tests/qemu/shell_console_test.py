@@ -20,6 +20,11 @@ SESSION = [
     ("uptime", [re.compile(r"uptime: \d+s")]),
     ("echo hello  VeskOS", ["hello  VeskOS"]),
     ("apps", ["built-in apps:"]),
+    # No RP1 on this board: the first network use says so, later ones answer at once.
+    ("net", ["eth: not initialised", "net: ip 0.0.0.0  gateway 0.0.0.0"]),
+    ("dhcp", ["eth: no RP1 (the wired port is a Pi 5 feature)"]),
+    ("dhcp", []),
+    ("curl http://10.0.0.1/", ["HTTP 0", ""]),
     ("ls", ["3D Models/", "Documents/", "Graphics/", "Music/", "Photos/", "Programs/", "Scripts/", "Videos/"]),
     ("ls Graphics", ["gfx.vesk  1795", "spiral.vesk  1429", "vesk-badge.svg  221"]),
     ("cat Scripts/hello.vesk", ["// A Vesk script -- open it from Files, or `vesk run` it from the console.",

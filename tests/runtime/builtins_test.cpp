@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "net/net_reset.h"
 #include "builtin_test_util.h"
 #include "kernel/kernel_init.h"
 #include "runtime/builtin_args.h"
@@ -211,6 +212,8 @@ TEST_F(Builtins, UnknownNamesAreReportedOncePerName) {
 TEST_F(Builtins, NetworkNamesAndAliasesAreAnswered) {
     // Without a network the names answer like a network that is down, and never reach
     // the not-implemented report; an alias behaves as its English name.
+    net::net_stack_reset();
+    host_console_take();
     check_rows({
         {"net_recv", {}, "''"},
         {"เน็ตรับ", {}, "''"},
@@ -223,7 +226,8 @@ TEST_F(Builtins, NetworkNamesAndAliasesAreAnswered) {
         {"연결종료", {}, "()"},
         {"net_join", {}, "()"},
     });
-    EXPECT_EQ(host_console_take(), "");
+    // Joining starts the port once; the host has none without VESK_TAP.
+    EXPECT_EQ(host_console_take(), "eth: no port (VESK_TAP names the TAP device on the host)\n");
     // A truncated alias is not an alias.
     call("\xE0\xB9\x80\xE0\xB8\x99");
     EXPECT_NE(host_console_take(), "");
