@@ -1,7 +1,5 @@
 #include "net/lan.h"
 
-#include <deque>
-#include <type_traits>
 #include <optional>
 #include <vector>
 
@@ -39,8 +37,9 @@ struct LanState {
     uint16_t listen_port = 0;
     uint64_t next_peer_id = 0;
     std::vector<LanPeer> peers;
-    std::deque<LanMessage> messages;
-    std::deque<std::string> events;
+    // Plain vectors: a deque allocates when constructed, before the image's heap exists.
+    std::vector<LanMessage> messages;
+    std::vector<std::string> events;
     std::optional<std::string> announce;
     uint16_t announce_port = 0;
     uint64_t last_announce = 0;
@@ -179,15 +178,10 @@ void discover_step() {
 }
 
 template <class T>
-std::string pop_front(std::deque<T>& q) {
-    if (q.empty()) return {};
+T take_front(std::vector<T>& q) {
     T m = std::move(q.front());
-    q.pop_front();
-    if constexpr (std::is_same_v<T, LanMessage>) {
-        return std::move(m.text);
-    } else {
-        return m;
-    }
+    q.erase(q.begin());
+    return m;
 }
 
 }  // namespace
@@ -246,14 +240,13 @@ void net_send_to(uint64_t peer, std::string_view text) {
 
 std::string net_recv() {
     lan_poll();
-    return pop_front(lan.messages);
+    return lan.messages.empty() ? std::string() : take_front(lan.messages).text;
 }
 
 std::string net_recv_from() {
     lan_poll();
     if (lan.messages.empty()) return {};
-    LanMessage m = std::move(lan.messages.front());
-    lan.messages.pop_front();
+    LanMessage m = take_front(lan.messages);
     return std::to_string(m.peer) + "|" + m.text;
 }
 
@@ -262,7 +255,7 @@ std::string net_events() {
     std::string out;
     while (!lan.events.empty()) {
         if (!out.empty()) out += "\n";
-        out += pop_front(lan.events);
+        out += take_front(lan.events);
     }
     return out;
 }
