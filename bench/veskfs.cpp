@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/sdcard.h"
+#include "crypto/blake3.h"
 #include "fs/veskfs.h"
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
@@ -42,6 +43,10 @@ int main() {
     for (size_t i = 0; i < n; i++) data[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
 
     auto t = std::chrono::steady_clock::now();
+    uint8_t digest[32];
+    for (int k = 0; k < 8; k++) blake3_hash(data.data(), n, digest);
+    printf("BLAKE3 of 4 MiB: %7.1f MiB/s\n", mib_per_s(8 * n, seconds_since(t)));
+    t = std::chrono::steady_clock::now();
     bool ok = write_file("bench/big.bin", data.data(), n);
     double fs_write = seconds_since(t);
     t = std::chrono::steady_clock::now();

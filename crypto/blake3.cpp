@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "crypto/blake3_many.h"
+
 namespace {
 
-constexpr uint32_t kIv[8] = {0x6A09E667, 0xBB67AE85, 0x3C6EF372, 0xA54FF53A,
-                             0x510E527F, 0x9B05688C, 0x1F83D9AB, 0x5BE0CD19};
+constexpr const uint32_t* kIv = kBlake3Iv;
 constexpr uint8_t kPermutation[16] = {2, 6, 3, 10, 7, 0, 4, 13, 1, 11, 12, 5, 9, 14, 15, 8};
 
-constexpr uint32_t kChunkStart = 1, kChunkEnd = 2, kParent = 4, kRoot = 8;
+constexpr uint32_t kChunkStart = kBlake3ChunkStart, kChunkEnd = kBlake3ChunkEnd, kParent = 4, kRoot = 8;
 constexpr size_t kBlockLen = 64;
 constexpr size_t kChunkLen = 1024;
 
@@ -84,7 +85,7 @@ void push_chunk_cv(Blake3Hasher& h, uint32_t cv[8], uint64_t total_chunks) {
 
 void blake3_init(Blake3Hasher& h) {
     memset(&h, 0, sizeof h);
-    memcpy(h.chunk_cv, kIv, sizeof kIv);
+    memcpy(h.chunk_cv, kBlake3Iv, sizeof kBlake3Iv);
 }
 
 void blake3_update(Blake3Hasher& h, const void* data, size_t len) {
@@ -96,9 +97,23 @@ void blake3_update(Blake3Hasher& h, const void* data, size_t len) {
             compress(h.chunk_cv, h.block, kBlockLen, h.chunk_counter, start_flag(h) | kChunkEnd, cv);
             push_chunk_cv(h, cv, h.chunk_counter + 1);
             h.chunk_counter++;
-            memcpy(h.chunk_cv, kIv, sizeof kIv);
+            memcpy(h.chunk_cv, kBlake3Iv, sizeof kBlake3Iv);
             h.blocks_compressed = 0;
             h.block_len = 0;
+        }
+        // Whole chunks with more input after them are never the root: hash them side by side.
+        if (chunk_len(h) == 0 && len > kChunkLen * 4) {
+            uint32_t cvs[kBlake3MaxBatch][8];
+            size_t whole = (len - 1) / kChunkLen;
+            size_t done = blake3_hash_chunks(in, whole < kBlake3MaxBatch ? whole : kBlake3MaxBatch,
+                                             h.chunk_counter, cvs);
+            for (size_t k = 0; k < done; k++) {
+                push_chunk_cv(h, cvs[k], h.chunk_counter + 1);
+                h.chunk_counter++;
+            }
+            in += done * kChunkLen;
+            len -= done * kChunkLen;
+            if (done > 0) continue;
         }
         if (h.block_len == kBlockLen) {
             compress(h.chunk_cv, h.block, kBlockLen, h.chunk_counter, start_flag(h), h.chunk_cv);

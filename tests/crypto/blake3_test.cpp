@@ -74,6 +74,42 @@ TEST(Blake3, IncrementalMatchesOneShot) {
     }
 }
 
+std::string bytewise_hex(const std::vector<uint8_t>& in, size_t first_piece) {
+    Blake3Hasher h;
+    blake3_init(h);
+    size_t at = std::min(first_piece, in.size());
+    blake3_update(h, in.data(), at);
+    for (; at < in.size(); at++) blake3_update(h, in.data() + at, 1);
+    uint8_t out[32];
+    blake3_final(h, out);
+    return hex(out, 32);
+}
+
+// Long inputs hash several chunks side by side; a byte at a time never does. Sizes
+// around every chunk and batch boundary (4 and 8 chunks, and counters past them) must
+// agree, also when the batches start after a partial first chunk or a whole one.
+TEST(Blake3, BatchedChunksMatchOneAtATime) {
+    std::vector<uint8_t> big = pattern(34 * 1024 + 1);
+    for (size_t chunks = 0; chunks <= 34; chunks++) {
+        for (int delta : {-1, 0, 1}) {
+            if (chunks == 0 && delta < 0) continue;
+            std::vector<uint8_t> in(big.begin(), big.begin() + chunks * 1024 + delta);
+            std::string want = bytewise_hex(in, 0);
+            EXPECT_EQ(digest_hex(in), want) << in.size();
+            for (size_t first : {3u, 1024u, 3072u}) {
+                Blake3Hasher h;
+                blake3_init(h);
+                size_t split = std::min(first, in.size());
+                blake3_update(h, in.data(), split);
+                blake3_update(h, in.data() + split, in.size() - split);
+                uint8_t out[32];
+                blake3_final(h, out);
+                EXPECT_EQ(hex(out, 32), want) << in.size() << " after " << first;
+            }
+        }
+    }
+}
+
 // Differential check against the b3sum tool on random inputs of many sizes.
 TEST(Blake3, MatchesB3sum) {
     if (system("command -v b3sum >/dev/null 2>&1") != 0) FAIL() << "b3sum is missing: run scripts/setup.sh";
@@ -83,7 +119,8 @@ TEST(Blake3, MatchesB3sum) {
     int fd = mkstemp(path.data());
     ASSERT_GE(fd, 0);
     close(fd);
-    std::vector<size_t> sizes = {0, 1, 2, 63, 64, 65, 127, 128, 1023, 1024, 1025, 2047, 2048, 2049, 4095, 4096, 4097};
+    std::vector<size_t> sizes = {0, 1, 2, 63, 64, 65, 127, 128, 1023, 1024, 1025, 2047, 2048, 2049, 4095, 4096, 4097,
+                                 5121, 8191, 8192, 8193, 9217, 16385, 33793};
     for (int i = 0; i < 40; i++) sizes.push_back(rng() % 300000);
     for (size_t n : sizes) {
         std::vector<uint8_t> in(n);
