@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 
-#include "gfx/font8x8.h"
+#include "kernel/font8x8.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
 #include "runtime/run_context.h"

@@ -7,8 +7,8 @@
 #include "base/f64_int.h"
 #include "base/utf8.h"
 #include "gfx/canvas.h"
+#include "gfx/file_source.h"
 #include "gfx/font_check.h"
-#include "runtime/files.h"
 
 #include <stb_truetype.h>
 
@@ -124,7 +124,7 @@ FontPtr font_parse(std::vector<uint8_t> bytes) {
 int32_t font_load(std::string_view path) {
     auto& cache = font_path_cache();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto bytes = read_file(path);
+    auto bytes = gfx_read_file(path);
     if (!bytes) return -1;
     FontPtr font = font_parse(std::move(*bytes));
     if (!font) return -1;

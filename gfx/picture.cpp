@@ -7,8 +7,8 @@
 
 #include "base/f64_int.h"
 #include "base/text.h"
+#include "gfx/file_source.h"
 #include "kernel/kernel_init.h"
-#include "runtime/files.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ bool px_image(WindowCanvas& c, std::string_view path, double x, double y, double
     auto it = cache.find(path);
     if (it == cache.end()) {
         Picture p;
-        if (auto bytes = read_file(path)) p = decode_picture(path, *bytes);
+        if (auto bytes = gfx_read_file(path)) p = decode_picture(path, *bytes);
         it = cache.emplace(std::string(path), std::move(p)).first;
     }
     if (it->second.failed || !c.exists) return false;

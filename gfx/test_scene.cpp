@@ -1,12 +1,6 @@
 #include "gfx/test_scene.h"
 
-#include "board/framebuffer.h"
 #include "gfx/raster.h"
-#include "kernel/console.h"
-#include "kernel/print.h"
-#include "kernel/selftest.h"
-#include "runtime/run_context.h"
-#include "runtime/window.h"
 
 namespace {
 // Directions as literals: the scene must not depend on either target's sin and cos.
@@ -66,43 +60,3 @@ uint64_t canvas_hash(const WindowCanvas& c) {
         }
     return h;
 }
-
-namespace {
-
-void run_gfx_selftest() {
-    WindowCanvas scene;
-    scene.exists = true;
-    scene.width = 320;
-    scene.height = 200;
-    if (!scene.pixels.allocate(320 * 200)) return;
-    draw_test_scene(scene);
-    console_write("gfx scene 320x200 ");
-    print_hex64(canvas_hash(scene));
-    console_write("\n");
-    if (!open_window(800, 600)) return;
-    WindowCanvas& window = run_context().window;
-    draw_test_scene(window);
-    present();
-    const FramebufferInfo& fb = framebuffer_info;
-    console_write("gfx framebuffer ");
-    if (fb.present) {
-        print_u64(fb.width);
-        console_write("x");
-        print_u64(fb.height);
-        console_write(" bpp ");
-        print_u64(fb.bpp);
-    } else {
-        console_write("none");
-    }
-    console_write("\ngfx window ");
-    print_u64(window.width);
-    console_write("x");
-    print_u64(window.height);
-    console_write(" ");
-    print_hex64(canvas_hash(window));
-    console_write("\n");
-}
-
-SelfTest gfx_selftest("gfx", run_gfx_selftest);
-
-}  // namespace

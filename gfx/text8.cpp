@@ -1,6 +1,6 @@
 #include "base/f64_int.h"
-#include "gfx/font8x8.h"
 #include "gfx/raster.h"
+#include "kernel/font8x8.h"
 
 void px_text8(WindowCanvas& c, double xd, double yd, double colour, std::string_view text,
               double scale_d) {

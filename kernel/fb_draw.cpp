@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "board/framebuffer.h"
-#include "gfx/font8x8.h"
+#include "kernel/font8x8.h"
 
 uint32_t glyph_scale = 1;
 

@@ -2,7 +2,6 @@
 
 #include "kernel/boot_args.h"
 #include "kernel/top_level.h"
-#include "runtime/embedded_files.h"
 
 extern "C" char __bss_start[], __bss_end[];
 extern "C" void run_init_array();
@@ -14,7 +13,6 @@ extern "C" [[noreturn]] void kernel_entry(uint64_t device_tree) {
     boot_args_capture(device_tree);
     for (char* p = __bss_start; p < __bss_end; p++) *reinterpret_cast<volatile char*>(p) = 0;
     run_init_array();
-    embedded_add_builtin_assets();
     top_level();
     for (;;) asm volatile("wfi");
 }

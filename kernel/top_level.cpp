@@ -1,15 +1,11 @@
 #include "kernel/top_level.h"
 
-#include "desktop/console_loop.h"
-#include "kernel/console.h"
-#include "kernel/kernel_init.h"
-#include "runtime/os_builtins.h"
+namespace {
+TopLevel registered_top_level = nullptr;
+}  // namespace
 
-// Until the editor exists the booted system is the text console. "veskos ready" stays
-// as the line that tells a watcher (and the image tests) that input is read from now on.
+void kernel_set_top_level(TopLevel program) { registered_top_level = program; }
+
 void top_level() {
-    kernel_ensure_init();
-    os_add_home_files();
-    console_write("veskos ready\n");
-    console_loop(false);
+    if (registered_top_level) registered_top_level();
 }

@@ -1,4 +1,8 @@
 #pragma once
 
-// The program's top level, called by the kernel entry once the image is up.
+// The program the image runs once it is up. Its owner, above the kernel, registers it
+// at start-up; the kernel entry calls it.
+using TopLevel = void (*)();
+void kernel_set_top_level(TopLevel program);
+// Runs the registered program; returns at once when none is registered.
 void top_level();

@@ -8,6 +8,18 @@
 
 namespace {
 
+constexpr size_t kMaxRegistered = 4;
+std::span<const NameEntry<BuiltinBody>> registered[kMaxRegistered];
+size_t registered_count = 0;
+
+BuiltinFamilyResult registered_builtin(const char* name, uint64_t len, const Value* args, uint64_t count) {
+    for (size_t i = 0; i < registered_count; i++) {
+        if (const NameEntry<BuiltinBody>* e = find_name(registered[i], std::string_view(name, len)))
+            return {1, e->id(args, count)};
+    }
+    return {0, Value::none()};
+}
+
 // Names already reported as not implemented in this boot; only grows.
 std::set<std::string, std::less<>>& reported_builtins() {
     static std::set<std::string, std::less<>> names;
@@ -23,12 +35,16 @@ Value builtin_call(const char* name, uint64_t len, const Value* args, uint64_t c
     if (r.handled) return std::move(r.value);
     r = builtin_gfx_family(name, len, args, count);
     if (r.handled) return std::move(r.value);
-    r = builtin_daw_family(name, len, args, count);
+    r = registered_builtin(name, len, args, count);
     if (r.handled) return std::move(r.value);
     r = builtin_net_names(name, len, args, count);
     if (r.handled) return std::move(r.value);
     builtin_not_implemented(name, len);
     return Value::none();
+}
+
+void builtin_register(std::span<const NameEntry<BuiltinBody>> rows) {
+    if (registered_count < kMaxRegistered) registered[registered_count++] = rows;
 }
 
 uint64_t rt_builtin(const char* name, uint64_t name_len, const uint64_t* args, uint64_t argc) {

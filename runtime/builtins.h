@@ -1,10 +1,13 @@
 #pragma once
 // The builtin call by name: core builtins here, then the window/drawing family, the
-// audio-workstation family, the network names, and a once-per-name report for the rest.
+// builtins registered from above the runtime, the network names, and a once-per-name
+// report for the rest.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "runtime/name_table.h"
 #include "runtime/value.h"
 
 struct BuiltinFamilyResult {
@@ -23,8 +26,6 @@ void builtin_reports_forget();
 // The families, in dispatch order. Each answers handled = 0 for names it does not know.
 BuiltinFamilyResult builtin_gfx_family(const char* name, uint64_t len, const Value* args,
                                        uint64_t count);
-BuiltinFamilyResult builtin_daw_family(const char* name, uint64_t len, const Value* args,
-                                       uint64_t count);
 // The 11 network aliases and the 20 network names.
 BuiltinFamilyResult builtin_net_names(const char* name, uint64_t len, const Value* args,
                                       uint64_t count);
@@ -34,3 +35,9 @@ BuiltinFamilyResult builtin_core(const char* name, uint64_t len, const Value* ar
 // the name's id, or -1 when it is not a core name.
 int builtin_core_find(const char* name, uint64_t len);
 Value builtin_core_run(int id, const Value* args, uint64_t count);
+
+// Builtins whose bodies live above the runtime (the desktop's os_ and dialog calls, the
+// audio workstation): their layer registers a table, sorted with sorted_names, at
+// start-up. Tables are asked in the order they were registered.
+using BuiltinBody = Value (*)(const Value* args, uint64_t count);
+void builtin_register(std::span<const NameEntry<BuiltinBody>> rows);

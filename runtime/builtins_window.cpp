@@ -35,18 +35,13 @@ enum class Op : uint8_t {
     PxRect, PxOutline, PxHline, PxVline, PxLine, PxDisc, PxRing, PxRrect, PxRrectOutline,
     PxText8, PxText, PxFit, FontLoad, FontWidth, PxImage,
     ReadFile, WriteFile, FileExists, FsIsDir, FsMkdir, FsHome, FsCwd, FsJoin, FsParent, FsList,
-    DlgOpen, DlgSave, DlgFolder,
-    Sleep, OsUptime, OsUser, OsInfo, OsApps, OsHomeFolders, OsBoot, OsConsole, OsAppRun,
-    OsSetup, OsWallpaper, OsFileIcon, OsCursor,
+    Sleep, OsUptime, OsCursor,
 };
 
-struct Name {
-    std::string_view name;
-    Op op;
-};
-
-// The 92 names.
-constexpr Name kNames[] = {
+// clang-format off
+// The window family's names, then its aliases in Chinese, Japanese, Korean and Thai.
+// The desktop's dialog and os_ names are registered from desktop/.
+constexpr auto kNames = sorted_names<Op>(std::array<NameEntry<Op>, 79 + 29>{{
     {"open_window", Op::OpenWindow}, {"close_window", Op::CloseWindow}, {"quit", Op::CloseWindow},
     {"window_is_open", Op::WindowIsOpen}, {"present", Op::Present}, {"show", Op::Present},
     {"gfx_present", Op::Present}, {"get_width", Op::GetWidth}, {"get_height", Op::GetHeight},
@@ -75,18 +70,9 @@ constexpr Name kNames[] = {
     {"fs_cwd", Op::FsCwd}, {"fs_join", Op::FsJoin}, {"fs_parent", Op::FsParent},
     {"fs_list", Op::FsList}, {"fs_copy", Op::Zero}, {"fs_delete", Op::Zero},
     {"fs_reveal", Op::Zero}, {"file_modified", Op::Zero},
-    {"dlg_open", Op::DlgOpen}, {"dlg_save", Op::DlgSave}, {"dlg_folder", Op::DlgFolder},
     {"sleep", Op::Sleep}, {"sleep_ms", Op::Sleep}, {"os_uptime", Op::OsUptime},
-    {"os_user", Op::OsUser}, {"os_info", Op::OsInfo}, {"os_apps", Op::OsApps},
-    {"os_home_folders", Op::OsHomeFolders}, {"os_boot", Op::OsBoot},
-    {"os_console", Op::OsConsole}, {"os_app_run", Op::OsAppRun}, {"os_setup", Op::OsSetup},
-    {"os_wallpaper", Op::OsWallpaper}, {"os_file_icon", Op::OsFileIcon},
     {"os_cursor", Op::OsCursor}, {"screenshot", Op::Nothing},
-};
-static_assert(sizeof kNames / sizeof kNames[0] == 92);
 
-// The 29 alias names in Chinese, Japanese, Korean and Thai.
-constexpr Name kAliases[] = {
     {"填", Op::Fill}, {"清", Op::Fill}, {"显", Op::Present}, {"设色", Op::SetColor},
     {"色相", Op::SetColorHsl}, {"HSL色", Op::SetColorHsl}, {"呈现", Op::Present},
     {"表示", Op::Present}, {"표시", Op::Present}, {"睡眠", Op::Sleep}, {"眠る", Op::Sleep},
@@ -96,58 +82,8 @@ constexpr Name kAliases[] = {
     {"แสดง", Op::Present}, {"หยุด", Op::Sleep}, {"スリープ", Op::Sleep},
     {"สีHSLวาด", Op::SetColorHsl}, {"วาดจุด", Op::Pixel}, {"แสดงผล", Op::Present},
     {"สีดินสอ", Op::SetColor}, {"วาดเส้น", Op::Line}, {"วาดสามเหลี่ยม", Op::Triangle},
-};
-static_assert(sizeof kAliases / sizeof kAliases[0] == 29);
-
-// Names grouped by byte length, built once, so a lookup compares only same-length names.
-struct ByLength {
-    uint8_t start[20];
-    uint8_t end[20];
-    uint8_t order[92];
-};
-
-const ByLength& names_by_length() {
-    static ByLength table = [] {
-        ByLength t{};
-        uint8_t n = 0;
-        for (size_t len = 0; len < 20; len++) {
-            t.start[len] = n;
-            for (uint8_t i = 0; i < 92; i++)
-                if (kNames[i].name.size() == len) t.order[n++] = i;
-            t.end[len] = n;
-        }
-        return t;
-    }();
-    return table;
-}
-
-bool find_op(std::string_view name, Op& op) {
-    size_t len = name.size();
-    if (len == 3 || len == 6 || len == 9 || len == 12 || len == 18 || len == 21 || len == 39) {
-        bool checked = false, valid = false;
-        for (const Name& a : kAliases) {
-            if (a.name.size() != len) continue;
-            if (!checked) {
-                valid = utf8_valid(name);
-                checked = true;
-            }
-            if (valid && a.name == name) {
-                op = a.op;
-                return true;
-            }
-        }
-    }
-    if (len >= 20) return false;
-    const ByLength& t = names_by_length();
-    for (uint8_t k = t.start[len]; k < t.end[len]; k++) {
-        const Name& n = kNames[t.order[k]];
-        if (memcmp(n.name.data(), name.data(), len) == 0) {
-            op = n.op;
-            return true;
-        }
-    }
-    return false;
-}
+}});
+// clang-format on
 
 // A colour channel argument as a byte: NaN 0, limited to 0..255, truncated.
 uint32_t channel_byte(double v) {
@@ -333,25 +269,8 @@ Value call(Op op, const Value* a, uint64_t n) {
             TextArg content(a, n, 1);
             return Value::boolean(file_write(arg_string(a, n, 0), content.text()));
         }
-        case Op::DlgOpen: return body_dlg_open(a, n);
-        case Op::DlgSave: return body_dlg_save(a, n);
-        case Op::DlgFolder: return body_dlg_folder(a, n);
         case Op::Sleep: sleep_ms(arg_number(a, n, 0, 0)); return none();
         case Op::OsUptime: return num(static_cast<double>(uptime_ms()) / 1000);
-        case Op::OsUser: return body_os_user(a, n);
-        case Op::OsInfo: return body_os_info(a, n);
-        case Op::OsApps: return body_os_apps(a, n);
-        case Op::OsHomeFolders: return body_os_home_folders(a, n);
-        case Op::OsBoot: return body_os_boot(a, n);
-        case Op::OsConsole: return body_os_console(a, n);
-        case Op::OsAppRun: return body_os_app_run(a, n);
-        case Op::OsSetup: {
-            Value v = body_os_setup(a, n);
-            console_mirror = 0;
-            return v;
-        }
-        case Op::OsWallpaper: return body_os_wallpaper(a, n);
-        case Op::OsFileIcon: return body_os_file_icon(a, n);
         case Op::OsCursor: run.pointer_dot = arg_string(a, n, 0) == "dot"; return none();
         case Op::ReadFile: case Op::FileExists: case Op::FsIsDir: case Op::FsMkdir: case Op::FsHome:
         case Op::FsCwd: case Op::FsJoin: case Op::FsParent: case Op::FsList:
@@ -389,7 +308,7 @@ std::vector<std::string> arg_string_list(const Value* args, uint64_t count) {
 
 BuiltinFamilyResult builtin_gfx_family(const char* name, uint64_t len, const Value* args,
                                        uint64_t count) {
-    Op op;
-    if (!find_op(std::string_view(name, len), op)) return {0, Value::none()};
-    return {1, call(op, args, count)};
+    const NameEntry<Op>* e = find_name(kNames, name, len);
+    if (!e) return {0, Value::none()};
+    return {1, call(e->id, args, count)};
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 template <class Id>
@@ -27,12 +28,16 @@ constexpr std::array<NameEntry<Id>, N> sorted_names(std::array<NameEntry<Id>, N>
     return entries;
 }
 
-// The entry whose name equals the bytes exactly, or nullptr.
-template <class Id, size_t N>
-const NameEntry<Id>* find_name(const std::array<NameEntry<Id>, N>& table, const char* bytes,
-                               uint64_t len) {
-    std::string_view key(bytes, len);
+// The entry of a sorted table whose name equals the key exactly, or nullptr.
+template <class Id>
+const NameEntry<Id>* find_name(std::span<const NameEntry<Id>> table, std::string_view key) {
     auto it = std::partition_point(table.begin(), table.end(),
                                    [&](const NameEntry<Id>& e) { return name_less(e.name, key); });
     return it != table.end() && it->name == key ? &*it : nullptr;
+}
+
+template <class Id, size_t N>
+const NameEntry<Id>* find_name(const std::array<NameEntry<Id>, N>& table, const char* bytes,
+                               uint64_t len) {
+    return find_name(std::span<const NameEntry<Id>>(table), std::string_view(bytes, len));
 }

@@ -19,7 +19,7 @@ if missing:
     sys.exit(f"missing glyphs: {missing}")
 with open(out, "w", encoding="ascii") as f:
     f.write("// Generated from font8x8-basic.txt; do not edit.\n")
-    f.write('#include "gfx/font8x8.h"\n\n')
+    f.write('#include "kernel/font8x8.h"\n\n')
     f.write("const uint8_t Font8x8[95][8] = {\n")
     for c in range(32, 127):
         f.write("    {" + ", ".join(f"0x{b:02X}" for b in glyphs[c]) + f"}},  // {c}\n")

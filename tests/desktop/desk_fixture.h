@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "desktop/os_builtins.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
-#include "runtime/os_builtins.h"
 
 // Serial output since the last call, with the line feeds' carriage returns removed.
 inline std::string console_text() {
@@ -47,7 +47,7 @@ protected:
 #include <cstring>
 
 #include "board/framebuffer.h"
-#include "gfx/font8x8.h"
+#include "kernel/font8x8.h"
 
 // Colour of screen-area pixel (x, y) of the 32-bit host framebuffer.
 inline uint32_t screen_px(uint32_t x, uint32_t y) {

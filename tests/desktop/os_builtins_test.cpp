@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "desk_fixture.h"
+#include "desktop/os_builtins.h"
 #include "kernel/console.h"
 #include "kernel/frames.h"
 #include "runtime/embedded_files.h"
-#include "runtime/os_builtins.h"
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 

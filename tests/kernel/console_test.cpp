@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "board/framebuffer.h"
-#include "gfx/font8x8.h"
 #include "host/host_board.h"
 #include "kernel/board.h"
 #include "kernel/console.h"
 #include "kernel/fb_draw.h"
 #include "kernel/fbcon.h"
+#include "kernel/font8x8.h"
 #include "kernel/print.h"
 #include "kernel/serial_ring.h"
 #include "kernel/splash.h"

@@ -1,7 +1,7 @@
 #include <array>
 #include <span>
 
-#include "runtime/os_builtins.h"
+#include "desktop/os_builtins.h"
 
 namespace {
 

@@ -1,14 +1,16 @@
-// The desktop's bodies of the window family's dialog and os_ builtins.
-#include "desktop/file_dialog.h"
-#include "desktop/setup_form.h"
-#include "runtime/builtins_window.h"
-#include "runtime/os_builtins.h"
-
+// The desktop's dialog and os_ builtins, registered with the runtime at start-up.
 #include <vector>
 
+#include "desktop/file_dialog.h"
+#include "desktop/os_builtins.h"
+#include "desktop/setup_form.h"
+#include "kernel/console.h"
+#include "runtime/builtins.h"
+#include "runtime/builtins_window.h"
+
 namespace {
+
 Value text_value(const std::string& s) { return make_string(s); }
-}  // namespace
 
 Value body_dlg_open(const Value* args, uint64_t count) {
     return text_value(file_dialog(kDialogOpen, arg_string(args, count, 0), arg_string_list(args, count),
@@ -51,6 +53,7 @@ Value body_os_app_run(const Value* args, uint64_t count) {
 
 Value body_os_setup(const Value*, uint64_t) {
     setup_screen();
+    console_mirror = 0;
     return Value::none();
 }
 
@@ -60,3 +63,15 @@ Value body_os_file_icon(const Value* args, uint64_t count) {
     os_file_icon(args, count);
     return Value::none();
 }
+
+constexpr auto kDesktopBuiltins = sorted_names<BuiltinBody>(std::array<NameEntry<BuiltinBody>, 13>{{
+    {"dlg_open", body_dlg_open}, {"dlg_save", body_dlg_save}, {"dlg_folder", body_dlg_folder},
+    {"os_user", body_os_user}, {"os_info", body_os_info}, {"os_apps", body_os_apps},
+    {"os_home_folders", body_os_home_folders}, {"os_boot", body_os_boot},
+    {"os_console", body_os_console}, {"os_app_run", body_os_app_run}, {"os_setup", body_os_setup},
+    {"os_wallpaper", body_os_wallpaper}, {"os_file_icon", body_os_file_icon},
+}});
+
+[[maybe_unused]] const bool registered = (builtin_register(kDesktopBuiltins), true);
+
+}  // namespace

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "base/f64_int.h"
+#include "desktop/os_builtins.h"
 #include "runtime/embedded_files.h"
-#include "runtime/os_builtins.h"
 #include "runtime/run_context.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "board/framebuffer.h"
 #include "desktop/console_loop.h"
 #include "desktop/device_calls.h"
+#include "desktop/os_builtins.h"
 #include "desktop/setup_form.h"
 #include "desktop/shell.h"
 #include "kernel/console.h"
@@ -11,7 +12,6 @@
 #include "kernel/fbcon.h"
 #include "kernel/splash.h"
 #include "runtime/embedded_files.h"
-#include "runtime/os_builtins.h"
 
 namespace {
 

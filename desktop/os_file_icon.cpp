@@ -4,7 +4,7 @@
 #include "base/f64_int.h"
 #include "base/text.h"
 #include "desktop/file_dialog.h"
-#include "runtime/os_builtins.h"
+#include "desktop/os_builtins.h"
 #include "runtime/run_context.h"
 
 namespace {
