@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "base/utf8.h"
 #include "rt/core_keys.h"
@@ -23,7 +24,6 @@ namespace {
 
 double b01(bool b) { return b ? 1 : 0; }
 
-
 double font() { return get(k::font); }
 
 std::string num_text(double v) {
@@ -32,11 +32,7 @@ std::string num_text(double v) {
     return out;
 }
 
-}  // namespace
-
 // ---- Frame input -----------------------------------------------------------------
-
-namespace {
 
 struct Sample {
     double x, y, left, right, middle, wheel;

@@ -50,16 +50,6 @@ Value trim(const Value& v) {
     return make_string(uni_trim(value_to_text(v)));
 }
 
-}  // namespace rt
-
-namespace rt {
-double to_number(const Value& v) {
-    if (v.is_string()) return text_to_f64(string_text(v));
-    return text_to_f64(value_to_text(v));
-}
-}  // namespace rt
-
-namespace rt {
 double min(double a, double b) {
     if (std::isnan(a)) return b;
     if (std::isnan(b)) return a;
@@ -70,4 +60,10 @@ double max(double a, double b) {
     if (std::isnan(b)) return a;
     return a > b ? a : b;
 }
+
+double to_number(const Value& v) {
+    if (v.is_string()) return text_to_f64(string_text(v));
+    return text_to_f64(value_to_text(v));
+}
+
 }  // namespace rt

@@ -40,12 +40,11 @@ double mouse_dx();  // pointer motion since the previous frame, 0 without a mous
 double mouse_dy();
 Value trim(const Value& v);  // display text without white space at both ends
 
-}  // namespace rt
-
-namespace rt {
-// The builtins min and max: when one is NaN the other is given.
+// Builtins compiled code calls often, as the builtin would answer.
+// min and max: when one is NaN the other is given.
 double min(double a, double b);
 double max(double a, double b);
 // to_number: the display text trimmed and parsed; 0 when it does not parse (true is 0).
 double to_number(const Value& v);
+
 }  // namespace rt

@@ -98,6 +98,12 @@ TEST(RtValue, PlusJoinsTextsAndAddsNumbers) {
     EXPECT_TRUE(rt::add(num(1), Value::boolean(true)).is_none());
     EXPECT_EQ(rt::length(text("héllo")), 5);
     EXPECT_EQ(rt::length(num(12345)), 0);
+    // to_number reads the display text: true is 0 there, unlike coercion
+    EXPECT_EQ(rt::to_number(Value::boolean(true)), 0);
+    EXPECT_EQ(rt::to_number(text(" 12.5 ")), 12.5);
+    EXPECT_EQ(rt::to_number(text("12px")), 0);
+    EXPECT_EQ(rt::min(std::nan(""), 3), 3);
+    EXPECT_EQ(rt::max(2, std::nan("")), 2);
 }
 
 TEST(RtValue, MathTrimAndMotion) {

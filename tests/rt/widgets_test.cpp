@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kernel/heap.h"
 #include "rt/ds.h"
 #include "rt/theme.h"
 #include "tests/rt/rt_fixture.h"
@@ -284,6 +285,38 @@ TEST_F(Widgets, SectionHeader) {
     raster.calls.clear();
     rt::u_section(0, 0, 100, "", kGreen);
     EXPECT_EQ(raster.drawing(), (std::vector<RasterCall>{{"hline", args({8, 4, 92, kInk, 0.6}), ""}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Hundreds of frames of every widget, with presses and clicks, leave the heap as it was.
+TEST_F(Widgets, FramesLeaveNothingBehind) {
+    raster.record = false;
+    auto frame = [&](int n) {
+        rt::put(k::frame, n);
+        begin((n * 13) % 300, (n * 7) % 120, (n / 5) % 2, n / 60.0);
+        for (int i = 0; i < 12; i++) {
+            double x = (i % 4) * 75, y = (i / 4) * 40;
+            std::string id = "w" + std::to_string(i);
+            rt::u_button(id, x, y, 70, 24, "Button label", i % 2 ? 0 : 0xE5383B);
+            rt::u_tab(id + "t", x, y + 25, 70, 14, "Tab", i % 3 == 0, 0);
+            rt::u_check(id + "c", x, y, "Check", i % 2);
+            rt::u_icon_button(id + "i", x, y, 20, 20, "play", 12, 0xFFFFFF, i % 2);
+            rt::u_toggle(id + "g", x, y, 30, 20, "T", i % 2, 0x508EDF);
+        }
+        rt::u_section(0, 200, 300, rt::text("SECTION"), 0x58B271);
+        rt::ds_card(10, 220, 200, 60, 0x508EDF, rt::text("CARD"));
+        rt::u_kv(0, 300, 200, "Name", "a value that does not fit in the row at all");
+        rt::g_text_wrap(0, 320, 80, 12, 0xFFFFFF, "some words to wrap over lines");
+        rt::u_tip(rt::fmt_time(n));
+        rt::u_end();
+    };
+    for (int n = 0; n < 50; n++) frame(n);
+    uint64_t before = heap_bytes_in_use();
+    for (int n = 50; n < 450; n++) frame(n);
+    EXPECT_EQ(heap_bytes_in_use(), before);
 }
 
 }  // namespace
