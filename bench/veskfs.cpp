@@ -14,6 +14,8 @@
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
 
+using namespace veskfs;
+
 namespace {
 
 double seconds_since(std::chrono::steady_clock::time_point t) {

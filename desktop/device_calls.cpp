@@ -22,6 +22,8 @@
 #include "fs/storage_mount.h"
 #include "runtime/paths.h"
 
+using namespace veskfs;
+
 namespace {
 // A subsystem that is not in this build yet says so in one line.
 void not_available(const char* what) {
@@ -47,7 +49,7 @@ uint8_t current_board_kind() { return board_kind; }
 void call_rp1_usb_probe() { not_available("usb"); }
 void call_wifi_probe() { not_available("wifi"); }
 void call_storage_mount() { storage_mount(); }
-bool call_card_mounted() { return card_mounted & 1; }
+bool call_card_mounted() { return card_mounted; }
 void call_sd_format() {
     if (!sd_init()) return;
     MbrPlacement place = mbr_scan();

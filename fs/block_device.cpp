@@ -4,6 +4,7 @@
 
 #include "board/sdcard.h"
 
+namespace veskfs {
 namespace {
 
 bool sd_ready() { return sd_addressing != 2; }
@@ -51,3 +52,5 @@ bool sector_write(uint32_t sector, const uint8_t data[512]) {
     if (!in_range(sector)) return false;
     return block_device().write(sector, data) || block_device().write(sector, data);
 }
+
+}  // namespace veskfs

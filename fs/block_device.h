@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace veskfs {
+
 // The 512-byte sectors that veskfs sits on. A device answers each call in one attempt;
 // the one retry lives in sector_read and sector_write. The default device is the
 // board's SD card; tests install a fake.
@@ -20,3 +22,5 @@ void block_device_install(const BlockDevice* device);
 // lies past its end. A failed read leaves `out` zeroed.
 bool sector_read(uint32_t sector, uint8_t out[512]);
 bool sector_write(uint32_t sector, const uint8_t data[512]);
+
+}  // namespace veskfs

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace veskfs {
+
 uint8_t fs_user_names[2][16] = {{'r', 'o', 'o', 't'}, {'r', 'o', 'o', 't'}};
 
 std::string fs_user_name(int which) {
@@ -17,3 +19,5 @@ void fs_set_user_names(std::string_view name) {
         memcpy(field, name.data(), name.size() < sizeof field ? name.size() : sizeof field);
     }
 }
+
+}  // namespace veskfs

@@ -1,5 +1,7 @@
 #include "fs/default_files.h"
 
+namespace veskfs {
+
 // Sample files for a new home folder, each text ending with a line feed.
 namespace {
 constexpr char k_hello[] = R"VESK(// A Vesk script -- open it from Files, or `vesk run` it from the console.
@@ -150,3 +152,5 @@ const DefaultFile kDefaultFiles[6] = {
     {"Graphics/spiral.vesk", k_spiral},
     {"Graphics/gfx.vesk", k_gfx},
 };
+
+}  // namespace veskfs

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace veskfs {
+
 // The standard folders and sample files of a new home folder ("home/vesk/"), in the
 // order they are created.
 struct DefaultFile {
@@ -9,3 +11,5 @@ struct DefaultFile {
 
 extern const char* const kDefaultFolders[8];
 extern const DefaultFile kDefaultFiles[6];
+
+}  // namespace veskfs

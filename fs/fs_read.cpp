@@ -5,6 +5,7 @@
 #include "base/utf8.h"
 #include "fs/root_history.h"
 
+namespace veskfs {
 namespace {
 
 // The path as read_path_object takes it: one leading "/" dropped; a path longer than
@@ -35,39 +36,39 @@ bool read_indexed(const Hash& h, uint8_t* block, uint32_t& length) {
 
 }  // namespace
 
-int lookup_path(std::string_view path) {
+PathKind lookup_path(std::string_view path) {
     std::string_view parts[kMaxComponents];
     size_t n;
-    if (!split_components(path, parts, kMaxComponents, n)) return 2;
-    if (n == 0) return 1;
+    if (!split_components(path, parts, kMaxComponents, n)) return PathKind::none;
+    if (n == 0) return PathKind::folder;
     Hash h = current_root_hash();
     FolderEntry entries[kDirMaxEntries];
     for (size_t i = 0; i < n; i++) {
-        if (is_zero_hash(h)) return 2;
+        if (is_zero_hash(h)) return PathKind::none;
         GetObjectResult r = get_object(h, entries);
-        if (r.status != 1 || r.count == 0) return 2;
+        if (r.status != ObjectStatus::decoded || r.count == 0) return PathKind::none;
         int at = find_entry(entries, r.count, parts[i], false);
-        if (at < 0) return 2;
+        if (at < 0) return PathKind::none;
         const FolderEntry* found = &entries[at];
-        if (i + 1 == n) return found->is_folder ? 1 : 0;
-        if (!found->is_folder) return 2;
+        if (i + 1 == n) return found->is_folder ? PathKind::folder : PathKind::file;
+        if (!found->is_folder) return PathKind::none;
         h = found->hash;
     }
-    return 2;
+    return PathKind::none;
 }
 
 void read_dir_at(FolderListing& out, std::string_view path) {
     out.count = 0;
     Hash h = current_root_hash();
     if (is_zero_hash(h)) {
-        out.status = 2;
+        out.status = ListStatus::nothing;
         return;
     }
     auto load = [&](const Hash& folder) {
         GetObjectResult r = get_object(folder, out.entries);
-        if (r.status != 1) {
+        if (r.status != ObjectStatus::decoded) {
             out.count = 0;
-            out.status = r.status == 0 ? 2 : 255;
+            out.status = r.status == ObjectStatus::not_indexed ? ListStatus::nothing : ListStatus::unreadable;
             return false;
         }
         out.count = r.count;
@@ -84,41 +85,42 @@ void read_dir_at(FolderListing& out, std::string_view path) {
         int at = find_entry(out.entries, out.count, part, true);
         if (at < 0) {
             out.count = 0;
-            out.status = 2;
+            out.status = ListStatus::nothing;
             return;
         }
         Hash next = out.entries[at].hash;
         if (!load(next)) return;
     }
-    out.status = 1;
+    out.status = ListStatus::read;
 }
 
 PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
     std::optional<std::string_view> path = path_to_buf(raw);
-    if (!path) return {0, 0};
+    if (!path) return {ReadStatus::not_found, 0};
     FolderListing listing;
     std::string_view name = *path;
     size_t slash = path->rfind('/');
     if (slash != std::string_view::npos) {
         read_dir_at(listing, path->substr(0, slash));
-        if (listing.status == 255) return {2, 0};
-        if (listing.status == 2 || listing.count == 0) return {0, 0};
+        if (listing.status == ListStatus::unreadable) return {ReadStatus::read_error, 0};
+        if (listing.status == ListStatus::nothing || listing.count == 0) return {ReadStatus::not_found, 0};
         name = path->substr(slash + 1);
     } else {
         Hash root = current_root_hash();
-        if (is_zero_hash(root)) return {0, 0};
+        if (is_zero_hash(root)) return {ReadStatus::not_found, 0};
         GetObjectResult r = get_object(root, listing.entries);
-        if (r.status != 1) return {r.status, 0};
+        if (r.status != ObjectStatus::decoded)
+            return {r.status == ObjectStatus::unreadable ? ReadStatus::read_error : ReadStatus::not_found, 0};
         listing.count = r.count;
-        if (listing.count == 0) return {0, 0};
+        if (listing.count == 0) return {ReadStatus::not_found, 0};
     }
     int at = find_entry(listing.entries, listing.count, name, false);
-    if (at < 0) return {0, 0};
+    if (at < 0) return {ReadStatus::not_found, 0};
     int p = find_object(listing.entries[at].hash);
-    if (p < 0) return {0, 0};
+    if (p < 0) return {ReadStatus::not_found, 0};
     const ObjectIndexEntry& e = object_index.entries[p];
-    if (!read_object_block(static_cast<uint32_t>(p), block)) return {2, e.length};
-    return {1, e.length};
+    if (!read_object_block(static_cast<uint32_t>(p), block)) return {ReadStatus::read_error, e.length};
+    return {ReadStatus::read, e.length};
 }
 
 bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset) {
@@ -144,7 +146,7 @@ bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t c
 DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity) {
     alignas(8) uint8_t block[kBlockSize];
     PathObject po = read_path_object(path, block);
-    if (po.status != 1) return {po.status, 0};
+    if (po.status != ReadStatus::read) return {po.status, 0};
     size_t offset = 0;
     if (has_tag(block, po.length, "VBG2", 8)) {
         alignas(8) uint8_t index[kBlockSize];
@@ -152,30 +154,32 @@ DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity)
             Hash h;
             memcpy(h.data(), block + 8 + 32 * i, 32);
             uint32_t len;
-            if (!read_indexed(h, index, len) || !has_tag(index, len, "VBIG", 8)) return {2, 0};
-            if (!read_chunks(index, len, dest, capacity, offset)) return {2, 0};
-            if (offset >= capacity) return {1, offset};
+            if (!read_indexed(h, index, len) || !has_tag(index, len, "VBIG", 8)) return {ReadStatus::read_error, 0};
+            if (!read_chunks(index, len, dest, capacity, offset)) return {ReadStatus::read_error, 0};
+            if (offset >= capacity) return {ReadStatus::read, offset};
         }
-        return {1, offset};
+        return {ReadStatus::read, offset};
     }
     if (has_tag(block, po.length, "VBIG", 8)) {
-        if (!read_chunks(block, po.length, dest, capacity, offset)) return {2, 0};
-        return {1, offset};
+        if (!read_chunks(block, po.length, dest, capacity, offset)) return {ReadStatus::read_error, 0};
+        return {ReadStatus::read, offset};
     }
     size_t n = po.length < capacity ? po.length : capacity;
     if (n) memcpy(dest, block, n);
-    return {1, n};
+    return {ReadStatus::read, n};
 }
 
 std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path) {
-    if (lookup_path(path) != 0) return std::nullopt;
+    if (lookup_path(path) != PathKind::file) return std::nullopt;
     alignas(8) uint8_t block[kBlockSize] = {};
     PathObject po = read_path_object(path, block);
-    if (po.status != 1) return std::nullopt;
+    if (po.status != ReadStatus::read) return std::nullopt;
     uint64_t size = content_length(block, po.length);
     std::vector<uint8_t> out(static_cast<size_t>(size));
     DataRead r = read_object_data(path, out.data(), out.size());
-    if (r.status != 1) return std::nullopt;
+    if (r.status != ReadStatus::read) return std::nullopt;
     out.resize(r.written < out.size() ? r.written : out.size());
     return out;
 }
+
+}  // namespace veskfs

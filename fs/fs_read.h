@@ -8,33 +8,42 @@
 #include "base/path.h"
 #include "fs/object_store.h"
 
+namespace veskfs {
+
 // Path questions about the current root of veskfs. Paths are "/"-separated and
 // relative to the root; a leading "/" and empty components are ignored. Nothing here
 // writes to the card or prints.
 
+enum class ListStatus : uint8_t { read = 1, nothing = 2, unreadable = 255 };
+
 struct FolderListing {
     FolderEntry entries[kDirMaxEntries];
     uint32_t count;
-    uint8_t status;  // 2 nothing to list, 255 a block cannot be read, else read
+    ListStatus status;
 };
 
+enum class ReadStatus : uint8_t { not_found = 0, read = 1, read_error = 2 };
+
 struct PathObject {
-    uint8_t status;   // 0 not found, 1 read, 2 read error
+    ReadStatus status;
     uint32_t length;  // the object's length from the index
 };
 
 struct DataRead {
-    uint8_t status;  // 0 not found, 1 read, 2 read error
+    ReadStatus status;
     size_t written;
 };
+
+// What a path names (the numbers are the ones the readers have always answered).
+enum class PathKind : uint8_t { file = 0, folder = 1, none = 2 };
 
 // Longest path that read_path_object and read_object_data take (after a leading "/").
 constexpr size_t kPathBufLen = 96;
 // Components that lookup_path and update_tree keep.
 constexpr size_t kMaxComponents = 16;
 
-// 0 a file, 1 a folder (the empty path is the root), 2 nothing.
-int lookup_path(std::string_view path);
+// The empty path is the root folder.
+PathKind lookup_path(std::string_view path);
 void read_dir_at(FolderListing& out, std::string_view path);
 // The first (and only) block of the object that the path's entry names.
 PathObject read_path_object(std::string_view path, uint8_t block[kBlockSize]);
@@ -43,3 +52,5 @@ DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity)
 bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset);
 // The whole file, or none when the path names no readable file.
 std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path);
+
+}  // namespace veskfs

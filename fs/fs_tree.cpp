@@ -7,6 +7,7 @@
 #include "fs/fs_read.h"
 #include "fs/root_history.h"
 
+namespace veskfs {
 namespace {
 
 void hex(std::string& out, const uint8_t* p, size_t n) {
@@ -21,7 +22,7 @@ void hex(std::string& out, const uint8_t* p, size_t n) {
 void walk(std::string& out, const std::string& folder, int depth, std::vector<Hash>& on_path) {
     FolderListing listing;
     read_dir_at(listing, folder);
-    if (listing.status == 2 || listing.status == 255 || depth > 16) return;
+    if (listing.status != ListStatus::read || depth > 16) return;
     for (uint32_t i = 0; i < listing.count; i++) {
         const FolderEntry& e = listing.entries[i];
         std::string name(reinterpret_cast<const char*>(e.name), e.name_len);
@@ -56,3 +57,5 @@ std::string fs_tree_text(std::string_view folder) {
     walk(out, std::string(folder), 0, on_path);
     return out;
 }
+
+}  // namespace veskfs

@@ -6,6 +6,7 @@
 #include "fs/current_users.h"
 #include "fs/root_history.h"
 
+namespace veskfs {
 namespace {
 
 struct Folder {
@@ -18,8 +19,8 @@ bool load_folder(const Hash& h, Folder& f) {
     f.count = 0;
     if (is_zero_hash(h)) return true;
     GetObjectResult r = get_object(h, f.entries);
-    if (r.status == 2) return false;
-    if (r.status == 1) f.count = r.count;
+    if (r.status == ObjectStatus::unreadable) return false;
+    if (r.status == ObjectStatus::decoded) f.count = r.count;
     return true;
 }
 
@@ -157,7 +158,7 @@ bool update_tree(std::string_view path, const NewEntry& spec, bool folder_flag) 
 }
 
 bool write_file(std::string_view path, const uint8_t* data, size_t len) {
-    if (!(card_mounted & 1)) return false;
+    if (!card_mounted) return false;
     return committed_or_rolled_back([&] {
         // Callers resolve and normalise: a "." or ".." left here would become a name.
         if (!path.empty() && path.front() == '/') path.remove_prefix(1);
@@ -202,9 +203,9 @@ bool fs_put_file(std::string_view folder, std::string_view name, const uint8_t* 
             return false;
         FolderListing listing;
         read_dir_at(listing, folder);
-        if (listing.status == 255) return false;
+        if (listing.status == ListStatus::unreadable) return false;
         Folder f;
-        f.count = listing.status == 2 ? 0 : listing.count;
+        f.count = listing.status == ListStatus::nothing ? 0 : listing.count;
         memcpy(f.entries, listing.entries, sizeof(FolderEntry) * f.count);
         if (len > kBlockSize) return false;
         // Plain content that begins with a chunk tag would read back as an index: wrap it.
@@ -227,3 +228,5 @@ bool fs_put_file(std::string_view folder, std::string_view name, const uint8_t* 
         return fs_commit(folder, dir.hash, new_entry(1, Hash{}, kFolderMode));
     });
 }
+
+}  // namespace veskfs

@@ -7,6 +7,8 @@
 #include "fs/fs_read.h"
 #include "fs/object_store.h"
 
+namespace veskfs {
+
 // Copy-on-write commits: new objects, then the root history, then the superblock.
 
 // What a writer wants an entry to become.
@@ -40,3 +42,5 @@ bool fs_commit(std::string_view folder, const Hash& folder_hash, const NewEntry&
 
 // A NewEntry with the current user names and a fresh change number.
 NewEntry new_entry(uint8_t type, const Hash& hash, uint16_t mode);
+
+}  // namespace veskfs

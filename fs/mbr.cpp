@@ -7,6 +7,8 @@
 #include "kernel/console.h"
 #include "kernel/print.h"
 
+namespace veskfs {
+
 MbrPlacement mbr_scan() {
     uint8_t sector[512];
     if (!sector_read(0, sector)) return {false, 0};
@@ -40,3 +42,5 @@ MbrPlacement mbr_scan() {
     }
     return {true, static_cast<uint32_t>(base)};
 }
+
+}  // namespace veskfs

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace veskfs {
+
 // Where veskfs begins on the card: after the last MBR partition, on a 1 MiB boundary.
 struct MbrPlacement {
     bool ok;
@@ -13,3 +15,5 @@ MbrPlacement mbr_scan();
 
 // Sectors the file-system area needs from its base.
 constexpr uint32_t kFsAreaSectors = 131072;
+
+}  // namespace veskfs

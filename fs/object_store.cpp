@@ -5,7 +5,9 @@
 #include "crypto/blake3.h"
 #include "fs/block_device.h"
 
-uint8_t card_mounted = 0;
+namespace veskfs {
+
+bool card_mounted = false;
 uint32_t fs_start_sector = 65536;
 ObjectIndex object_index{};
 
@@ -222,10 +224,10 @@ ObjectResult encode_dir(const DirRecord* entries, size_t count) {
 
 GetObjectResult get_object(const Hash& hash, FolderEntry out[kDirMaxEntries]) {
     int p = find_object(hash);
-    if (p < 0) return {0, 0};
+    if (p < 0) return {ObjectStatus::not_indexed, 0};
     const ObjectIndexEntry& e = object_index.entries[p];
     alignas(8) uint8_t block[kBlockSize];
-    if (!read_object_block(static_cast<uint32_t>(p), block)) return {2, 0};
+    if (!read_object_block(static_cast<uint32_t>(p), block)) return {ObjectStatus::unreadable, 0};
     uint32_t count = e.length / kDirEntrySize;
     if (count > kDirMaxEntries) count = kDirMaxEntries;
     for (uint32_t i = 0; i < count; i++) {
@@ -246,5 +248,7 @@ GetObjectResult get_object(const Hash& hash, FolderEntry out[kDirMaxEntries]) {
         memcpy(f.user2, r + 106, 16);
         f.change = get_le32(r + 122);
     }
-    return {1, count};
+    return {ObjectStatus::decoded, count};
 }
+
+}  // namespace veskfs

@@ -6,6 +6,8 @@
 
 #include "base/byte_order.h"
 
+namespace veskfs {
+
 // The veskfs object store: 4 KiB blocks over the card's sectors, the in-memory object
 // index, and objects named by the BLAKE3 digest of their bytes.
 //
@@ -32,8 +34,8 @@ constexpr uint32_t kChunkedMax = 127 * kBlockSize;        // 520,192: one VBIG
 constexpr uint32_t kContentMax = 127 * kChunkedMax;       // 66,064,384: one VBG2
 constexpr char kMagic[8] = {'V', 'S', 'K', 'V', 'S', 'K', 'F', 'S'};
 
-// Bit 0 set while veskfs is mounted; every file operation of the runtime tests it.
-extern uint8_t card_mounted;
+// Set while veskfs is mounted; every file operation of the runtime tests it.
+extern bool card_mounted;
 // First sector of the file-system area (65,536 until a mount or format places it).
 extern uint32_t fs_start_sector;
 
@@ -83,8 +85,10 @@ struct ObjectResult {
     Hash hash;
 };
 
+enum class ObjectStatus : uint8_t { not_indexed = 0, decoded = 1, unreadable = 2 };
+
 struct GetObjectResult {
-    uint8_t status;  // 0 not indexed, 1 decoded, 2 the block cannot be read
+    ObjectStatus status;
     uint32_t count;
 };
 
@@ -134,3 +138,4 @@ GetObjectResult get_object(const Hash& hash, FolderEntry out[kDirMaxEntries]);
 bool has_tag(const uint8_t* data, size_t len, const char tag[4], size_t min_len);
 bool has_chunk_tag(const uint8_t* data, size_t len, size_t min_len);
 
+}  // namespace veskfs

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+namespace veskfs {
 namespace {
 struct Committed {
     uint32_t object_count, next_block, root_count, change_counter;
@@ -77,3 +78,5 @@ void rollback_uncommitted() {
     root_history.root_count = committed.root_count;
     root_history.change_counter = committed.change_counter;
 }
+
+}  // namespace veskfs

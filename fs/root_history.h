@@ -3,6 +3,8 @@
 
 #include "fs/object_store.h"
 
+namespace veskfs {
+
 // The root history: every commit appends the new root folder's hash. Rows past
 // root_count hold the zero hash and parent 0xFFFFFFFF.
 constexpr uint32_t kHistoryBlocks = 9;
@@ -39,3 +41,5 @@ bool write_superblock();
 // taken (its blocks on the card are unreferenced and handed out again).
 void mark_committed();
 void rollback_uncommitted();
+
+}  // namespace veskfs

@@ -12,6 +12,7 @@
 #include "kernel/console.h"
 #include "kernel/print.h"
 
+namespace veskfs {
 namespace {
 
 void print_placed(const char* text) {
@@ -98,7 +99,7 @@ bool load_tables(const uint8_t* super) {
 int fs_format() {
     reset_index();
     reset_root_history();
-    card_mounted = 0;
+    card_mounted = false;
     // The superblock goes last, so an interrupted format leaves a blank header area.
     alignas(8) static uint8_t block[kBlockSize];
     memset(block, 0, sizeof block);
@@ -108,7 +109,7 @@ int fs_format() {
     memcpy(block, kMagic, 8);
     if (!write_block(fs_start_sector, block)) return 1;
     mark_committed();
-    card_mounted = 1;
+    card_mounted = true;
     return 0;
 }
 
@@ -117,7 +118,7 @@ void storage_mount() {
         console_write("storage: no SD card -- files are read-only from the image\n");
         return;
     }
-    if (card_mounted & 1) {
+    if (card_mounted) {
         console_write("storage: veskfs is mounted on the SD card\n");
         return;
     }
@@ -141,7 +142,7 @@ void storage_mount() {
             reset_root_history();
             return print_other_data();
         }
-        card_mounted = 1;
+        card_mounted = true;
         print_placed("storage: veskfs mounted (sector ");
     }
     fs_set_user_names("vesk");
@@ -152,13 +153,13 @@ void write_default_files() {
     std::string home = "home/vesk/";
     for (const char* folder : kDefaultFolders) {
         std::string path = (home + folder).substr(0, 96);
-        if (lookup_path(path) == 1) continue;
+        if (lookup_path(path) == PathKind::folder) continue;
         ObjectResult empty = put_object(nullptr, 0);
         if (empty.ok) update_tree(path, new_entry(1, empty.hash, kFolderMode), true);
     }
     for (const DefaultFile& f : kDefaultFiles) {
         std::string path = (home + f.path).substr(0, 96);
-        if (lookup_path(path) != 2) continue;
+        if (lookup_path(path) != PathKind::none) continue;
         auto* data = reinterpret_cast<const uint8_t*>(f.content);
         ObjectResult content = store_content(data, strlen(f.content));
         if (content.ok) update_tree(path, new_entry(0, content.hash, kFileMode), false);
@@ -166,10 +167,12 @@ void write_default_files() {
 }
 
 void storage_forget() {
-    card_mounted = 0;
+    card_mounted = false;
     fs_start_sector = 65536;
     reset_index();
     reset_root_history();
     mark_committed();
     fs_set_user_names("root");
 }
+
+}  // namespace veskfs

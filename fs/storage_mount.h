@@ -1,5 +1,7 @@
 #pragma once
 
+namespace veskfs {
+
 // Brings veskfs up on the SD card: starts the card, places the area after the MBR
 // partitions, then loads an existing file system, formats a blank area or refuses
 // anything else. Prints the outcome; later calls only report that it is mounted.
@@ -10,3 +12,5 @@ int fs_format();
 void write_default_files();
 // Drops everything in memory, as at power-on (host tools and tests that switch cards).
 void storage_forget();
+
+}  // namespace veskfs

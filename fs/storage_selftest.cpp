@@ -8,11 +8,12 @@
 #include "kernel/console.h"
 #include "kernel/selftest.h"
 
+namespace veskfs {
 namespace {
 
 void run_sd() {
     storage_mount();
-    if (!(card_mounted & 1)) return;
+    if (!card_mounted) return;
     console_write("tree:\n");
     console_write(fs_tree_text("").c_str());
     console_write("end of tree\n");
@@ -32,3 +33,5 @@ SelfTest sd_test("sd", run_sd);
 SelfTest sdwrite_test("sdwrite", run_sdwrite);
 
 }  // namespace
+
+}  // namespace veskfs

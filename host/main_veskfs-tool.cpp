@@ -23,6 +23,8 @@
 #include "host/host_sdcard.h"
 #include "runtime/files_card.h"
 
+using namespace veskfs;
+
 namespace {
 
 // The image's own first partition: FAT32 (LBA) at 1 MiB, 16 MiB long.
@@ -86,7 +88,7 @@ bool mount(const std::string& image) {
     storage_mount();
     std::string said = host_console_take();
     if (verbose) fputs(said.c_str(), stderr);
-    if (!(card_mounted & 1)) {
+    if (!card_mounted) {
         fprintf(stderr, "veskfs-tool: no veskfs on %s\n", image.c_str());
         return false;
     }
@@ -149,7 +151,7 @@ int main(int argc, char** argv) {
     if (cmd == "ls") {
         FolderListing listing;
         read_dir_at(listing, path);
-        if (listing.status == 2 || listing.status == 255) {
+        if (listing.status != ListStatus::read) {
             fprintf(stderr, "veskfs-tool: no folder %s\n", path.c_str());
             return 1;
         }

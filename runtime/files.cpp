@@ -7,6 +7,8 @@
 #include "runtime/paths.h"
 #include "runtime/unicode.h"
 
+using veskfs::PathKind;
+
 namespace {
 
 constexpr size_t kCardFolderEntryLimit = 4096;
@@ -84,7 +86,7 @@ bool file_exists(std::string_view path) {
     std::string n = split_path(path);
     std::string r = resolve_path(n);
     const CardOps& card = card_ops();
-    if (card.mounted() && (card.lookup_path(r) != 2 || card.lookup_path(n) != 2)) return true;
+    if (card.mounted() && (card.lookup_path(r) != PathKind::none || card.lookup_path(n) != PathKind::none)) return true;
     return embedded_lookup(n) || embedded_is_dir(n) || embedded_lookup(r);
 }
 
@@ -93,7 +95,7 @@ bool fs_is_dir(std::string_view path) {
     if (n.empty()) return true;
     std::string r = resolve_path(n);
     const CardOps& card = card_ops();
-    if (card.mounted() && (card.lookup_path(r) == 1 || card.lookup_path(n) == 1)) return true;
+    if (card.mounted() && (card.lookup_path(r) == PathKind::folder || card.lookup_path(n) == PathKind::folder)) return true;
     return embedded_is_dir(n) || embedded_is_dir(r);
 }
 

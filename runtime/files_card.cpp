@@ -3,15 +3,17 @@
 #include "fs/fs_read.h"
 #include "fs/fs_write.h"
 
+using namespace veskfs;
+
 namespace {
 
 // The default table is veskfs; while it is not mounted every question answers "no card".
-bool mounted() { return card_mounted & 1; }
+bool mounted() { return card_mounted; }
 
 bool read_dir(std::string_view path, std::vector<CardDirEntry>& out) {
     FolderListing listing;
     read_dir_at(listing, path);
-    if (listing.status == 2 || listing.status == 255) return false;
+    if (listing.status != ListStatus::read) return false;
     for (uint32_t i = 0; i < listing.count; i++) {
         const FolderEntry& e = listing.entries[i];
         out.push_back({std::string(reinterpret_cast<const char*>(e.name), e.name_len), e.is_folder ? uint8_t{1} : uint8_t{0}});
@@ -22,7 +24,7 @@ bool read_dir(std::string_view path, std::vector<CardDirEntry>& out) {
 bool read_object_head(std::string_view path, uint64_t& length, std::vector<uint8_t>& head) {
     head.assign(kBlockSize, 0);
     PathObject po = read_path_object(path, head.data());
-    if (po.status != 1) return false;
+    if (po.status != ReadStatus::read) return false;
     length = po.length;
     head.resize(po.length);
     return true;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fs/fs_read.h"
+
 // The card file system as the file layer sees it: one narrow table of operations.
 // The default is veskfs (answering as an unmounted card until it is mounted); tests
 // install a table of their own.
@@ -15,7 +17,7 @@ struct CardDirEntry {
 
 struct CardOps {
     bool (*mounted)();
-    int (*lookup_path)(std::string_view path);  // 0 file, 1 folder, 2 missing
+    veskfs::PathKind (*lookup_path)(std::string_view path);
     std::optional<std::vector<uint8_t>> (*read_file)(std::string_view path);
     // A folder's entries; false for a failure mark (missing object, empty file system).
     // The empty path is the latest root folder.

@@ -9,6 +9,8 @@
 #include "runtime/run_context.h"
 #include "runtime/unicode.h"
 
+using namespace veskfs;
+
 namespace {
 
 // Fixed roots that are never taken relative to the current folder.
@@ -38,7 +40,7 @@ std::string resolve_path(std::string_view path) {
     std::string n = split_path(path);
     if (n.empty()) return fs_cwd();
     if (names_fixed_root(n)) return n;
-    if (card_ops().mounted() && card_ops().lookup_path(n) != 2) return n;
+    if (card_ops().mounted() && card_ops().lookup_path(n) != veskfs::PathKind::none) return n;
     if (embedded_lookup(n) || embedded_is_dir(n)) return n;
     std::string base = fs_cwd();
     if (base.empty() || n == base || n.starts_with(base + "/")) return n;

@@ -2,6 +2,8 @@
 
 #include "fake_disk.h"
 
+using namespace veskfs;
+
 namespace {
 
 // The device gets one second try; a second failure in a row is the caller's failure.

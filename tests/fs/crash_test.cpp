@@ -4,6 +4,7 @@
 #include "fake_disk.h"
 #include "fs_fixture.h"
 
+
 namespace {
 
 // Power is lost after every single sector write of a commit in turn. After each cut the

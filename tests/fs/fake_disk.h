@@ -17,10 +17,10 @@ public:
 
     explicit FakeDisk(uint32_t sectors) : count_(sectors) {
         current_ = this;
-        block_device_install(&device_);
+        veskfs::block_device_install(&device_);
     }
     ~FakeDisk() {
-        block_device_install(nullptr);
+        veskfs::block_device_install(nullptr);
         current_ = nullptr;
     }
 
@@ -77,7 +77,7 @@ private:
     static bool failing(uint64_t n, Span s) { return n >= s.from && n < s.to; }
 
     static inline FakeDisk* current_ = nullptr;
-    const BlockDevice device_{start, ready, count, read, write};
+    const veskfs::BlockDevice device_{start, ready, count, read, write};
     uint32_t count_;
     Span fail_reads_{0, 0}, fail_writes_{0, 0};
     uint64_t cut_at_ = 0;

@@ -4,12 +4,18 @@
 
 #include "board/sdcard.h"
 #include "fs/current_users.h"
+#include "fs/fs_read.h"
 #include "fs/mbr.h"
 #include "fs/storage_mount.h"
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
+
+using namespace veskfs;
+
+// The card's folder listing and the file layer's are different types under one name.
+static_assert(!std::is_same_v<veskfs::FolderListing, ::FolderListing>);
 
 namespace {
 
@@ -34,7 +40,7 @@ TEST(FileLayer, ReadsAndListsThroughTheMountedCard) {
     EXPECT_TRUE(fs_is_dir("home/vesk/Scripts"));
     EXPECT_TRUE(file_exists("home/vesk/Scripts/fib.vesk"));
 
-    FolderListing scripts = list_dir("home/vesk/Scripts");
+    ::FolderListing scripts = list_dir("home/vesk/Scripts");
     bool found = false;
     for (const ListingEntry& e : scripts)
         if (e.name == "fib.vesk") found = e.size == 474 && !e.is_folder;

@@ -10,6 +10,8 @@
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
 
+using namespace veskfs;
+
 // A sparse card in memory with an empty partition table, so veskfs starts at 2,048.
 constexpr uint32_t kCardSectors = 2048 + kFsAreaSectors;
 constexpr uint32_t kBase = 2048;

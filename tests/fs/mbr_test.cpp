@@ -1,5 +1,7 @@
 #include "fs_fixture.h"
 
+using namespace veskfs;
+
 namespace {
 
 struct MbrCase {

@@ -1,15 +1,16 @@
 #include "fs/default_files.h"
 #include "fs_fixture.h"
 
+
 namespace {
 
 using MountTest = CardTest;
 
 TEST_F(MountTest, BlankCardIsFormattedWithTheDefaultHome) {
     EXPECT_EQ(mount_blank(), "storage: formatted veskfs after the partitions (sector 2048)\n");
-    EXPECT_TRUE(card_mounted & 1);
+    EXPECT_TRUE(card_mounted);
     EXPECT_EQ(root_history.root_count, 14u);  // 8 folders, 6 files
-    for (const char* folder : kDefaultFolders) EXPECT_EQ(lookup_path(std::string("home/vesk/") + folder), 1) << folder;
+    for (const char* folder : kDefaultFolders) EXPECT_EQ(lookup_path(std::string("home/vesk/") + folder), PathKind::folder) << folder;
     for (const DefaultFile& f : kDefaultFiles) EXPECT_EQ(read_text(std::string("home/vesk/") + f.path), f.content);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(fs_user_names[0])), "vesk");
     FolderListing l;
@@ -32,7 +33,7 @@ TEST_F(MountTest, AllOnesAreaIsFormatted) {
     for (uint32_t s = 0; s < 8; s++) card[kBase + s].fill(0xFF);
     host_sdcard_restore(card);
     EXPECT_EQ(mount_blank(), "storage: formatted veskfs after the partitions (sector 2048)\n");
-    EXPECT_EQ(lookup_path("home/vesk/Documents/Welcome.txt"), 0);
+    EXPECT_EQ(lookup_path("home/vesk/Documents/Welcome.txt"), PathKind::file);
 }
 
 TEST_F(MountTest, ForeignDataIsLeftAlone) {
@@ -41,20 +42,20 @@ TEST_F(MountTest, ForeignDataIsLeftAlone) {
     host_sdcard_restore(card);
     host_sdcard_reset_stats();
     EXPECT_EQ(mount_blank(), "storage: the space after the partitions holds other data -- veskfs not mounted\n");
-    EXPECT_FALSE(card_mounted & 1);
+    EXPECT_FALSE(card_mounted);
     EXPECT_EQ(host_sdcard_stats().writes, 0u);
 }
 
 TEST_F(MountTest, FailedFormatLeavesTheCardUnmounted) {
     host_sdcard_cut_writes_after(20);
     EXPECT_EQ(mount_blank(), "storage: the space after the partitions holds other data -- veskfs not mounted\n");
-    EXPECT_FALSE(card_mounted & 1);
+    EXPECT_FALSE(card_mounted);
 }
 
 TEST_F(MountTest, NoCard) {
     host_sdcard_detach();
     EXPECT_EQ(mount_blank(), "storage: no SD card -- files are read-only from the image\n");
-    EXPECT_FALSE(card_mounted & 1);
+    EXPECT_FALSE(card_mounted);
     EXPECT_FALSE(write_text("x", "y"));
 }
 
@@ -74,10 +75,10 @@ TEST_F(MountTest, RewrittenAndMissingDefaultsAtTheNextMount) {
     ObjectResult vesk = encode_dir(keep.data(), keep.size());
     ASSERT_TRUE(vesk.ok);
     ASSERT_TRUE(update_tree("home/vesk", new_entry(1, vesk.hash, kFolderMode), false));
-    ASSERT_EQ(lookup_path("home/vesk/Music"), 2);
+    ASSERT_EQ(lookup_path("home/vesk/Music"), PathKind::none);
     EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");
     EXPECT_EQ(read_text("home/vesk/Documents/Welcome.txt"), "mine");
-    EXPECT_EQ(lookup_path("home/vesk/Music"), 1);
+    EXPECT_EQ(lookup_path("home/vesk/Music"), PathKind::folder);
 }
 
 // A card that showed a valid superblock is never formatted because a later read fails.
@@ -91,7 +92,7 @@ TEST_F(MountTest, FailedSecondSuperblockReadLeavesTheCardUnmounted) {
     host_sdcard_reset_stats();
     storage_mount();
     EXPECT_EQ(host_console_take(), "storage: the space after the partitions holds other data -- veskfs not mounted\n");
-    EXPECT_FALSE(card_mounted & 1);
+    EXPECT_FALSE(card_mounted);
     EXPECT_EQ(host_sdcard_stats().writes, 0u);
     EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");
     EXPECT_EQ(read_text("keep.txt"), "precious");
@@ -125,7 +126,7 @@ TEST_F(MountTest, CorruptedCountsAreReadErrors) {
         host_sdcard_reset_stats();
         EXPECT_EQ(remount(), "storage: the space after the partitions holds other data -- veskfs not mounted\n")
             << p.what;
-        EXPECT_FALSE(card_mounted & 1) << p.what;
+        EXPECT_FALSE(card_mounted) << p.what;
         EXPECT_EQ(host_sdcard_stats().writes, 0u) << p.what;
     }
     host_sdcard_restore(good);
@@ -154,7 +155,7 @@ TEST_F(MountTest, FormatResetsTheTables) {
     EXPECT_EQ(host_sdcard_stats().writes, 49u * 8);
     EXPECT_EQ(root_history.root_count, 0u);
     EXPECT_EQ(object_index.object_count, 0u);
-    EXPECT_EQ(lookup_path("home"), 2);
+    EXPECT_EQ(lookup_path("home"), PathKind::none);
     EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");  // and the defaults come back
     EXPECT_EQ(root_history.root_count, 14u);
 }

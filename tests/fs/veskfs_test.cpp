@@ -1,6 +1,7 @@
 #include "fs/fs_tree.h"
 #include "fs_fixture.h"
 
+
 namespace {
 
 class VeskfsTest : public CardTest {
@@ -21,7 +22,7 @@ protected:
     static std::vector<uint8_t> object_at(const std::string& path) {
         std::vector<uint8_t> block(kBlockSize);
         PathObject po = read_path_object(path, block.data());
-        EXPECT_EQ(po.status, 1) << path;
+        EXPECT_EQ(po.status, ReadStatus::read) << path;
         block.resize(po.length);
         return block;
     }
@@ -64,7 +65,7 @@ TEST_F(VeskfsTest, ContentOfEverySizeRoundTrips) {
     auto back = read_file_fs("data/f520193");
     ASSERT_TRUE(back);
     EXPECT_TRUE(*back == pattern(520193, 520193));
-    EXPECT_EQ(lookup_path("data/f0"), 0);
+    EXPECT_EQ(lookup_path("data/f0"), PathKind::file);
 }
 
 // Content that begins with a chunk tag is wrapped, whichever writer stores it.
@@ -117,10 +118,10 @@ TEST_F(VeskfsTest, PathLookup) {
         {"docs/note.txt", 2}, {"docs/Note.txt/x", 2}, {"nothing", 2},
         {"a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q", 2},  // more parts than the walk keeps
     };
-    for (const Case& c : cases) EXPECT_EQ(lookup_path(c.path), c.answer) << c.path;
+    for (const Case& c : cases) EXPECT_EQ(static_cast<int>(lookup_path(c.path)), c.answer) << c.path;  // the stored numbers
     FolderListing l;
     read_dir_at(l, "docs/Note.txt");
-    EXPECT_EQ(l.status, 2);
+    EXPECT_EQ(l.status, ListStatus::nothing);
     read_dir_at(l, "");
     EXPECT_EQ(l.count, 1u);
     EXPECT_FALSE(read_file_fs("docs"));
@@ -128,18 +129,18 @@ TEST_F(VeskfsTest, PathLookup) {
     ASSERT_TRUE(write_file("docs/big", five.data(), five.size()));
     uint8_t small[10];
     DataRead r = read_object_data("docs/big", small, sizeof small);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, ReadStatus::read);
     EXPECT_EQ(r.written, 10u);
 }
 
 TEST_F(VeskfsTest, EmptyFileSystem) {
-    EXPECT_EQ(lookup_path("a"), 2);
-    EXPECT_EQ(lookup_path(""), 1);
+    EXPECT_EQ(lookup_path("a"), PathKind::none);
+    EXPECT_EQ(lookup_path(""), PathKind::folder);
     FolderListing l;
     read_dir_at(l, "");
-    EXPECT_EQ(l.status, 2);
+    EXPECT_EQ(l.status, ListStatus::nothing);
     uint8_t block[kBlockSize];
-    EXPECT_EQ(read_path_object("a", block).status, 0);
+    EXPECT_EQ(read_path_object("a", block).status, ReadStatus::not_found);
 }
 
 TEST_F(VeskfsTest, FolderHoldsThirtyTwoEntries) {
@@ -162,7 +163,7 @@ TEST_F(VeskfsTest, LimitsAreRefused) {
     std::vector<uint8_t> over(4097, 'p');
     EXPECT_FALSE(fs_put_file("pkg", "f", over.data(), over.size()));
     EXPECT_TRUE(fs_put_file("pkg", "f", over.data(), 10));
-    EXPECT_EQ(lookup_path("pkg"), 1);
+    EXPECT_EQ(lookup_path("pkg"), PathKind::folder);
     EXPECT_EQ(read_text("pkg/f"), "pppppppppp");
     std::vector<DirRecord> many(33);
     EXPECT_FALSE(encode_dir(many.data(), many.size()).ok);
@@ -243,7 +244,7 @@ TEST_F(VeskfsTest, FoldersAndFilesDoNotReplaceEachOther) {
 TEST_F(VeskfsTest, WriterTakesNormalPathsOnly) {
     for (const char* path : {"", "/", "p/./q", "p/../q", "p//q", "p/q/", "..", "p\\q"})
         EXPECT_FALSE(write_text(path, "x")) << path;
-    EXPECT_EQ(lookup_path("p"), 2);
+    EXPECT_EQ(lookup_path("p"), PathKind::none);
     EXPECT_TRUE(write_text("/p/q", "x"));
     EXPECT_EQ(read_text("p/q"), "x");
 }
@@ -262,14 +263,14 @@ TEST_F(VeskfsTest, NamesKeepTheirBytes) {
     read_dir_at(l, "names");
     EXPECT_EQ(l.count, 1u);
     EXPECT_EQ(read_text("names/" + long_name), "longer");
-    EXPECT_EQ(lookup_path("names/" + std::string(53, 'n')), 0);  // the stored name itself
+    EXPECT_EQ(lookup_path("names/" + std::string(53, 'n')), PathKind::file);  // the stored name itself
 
     // A stored name that is not UTF-8 survives later writes in its folder.
     std::string odd = "bad\xFF\xFEname";
     ASSERT_TRUE(write_text("names/" + odd, "odd"));
     ASSERT_TRUE(write_text("names/plain", "p"));
     ASSERT_TRUE(write_text("names/plain", "q"));
-    EXPECT_EQ(lookup_path("names/" + odd), 0);
+    EXPECT_EQ(lookup_path("names/" + odd), PathKind::file);
     EXPECT_EQ(entry("names", odd).hash, hash_bytes(reinterpret_cast<const uint8_t*>("odd"), 3));
 }
 
@@ -284,10 +285,10 @@ TEST_F(VeskfsTest, OverlongPathsAreNotFound) {
     ASSERT_TRUE(write_text(path + "y", "the 97-byte file"));
     EXPECT_EQ(read_text(path + "y"), "<none>");
     uint8_t block[kBlockSize];
-    EXPECT_EQ(read_path_object(path + "y", block).status, 0);
+    EXPECT_EQ(read_path_object(path + "y", block).status, ReadStatus::not_found);
     // Cut inside a character at byte 96: read as the empty path.
     std::string cut = std::string(95, 'c') + "\xC3\xA9";
-    EXPECT_EQ(read_path_object(cut, block).status, 0);
+    EXPECT_EQ(read_path_object(cut, block).status, ReadStatus::not_found);
 }
 
 TEST_F(VeskfsTest, ObjectStoreBasics) {
@@ -326,11 +327,11 @@ TEST_F(VeskfsTest, ObjectStoreBasics) {
 
     FolderEntry out[kDirMaxEntries];
     host_sdcard_reset_stats();
-    EXPECT_EQ(get_object(hash_bytes(nullptr, 0), out).status, 0);  // not stored yet here
+    EXPECT_EQ(get_object(hash_bytes(nullptr, 0), out).status, ObjectStatus::not_indexed);  // not stored yet here
     EXPECT_EQ(host_sdcard_stats().reads, 0u);
     ASSERT_TRUE(put_object(nullptr, 0).ok);
     GetObjectResult r = get_object(hash_bytes(nullptr, 0), out);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, ObjectStatus::decoded);
     EXPECT_EQ(r.count, 0u);
 }
 
@@ -343,14 +344,14 @@ TEST_F(VeskfsTest, ReadErrors) {
     host_sdcard_fail_reads(block_of(docs.hash), 0, 2);
     FolderListing l;
     read_dir_at(l, "docs");
-    EXPECT_EQ(l.status, 255);
+    EXPECT_EQ(l.status, ListStatus::unreadable);
     host_sdcard_fail_reads(block_of(file.hash), 0, 2);
     uint8_t block[kBlockSize];
-    EXPECT_EQ(read_path_object("docs/deep/f.txt", block).status, 2);
+    EXPECT_EQ(read_path_object("docs/deep/f.txt", block).status, ReadStatus::read_error);
     host_sdcard_fail_reads(block_of(file.hash), 0, 2);
     EXPECT_FALSE(read_file_fs("docs/deep/f.txt"));
     host_sdcard_fail_reads(block_of(docs.hash), 0, 2);
-    EXPECT_EQ(lookup_path("docs/deep/f.txt"), 2);
+    EXPECT_EQ(lookup_path("docs/deep/f.txt"), PathKind::none);
     host_sdcard_fail_reads(block_of(docs.hash), 0, 1000);
     EXPECT_FALSE(write_text("docs/deep/g.txt", "x"));  // a writer fails rather than drop the folder
     host_sdcard_fail_reads(0, 0, 0);
@@ -372,7 +373,7 @@ TEST_F(VeskfsTest, DamagedObjectsAreReadErrors) {
     card[first_sector("docs/hello.txt")][0] = 'J';
     host_sdcard_restore(card);
     uint8_t block[kBlockSize];
-    EXPECT_EQ(read_path_object("docs/hello.txt", block).status, 2);
+    EXPECT_EQ(read_path_object("docs/hello.txt", block).status, ReadStatus::read_error);
     EXPECT_EQ(read_text("docs/hello.txt"), "<none>");
     // A chunk of a big file, and a folder on the way.
     FolderEntry big = entry("docs", "big.bin");
@@ -387,7 +388,7 @@ TEST_F(VeskfsTest, DamagedObjectsAreReadErrors) {
     host_sdcard_restore(card);
     FolderListing l;
     read_dir_at(l, "docs");
-    EXPECT_EQ(l.status, 255);
+    EXPECT_EQ(l.status, ListStatus::unreadable);
     EXPECT_FALSE(write_text("docs/new.txt", "x"));
 }
 

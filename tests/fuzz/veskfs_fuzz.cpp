@@ -10,6 +10,8 @@
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
 
+using namespace veskfs;
+
 namespace {
 
 constexpr uint32_t kBase = 2048;
@@ -39,7 +41,7 @@ const HostCardSectors& base_card() {
 void walk(const std::string& folder, int depth) {
     FolderListing listing;
     read_dir_at(listing, folder);
-    if (listing.status == 2 || listing.status == 255 || depth > 8) return;
+    if (listing.status != ListStatus::read || depth > 8) return;
     for (uint32_t i = 0; i < listing.count; i++) {
         const FolderEntry& e = listing.entries[i];
         std::string path = folder + (folder.empty() ? "" : "/") + std::string(reinterpret_cast<const char*>(e.name), e.name_len);
@@ -72,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host_sdcard_power_cycle();
     storage_forget();
     storage_mount();
-    if (card_mounted & 1) {
+    if (card_mounted) {
         walk("", 0);
         read_file_fs("data/mid.bin");
         read_file_fs("home/vesk/Documents/Welcome.txt");

@@ -28,9 +28,9 @@ struct FakeCard {
     static inline std::vector<std::string> dirs_read;
 
     static bool mounted() { return true; }
-    static int lookup(std::string_view p) {
-        if (files.count(std::string(p))) return 0;
-        return folders.count(std::string(p)) ? 1 : 2;
+    static veskfs::PathKind lookup(std::string_view p) {
+        if (files.count(std::string(p))) return veskfs::PathKind::file;
+        return folders.count(std::string(p)) ? veskfs::PathKind::folder : veskfs::PathKind::none;
     }
     static std::optional<std::vector<uint8_t>> read(std::string_view p) {
         auto it = files.find(std::string(p));
