@@ -21,5 +21,5 @@ int board_nic_receive(uint8_t* buffer);
 void board_nic_mac(uint8_t mac[6]);
 // Whether the link is up now.
 bool board_nic_link();
-// Prints the port's registers (the console's `net`); the link line is printed above it.
+// Prints the port's registers and then its link line (the console's `net`).
 void board_nic_dump();

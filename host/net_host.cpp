@@ -186,6 +186,7 @@ void board_nic_mac(uint8_t mac[6]) { memcpy(mac, nic.mac, 6); }
 bool board_nic_link() { return nic.link; }
 void board_nic_dump() {
     console_write(nic.tap >= 0 ? "eth: host TAP device\n" : "eth: host queue pair\n");
+    console_write(nic.link ? "eth: link up\n" : "eth: link down\n");
 }
 
 bool board_random32(uint32_t& word) {

@@ -135,6 +135,9 @@ void tcp_segment_in(int i, const TcpSegment& g) {
     switch (s.state) {
         case TcpState::Established:
             if (g.length > 0) tcp_deliver(i, g.seq, g.payload, g.length);
+            // An empty segment below receive next is the peer's window probe or
+            // keep-alive: without an answer it waits longer and longer for room.
+            if (g.length == 0 && !(g.flags & kFin) && before(g.seq, s.receive_next)) tcp_send(i, kAck, nullptr, 0);
             if ((g.flags & kFin) && g.seq + static_cast<uint32_t>(g.length) == s.receive_next) {
                 s.receive_next += 1;
                 tcp_send(i, kFin | kAck, nullptr, 0);
@@ -195,7 +198,8 @@ bool tcp_send(int i, uint8_t flags, const uint8_t* payload, size_t n) {
     put32(t + 8, s.receive_next);
     t[12] = static_cast<uint8_t>(header * 4);
     t[13] = flags;
-    put16(t + 14, window_of(s));
+    s.advertised = window_of(s);
+    put16(t + 14, s.advertised);
     if (flags & kSyn) {
         t[20] = 2, t[21] = 4;
         put16(t + 22, kTcpSegmentMax);
@@ -258,6 +262,11 @@ size_t tcp_recv_wait(int i, uint8_t* buffer, size_t capacity, uint64_t timeout_u
             memcpy(buffer, s.buffer, k);
             memmove(s.buffer, s.buffer + k, s.buffered - k);
             s.buffered -= k;
+            // The peer stops at a window below one segment and only probes it, more and
+            // more rarely; tell it at once that reading made room.
+            if (s.state == TcpState::Established && s.advertised < kTcpSegmentMax && window_of(s) >= kTcpSegmentMax) {
+                tcp_send(i, kAck, nullptr, 0);
+            }
             return k;
         }
         if (s.state == TcpState::Closed && s.buffered == 0) return 0;

@@ -33,6 +33,7 @@ struct TcpSlot {
     bool peer_finished;
     bool accepted;  // taken by the LAN service as a peer
     bool passive;   // opened by a SYN to a listening port
+    uint16_t advertised;  // window of the last segment sent
 };
 TcpSlot& tcp_slot(int index);
 

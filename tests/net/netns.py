@@ -1,0 +1,121 @@
+"""A private network for end-to-end tests: a network namespace made here (no uplink),
+a bridge at 10.77.0.1/24 with TAP devices for the stack, dnsmasq for DHCP and DNS
+(web.test is 10.77.0.1) and a Python web server on port 8080 that serves a folder and
+echoes POST bodies. Nothing leaves the namespace."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SETUP = "run scripts/setup.sh as root"
+BUILD = os.environ.get("VESK_BUILD", os.path.join(os.path.dirname(__file__), "..", "..", "build", "host"))
+
+SERVER = r'''
+import http.server, sys
+class H(http.server.SimpleHTTPRequestHandler):
+    def do_POST(self):
+        n = int(self.headers.get("Content-Length", "0"))
+        body = b"echo:" + self.headers.get("Content-Type", "").encode() + b":" + self.rfile.read(n)
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+    def log_message(self, *a):
+        pass
+http.server.ThreadingHTTPServer.allow_reuse_address = True
+http.server.ThreadingHTTPServer(("10.77.0.1", 8080), H).serve_forever()
+'''
+
+
+def fail(why):
+    print(f"FAIL: {why}")
+    sys.exit(1)
+
+
+def require():
+    """Fails, naming what is missing, unless a namespace, TAP devices and the peers can be had."""
+    if os.geteuid() != 0:
+        fail("network namespaces need root (run the tests as root)")
+    if not os.path.exists("/dev/net/tun"):
+        fail("no /dev/net/tun: the kernel's TUN/TAP driver is missing")
+    for tool in ("unshare", "ip", "dnsmasq", "curl"):
+        if shutil.which(tool) is None:
+            fail(f"{tool} is missing: {SETUP}")
+
+
+def enter_namespace():
+    """Runs this script again inside a new network namespace; returns only in there."""
+    if os.environ.get("VESK_IN_NETNS") == "1":
+        return
+    require()
+    env = dict(os.environ, VESK_IN_NETNS="1")
+    r = subprocess.run(["unshare", "--net", sys.executable] + sys.argv, env=env)
+    if r.returncode != 0 and r.returncode != 1:
+        fail(f"unshare --net failed ({r.returncode}): network namespaces are not available")
+    sys.exit(r.returncode)
+
+
+def sh(*cmd):
+    subprocess.run(cmd, check=True)
+
+
+class Network:
+    def __init__(self, taps=("vtap0",)):
+        self.taps = taps
+        self.dir = tempfile.mkdtemp(prefix="vesk-net-")
+        self.www = os.path.join(self.dir, "www")
+        os.mkdir(self.www)
+        self.procs = []
+
+    def __enter__(self):
+        sh("ip", "link", "set", "lo", "up")
+        sh("ip", "link", "add", "vbr0", "type", "bridge")
+        sh("ip", "addr", "add", "10.77.0.1/24", "dev", "vbr0")
+        sh("ip", "link", "set", "vbr0", "up")
+        for t in self.taps:
+            sh("ip", "tuntap", "add", t, "mode", "tap")
+            sh("ip", "link", "set", t, "master", "vbr0", "up")
+        self.procs.append(subprocess.Popen(
+            ["dnsmasq", "--no-resolv", "--no-hosts", "--no-ping", "--keep-in-foreground", "--user=root",
+             "--interface=vbr0", "--bind-interfaces", "--port=53", "--address=/web.test/10.77.0.1",
+             "--dhcp-range=10.77.0.50,10.77.0.99,12h", "--dhcp-leasefile=" + os.path.join(self.dir, "leases"),
+             "--pid-file=" + os.path.join(self.dir, "dnsmasq.pid")],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.procs.append(subprocess.Popen([sys.executable, "-c", SERVER], cwd=self.www))
+        for _ in range(100):
+            if subprocess.run(["curl", "-s", "-o", "/dev/null", "http://10.77.0.1:8080/"]).returncode == 0:
+                break
+            time.sleep(0.1)
+        else:
+            fail("the web server did not start")
+        return self
+
+    def __exit__(self, *exc):
+        for p in self.procs:
+            p.terminate()
+            p.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def put(self, name, data):
+        with open(os.path.join(self.www, name), "wb") as f:
+            f.write(data)
+
+    def run(self, tool, args, tap="vtap0", faults=None, timeout=120):
+        env = dict(os.environ, VESK_TAP=tap)
+        if faults is not None:
+            env["VESK_NIC_FAULTS"] = str(faults)
+        return subprocess.run([os.path.join(BUILD, tool)] + args, env=env, capture_output=True,
+                              timeout=timeout, cwd=self.dir)
+
+    def spawn(self, tool, args, tap):
+        env = dict(os.environ, VESK_TAP=tap)
+        return subprocess.Popen([os.path.join(BUILD, tool)] + args, env=env, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, cwd=self.dir)
+
+    def program(self, name, source):
+        path = os.path.join(self.dir, name)
+        with open(path, "w") as f:
+            f.write(source)
+        return path
