@@ -209,6 +209,18 @@ TEST_F(TcpTest, WindowFollowsTheBuffer) {
     // A full buffer keeps nothing and acknowledges the old number.
     data(0, "x");
     EXPECT_EQ(s.receive_next, kPeerIsn + 1);
+    // A window probe (an empty segment below receive next) is answered...
+    sent();
+    data(static_cast<uint32_t>(-1), "", kAck);
+    ASSERT_EQ(sent().size(), 1u);
+    // ...and reading room out of a closed window announces it at once.
+    uint8_t buf[2000];
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 1000), 2000u);
+    std::vector<Sent> update = sent();
+    ASSERT_EQ(update.size(), 1u);
+    EXPECT_EQ(update[0].window(), 2000);
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 1000), 2000u);
+    EXPECT_TRUE(sent().empty());  // the window was open already
 }
 
 TEST_F(TcpTest, WritesAreOneSegmentEach) {
