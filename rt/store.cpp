@@ -57,6 +57,24 @@ void list_push(std::string_view key, const Value& v) {
     builtin_st_lpush(args, 2);
 }
 
+void list_set(std::string_view key, double index, const Value& v) {
+    lookups++;
+    Value args[3] = {make_string(key), Value::number(index), v};
+    builtin_st_lset(args, 3);
+}
+
+void list_del(std::string_view key, double index) {
+    lookups++;
+    Value args[2] = {make_string(key), Value::number(index)};
+    builtin_st_ldel(args, 2);
+}
+
+void list_clear(std::string_view key) {
+    lookups++;
+    Value args[1] = {make_string(key)};
+    builtin_st_lclear(args, 1);
+}
+
 const Value& empty_text() {
     static const Value empty = make_string("");
     return empty;

@@ -36,6 +36,11 @@ inline void put(TextKey k, Value v) { put(k.name, std::move(v)); }
 double list_len(std::string_view key);
 Value list_get(std::string_view key, double index);  // the number 0 when out of range
 void list_push(std::string_view key, const Value& v);
+// st_lset, st_ldel and st_lclear: the store's own rules at the edges (a negative
+// index of st_lset writes item 0; callers that must not write check first).
+void list_set(std::string_view key, double index, const Value& v);
+void list_del(std::string_view key, double index);
+void list_clear(std::string_view key);
 
 // One empty text shared by every "" the toolkit writes or reads as a default.
 const Value& empty_text();

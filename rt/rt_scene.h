@@ -1,0 +1,106 @@
+#pragma once
+// The scene model: a scene is the set of store entries under the current prefix
+// ("ns"): its fields, 28 parallel node-column lists, keyframe lists and clip lists.
+// Nothing is kept between calls, so whoever writes the keys retargets every call.
+// Rows address nodes for speed; ids are what is stored (rows move on delete/reorder).
+// Numbers compare exactly; other values by the runtime's equality.
+#include <string>
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace rt {
+
+// ---- Store and node columns ----------------------------------------------------------
+Value ns();
+void nd_use(const Value& prefix);
+void nd_use(std::string_view prefix);
+std::string nk(std::string_view column);  // the list key of a column
+Value sc_get(std::string_view field, const Value& dflt);
+void sc_set(std::string_view field, const Value& v);
+Value nd_cols();
+bool nd_is_text(std::string_view column);
+Value nd_props_anim();
+Value nd_kinds_3d();
+Value nd_kinds_2d();
+bool nd_is_2d(const Value& kind);
+double nd_count();
+Value nd_get(double row, std::string_view column);  // the number 0 outside the rows
+// Writes only rows 0..count-1: a failed find's -1 or a row past the end changes nothing.
+void nd_set(double row, std::string_view column, const Value& v);
+Value nd_id(double row);
+double nd_find(const Value& id);
+double nd_find_name(const Value& name);
+double nd_find_tag(const Value& tag);
+Value nd_gid(const Value& id, std::string_view column);
+void nd_sid(const Value& id, std::string_view column, const Value& v);
+void sc_clear();
+void sc_new(const Value& name, const Value& kind);
+
+// ---- Node creation ------------------------------------------------------------------
+double nd_add(const Value& kind, const Value& name, double par);
+void nd_apply_defaults(double row, const Value& kind);
+
+// ---- Scene text ----------------------------------------------------------------------
+std::string sc_serialize();
+double sc_parse(std::string_view text);
+bool sc_load(std::string_view path);
+
+// ---- Keyframes -----------------------------------------------------------------------
+double key_count();
+Value key_get(double i, std::string_view field);
+void key_set(double i, std::string_view field, const Value& v);  // only existing keys
+double key_at(double node, std::string_view prop, double t);
+double key_add(double node, std::string_view prop, double t, double v, const Value& ease_name);
+void key_del(double i);
+void key_remove_node(double node);
+void key_remove_prop(double node, std::string_view prop);
+bool key_has(double node, std::string_view prop);
+bool key_node_has(double node);
+Value key_list(double node, std::string_view prop);
+Value key_props_of(double node);
+Value key_times_of(double node);
+Value key_eval(double node, std::string_view prop, double t, const Value& dflt);
+double key_max_time();
+Value nd_val(double row, std::string_view column, double t);
+
+// ---- Node tree -----------------------------------------------------------------------
+Value nd_children_ids(double id);
+double nd_depth(double row);
+bool nd_is_descendant(double id, double ancestor);
+// Deletes the node, its subtree, their keyframes and the clips naming them.
+double nd_del_id(double id);
+// Copies the node, its keyframes and its subtree under `par`; -1 when the id has no
+// row or `par` is the node itself or lies under it.
+double nd_dup_id(double id, double par);
+double nd_reorder(double from, double to);
+
+// ---- World transforms ------------------------------------------------------------------
+struct Vec3 {
+    double x, y, z;
+};
+Vec3 nd_world_pos_t(double row, double t);
+Vec3 nd_world_pos(double row);
+double nd_world_yaw_t(double row, double t);
+double nd_world_yaw(double row);
+Vec3 nd_local_from_world(double parent, double wx, double wy, double wz);
+
+// ---- Cutscene clips ----------------------------------------------------------------------
+double clip_count();
+Value clip_tracks();
+double clip_add(const Value& track, double t, double d, const Value& kind, const Value& a, const Value& b,
+                const Value& c, double node, const Value& e);
+void clip_del(double i);
+Value clip_get(double i, std::string_view field);
+void clip_set(double i, std::string_view field, const Value& v);  // only existing clips
+Value clip_sorted(const Value& track);
+double clip_max_end();
+double clip_active(const Value& track, double t);
+
+// ---- Option strings ----------------------------------------------------------------------
+Value nd_ex(double row, std::string_view key, const Value& dflt);
+Value sc_ex(std::string_view key, const Value& dflt);
+void nd_ex_set(double row, std::string_view key, const Value& v);  // only existing rows
+void sc_ex_set(std::string_view key, const Value& v);
+
+}  // namespace rt

@@ -1,0 +1,198 @@
+// Keyframes: five parallel lists in insertion order, never sorted; a track's time
+// order is worked out when it is listed or evaluated.
+#include <cmath>
+#include <vector>
+
+#include "rt/rt_data.h"
+#include "rt/rt_ease.h"
+#include "rt/rt_scene.h"
+#include "rt/rt_scene_keys.h"
+#include "rt/rt_scene_store.h"
+#include "rt/store.h"
+#include "rt/value.h"
+
+namespace rt {
+
+namespace keys = scene_keys;
+using scene_store::is_number;
+using scene_store::is_text;
+
+namespace {
+
+constexpr double kSameTime = 0.0005;
+
+std::string key_list_key(std::string_view field) { return scene_store::key(keys::kKey, field); }
+
+// The five key lists as they are now, read once per operation.
+struct KeyLists {
+    Value node, prop, t, v, e;
+    KeyLists()
+        : node(scene_store::list_at(key_list_key("node"))),
+          prop(scene_store::list_at(key_list_key("prop"))),
+          t(scene_store::list_at(key_list_key("t"))),
+          v(scene_store::list_at(key_list_key("v"))),
+          e(scene_store::list_at(key_list_key("e"))) {}
+    size_t count() const { return list_items(node).size(); }
+    static const Value& at(const Value& list, size_t i) {
+        static const Value zero = Value::number(0);
+        std::span<const Value> items = list_items(list);
+        return i < items.size() ? items[i] : zero;
+    }
+    bool on_track(size_t i, double node_id, std::string_view p) const {
+        return is_number(at(node, i), node_id) && is_text(at(prop, i), p);
+    }
+    double time(size_t i) const { return to_num(at(t, i)); }
+    double value(size_t i) const { return to_num(at(v, i)); }
+};
+
+// The track's key indices in time order; equal times keep index order.
+std::vector<size_t> track_order(const KeyLists& k, double node, std::string_view prop) {
+    std::vector<size_t> order;
+    for (size_t i = 0; i < k.count(); i++) {
+        if (!k.on_track(i, node, prop)) continue;
+        double ti = k.time(i);
+        size_t at = 0;
+        while (at < order.size() && !(k.time(order[at]) > ti)) at++;
+        order.insert(order.begin() + static_cast<long>(at), i);
+    }
+    return order;
+}
+
+bool is_angle(std::string_view prop) { return prop == "rx" || prop == "ry" || prop == "rz"; }
+
+double eval_track(const KeyLists& k, const std::vector<size_t>& order, std::string_view prop, double t) {
+    size_t first = order.front(), last = order.back();
+    if (t <= k.time(first)) return k.value(first);
+    if (t >= k.time(last)) return k.value(last);
+    for (size_t j = 0; j + 1 < order.size(); j++) {
+        size_t a = order[j], b = order[j + 1];
+        double ta = k.time(a), tb = k.time(b);
+        if (!(ta <= t && t <= tb)) continue;
+        double span = tb - ta;
+        double u = span > 0.00001 ? (t - ta) / span : 1;
+        const Value& name = KeyLists::at(k.e, b);
+        double va = k.value(a), vb = k.value(b);
+        if (is_angle(prop)) return va + wrap_turn(vb - va) * ease(name, u);
+        return va + (vb - va) * ease(name, u);
+    }
+    return k.value(last);
+}
+
+}  // namespace
+
+double key_count() { return list_len(key_list_key("node")); }
+
+Value key_get(double i, std::string_view field) { return list_get(key_list_key(field), i); }
+
+void key_set(double i, std::string_view field, const Value& v) {
+    if (!scene_store::in_range(i, key_count())) return;
+    list_set(key_list_key(field), i, v);
+}
+
+double key_at(double node, std::string_view prop, double t) {
+    KeyLists k;
+    for (size_t i = 0; i < k.count(); i++)
+        if (k.on_track(i, node, prop) && std::fabs(k.time(i) - t) < kSameTime) return static_cast<double>(i);
+    return -1;
+}
+
+double key_add(double node, std::string_view prop, double t, double v, const Value& ease_name) {
+    double i = key_at(node, prop, t);
+    if (i >= 0) {
+        key_set(i, "v", num(v));
+        key_set(i, "e", ease_name);
+        return i;
+    }
+    list_push(key_list_key("node"), num(node));
+    list_push(key_list_key("prop"), text(prop));
+    list_push(key_list_key("t"), num(t));
+    list_push(key_list_key("v"), num(v));
+    list_push(key_list_key("e"), ease_name);
+    return key_count() - 1;
+}
+
+void key_del(double i) {
+    for (std::string_view f : keys::kKeyFields) list_del(key_list_key(f), i);
+}
+
+void key_remove_node(double node) {
+    for (double i = key_count() - 1; i >= 0; i--)
+        if (is_number(key_get(i, "node"), node)) key_del(i);
+}
+
+void key_remove_prop(double node, std::string_view prop) {
+    for (double i = key_count() - 1; i >= 0; i--)
+        if (is_number(key_get(i, "node"), node) && is_text(key_get(i, "prop"), prop)) key_del(i);
+}
+
+bool key_has(double node, std::string_view prop) {
+    KeyLists k;
+    for (size_t i = 0; i < k.count(); i++)
+        if (k.on_track(i, node, prop)) return true;
+    return false;
+}
+
+bool key_node_has(double node) {
+    KeyLists k;
+    for (size_t i = 0; i < k.count(); i++)
+        if (is_number(KeyLists::at(k.node, i), node)) return true;
+    return false;
+}
+
+Value key_list(double node, std::string_view prop) {
+    KeyLists k;
+    Value out = list_new();
+    for (size_t i : track_order(k, node, prop)) out = list_append(out, num(static_cast<double>(i)));
+    return out;
+}
+
+Value key_props_of(double node) {
+    Value out = list_new();
+    for (std::string_view p : keys::kAnimColumns)
+        if (key_has(node, p)) out = list_append(out, text(p));
+    return out;
+}
+
+Value key_times_of(double node) {
+    KeyLists k;
+    std::vector<double> times;
+    for (size_t i = 0; i < k.count(); i++) {
+        if (!is_number(KeyLists::at(k.node, i), node)) continue;
+        double ti = k.time(i);
+        size_t at = 0;
+        bool near = false;
+        while (at < times.size() && times[at] <= ti + kSameTime) {
+            if (std::fabs(times[at] - ti) < kSameTime) near = true;
+            at++;
+        }
+        if (!near) times.insert(times.begin() + static_cast<long>(at), ti);
+    }
+    Value out = list_new();
+    for (double ti : times) out = list_append(out, num(ti));
+    return out;
+}
+
+Value key_eval(double node, std::string_view prop, double t, const Value& dflt) {
+    KeyLists k;
+    std::vector<size_t> order = track_order(k, node, prop);
+    if (order.empty()) return dflt;
+    return num(eval_track(k, order, prop, t));
+}
+
+double key_max_time() {
+    KeyLists k;
+    double best = 0;
+    for (size_t i = 0; i < k.count(); i++)
+        if (k.time(i) > best) best = k.time(i);
+    return best;
+}
+
+Value nd_val(double row, std::string_view column, double t) {
+    Value stored = nd_get(row, column);
+    if (t < 0 || key_count() < 1) return stored;
+    Value id = nd_id(row);
+    if (!id.is_number() || !key_has(id.as_number(), column)) return stored;
+    return key_eval(id.as_number(), column, t, stored);
+}
+
+}  // namespace rt

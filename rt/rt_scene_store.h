@@ -1,0 +1,22 @@
+#pragma once
+// Inside the scene model: the keys of the current scene and the lists behind them.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace rt::scene_store {
+
+// prefix + section + name, the prefix read from the store now.
+std::string key(std::string_view section, std::string_view name);
+std::string column_key(std::string_view column);
+// The list under a key as it is now (an empty span when absent or not a list); hold
+// the returned Value while reading the span.
+Value list_at(const std::string& key);
+inline bool is_number(const Value& v, double d) { return v.is_number() && v.as_number() == d; }
+inline bool is_text(const Value& v, std::string_view s) { return v.is_string() && string_bytes(v) == s; }
+// A row, key or clip index that names an existing item: 0 <= i < count.
+inline bool in_range(double i, double count) { return i >= 0 && i < count; }
+
+}  // namespace rt::scene_store
