@@ -1,0 +1,20 @@
+#pragma once
+// A fresh state store per test: the scene model keeps everything in the store.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kernel/kernel_init.h"
+#include "rt/rt_scene.h"
+#include "rt/value.h"
+#include "runtime/run_context.h"
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { kernel_ensure_init(); }
+    RunContext ctx_;
+    RunContextScope scope_{ctx_};
+};
+
+inline std::string shown(const Value& v) { return rt::display(v); }
+inline double n_of(const Value& v) { return rt::to_num(v); }
