@@ -187,6 +187,35 @@ double key_max_time() {
     return best;
 }
 
+namespace scene_store {
+
+void values_at(double row, std::span<const std::string_view> columns, double t, std::span<double> out) {
+    for (size_t c = 0; c < columns.size(); c++) out[c] = to_num(nd_get(row, columns[c]));
+    if (t < 0 || key_count() < 1) return;
+    Value id = nd_id(row);
+    if (!id.is_number()) return;
+    double node = id.as_number();
+    // One walk of the key lists finds the keys of every asked column; each track is
+    // then ordered and evaluated as nd_val would.
+    KeyLists k;
+    std::vector<std::vector<size_t>> tracks(columns.size());
+    for (size_t i = 0; i < k.count(); i++) {
+        if (!is_number(KeyLists::at(k.node, i), node)) continue;
+        for (size_t c = 0; c < columns.size(); c++) {
+            if (!is_text(KeyLists::at(k.prop, i), columns[c])) continue;
+            double ti = k.time(i);
+            std::vector<size_t>& order = tracks[c];
+            size_t at = 0;
+            while (at < order.size() && !(k.time(order[at]) > ti)) at++;
+            order.insert(order.begin() + static_cast<long>(at), i);
+        }
+    }
+    for (size_t c = 0; c < columns.size(); c++)
+        if (!tracks[c].empty()) out[c] = eval_track(k, tracks[c], columns[c], t);
+}
+
+}  // namespace scene_store
+
 Value nd_val(double row, std::string_view column, double t) {
     Value stored = nd_get(row, column);
     if (t < 0 || key_count() < 1) return stored;

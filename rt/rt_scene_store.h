@@ -16,6 +16,9 @@ std::string column_key(std::string_view column);
 Value list_at(const std::string& key);
 inline bool is_number(const Value& v, double d) { return v.is_number() && v.as_number() == d; }
 inline bool is_text(const Value& v, std::string_view s) { return v.is_string() && string_bytes(v) == s; }
+// The numbers nd_val gives for several columns of one row at t, with one walk of the
+// keyframe lists.
+void values_at(double row, std::span<const std::string_view> columns, double t, std::span<double> out);
 // A row, key or clip index that names an existing item: 0 <= i < count.
 inline bool in_range(double i, double count) { return i >= 0 && i < count; }
 

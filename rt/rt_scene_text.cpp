@@ -13,6 +13,7 @@
 #include "rt/store.h"
 #include "rt/value.h"
 #include "runtime/files.h"
+#include "runtime/number_text.h"
 #include "runtime/unicode.h"
 
 namespace rt {
@@ -125,9 +126,38 @@ struct Columns {
     explicit Columns(size_t n) : lists(n) {}
 };
 
-Value read_field(RecordParts parts, std::string_view key, bool is_text, double read_num, std::string_view read_text) {
-    if (is_text) return rec_get(parts, key, text(read_text));
-    return num(rec_num(parts, key, read_num));
+// A line's fields with their keys worked out once; lookups then compare keys only.
+// Gives what rec_get and rec_num give on the same parts.
+struct Record {
+    struct Field {
+        std::string_view key;
+        std::string_view token;
+    };
+    std::vector<Field> fields;
+    void read(const std::vector<std::string_view>& parts) {
+        fields.clear();
+        for (std::string_view p : parts) fields.push_back({kv_key(p), p});
+    }
+    const std::string_view* find(std::string_view key) const {
+        for (const Field& f : fields)
+            if (f.key == key) return &f.token;
+        return nullptr;
+    }
+    Value text_or(std::string_view key, const Value& dflt) const {
+        const std::string_view* t = find(key);
+        return t ? text(kv_val(*t)) : dflt;
+    }
+    double number_or(std::string_view key, double dflt) const {
+        const std::string_view* t = find(key);
+        if (!t) return dflt;
+        std::string v = kv_val(*t);
+        return v.empty() ? dflt : text_to_f64(v);
+    }
+};
+
+Value read_field(const Record& rec, std::string_view key, bool is_text, double read_num, std::string_view read_text) {
+    if (is_text) return rec.text_or(key, text(read_text));
+    return num(rec.number_or(key, read_num));
 }
 
 void store_lists(const Columns& cols, std::string_view section, const std::string_view* names, size_t n) {
@@ -142,30 +172,32 @@ void read_scene(std::string_view text_in) {
     sc_new(text("Untitled"), text("3d"));
     Columns nodes(28), keyframes(5), clips(9);
     std::vector<std::string_view> lines, parts;
+    Record rec;
     split_bytes(text_in, '\n', lines);
     for (std::string_view line : lines) {
         std::string_view trimmed = uni_trim(line);
         if (trimmed.empty()) continue;
         split_bytes(trimmed, '|', parts);
         std::string_view type = parts[0];
+        rec.read(parts);
         if (type == "scene") {
             for (const SceneField& f : kSceneFields)
-                sc_set(f.key, read_field(parts, f.key, f.is_text, f.read_num, f.read_text));
+                sc_set(f.key, read_field(rec, f.key, f.is_text, f.read_num, f.read_text));
         } else if (type == "node") {
             for (size_t c = 0; c < 28; c++) {
                 std::string_view col = keys::kColumns[c];
-                nodes.lists[c].push_back(node_column_is_text(col) ? rec_get(parts, col, empty_text())
-                                                                  : num(rec_num(parts, col, node_column_default(col))));
+                nodes.lists[c].push_back(node_column_is_text(col) ? rec.text_or(col, empty_text())
+                                                                  : num(rec.number_or(col, node_column_default(col))));
             }
         } else if (type == "key") {
             for (size_t f = 0; f < 5; f++) {
                 const ListField& lf = kKeyLine[f];
-                keyframes.lists[f].push_back(read_field(parts, lf.key, lf.is_text, lf.read_num, lf.read_text));
+                keyframes.lists[f].push_back(read_field(rec, lf.key, lf.is_text, lf.read_num, lf.read_text));
             }
         } else if (type == "clip") {
             for (size_t f = 0; f < 9; f++) {
                 const ListField& lf = kClipLine[f];
-                clips.lists[f].push_back(read_field(parts, lf.key, lf.is_text, lf.read_num, lf.read_text));
+                clips.lists[f].push_back(read_field(rec, lf.key, lf.is_text, lf.read_num, lf.read_text));
             }
         }
     }

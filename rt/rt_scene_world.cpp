@@ -30,24 +30,39 @@ struct Chain {
     }
 };
 
-double value_at(double row, std::string_view column, double t) { return to_num(nd_val(row, column, t)); }
+constexpr std::string_view kPlacement[4] = {"px", "py", "pz", "ry"};
+
+struct Placement {
+    double px, py, pz, ry;
+};
+Placement placement_at(double row, double t) {
+    double v[4];
+    scene_store::values_at(row, kPlacement, t, v);
+    return {v[0], v[1], v[2], v[3]};
+}
+double yaw_at(double row, double t) {
+    double v[1];
+    scene_store::values_at(row, std::span<const std::string_view>(kPlacement + 3, 1), t, v);
+    return v[0];
+}
 
 }  // namespace
 
 Vec3 nd_world_pos_t(double row, double t) {
-    Vec3 p{value_at(row, "px", t), value_at(row, "py", t), value_at(row, "pz", t)};
+    Placement own = placement_at(row, t);
+    Vec3 p{own.px, own.py, own.pz};
     Chain chain;
     double parent = chain.par(row);
     for (int steps = 0; parent > 0 && steps < kMaxAncestors; steps++) {
         double q = chain.row_of(parent);
         if (q < 0) break;
-        double a = value_at(q, "ry", t);
-        double c = rt_cos(a), s = rt_sin(a);
+        Placement up = placement_at(q, t);
+        double c = rt_cos(up.ry), s = rt_sin(up.ry);
         double x = c * p.x + s * p.z;
         double z = -s * p.x + c * p.z;
-        p.x = x + value_at(q, "px", t);
-        p.y = p.y + value_at(q, "py", t);
-        p.z = z + value_at(q, "pz", t);
+        p.x = x + up.px;
+        p.y = p.y + up.py;
+        p.z = z + up.pz;
         parent = chain.par(q);
     }
     return p;
@@ -56,13 +71,13 @@ Vec3 nd_world_pos_t(double row, double t) {
 Vec3 nd_world_pos(double row) { return nd_world_pos_t(row, -1); }
 
 double nd_world_yaw_t(double row, double t) {
-    double yaw = value_at(row, "ry", t);
+    double yaw = yaw_at(row, t);
     Chain chain;
     double parent = chain.par(row);
     for (int steps = 0; parent > 0 && steps < kMaxAncestors; steps++) {
         double q = chain.row_of(parent);
         if (q < 0) break;
-        yaw += value_at(q, "ry", t);
+        yaw += yaw_at(q, t);
         parent = chain.par(q);
     }
     return yaw;

@@ -1,0 +1,9 @@
+// Prints the scene-text transcript that the image prints for "selftest scene".
+#include "kernel/kernel_init.h"
+#include "rt/scene_report.h"
+
+int main() {
+    kernel_ensure_init();
+    rt::scene_report();
+    return 0;
+}
