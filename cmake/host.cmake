@@ -71,7 +71,16 @@ if(VESK_FUZZ)
     target_compile_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined -g)
     target_link_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${fname} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vesk_fuzzcore>")
-    add_test(NAME fuzz.${fname} COMMAND ${fname} -max_total_time=20 -timeout=10 -rss_limit_mb=2048)
+    # New finds go to the build's corpus; tests/fuzz/corpus/NAME holds the checked-in
+    # seeds, so a run starts deep instead of from nothing.
+    set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${fname})
+    file(MAKE_DIRECTORY ${corpus})
+    set(seeds)
+    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${fname})
+      set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${fname})
+    endif()
+    add_test(NAME fuzz.${fname}
+             COMMAND ${fname} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${corpus} ${seeds})
   endforeach()
 endif()
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/host_board.h"
+#include "kernel/console.h"
 #include "kernel/kernel_init.h"
 #include "lang/compile.h"
 #include "lang/runner.h"
@@ -37,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)started;
+    // Printed lines go to the serial log only: scrolling the framebuffer console for
+    // each of them made a printing input take seconds.
+    console_mirror = 0;
     std::string_view src(reinterpret_cast<const char*>(data), size);
     CompileResult compiled = compile_program(src, "");
     if (compiled.ok) {
