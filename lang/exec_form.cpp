@@ -5,26 +5,21 @@
 #include "lang/interp_ops.h"
 #include "runtime/builtins.h"
 
-uint64_t* stack_push(ValueStack& s, uint64_t words, StackMark& mark) {
-    mark = {s.chunk, s.used};
-    if (s.chunks.empty() || s.used + words > s.sizes[s.chunk]) {
-        size_t next = s.chunks.empty() ? 0 : s.chunk + 1;
-        if (next == s.chunks.size() || s.sizes[next] < words) {
-            // Chunks after the one in use hold no window, so a small one can be replaced.
-            uint64_t size = words > 16384 ? words : 16384;
-            if (next == s.chunks.size()) {
-                s.chunks.emplace_back();
-                s.sizes.push_back(0);
-            }
-            s.chunks[next] = std::make_unique<uint64_t[]>(size);
-            s.sizes[next] = size;
+uint64_t* stack_push_chunk(ValueStack& s, uint64_t words) {
+    size_t next = s.chunks.empty() ? 0 : s.chunk + 1;
+    if (next == s.chunks.size() || s.sizes[next] < words) {
+        // Chunks after the one in use hold no window, so a small one can be replaced.
+        uint64_t size = words > 16384 ? words : 16384;
+        if (next == s.chunks.size()) {
+            s.chunks.emplace_back();
+            s.sizes.push_back(0);
         }
-        s.chunk = next;
-        s.used = 0;
+        s.chunks[next] = std::make_unique_for_overwrite<uint64_t[]>(size);  // push fills what it uses
+        s.sizes[next] = size;
     }
-    uint64_t* window = s.chunks[s.chunk].get() + s.used;
-    s.used += words;
-    return window;
+    s.chunk = next;
+    s.used = words;
+    return s.chunks[next].get();
 }
 
 namespace {
@@ -254,6 +249,13 @@ struct Builder {
         for (size_t p : patches) {
             out.code[p].d = target(out.code[p].d);
             if (out.code[p].op != ExecOp::Jump) out.code[p].e = target(out.code[p].e);
+        }
+        // A jump to a lone branch (a loop's back edge to its test) takes the branch itself.
+        for (size_t p : patches) {
+            ExecInstr& x = out.code[p];
+            if (x.op != ExecOp::Jump) continue;
+            const ExecInstr& to = out.code[x.d];
+            if (to.op == ExecOp::Branch || (to.op >= ExecOp::JumpEq && to.op <= ExecOp::JumpGe)) x = to;
         }
     }
 

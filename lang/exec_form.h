@@ -71,8 +71,17 @@ struct StackMark {
     uint64_t used;
 };
 
+// Moves on to a chunk with room for `words` and gives the window at its start.
+uint64_t* stack_push_chunk(ValueStack& s, uint64_t words);
+
 // A window of `words` words; `mark` is what stack_pop needs to give it back.
-uint64_t* stack_push(ValueStack& s, uint64_t words, StackMark& mark);
+inline uint64_t* stack_push(ValueStack& s, uint64_t words, StackMark& mark) {
+    mark = {s.chunk, s.used};
+    if (s.chunks.empty() || s.used + words > s.sizes[s.chunk]) return stack_push_chunk(s, words);
+    uint64_t* window = s.chunks[s.chunk].get() + s.used;
+    s.used += words;
+    return window;
+}
 inline void stack_pop(ValueStack& s, const StackMark& mark) {
     s.chunk = mark.chunk;
     s.used = mark.used;

@@ -35,7 +35,9 @@ inline double remainder_of(double x, double y) {
     if (x > -kExact && x < kExact && y > -kExact && y < kExact) {
         auto xi = static_cast<int64_t>(x), yi = static_cast<int64_t>(y);
         if (static_cast<double>(xi) == x && static_cast<double>(yi) == y && yi != 0) {
-            int64_t r = xi % yi;
+            // A 32-bit division is several times quicker where both fit.
+            bool narrow = xi == static_cast<int32_t>(xi) && yi == static_cast<int32_t>(yi) && yi != -1;
+            int64_t r = narrow ? static_cast<int32_t>(xi) % static_cast<int32_t>(yi) : xi % yi;
             return r != 0 ? static_cast<double>(r) : std::copysign(0.0, x);
         }
     }

@@ -204,6 +204,20 @@ TEST(ExecForm, ErrorsStopAtTheSamePlace) {
     for (const char* s : sources) expect_same_runs(s, "");
 }
 
+// Deep calls of functions with many registers span several chunks of the value stack;
+// each return must find its caller's window as it left it.
+TEST(ExecForm, DeepCallsAcrossStackChunks) {
+    std::string body;
+    for (int k = 0; k < 120; k++) body += "bind v" + std::to_string(k) + " = n * " + std::to_string(k) + " ";
+    std::string src = "fn deep(n) { " + body + "if n > 0 { bind r = deep(n - 1) r + v119 - v118 } else { v3 } }\n" +
+                      "bind main = do { print(deep(390)) print(deep(5)) print(deep(399)) }\n";
+    expect_same_runs(src, "deep");
+    CompileResult compiled = compile_program(src, "");
+    ASSERT_TRUE(compiled.ok) << compiled.error;
+    Outcome o = run(compiled.program, false);
+    EXPECT_EQ(o.printed.substr(0, o.printed.find('\n')), "76245");  // the sum 1..390
+}
+
 // Bounded runs (untrusted source) stop on their step and heap limits, also in loops
 // whose condition folds away.
 TEST(ExecForm, BoundedRunsStopAtTheirLimits) {
