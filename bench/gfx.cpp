@@ -38,24 +38,24 @@ int main() {
     framebuffer_info.margin_x = framebuffer_info.margin_y = 0;
     if (!open_window(1280, 720)) return 1;
     WindowCanvas& c = run_context().window;
-    printf("canvas %llux%llu, framebuffer %ux%u at %u bpp\n", static_cast<unsigned long long>(c.width),
-           static_cast<unsigned long long>(c.height), framebuffer_info.width, framebuffer_info.height,
+    printf("canvas %llux%llu, framebuffer %ux%u at %u bpp\n", static_cast<unsigned long long>(c.surface.width),
+           static_cast<unsigned long long>(c.surface.height), framebuffer_info.width, framebuffer_info.height,
            framebuffer_info.bpp);
-    double area = static_cast<double>(c.width * c.height);
+    double area = static_cast<double>(c.surface.width * c.surface.height);
 
-    report("px_rect opaque 400x300", per_second([&] { px_rect(c, 100, 100, 400, 300, 0x336699, 1); }, 400 * 300));
-    report("px_rect alpha 0.5 400x300", per_second([&] { px_rect(c, 100, 100, 400, 300, 0x336699, 0.5); }, 400 * 300));
-    double layer = per_second([&] { px_rect(c, 0, 0, 1280, 720, 0x336699, 0.5); }, 1);
+    report("px_rect opaque 400x300", per_second([&] { px_rect(c.surface, c.pen, 100, 100, 400, 300, 0x336699, 1); }, 400 * 300));
+    report("px_rect alpha 0.5 400x300", per_second([&] { px_rect(c.surface, c.pen, 100, 100, 400, 300, 0x336699, 0.5); }, 400 * 300));
+    double layer = per_second([&] { px_rect(c.surface, c.pen, 0, 0, 1280, 720, 0x336699, 0.5); }, 1);
     printf("%-44s %8.2f ms\n", "full-screen alpha 0.5 layer 1280x720", 1000.0 / layer);
     report("px_line 1000 px long (2 px per step)",
-           per_second([&] { px_line(c, 10, 10.3, 1010, 600.7, 0xFFFFFF, 0.8); }, 2 * 1001));
-    report("px_disc r 100 (box 204x204)", per_second([&] { px_disc(c, 600.5, 300.5, 100, 0xE03050, 1); }, 204.0 * 204));
-    report("px_rrect 400x200 r 20", per_second([&] { px_rrect(c, 50.5, 50.5, 400, 200, 20, 0x8C9098, 1); }, 401.0 * 201));
-    report("draw_filled_circle r 100", per_second([&] { draw_filled_circle(c, 600, 300, 100); }, 31400));
+           per_second([&] { px_line(c.surface, c.pen, 10, 10.3, 1010, 600.7, 0xFFFFFF, 0.8); }, 2 * 1001));
+    report("px_disc r 100 (box 204x204)", per_second([&] { px_disc(c.surface, c.pen, 600.5, 300.5, 100, 0xE03050, 1); }, 204.0 * 204));
+    report("px_rrect 400x200 r 20", per_second([&] { px_rrect(c.surface, c.pen, 50.5, 50.5, 400, 200, 20, 0x8C9098, 1); }, 401.0 * 201));
+    report("draw_filled_circle r 100", per_second([&] { draw_filled_circle(c.surface, c.pen, 600, 300, 100); }, 31400));
     PointD tri[] = {{100, 50}, {900, 120}, {300, 650}};
-    report("triangle (~220k px)", per_second([&] { draw_poly_fill(c, tri, 3, 0x44AA44); }, 0.5 * 800 * 600 - 0.5 * 200 * 70));
+    report("triangle (~220k px)", per_second([&] { draw_poly_fill(c.surface, c.pen, tri, 3, 0x44AA44); }, 0.5 * 800 * 600 - 0.5 * 200 * 70));
     report("px_text8 scale 1, 100 chars", per_second([&] {
-               px_text8(c, 10, 10, 0xFFFFFF, "The quick brown fox jumps over the lazy dog. 0123456789 "
+               px_text8(c.surface, c.pen, 10, 10, 0xFFFFFF, "The quick brown fox jumps over the lazy dog. 0123456789 "
                                              "The quick brown fox jumps over the lazy d", 1);
            }, 100 * 64));
     report("present 32 bpp (whole canvas)", per_second([&] { present(); }, area));

@@ -7,7 +7,6 @@
 #include "kernel/font8x8.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
-#include "runtime/run_context.h"
 #include "runtime/unicode.h"
 
 namespace {
@@ -18,10 +17,11 @@ constexpr uint32_t kSelection = 0x3A2F5C;
 constexpr int64_t kRowH = 18;
 constexpr uint64_t kDoubleClickMs = 450;
 
-void rect(WindowCanvas& c, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t colour) {
+void rect(Surface& surface, const Pen& pen, int64_t x, int64_t y, int64_t w, int64_t h,
+          uint32_t colour) {
     auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     Rgb rgb{(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};
-    fill_rect_alpha(c, clamp32(x), clamp32(y), clamp32(x + w), clamp32(y + h), rgb, 1.0f);
+    fill_rect_alpha(surface, pen, clamp32(x), clamp32(y), clamp32(x + w), clamp32(y + h), rgb, 1.0f);
 }
 
 // Characters of a text: code points of valid UTF-8, bytes otherwise.
@@ -109,19 +109,18 @@ std::string elide_name(std::string_view text, size_t n, bool keep_end) {
     return out;
 }
 
-void canvas_text8(int64_t x, int64_t y, uint32_t colour, std::string_view text) {
-    WindowCanvas& c = run_context().window;
-    if (!c.exists) return;
+void canvas_text8(Surface& surface, int64_t x, int64_t y, uint32_t colour, std::string_view text) {
     for (size_t k = 0; k < text.size(); k++) {
         const uint8_t* rows = font8x8_glyph(static_cast<uint8_t>(text[k]));
         int64_t gx = x + 8 * static_cast<int64_t>(k);
-        if (gx >= static_cast<int64_t>(c.width)) break;
+        if (gx >= static_cast<int64_t>(surface.width)) break;
         for (int64_t r = 0; r < 8; r++) {
             int64_t py = y + r;
-            if (py < 0 || py >= static_cast<int64_t>(c.height)) continue;
+            if (py < 0 || py >= static_cast<int64_t>(surface.height)) continue;
             for (int64_t j = 0; j < 8; j++) {
                 int64_t px = gx + j;
-                if ((rows[r] >> j & 1) && px >= 0 && px < static_cast<int64_t>(c.width)) canvas_at(c, px, py) = colour;
+                if ((rows[r] >> j & 1) && px >= 0 && px < static_cast<int64_t>(surface.width))
+                    pixel_at(surface, px, py) = colour;
             }
         }
     }
@@ -234,45 +233,45 @@ std::optional<std::string> dialog_step(DialogState& s, const DialogInput& in) {
     return std::nullopt;
 }
 
-void dialog_draw(DialogState& s, WindowCanvas& c) {
+void dialog_draw(DialogState& s, Surface& surface, const Pen& pen) {
     const int64_t x = s.x, y = s.y, dw = s.dw, dh = s.dh, bottom = y + dh;
     const size_t n = static_cast<size_t>(std::max<int64_t>(s.chars, 0));
-    rect(c, x - 2, y - 2, dw + 4, dh + 4, 0x6C3AFF);
-    rect(c, x, y, dw, dh, 0x1B1626);
-    rect(c, x, y, dw, 26, 0x2A2140);
-    canvas_text8(x + 10, y + 9, kWhite, elide_name(s.title, n, false));
-    canvas_text8(x + 10, y + 38, 0xB8B0D0, elide_name("/" + s.folder, n, true));
+    rect(surface, pen, x - 2, y - 2, dw + 4, dh + 4, 0x6C3AFF);
+    rect(surface, pen, x, y, dw, dh, 0x1B1626);
+    rect(surface, pen, x, y, dw, 26, 0x2A2140);
+    canvas_text8(surface, x + 10, y + 9, kWhite, elide_name(s.title, n, false));
+    canvas_text8(surface, x + 10, y + 38, 0xB8B0D0, elide_name("/" + s.folder, n, true));
 
     s.selected = std::clamp<int64_t>(s.selected, 0, last_index(s));
     if (s.selected < s.first) s.first = s.selected;
     if (s.selected >= s.first + s.rows) s.first = s.selected + 1 - s.rows;
 
     if (s.entries.empty()) {
-        canvas_text8(x + 14, y + 64, kHint, "(empty folder)");
+        canvas_text8(surface, x + 14, y + 64, kHint, "(empty folder)");
     }
     for (int64_t i = s.first; i < static_cast<int64_t>(s.entries.size()) && i < s.first + s.rows; i++) {
         int64_t yi = y + 60 + kRowH * (i - s.first);
         const DialogEntry& e = s.entries[static_cast<size_t>(i)];
-        if (i == s.selected) rect(c, x + 6, yi - 2, dw - 12, kRowH, kSelection);
+        if (i == s.selected) rect(surface, pen, x + 6, yi - 2, dw - 12, kRowH, kSelection);
         std::string label = e.is_folder ? e.name + "/" : e.name;
-        canvas_text8(x + 14, yi + 3, e.is_folder ? 0x8FD0FF : 0xE8E4F0, elide_name(label, n ? n - 1 : 0, false));
+        canvas_text8(surface, x + 14, yi + 3, e.is_folder ? 0x8FD0FF : 0xE8E4F0, elide_name(label, n ? n - 1 : 0, false));
     }
-    rect(c, x + 6, bottom - 48, dw - 12, 1, kSelection);
+    rect(surface, pen, x + 6, bottom - 48, dw - 12, 1, kSelection);
 
     if (s.mode == kDialogSave) {
-        canvas_text8(x + 10, bottom - 38, 0xB8B0D0, "Name:");
-        rect(c, x + 58, bottom - 43, dw - 70, 18, 0x0F0C18);
-        canvas_text8(x + 62, bottom - 38, kWhite, elide_name(s.name + "_", n > 7 ? n - 7 : 0, true));
+        canvas_text8(surface, x + 10, bottom - 38, 0xB8B0D0, "Name:");
+        rect(surface, pen, x + 58, bottom - 43, dw - 70, 18, 0x0F0C18);
+        canvas_text8(surface, x + 62, bottom - 38, kWhite, elide_name(s.name + "_", n > 7 ? n - 7 : 0, true));
         // The message takes the key-help line while it is set, so that it is seen.
         if (s.status.empty()) {
-            canvas_text8(x + 10, bottom - 18, kHint, "Enter: save   Backspace: edit / up   Esc: cancel");
+            canvas_text8(surface, x + 10, bottom - 18, kHint, "Enter: save   Backspace: edit / up   Esc: cancel");
         } else {
-            canvas_text8(x + 10, bottom - 18, 0xFF8080, elide_name(s.status, n, false));
+            canvas_text8(surface, x + 10, bottom - 18, 0xFF8080, elide_name(s.status, n, false));
         }
     } else {
-        canvas_text8(x + 10, bottom - 38, kHint,
+        canvas_text8(surface, x + 10, bottom - 38, kHint,
                      s.mode == kDialogOpen ? "Enter: open   Backspace: up   Esc: cancel"
                                            : "Enter: into   Space: choose this folder   Esc: cancel");
-        canvas_text8(x + 10, bottom - 18, 0xFF8080, elide_name(s.status, n, false));
+        canvas_text8(surface, x + 10, bottom - 18, 0xFF8080, elide_name(s.status, n, false));
     }
 }

@@ -65,4 +65,4 @@ DialogState dialog_open_state(int mode, std::string_view title, std::span<const 
 // One frame's input; the result when the dialog closes ("" on cancel).
 std::optional<std::string> dialog_step(DialogState& s, const DialogInput& in);
 // Draws the panel over the canvas (the caller has restored the saved pixels).
-void dialog_draw(DialogState& s, WindowCanvas& c);
+void dialog_draw(DialogState& s, Surface& surface, const Pen& pen);

@@ -46,19 +46,19 @@ std::string file_dialog(int mode, std::string_view title, std::span<const std::s
         return {};
     }
     if (!c.open) return {};
-    PixelArray saved = c.pixels;
+    PixelArray saved = c.surface.pixels;
     struct Clip {
         uint32_t on;
         int32_t x0, y0, x1, y1;
-    } clip{c.clip_on, c.clip_x0, c.clip_y0, c.clip_x1, c.clip_y1};
-    c.clip_on = 0;
-    DialogState s = dialog_open_state(mode, title, filters, start_folder, default_name, c.width, c.height);
+    } clip{c.pen.clip_on, c.pen.clip_x0, c.pen.clip_y0, c.pen.clip_x1, c.pen.clip_y1};
+    c.pen.clip_on = 0;
+    DialogState s = dialog_open_state(mode, title, filters, start_folder, default_name, c.surface.width, c.surface.height);
     usb_poll();
     bool pointer_placed = false;
     std::string result;
     for (;;) {
-        if (saved.size() == c.pixels.size()) c.pixels = saved;
-        dialog_draw(s, c);
+        if (saved.size() == c.surface.pixels.size()) c.surface.pixels = saved;
+        dialog_draw(s, c.surface, c.pen);
         present();
         if (!c.open) break;  // Ctrl+Q during a run closed the window
         if (auto chosen = dialog_step(s, frame_input(pointer_placed))) {
@@ -67,9 +67,9 @@ std::string file_dialog(int mode, std::string_view title, std::span<const std::s
         }
         board_idle();  // one frame a tick at most; asleep in between
     }
-    if (c.exists && saved.size() == c.pixels.size()) c.pixels = saved;
-    c.clip_on = clip.on;
-    c.clip_x0 = clip.x0, c.clip_y0 = clip.y0, c.clip_x1 = clip.x1, c.clip_y1 = clip.y1;
+    if (c.exists && saved.size() == c.surface.pixels.size()) c.surface.pixels = saved;
+    c.pen.clip_on = clip.on;
+    c.pen.clip_x0 = clip.x0, c.pen.clip_y0 = clip.y0, c.pen.clip_x1 = clip.x1, c.pen.clip_y1 = clip.y1;
     text_take();
     run_context().input.key_events.clear();
     return result;

@@ -30,5 +30,5 @@ struct SampleFile {
 std::span<const SampleFile> os_sample_files();
 
 // A file or folder icon at (x, y), written outright into the canvas; scale below 2 is 1.
-void draw_file_icon(WindowCanvas& c, int64_t x, int64_t y, std::string_view name, bool is_folder,
+void draw_file_icon(Surface& surface, int64_t x, int64_t y, std::string_view name, bool is_folder,
                     int64_t scale);

@@ -72,9 +72,9 @@ IconStyle file_style(std::string_view name) {
     return {0xC8C0D8, &kDocument};
 }
 
-void put(WindowCanvas& c, int64_t x, int64_t y, uint32_t colour) {
-    if (x < 0 || y < 0 || static_cast<uint64_t>(x) >= c.width || static_cast<uint64_t>(y) >= c.height) return;
-    canvas_at(c, x, y) = colour;
+void put(Surface& surface, int64_t x, int64_t y, uint32_t colour) {
+    if (x < 0 || y < 0 || static_cast<uint64_t>(x) >= surface.width || static_cast<uint64_t>(y) >= surface.height) return;
+    pixel_at(surface, x, y) = colour;
 }
 
 // Distance of i from the straight part of a side of length n with corner radius r.
@@ -91,27 +91,28 @@ std::pair<int64_t, int64_t> visible(int64_t o, int64_t n, uint64_t limit) {
     return {lo, hi};
 }
 
-void rounded_box(WindowCanvas& c, int64_t x, int64_t y, int64_t w, int64_t h, int64_t r, uint32_t colour) {
-    auto [j0, j1] = visible(y, h, c.height);
-    auto [i0, i1] = visible(x, w, c.width);
+void rounded_box(Surface& surface, int64_t x, int64_t y, int64_t w, int64_t h, int64_t r,
+                 uint32_t colour) {
+    auto [j0, j1] = visible(y, h, surface.height);
+    auto [i0, i1] = visible(x, w, surface.width);
     for (int64_t j = j0; j < j1; j++) {
         int64_t dy = corner_offset(j, h, r);
         for (int64_t i = i0; i < i1; i++) {
             int64_t dx = corner_offset(i, w, r);
-            if (dx * dx + dy * dy <= r * r + 1) put(c, x + i, y + j, colour);
+            if (dx * dx + dy * dy <= r * r + 1) put(surface, x + i, y + j, colour);
         }
     }
 }
 
-void glyph(WindowCanvas& c, int64_t gx, int64_t gy, const Glyph& rows, int64_t n) {
+void glyph(Surface& surface, int64_t gx, int64_t gy, const Glyph& rows, int64_t n) {
     for (int64_t k = 0; k < 8; k++) {
         for (int64_t b = 7; b >= 0; b--) {
             if (!(rows[k] & (1 << b))) continue;
             int64_t bx = gx + (7 - b) * n, by = gy + k * n;
-            auto [v0, v1] = visible(by, n, c.height);
-            auto [u0, u1] = visible(bx, n, c.width);
+            auto [v0, v1] = visible(by, n, surface.height);
+            auto [u0, u1] = visible(bx, n, surface.width);
             for (int64_t v = v0; v < v1; v++) {
-                for (int64_t u = u0; u < u1; u++) put(c, bx + u, by + v, kGlyphInk);
+                for (int64_t u = u0; u < u1; u++) put(surface, bx + u, by + v, kGlyphInk);
             }
         }
     }
@@ -119,7 +120,8 @@ void glyph(WindowCanvas& c, int64_t gx, int64_t gy, const Glyph& rows, int64_t n
 
 }  // namespace
 
-void draw_file_icon(WindowCanvas& c, int64_t x, int64_t y, std::string_view name, bool is_folder, int64_t scale) {
+void draw_file_icon(Surface& surface, int64_t x, int64_t y, std::string_view name, bool is_folder,
+                    int64_t scale) {
     // Far beyond any canvas the picture no longer changes; the limits keep the
     // arithmetic below in range.
     constexpr int64_t kFar = int64_t{1} << 40;
@@ -128,14 +130,14 @@ void draw_file_icon(WindowCanvas& c, int64_t x, int64_t y, std::string_view name
     y = std::clamp(y, -kFar, kFar);
     if (is_folder) {
         IconStyle s = folder_style(name);
-        rounded_box(c, x, y, 8 * n, 4 * n, n, s.colour);
-        rounded_box(c, x, y + 2 * n, 18 * n, 12 * n, 2 * n, s.colour);
-        if (s.glyph) glyph(c, x + 5 * n, y + 4 * n, *s.glyph, n);
+        rounded_box(surface, x, y, 8 * n, 4 * n, n, s.colour);
+        rounded_box(surface, x, y + 2 * n, 18 * n, 12 * n, 2 * n, s.colour);
+        if (s.glyph) glyph(surface, x + 5 * n, y + 4 * n, *s.glyph, n);
         return;
     }
     IconStyle s = file_style(name);
-    rounded_box(c, x + 2 * n, y, 14 * n, 14 * n, 2 * n, s.colour);
-    if (s.glyph) glyph(c, x + 5 * n, y + 3 * n, *s.glyph, n);
+    rounded_box(surface, x + 2 * n, y, 14 * n, 14 * n, 2 * n, s.colour);
+    if (s.glyph) glyph(surface, x + 5 * n, y + 3 * n, *s.glyph, n);
 }
 
 void os_file_icon(const Value* args, uint64_t count) {
@@ -147,10 +149,10 @@ void os_file_icon(const Value* args, uint64_t count) {
     int64_t x = f64_to_i64(number(0, 0));
     int64_t y = f64_to_i64(number(1, 0));
     if (count < 3) {
-        draw_file_icon(c, x, y, "", false, 1);
+        draw_file_icon(c.surface, x, y, "", false, 1);
         return;
     }
     std::string name = value_to_text(args[2]);
     bool folder = count >= 4 && value_truthy(args[3]);
-    draw_file_icon(c, x, y, name, folder, f64_to_i64(number(4, 1)));
+    draw_file_icon(c.surface, x, y, name, folder, f64_to_i64(number(4, 1)));
 }

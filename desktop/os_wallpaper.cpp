@@ -56,10 +56,10 @@ bool rebuild(uint64_t w, uint64_t h) {
 bool os_wallpaper() {
     WindowCanvas& c = run_context().window;
     if (!c.exists) return false;
-    if (!wallpaper_cache.valid || wallpaper_cache.width != c.width || wallpaper_cache.height != c.height) {
-        if (!rebuild(c.width, c.height)) return false;
+    if (!wallpaper_cache.valid || wallpaper_cache.width != c.surface.width || wallpaper_cache.height != c.surface.height) {
+        if (!rebuild(c.surface.width, c.surface.height)) return false;
     }
-    if (wallpaper_cache.pixels.size() != c.pixels.size()) return false;
-    memcpy(c.pixels.data(), wallpaper_cache.pixels.data(), c.pixels.size() * sizeof(uint32_t));
+    if (wallpaper_cache.pixels.size() != c.surface.pixels.size()) return false;
+    memcpy(c.surface.pixels.data(), wallpaper_cache.pixels.data(), c.surface.pixels.size() * sizeof(uint32_t));
     return true;
 }

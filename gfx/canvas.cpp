@@ -1,6 +1,7 @@
 #include "gfx/canvas.h"
 
 #include <cstring>
+#include <utility>
 
 #include "base/f64_int.h"
 #include "kernel/console.h"
@@ -50,12 +51,23 @@ void PixelArray::release() {
     count_ = 0;
 }
 
-DrawArea drawing_area(const WindowCanvas& c) {
-    int32_t w = c.width > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c.width);
-    int32_t h = c.height > INT32_MAX ? INT32_MAX : static_cast<int32_t>(c.height);
-    if (!c.clip_on) return DrawArea{0, 0, w, h};
-    return DrawArea{c.clip_x0 > 0 ? c.clip_x0 : 0, c.clip_y0 > 0 ? c.clip_y0 : 0,
-                    c.clip_x1 < w ? c.clip_x1 : w, c.clip_y1 < h ? c.clip_y1 : h};
+bool Surface::allocate(uint64_t w, uint64_t h) {
+    if (h && w > UINT64_MAX / h) return false;
+    PixelArray fresh;
+    if (!fresh.allocate(w * h)) return false;
+    pixels = std::move(fresh);
+    width = w;
+    height = h;
+    stride = w;
+    return true;
+}
+
+DrawArea drawing_area(const Surface& surface, const Pen& pen) {
+    int32_t w = surface.width > INT32_MAX ? INT32_MAX : static_cast<int32_t>(surface.width);
+    int32_t h = surface.height > INT32_MAX ? INT32_MAX : static_cast<int32_t>(surface.height);
+    if (!pen.clip_on) return DrawArea{0, 0, w, h};
+    return DrawArea{pen.clip_x0 > 0 ? pen.clip_x0 : 0, pen.clip_y0 > 0 ? pen.clip_y0 : 0,
+                    pen.clip_x1 < w ? pen.clip_x1 : w, pen.clip_y1 < h ? pen.clip_y1 : h};
 }
 
 namespace {
@@ -74,9 +86,9 @@ Rgb color_components(double colour) {
     return Rgb{(u >> 16) & 255, (u >> 8) & 255, u & 255};
 }
 
-Rgb color_to_rgb(const WindowCanvas& c, double colour) {
+Rgb color_to_rgb(const Pen& pen, double colour) {
     Rgb rgb = color_components(colour);
-    if (c.theme) {
+    if (pen.theme) {
         uint32_t word = rgb_word(rgb);
         for (const ThemeRow& row : kThemeRemap)
             if (row.in == word) return Rgb{(row.out >> 16) & 255, (row.out >> 8) & 255, row.out & 255};
@@ -101,9 +113,9 @@ uint32_t blend_pixel(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b, float a
            (blend_channel(g, (pixel >> 8) & 255, a) << 8) | blend_channel(b, pixel & 255, a);
 }
 
-void fill_rect_alpha(WindowCanvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb rgb,
-                     float alpha) {
-    DrawArea a = drawing_area(c);
+void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, int32_t x1,
+                     int32_t y1, Rgb rgb, float alpha) {
+    DrawArea a = drawing_area(surface, pen);
     if (x0 < a.l) x0 = a.l;
     if (y0 < a.t) y0 = a.t;
     if (x1 > a.r) x1 = a.r;
@@ -112,7 +124,7 @@ void fill_rect_alpha(WindowCanvas& c, int32_t x0, int32_t y0, int32_t x1, int32_
     if (alpha >= 0.999f) {
         uint32_t word = rgb_word(rgb);
         for (int32_t y = y0; y < y1; y++) {
-            uint32_t* row = &canvas_at(c, x0, y);
+            uint32_t* row = &pixel_at(surface, x0, y);
             for (int32_t i = 0; i < x1 - x0; i++) row[i] = word;
         }
         return;
@@ -120,7 +132,7 @@ void fill_rect_alpha(WindowCanvas& c, int32_t x0, int32_t y0, int32_t x1, int32_
     int64_t w = x1 - x0, area = w * (y1 - y0);
     if (area < 1024) {
         for (int32_t y = y0; y < y1; y++) {
-            uint32_t* row = &canvas_at(c, x0, y);
+            uint32_t* row = &pixel_at(surface, x0, y);
             for (int64_t i = 0; i < w; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, alpha);
         }
         return;
@@ -134,7 +146,7 @@ void fill_rect_alpha(WindowCanvas& c, int32_t x0, int32_t y0, int32_t x1, int32_
         blue[d] = blend_channel(rgb.b, d, alpha);
     }
     for (int32_t y = y0; y < y1; y++) {
-        uint32_t* row = &canvas_at(c, x0, y);
+        uint32_t* row = &pixel_at(surface, x0, y);
         for (int64_t i = 0; i < w; i++) {
             uint32_t p = row[i];
             row[i] = red[(p >> 16) & 255] | green[(p >> 8) & 255] | blue[p & 255];

@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 
-// The program window's canvas and the helpers every drawing routine shares:
-// the drawing area, colour numbers to components (with the theme remap) and the
-// single-precision coverage blend.
+// Surfaces, pens, the program window's canvas and the helpers every drawing routine
+// shares: the drawing area, colour numbers to components (with the theme remap) and
+// the single-precision coverage blend.
 
-// The canvas pixels, 0x00RRGGBB row by row, on the kernel heap. Copying copies the
-// pixels, so a saved window record stays valid while a program opens its own window.
+// Pixel words on the kernel heap. Copying copies the pixels, so a copied surface
+// stays valid while the original is drawn on.
 class PixelArray {
 public:
     PixelArray() = default;
@@ -30,33 +30,48 @@ private:
     uint64_t count_ = 0;
 };
 
-struct WindowCanvas {
-    bool exists = false;  // false until the first open_window
+// Pixels to draw into: 0x00RRGGBB words, `stride` words from one row to the next.
+struct Surface {
     PixelArray pixels;
     uint64_t width = 0;
     uint64_t height = 0;
-    uint32_t clip_on = 0;
-    int32_t clip_x0 = 0, clip_y0 = 0, clip_x1 = 0, clip_y1 = 0;  // half-open
-    uint8_t open = 0;
-    uint8_t theme = 0;
-    uint32_t colour = 0x00FFFFFF;  // the current drawing colour word
+    uint64_t stride = 0;
+    // Replaces the pixels with w x h black ones (stride w); false, leaving the surface
+    // as it was, when the size overflows or the heap cannot supply it.
+    bool allocate(uint64_t w, uint64_t h);
 };
 
-// The clip rectangle intersected with the canvas: [l, r) x [t, b).
+// How drawing is done: the colour word of the draw_ family, the clip rectangle and
+// the theme remap of colour numbers.
+struct Pen {
+    uint32_t colour = 0x00FFFFFF;
+    uint32_t clip_on = 0;
+    int32_t clip_x0 = 0, clip_y0 = 0, clip_x1 = 0, clip_y1 = 0;  // half-open
+    uint8_t theme = 0;
+};
+
+// A program's window: one surface and the pen the builtins draw with.
+struct WindowCanvas {
+    bool exists = false;  // false until the first open_window
+    uint8_t open = 0;
+    Surface surface;
+    Pen pen;
+};
+
 struct DrawArea {
     int32_t l, t, r, b;
     bool empty() const { return l >= r || t >= b; }
     bool contains(int64_t x, int64_t y) const { return x >= l && x < r && y >= t && y < b; }
 };
-DrawArea drawing_area(const WindowCanvas& c);
+DrawArea drawing_area(const Surface& surface, const Pen& pen);
 
 struct Rgb {
     uint32_t r, g, b;
 };
 
 // A colour number to components: the low 24 bits of values below 2^32, white from 2^32
-// up, black for zero, negative and NaN; remapped while the canvas's theme flag is set.
-Rgb color_to_rgb(const WindowCanvas& c, double colour);
+// up, black for zero, negative and NaN; remapped while the pen's theme flag is set.
+Rgb color_to_rgb(const Pen& pen, double colour);
 // The same without the theme remap.
 Rgb color_components(double colour);
 inline uint32_t rgb_word(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
@@ -67,17 +82,17 @@ uint32_t blend_pixel(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b, float a
 
 // Fills [x0, x1) x [y0, y1) cut to the drawing area: stored outright when
 // alpha >= 0.999f, blended otherwise.
-void fill_rect_alpha(WindowCanvas& c, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb rgb,
-                     float alpha);
+void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, int32_t x1,
+                     int32_t y1, Rgb rgb, float alpha);
 
-// Pixel (x, y); the caller has checked it lies inside the canvas.
-inline uint32_t& canvas_at(WindowCanvas& c, int64_t x, int64_t y) {
-    return c.pixels.data()[static_cast<uint64_t>(y) * c.width + static_cast<uint64_t>(x)];
+// Pixel (x, y); the caller has checked it lies inside the surface.
+inline uint32_t& pixel_at(Surface& surface, int64_t x, int64_t y) {
+    return surface.pixels.data()[static_cast<uint64_t>(y) * surface.stride + static_cast<uint64_t>(x)];
 }
 // Blends one pixel when it lies inside the drawing area.
-inline void blend_at(WindowCanvas& c, const DrawArea& a, int64_t x, int64_t y, Rgb rgb,
+inline void blend_at(Surface& surface, const DrawArea& a, int64_t x, int64_t y, Rgb rgb,
                      float cover) {
     if (!a.contains(x, y)) return;
-    uint32_t& p = canvas_at(c, x, y);
+    uint32_t& p = pixel_at(surface, x, y);
     p = blend_pixel(p, rgb.r, rgb.g, rgb.b, cover);
 }

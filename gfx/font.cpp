@@ -85,8 +85,8 @@ CachedGlyph rasterize(LoadedFont& f, uint32_t glyph, float scale) {
     return g;
 }
 
-void draw_glyph(WindowCanvas& c, const DrawArea& area, const CachedGlyph& g, int64_t column, int64_t baseline,
-                Rgb rgb) {
+void draw_glyph(Surface& surface, const DrawArea& area, const CachedGlyph& g, int64_t column,
+                int64_t baseline, Rgb rgb) {
     uint32_t word = rgb_word(rgb);
     int64_t top = baseline - (int64_t{g.ymin} + g.height);
     for (int32_t i = 0; i < g.height; i++) {
@@ -97,7 +97,7 @@ void draw_glyph(WindowCanvas& c, const DrawArea& area, const CachedGlyph& g, int
             if (x < area.l || x >= area.r) continue;
             uint8_t cover = g.coverage[static_cast<size_t>(i) * g.width + j];
             if (cover == 0) continue;
-            uint32_t& p = canvas_at(c, x, y);
+            uint32_t& p = pixel_at(surface, x, y);
             p = cover == 255 ? word : blend_pixel(p, rgb.r, rgb.g, rgb.b, static_cast<float>(cover) / 255.0f);
         }
     }
@@ -174,32 +174,33 @@ std::string px_fit(double handle, double size, double width, std::string_view te
 void px_text(WindowCanvas& c, double handle, double x, double y, double size, double colour,
              std::string_view text) {
     if (!c.exists || !font_handle_valid(handle)) return;
-    draw_text(*font_table()[f64_to_int<uint32_t>(handle)], c, static_cast<float>(x),
+    draw_text(*font_table()[f64_to_int<uint32_t>(handle)], c.surface, c.pen, static_cast<float>(x),
               static_cast<float>(y), static_cast<float>(size), colour, text);
 }
 
-void draw_text(LoadedFont& f, WindowCanvas& c, float fx, float fy, float fs, double colour, std::string_view text) {
+void draw_text(LoadedFont& f, Surface& surface, const Pen& pen, float fx, float fy, float fs,
+               double colour, std::string_view text) {
     // A size that is not a finite, drawable number of pixels per em draws nothing.
     if (text.empty() || !(fs > 0) || !(fs <= kFontMaxSize)) return;
-    Rgb rgb = color_to_rgb(c, colour);
-    DrawArea area = drawing_area(c);
+    Rgb rgb = color_to_rgb(pen, colour);
+    DrawArea area = drawing_area(surface, pen);
     if (fy > static_cast<float>(area.b) || fy + 1.3f * fs < static_cast<float>(area.t) || fx > static_cast<float>(area.r))
         return;
     float scale = fs / f.units_per_em;
     int64_t baseline = f64_to_int<int32_t>(std::round(fy + static_cast<float>(f.ascender) * scale));
     uint32_t size_bits = std::bit_cast<uint32_t>(fs);
-    float pen = 0;
+    float advanced = 0;
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = next_code_point(text, i);
         uint32_t glyph = glyph_of(f, cp);
         float advance = advance_of(f, glyph) * scale;
-        int64_t column = f64_to_int<int32_t>(std::floor(fx + pen));
+        int64_t column = f64_to_int<int32_t>(std::floor(fx + advanced));
         if (column > area.r) break;
         auto key = std::make_pair(cp, size_bits);
         auto it = f.glyph_cache.find(key);
         if (it == f.glyph_cache.end()) it = f.glyph_cache.emplace(key, rasterize(f, glyph, scale)).first;
-        draw_glyph(c, area, it->second, column, baseline, rgb);
-        pen = pen + advance;
+        draw_glyph(surface, area, it->second, column, baseline, rgb);
+        advanced = advanced + advance;
     }
 }
 

@@ -27,6 +27,8 @@ constexpr int32_t kGlyphMaxSide = 4096;
 constexpr int64_t kGlyphMaxPixels = 4ll << 20;
 
 struct WindowCanvas;
+struct Surface;
+struct Pen;
 struct LoadedFont;
 struct LoadedFontDeleter {
     void operator()(LoadedFont* f) const;
@@ -36,7 +38,8 @@ using FontPtr = std::unique_ptr<LoadedFont, LoadedFontDeleter>;
 // Checks and parses font bytes (the first font of a collection); null when refused.
 FontPtr font_parse(std::vector<uint8_t> bytes);
 float text_width(const LoadedFont& f, std::string_view text, float size);
-void draw_text(LoadedFont& f, WindowCanvas& c, float x, float y, float size, double colour, std::string_view text);
+void draw_text(LoadedFont& f, Surface& surface, const Pen& pen, float x, float y, float size,
+               double colour, std::string_view text);
 
 // A handle (0, 1, ...) or -1 when the file is missing or not a usable font.
 int32_t font_load(std::string_view path);

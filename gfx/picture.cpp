@@ -49,7 +49,8 @@ Picture decode_picture(std::string_view path, std::span<const uint8_t> file) {
     return Picture{};
 }
 
-void draw_picture_fitted(WindowCanvas& c, const Picture& p, double x, double y, double w, double h) {
+void draw_picture_fitted(Surface& surface, const Picture& p, double x, double y, double w,
+                         double h) {
     if (p.failed) return;
     if (!(w >= 1)) w = 1;  // NaN too
     if (!(h >= 1)) h = 1;
@@ -62,14 +63,14 @@ void draw_picture_fitted(WindowCanvas& c, const Picture& p, double x, double y, 
     int64_t x0 = std::clamp(f64_to_i64(x + (w - static_cast<double>(dw)) / 2), -kFar, kFar);
     int64_t y0 = std::clamp(f64_to_i64(y + (h - static_cast<double>(dh)) / 2), -kFar, kFar);
     // Only the rows and columns that land on the canvas are visited.
-    int64_t cw = static_cast<int64_t>(c.width), ch = static_cast<int64_t>(c.height);
+    int64_t cw = static_cast<int64_t>(surface.width), ch = static_cast<int64_t>(surface.height);
     int64_t i0 = std::max<int64_t>(0, -y0), i1 = std::min<int64_t>(dh, ch - y0);
     int64_t j0 = std::max<int64_t>(0, -x0), j1 = std::min<int64_t>(dw, cw - x0);
     for (int64_t i = i0; i < i1; i++) {
         uint64_t sy = std::min<uint64_t>(static_cast<uint64_t>(std::floor(static_cast<double>(i) / s)), p.height - 1);
         for (int64_t j = j0; j < j1; j++) {
             uint64_t sx = std::min<uint64_t>(static_cast<uint64_t>(std::floor(static_cast<double>(j) / s)), p.width - 1);
-            canvas_at(c, x0 + j, y0 + i) = p.at(sx, sy);
+            pixel_at(surface, x0 + j, y0 + i) = p.at(sx, sy);
         }
     }
 }
@@ -83,6 +84,6 @@ bool px_image(WindowCanvas& c, std::string_view path, double x, double y, double
         it = cache.emplace(std::string(path), std::move(p)).first;
     }
     if (it->second.failed || !c.exists) return false;
-    draw_picture_fitted(c, it->second, x, y, w, h);
+    draw_picture_fitted(c.surface, it->second, x, y, w, h);
     return true;
 }

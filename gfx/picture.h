@@ -30,7 +30,8 @@ Picture decode_picture(std::string_view path, std::span<const uint8_t> file);
 
 // Draws a raster fitted into the box (aspect kept, centred, nearest neighbour), copying
 // pixels unchanged and ignoring the clip rectangle.
-void draw_picture_fitted(WindowCanvas& c, const Picture& p, double x, double y, double w, double h);
+void draw_picture_fitted(Surface& surface, const Picture& p, double x, double y, double w,
+                         double h);
 
 // The picture of a path, decoded once per path text and cached for the run; then drawn
 // fitted into c when it has a window. False for a failed picture or no window.

@@ -21,7 +21,8 @@ void sort_crossings(std::vector<double>& xs) {
 
 }  // namespace
 
-void draw_poly_fill(WindowCanvas& c, const PointD* points, uint64_t count, uint32_t colour) {
+void draw_poly_fill(Surface& surface, const Pen& pen, const PointD* points, uint64_t count,
+                    uint32_t colour) {
     if (count < 3) return;
     double ymin = points[0].y, ymax = points[0].y;
     for (uint64_t i = 0; i < count; i++) {
@@ -29,7 +30,7 @@ void draw_poly_fill(WindowCanvas& c, const PointD* points, uint64_t count, uint3
         ymin = std::min(ymin, points[i].y);
         ymax = std::max(ymax, points[i].y);
     }
-    DrawArea area = drawing_area(c);
+    DrawArea area = drawing_area(surface, pen);
     if (area.empty()) return;
     double start = std::max(ymin, static_cast<double>(area.t));
     double end = std::min(ymax, static_cast<double>(area.b));
@@ -53,7 +54,7 @@ void draw_poly_fill(WindowCanvas& c, const PointD* points, uint64_t count, uint3
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
             int64_t a = std::max<int64_t>(f64_to_int<int64_t>(std::round(xs[k])), area.l);
             int64_t b = std::min<int64_t>(f64_to_int<int64_t>(std::round(xs[k + 1])), area.r);
-            for (int64_t col = a; col < b; col++) canvas_at(c, col, y) = colour;
+            for (int64_t col = a; col < b; col++) pixel_at(surface, col, y) = colour;
         }
     }
 }

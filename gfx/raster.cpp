@@ -34,42 +34,46 @@ void snap(double x, double y, double w, double h, int32_t& x0, int32_t& y0, int3
 
 }  // namespace
 
-void px_rect(WindowCanvas& c, double x, double y, double w, double h, double colour, double alpha) {
+void px_rect(Surface& surface, const Pen& pen, double x, double y, double w, double h,
+             double colour, double alpha) {
     if (any_nan({x, y, w, h, x + w, y + h})) return;
     int32_t x0, y0, x1, y1;
     snap(x, y, w, h, x0, y0, x1, y1);
     // Never less than one pixel wide or high.
     x1 = clamp_i32(std::max<int64_t>(x1, int64_t{x0} + 1));
     y1 = clamp_i32(std::max<int64_t>(y1, int64_t{y0} + 1));
-    fill_rect_alpha(c, x0, y0, x1, y1, color_to_rgb(c, colour), static_cast<float>(alpha));
+    fill_rect_alpha(surface, pen, x0, y0, x1, y1, color_to_rgb(pen, colour), static_cast<float>(alpha));
 }
 
-void px_hline(WindowCanvas& c, double x, double y, double w, double colour, double alpha) {
-    px_rect(c, x, y, w, 1, colour, alpha);
+void px_hline(Surface& surface, const Pen& pen, double x, double y, double w, double colour,
+              double alpha) {
+    px_rect(surface, pen, x, y, w, 1, colour, alpha);
 }
 
-void px_vline(WindowCanvas& c, double x, double y, double h, double colour, double alpha) {
-    px_rect(c, x, y, 1, h, colour, alpha);
+void px_vline(Surface& surface, const Pen& pen, double x, double y, double h, double colour,
+              double alpha) {
+    px_rect(surface, pen, x, y, 1, h, colour, alpha);
 }
 
-void px_outline(WindowCanvas& c, double x, double y, double w, double h, double colour,
-                double alpha) {
+void px_outline(Surface& surface, const Pen& pen, double x, double y, double w, double h,
+                double colour, double alpha) {
     if (any_nan({x, y, w, h, x + w, y + h})) return;
     int32_t x0, y0, x1, y1;
     snap(x, y, w, h, x0, y0, x1, y1);
-    Rgb rgb = color_to_rgb(c, colour);
+    Rgb rgb = color_to_rgb(pen, colour);
     float a = static_cast<float>(alpha);
     int32_t y0n = clamp_i32(int64_t{y0} + 1), y1p = clamp_i32(int64_t{y1} - 1);
     int32_t x0n = clamp_i32(int64_t{x0} + 1), x1p = clamp_i32(int64_t{x1} - 1);
-    fill_rect_alpha(c, x0, y0, x1, y0n, rgb, a);
-    fill_rect_alpha(c, x0, y1p, x1, y1, rgb, a);
-    fill_rect_alpha(c, x0, y0n, x0n, y1p, rgb, a);
-    fill_rect_alpha(c, x1p, y0n, x1, y1p, rgb, a);
+    fill_rect_alpha(surface, pen, x0, y0, x1, y0n, rgb, a);
+    fill_rect_alpha(surface, pen, x0, y1p, x1, y1, rgb, a);
+    fill_rect_alpha(surface, pen, x0, y0n, x0n, y1p, rgb, a);
+    fill_rect_alpha(surface, pen, x1p, y0n, x1, y1p, rgb, a);
 }
 
-void line_aa(WindowCanvas& c, double x0, double y0, double x1, double y1, Rgb rgb, float alpha) {
+void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
+             float alpha) {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-    DrawArea area = drawing_area(c);
+    DrawArea area = drawing_area(surface, pen);
     if (area.empty()) return;
     bool y_major = std::fabs(y1 - y0) > std::fabs(x1 - x0);
     double p0_major = y_major ? y0 : x0, p0_minor = y_major ? x0 : y0;
@@ -95,11 +99,11 @@ void line_aa(WindowCanvas& c, double x0, double y0, double x1, double y1, Rgb rg
         if (std::fabs(i) < 0x1p62) {
             int64_t minor = static_cast<int64_t>(i);
             if (y_major) {
-                blend_at(c, area, minor, major, rgb, near);
-                blend_at(c, area, minor + 1, major, rgb, far);
+                blend_at(surface, area, minor, major, rgb, near);
+                blend_at(surface, area, minor + 1, major, rgb, far);
             } else {
-                blend_at(c, area, major, minor, rgb, near);
-                blend_at(c, area, major, minor + 1, rgb, far);
+                blend_at(surface, area, major, minor, rgb, near);
+                blend_at(surface, area, major, minor + 1, rgb, far);
             }
         }
         e = e + 1;
@@ -107,13 +111,13 @@ void line_aa(WindowCanvas& c, double x0, double y0, double x1, double y1, Rgb rg
     }
 }
 
-void px_line(WindowCanvas& c, double x0, double y0, double x1, double y1, double colour,
-             double alpha) {
-    line_aa(c, x0, y0, x1, y1, color_to_rgb(c, colour), static_cast<float>(alpha));
+void px_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1,
+             double colour, double alpha) {
+    line_aa(surface, pen, x0, y0, x1, y1, color_to_rgb(pen, colour), static_cast<float>(alpha));
 }
 
-void draw_line(WindowCanvas& c, double x0, double y0, double x1, double y1) {
-    line_aa(c, x0, y0, x1, y1, color_to_rgb(c, c.colour), 1.0f);
+void draw_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1) {
+    line_aa(surface, pen, x0, y0, x1, y1, color_to_rgb(pen, pen.colour), 1.0f);
 }
 
 namespace {
@@ -122,14 +126,14 @@ namespace {
 constexpr double kNoCover = 0x1p-150;
 
 template <typename Cover>
-void round_shape(WindowCanvas& c, double cx, double cy, double r, double colour, double alpha,
-                 Cover cover) {
+void round_shape(Surface& surface, const Pen& pen, double cx, double cy, double r, double colour,
+                 double alpha, Cover cover) {
     if (any_nan({cx, cy, r})) return;
-    DrawArea area = drawing_area(c);
+    DrawArea area = drawing_area(surface, pen);
     int32_t c0, c1, r0, r1;
     if (!span(std::floor(cx - r - 1), std::ceil(cx + r + 1), area.l, area.r, c0, c1)) return;
     if (!span(std::floor(cy - r - 1), std::ceil(cy + r + 1), area.t, area.b, r0, r1)) return;
-    Rgb rgb = color_to_rgb(c, colour);
+    Rgb rgb = color_to_rgb(pen, colour);
     float a = static_cast<float>(alpha);
     for (int32_t row = r0; row < r1; row++) {
         double dy = row + 0.5 - cy;
@@ -140,16 +144,16 @@ void round_shape(WindowCanvas& c, double cx, double cy, double r, double colour,
             if (k < 0) k = 0;
             if (k > 1) k = 1;
             if (!(k > kNoCover)) continue;
-            uint32_t& p = canvas_at(c, col, row);
+            uint32_t& p = pixel_at(surface, col, row);
             p = blend_pixel(p, rgb.r, rgb.g, rgb.b, a * static_cast<float>(k));
         }
     }
 }
 
-void rrect(WindowCanvas& c, double x, double y, double w, double h, double radius, double colour,
-           double alpha, bool outline) {
+void rrect(Surface& surface, const Pen& pen, double x, double y, double w, double h, double radius,
+           double colour, double alpha, bool outline) {
     if (any_nan({x, y, w, h, x + w, y + h})) return;
-    DrawArea area = drawing_area(c);
+    DrawArea area = drawing_area(surface, pen);
     int32_t c0, c1, r0, r1;
     if (!span(std::floor(x), std::ceil(x + w), area.l, area.r, c0, c1)) return;
     if (!span(std::floor(y), std::ceil(y + h), area.t, area.b, r0, r1)) return;
@@ -157,7 +161,7 @@ void rrect(WindowCanvas& c, double x, double y, double w, double h, double radiu
     double rad = std::fmin(std::fmin(radius, hw), hh);
     rad = std::fmax(rad, 0.0);
     double cx = x + hw, cy = y + hh;
-    Rgb rgb = color_to_rgb(c, colour);
+    Rgb rgb = color_to_rgb(pen, colour);
     float a = static_cast<float>(alpha);
     for (int32_t row = r0; row < r1; row++) {
         double qy = (rad - hh) + std::fabs(row + 0.5 - cy);
@@ -170,7 +174,7 @@ void rrect(WindowCanvas& c, double x, double y, double w, double h, double radiu
             if (k < 0) k = 0;
             if (k > 1) k = 1;
             if (!(k > kNoCover)) continue;
-            uint32_t& p = canvas_at(c, col, row);
+            uint32_t& p = pixel_at(surface, col, row);
             p = blend_pixel(p, rgb.r, rgb.g, rgb.b, a * static_cast<float>(k));
         }
     }
@@ -178,28 +182,30 @@ void rrect(WindowCanvas& c, double x, double y, double w, double h, double radiu
 
 }  // namespace
 
-void px_disc(WindowCanvas& c, double cx, double cy, double r, double colour, double alpha) {
-    round_shape(c, cx, cy, r, colour, alpha, [r](double d) { return r - d + 0.5; });
+void px_disc(Surface& surface, const Pen& pen, double cx, double cy, double r, double colour,
+             double alpha) {
+    round_shape(surface, pen, cx, cy, r, colour, alpha, [r](double d) { return r - d + 0.5; });
 }
 
-void px_ring(WindowCanvas& c, double cx, double cy, double r, double colour, double alpha) {
-    round_shape(c, cx, cy, r, colour, alpha, [r](double d) { return 1 - std::fabs(d - r); });
+void px_ring(Surface& surface, const Pen& pen, double cx, double cy, double r, double colour,
+             double alpha) {
+    round_shape(surface, pen, cx, cy, r, colour, alpha, [r](double d) { return 1 - std::fabs(d - r); });
 }
 
-void px_rrect(WindowCanvas& c, double x, double y, double w, double h, double radius,
-              double colour, double alpha) {
-    rrect(c, x, y, w, h, radius, colour, alpha, false);
+void px_rrect(Surface& surface, const Pen& pen, double x, double y, double w, double h,
+              double radius, double colour, double alpha) {
+    rrect(surface, pen, x, y, w, h, radius, colour, alpha, false);
 }
 
-void px_rrect_outline(WindowCanvas& c, double x, double y, double w, double h, double radius,
-                      double colour, double alpha) {
-    rrect(c, x, y, w, h, radius, colour, alpha, true);
+void px_rrect_outline(Surface& surface, const Pen& pen, double x, double y, double w, double h,
+                      double radius, double colour, double alpha) {
+    rrect(surface, pen, x, y, w, h, radius, colour, alpha, true);
 }
 
-void draw_pixel(WindowCanvas& c, double x, double y) {
+void draw_pixel(Surface& surface, const Pen& pen, double x, double y) {
     if (any_nan({x, y})) return;
     int64_t ix = f64_to_int<int64_t>(x), iy = f64_to_int<int64_t>(y);
-    if (drawing_area(c).contains(ix, iy)) canvas_at(c, ix, iy) = c.colour;
+    if (drawing_area(surface, pen).contains(ix, iy)) pixel_at(surface, ix, iy) = pen.colour;
 }
 
 namespace {
@@ -221,12 +227,12 @@ uint64_t isqrt128(u128 n) {
 }
 
 struct Plotter {
-    WindowCanvas& c;
+    Surface& surface;
     DrawArea area;
     uint32_t word;
     void plot(i128 x, i128 y) {
         if (x >= area.l && x < area.r && y >= area.t && y < area.b)
-            canvas_at(c, static_cast<int64_t>(x), static_cast<int64_t>(y)) = word;
+            pixel_at(surface, static_cast<int64_t>(x), static_cast<int64_t>(y)) = word;
     }
     void octants(i128 x, i128 y, i128 px, i128 py) {
         plot(x + px, y + py);
@@ -254,11 +260,11 @@ int64_t midpoint_circle_x(int64_t r, int64_t q) {
     return static_cast<int64_t>((u128{s} + 1) / 2);
 }
 
-void draw_circle(WindowCanvas& c, double xd, double yd, double rd) {
+void draw_circle(Surface& surface, const Pen& pen, double xd, double yd, double rd) {
     if (any_nan({xd, yd, rd})) return;
     int64_t x = f64_to_int<int64_t>(xd), y = f64_to_int<int64_t>(yd), r = f64_to_int<int64_t>(rd);
     if (r < 0) return;
-    Plotter p{c, drawing_area(c), c.colour};
+    Plotter p{surface, drawing_area(surface, pen), pen.colour};
     if (p.area.empty()) return;
     if (i128{x} + r < p.area.l || i128{x} - r >= p.area.r || i128{y} + r < p.area.t ||
         i128{y} - r >= p.area.b)
@@ -295,11 +301,11 @@ void draw_circle(WindowCanvas& c, double xd, double yd, double rd) {
     }
 }
 
-void draw_filled_circle(WindowCanvas& c, double xd, double yd, double rd) {
+void draw_filled_circle(Surface& surface, const Pen& pen, double xd, double yd, double rd) {
     if (any_nan({xd, yd, rd})) return;
     int64_t x = f64_to_int<int64_t>(xd), y = f64_to_int<int64_t>(yd), r = f64_to_int<int64_t>(rd);
     if (r < 0) return;
-    DrawArea area = drawing_area(c);
+    DrawArea area = drawing_area(surface, pen);
     if (area.empty()) return;
     i128 first = std::max<i128>(area.t, i128{y} - r);
     i128 last = std::min<i128>(area.b - 1, i128{y} + r);
@@ -310,11 +316,11 @@ void draw_filled_circle(WindowCanvas& c, double xd, double yd, double rd) {
         i128 c0 = std::max<i128>(i128{x} - hw, area.l);
         i128 c1 = std::min<i128>(i128{x} + hw, area.r - 1);
         for (i128 col = c0; col <= c1; col++)
-            canvas_at(c, static_cast<int64_t>(col), static_cast<int64_t>(row)) = c.colour;
+            pixel_at(surface, static_cast<int64_t>(col), static_cast<int64_t>(row)) = pen.colour;
     }
 }
 
-void set_color_hsl(WindowCanvas& c, double h, double s, double l) {
+void set_color_hsl(Pen& pen, double h, double s, double l) {
     auto unit = [](double v) {
         v = v / 100;
         if (!(v > 0)) return 0.0;
@@ -338,5 +344,5 @@ void set_color_hsl(WindowCanvas& c, double h, double s, double l) {
         if (!(v > 0)) return 0u;
         return v >= 255 ? 255u : static_cast<uint32_t>(v);
     };
-    c.colour = (byte(channel(t + 1.0 / 3)) << 16) | (byte(channel(t)) << 8) | byte(channel(t - 1.0 / 3));
+    pen.colour = (byte(channel(t + 1.0 / 3)) << 16) | (byte(channel(t)) << 8) | byte(channel(t - 1.0 / 3));
 }

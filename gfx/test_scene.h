@@ -3,8 +3,8 @@
 
 #include "gfx/canvas.h"
 
-// A scene using every primitive, scaled to the canvas: the image and the host render
+// A scene using every primitive, scaled to the surface: the image and the host render
 // it to show that both targets give the same pixels.
-void draw_test_scene(WindowCanvas& c);
+void draw_test_scene(Surface& surface, Pen& pen);
 // FNV-1a over the pixel words, little-endian bytes.
-uint64_t canvas_hash(const WindowCanvas& c);
+uint64_t canvas_hash(const Surface& surface);

@@ -2,11 +2,11 @@
 #include "gfx/raster.h"
 #include "kernel/font8x8.h"
 
-void px_text8(WindowCanvas& c, double xd, double yd, double colour, std::string_view text,
-              double scale_d) {
+void px_text8(Surface& surface, const Pen& pen, double xd, double yd, double colour,
+              std::string_view text, double scale_d) {
     using i128 = __int128;
     if (xd != xd || yd != yd) return;
-    DrawArea area = drawing_area(c);
+    DrawArea area = drawing_area(surface, pen);
     if (area.empty()) return;
     uint32_t word = f64_to_int<uint32_t>(colour) & 0xFFFFFF;
     i128 scale = f64_to_int<int64_t>(scale_d);
@@ -28,7 +28,7 @@ void px_text8(WindowCanvas& c, double xd, double yd, double colour, std::string_
                     i128 c1 = std::min<i128>(x + (j + 1) * scale, area.r);
                     for (i128 row = r0; row < r1; row++)
                         for (i128 col = c0; col < c1; col++)
-                            canvas_at(c, static_cast<int64_t>(col), static_cast<int64_t>(row)) = word;
+                            pixel_at(surface, static_cast<int64_t>(col), static_cast<int64_t>(row)) = word;
                 }
             }
         }

@@ -17,17 +17,16 @@ int main(int argc, char** argv) {
     kernel_ensure_init();
     WindowCanvas c;
     c.exists = true;
-    c.width = strtoull(argv[1], nullptr, 10);
-    c.height = strtoull(argv[2], nullptr, 10);
-    if (c.width > 8192 || c.height > 8192 || !c.pixels.allocate(c.width * c.height)) {
+    uint64_t w = strtoull(argv[1], nullptr, 10), h = strtoull(argv[2], nullptr, 10);
+    if (w > 8192 || h > 8192 || !c.surface.allocate(w, h)) {
         fprintf(stderr, "gfx_scene: bad size\n");
         return 2;
     }
-    draw_test_scene(c);
-    printf("%016llx\n", static_cast<unsigned long long>(canvas_hash(c)));
+    draw_test_scene(c.surface, c.pen);
+    printf("%016llx\n", static_cast<unsigned long long>(canvas_hash(c.surface)));
     if (argc > 3) {
         FILE* f = fopen(argv[3], "wb");
-        if (!f || fwrite(c.pixels.data(), 4, c.pixels.size(), f) != c.pixels.size()) return 1;
+        if (!f || fwrite(c.surface.pixels.data(), 4, c.surface.pixels.size(), f) != c.surface.pixels.size()) return 1;
         fclose(f);
     }
     return 0;

@@ -129,27 +129,27 @@ Value draw(const Value* a, uint64_t n, Op op) {
     auto x = [&](uint64_t i, double d = 0) { return arg_number(a, n, i, d); };
     switch (op) {
         case Op::PxClip: {
-            c.clip_on = 1;
-            c.clip_x0 = f64_to_int<int32_t>(std::floor(x(0)));
-            c.clip_y0 = f64_to_int<int32_t>(std::floor(x(1)));
-            c.clip_x1 = f64_to_int<int32_t>(std::ceil(x(0) + x(2)));
-            c.clip_y1 = f64_to_int<int32_t>(std::ceil(x(1) + x(3)));
+            c.pen.clip_on = 1;
+            c.pen.clip_x0 = f64_to_int<int32_t>(std::floor(x(0)));
+            c.pen.clip_y0 = f64_to_int<int32_t>(std::floor(x(1)));
+            c.pen.clip_x1 = f64_to_int<int32_t>(std::ceil(x(0) + x(2)));
+            c.pen.clip_y1 = f64_to_int<int32_t>(std::ceil(x(1) + x(3)));
             break;
         }
-        case Op::PxUnclip: c.clip_on = 0; break;
-        case Op::PxTheme: c.theme = x(0) > 0.5; break;
+        case Op::PxUnclip: c.pen.clip_on = 0; break;
+        case Op::PxTheme: c.pen.theme = x(0) > 0.5; break;
         case Op::Fill: {
             uint32_t word = rgb_args(a, n, 0);
-            for (uint64_t i = 0; i < c.pixels.size(); i++) c.pixels.data()[i] = word;
+            for (uint64_t i = 0; i < c.surface.pixels.size(); i++) c.surface.pixels.data()[i] = word;
             break;
         }
-        case Op::Pixel: draw_pixel(c, x(0), x(1)); break;
-        case Op::Line: draw_line(c, x(0), x(1), x(2), x(3)); break;
-        case Op::DrawCircle: draw_circle(c, x(0), x(1), x(2, 10)); break;
-        case Op::DrawDisc: draw_filled_circle(c, x(0), x(1), x(2, 10)); break;
+        case Op::Pixel: draw_pixel(c.surface, c.pen, x(0), x(1)); break;
+        case Op::Line: draw_line(c.surface, c.pen, x(0), x(1), x(2), x(3)); break;
+        case Op::DrawCircle: draw_circle(c.surface, c.pen, x(0), x(1), x(2, 10)); break;
+        case Op::DrawDisc: draw_filled_circle(c.surface, c.pen, x(0), x(1), x(2, 10)); break;
         case Op::Triangle: {
             PointD p[3] = {{x(0), x(1)}, {x(2), x(3)}, {x(4), x(5)}};
-            draw_poly_fill(c, p, 3, c.colour);
+            draw_poly_fill(c.surface, c.pen, p, 3, c.pen.colour);
             break;
         }
         case Op::DrawPoly: {
@@ -159,22 +159,22 @@ Value draw(const Value* a, uint64_t n, Op op) {
             points.reserve(items.size() / 2);
             for (size_t i = 0; i + 1 < items.size(); i += 2)
                 points.push_back({value_to_f64(items[i]), value_to_f64(items[i + 1])});
-            draw_poly_fill(c, points.data(), points.size(), c.colour);
+            draw_poly_fill(c.surface, c.pen, points.data(), points.size(), c.pen.colour);
             break;
         }
-        case Op::PxRect: px_rect(c, x(0), x(1), x(2), x(3), x(4), x(5, 1)); break;
-        case Op::PxOutline: px_outline(c, x(0), x(1), x(2), x(3), x(4), x(5, 1)); break;
-        case Op::PxHline: px_hline(c, x(0), x(1), x(2), x(3), x(4, 1)); break;
-        case Op::PxVline: px_vline(c, x(0), x(1), x(2), x(3), x(4, 1)); break;
-        case Op::PxLine: px_line(c, x(0), x(1), x(2), x(3), x(4), x(5, 1)); break;
-        case Op::PxDisc: px_disc(c, x(0), x(1), x(2), x(3), x(4, 1)); break;
-        case Op::PxRing: px_ring(c, x(0), x(1), x(2), x(3), x(4, 1)); break;
-        case Op::PxRrect: px_rrect(c, x(0), x(1), x(2), x(3), x(4), x(5), x(6, 1)); break;
-        case Op::PxRrectOutline: px_rrect_outline(c, x(0), x(1), x(2), x(3), x(4), x(5), x(6, 1)); break;
+        case Op::PxRect: px_rect(c.surface, c.pen, x(0), x(1), x(2), x(3), x(4), x(5, 1)); break;
+        case Op::PxOutline: px_outline(c.surface, c.pen, x(0), x(1), x(2), x(3), x(4), x(5, 1)); break;
+        case Op::PxHline: px_hline(c.surface, c.pen, x(0), x(1), x(2), x(3), x(4, 1)); break;
+        case Op::PxVline: px_vline(c.surface, c.pen, x(0), x(1), x(2), x(3), x(4, 1)); break;
+        case Op::PxLine: px_line(c.surface, c.pen, x(0), x(1), x(2), x(3), x(4), x(5, 1)); break;
+        case Op::PxDisc: px_disc(c.surface, c.pen, x(0), x(1), x(2), x(3), x(4, 1)); break;
+        case Op::PxRing: px_ring(c.surface, c.pen, x(0), x(1), x(2), x(3), x(4, 1)); break;
+        case Op::PxRrect: px_rrect(c.surface, c.pen, x(0), x(1), x(2), x(3), x(4), x(5), x(6, 1)); break;
+        case Op::PxRrectOutline: px_rrect_outline(c.surface, c.pen, x(0), x(1), x(2), x(3), x(4), x(5), x(6, 1)); break;
         case Op::PxText8: {
             if (n < 4) break;
             TextArg text(a, n, 3);
-            px_text8(c, x(0), x(1), x(2), text.text(), x(4, 1));
+            px_text8(c.surface, c.pen, x(0), x(1), x(2), text.text(), x(4, 1));
             break;
         }
         default: break;
@@ -227,8 +227,8 @@ Value call(Op op, const Value* a, uint64_t n) {
             present();
             frame_count++;
             return none();
-        case Op::GetWidth: return num(c.exists ? static_cast<double>(c.width) : 0);
-        case Op::GetHeight: return num(c.exists ? static_cast<double>(c.height) : 0);
+        case Op::GetWidth: return num(c.exists ? static_cast<double>(c.surface.width) : 0);
+        case Op::GetHeight: return num(c.exists ? static_cast<double>(c.surface.height) : 0);
         case Op::FrameCount: return num(static_cast<double>(frame_count));
         case Op::MouseX: return num(mouse_state().x);
         case Op::MouseY: return num(mouse_state().y);
@@ -241,9 +241,9 @@ Value call(Op op, const Value* a, uint64_t n) {
         case Op::KeyPressed: return Value::boolean(key_pressed(arg_string(a, n, 0)));
         case Op::TextGet: return make_string(text_take());
         case Op::Nothing: return none();
-        case Op::SetColor: c.colour = rgb_args(a, n, 255); return none();
+        case Op::SetColor: c.pen.colour = rgb_args(a, n, 255); return none();
         case Op::SetColorHsl:
-            set_color_hsl(c, arg_number(a, n, 0, 0), arg_number(a, n, 1, 70), arg_number(a, n, 2, 50));
+            set_color_hsl(c.pen, arg_number(a, n, 0, 0), arg_number(a, n, 1, 70), arg_number(a, n, 2, 50));
             return none();
         case Op::PxText: {
             if (n < 6) return none();

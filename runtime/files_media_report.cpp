@@ -101,15 +101,13 @@ void media_report_run() {
     }
     WindowCanvas c;
     c.exists = true;
-    c.width = 240;
-    c.height = 64;
-    if (c.pixels.allocate(240 * 64)) {
+    if (c.surface.allocate(240, 64)) {
         px_text(c, latin, 4, 2, 21, 0xE0C060, "Vesk glyphs 0123");
         px_text(c, cjk, 4, 30, 24.5, 0x60C0E0, "中文字体 ok");
-        line("text " + hash_words(c.pixels.data(), 240 * 64));
-        c.pixels.allocate(240 * 64);
+        line("text " + hash_words(c.surface.pixels.data(), 240 * 64));
+        c.surface.pixels.allocate(240 * 64);
         px_image(c, "selftest/picture.svg", 0, 0, 240, 64);
-        line("image " + hash_words(c.pixels.data(), 240 * 64));
+        line("image " + hash_words(c.surface.pixels.data(), 240 * 64));
     }
 
     picture_line("wallpaper", decode_bmp(embedded_wallpaper_bmp()));

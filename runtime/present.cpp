@@ -26,7 +26,7 @@ struct Saved {
 };
 
 // Draws the arrow at (px, py) into the canvas, noting every overwritten pixel.
-size_t draw_pointer(WindowCanvas& c, int64_t px, int64_t py, std::array<Saved, 176>& saved) {
+size_t draw_pointer(Surface& surface, int64_t px, int64_t py, std::array<Saved, 176>& saved) {
     uint32_t fill = pointer_fill(uptime_ms());
     size_t n = 0;
     for (int row = 0; row < 16; row++) {
@@ -34,10 +34,10 @@ size_t draw_pointer(WindowCanvas& c, int64_t px, int64_t py, std::array<Saved, 1
             char k = kArrow[row][col];
             if (k == '.') continue;
             int64_t x = px + col, y = py + row;
-            if (static_cast<uint64_t>(x) >= c.width || static_cast<uint64_t>(y) >= c.height) continue;
-            uint64_t index = static_cast<uint64_t>(y) * c.width + static_cast<uint64_t>(x);
-            saved[n++] = Saved{index, c.pixels.data()[index]};
-            c.pixels.data()[index] = k == 'O' ? kArrowOutline : fill;
+            if (static_cast<uint64_t>(x) >= surface.width || static_cast<uint64_t>(y) >= surface.height) continue;
+            uint64_t index = static_cast<uint64_t>(y) * surface.stride + static_cast<uint64_t>(x);
+            saved[n++] = Saved{index, surface.pixels.data()[index]};
+            surface.pixels.data()[index] = k == 'O' ? kArrowOutline : fill;
         }
     }
     return n;
@@ -72,12 +72,13 @@ uint32_t pointer_fill(uint64_t ms) {
     return (r << 16) | (g << 8) | b;
 }
 
-void copy_to_framebuffer(const WindowCanvas& c, const FramebufferInfo& fb) {
-    if (!fb.present || c.width == 0 || fb.margin_x >= fb.width || fb.margin_y >= fb.height) return;
-    uint64_t cols = std::min<uint64_t>(c.width, fb.width - fb.margin_x);
-    uint64_t rows = std::min<uint64_t>({c.height, uint64_t{fb.height} - fb.margin_y, c.pixels.size() / c.width});
+void copy_to_framebuffer(const Surface& surface, const FramebufferInfo& fb) {
+    if (!fb.present || surface.width == 0 || fb.margin_x >= fb.width || fb.margin_y >= fb.height) return;
+    uint64_t cols = std::min<uint64_t>(surface.width, fb.width - fb.margin_x);
+    uint64_t rows = std::min<uint64_t>(
+        {surface.height, uint64_t{fb.height} - fb.margin_y, surface.pixels.size() / surface.stride});
     for (uint64_t r = 0; r < rows; r++) {
-        const uint32_t* src = c.pixels.data() + r * c.width;
+        const uint32_t* src = surface.pixels.data() + r * surface.stride;
         auto* dst = reinterpret_cast<uint8_t*>(fb.address + (fb.margin_y + r) * fb.pitch);
         if (fb.bpp == 32) {
             memcpy(dst + uint64_t{fb.margin_x} * 4, src, cols * 4);
@@ -110,14 +111,14 @@ void present() {
         px = pointer_state.x;
         py = pointer_state.y;
     }
-    WindowCanvas& c = run_context().window;
+    RunContext& run = run_context();
+    WindowCanvas& c = run.window;
     if (c.exists) {
         std::array<Saved, 176> saved;
-        size_t n = (px >= 0 && py >= 0) ? draw_pointer(c, px, py, saved) : 0;
-        copy_to_framebuffer(c, framebuffer_info);
-        for (size_t i = 0; i < n; i++) c.pixels.data()[saved[i].index] = saved[i].word;
+        size_t n = (px >= 0 && py >= 0) ? draw_pointer(c.surface, px, py, saved) : 0;
+        copy_to_framebuffer(c.surface, framebuffer_info);
+        for (size_t i = 0; i < n; i++) c.surface.pixels.data()[saved[i].index] = saved[i].word;
     }
-    RunContext& run = run_context();
     InputState& in = run.input;
     bool in_run = run.depth > 0;
     in.key_events.clear();

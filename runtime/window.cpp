@@ -34,17 +34,12 @@ bool open_window(double w, double h) {
         height = window_side(h);
     }
     // A size whose pixel count overflows, or that the heap cannot hold, is refused.
-    if (height && width > UINT64_MAX / height) return false;
-    PixelArray pixels;
-    if (!pixels.allocate(width * height)) return false;
     WindowCanvas& c = run_context().window;
-    c.pixels = std::move(pixels);
-    c.width = width;
-    c.height = height;
+    if (!c.surface.allocate(width, height)) return false;
     c.exists = true;
-    c.clip_on = 0;
+    c.pen.clip_on = 0;
     c.open = 1;
-    c.theme = 0;
+    c.pen.theme = 0;
     console_mirror = 0;
     if (fb.present && fb.height) {
         uint64_t row_bytes = uint64_t{fb.width} * (fb.bpp / 8);

@@ -54,4 +54,4 @@ std::string text_take();
 // The pointer's fill colour at a given uptime (one hue turn every 6 seconds).
 uint32_t pointer_fill(uint64_t ms);
 // Copies canvas rows to a framebuffer of 16, 24 or 32 bits per pixel.
-void copy_to_framebuffer(const WindowCanvas& c, const struct FramebufferInfo& fb);
+void copy_to_framebuffer(const Surface& surface, const struct FramebufferInfo& fb);

@@ -1,4 +1,4 @@
-// The "gfx" self-test: the test scene into an off-screen canvas and into the window,
+// The "gfx" self-test: the test scene into an off-screen surface and into the window,
 // whose hashes the host renders too.
 #include "board/framebuffer.h"
 #include "gfx/test_scene.h"
@@ -11,18 +11,16 @@
 namespace {
 
 void run_gfx_selftest() {
-    WindowCanvas scene;
-    scene.exists = true;
-    scene.width = 320;
-    scene.height = 200;
-    if (!scene.pixels.allocate(320 * 200)) return;
-    draw_test_scene(scene);
+    Surface scene;
+    Pen pen;
+    if (!scene.allocate(320, 200)) return;
+    draw_test_scene(scene, pen);
     console_write("gfx scene 320x200 ");
     print_hex64(canvas_hash(scene));
     console_write("\n");
     if (!open_window(800, 600)) return;
     WindowCanvas& window = run_context().window;
-    draw_test_scene(window);
+    draw_test_scene(window.surface, window.pen);
     present();
     const FramebufferInfo& fb = framebuffer_info;
     console_write("gfx framebuffer ");
@@ -36,11 +34,11 @@ void run_gfx_selftest() {
         console_write("none");
     }
     console_write("\ngfx window ");
-    print_u64(window.width);
+    print_u64(window.surface.width);
     console_write("x");
-    print_u64(window.height);
+    print_u64(window.surface.height);
     console_write(" ");
-    print_hex64(canvas_hash(window));
+    print_hex64(canvas_hash(window.surface));
     console_write("\n");
 }
 

@@ -25,9 +25,7 @@ protected:
         run_context().window = WindowCanvas{};
         run_context().window.exists = true;
         run_context().window.open = 1;
-        run_context().window.width = 1024;
-        run_context().window.height = 768;
-        ASSERT_TRUE(run_context().window.pixels.allocate(1024 * 768));
+        ASSERT_TRUE(run_context().window.surface.allocate(1024, 768));
     }
 };
 
@@ -120,14 +118,14 @@ TEST_F(DialogTest, SavingWithoutANameShowsTheMessage) {
     s.entries.clear();  // an empty listing: Enter saves
     EXPECT_EQ(dialog_step(s, key(&DialogInput::enter)), std::nullopt);
     EXPECT_EQ(s.status, "Type a name first");
-    dialog_draw(s, run_context().window);
+    dialog_draw(s, run_context().window.surface, run_context().window.pen);
     int64_t bottom = s.y + s.dh;
     present();
     host_framebuffer_png(artifact_path("dialog_save_message.png"));
     // Drawn where the user sees it: on the line of the key help.
     uint32_t red = 0;
     for (int64_t x = s.x + 10; x < s.x + 10 + 8 * 17; x++) {
-        for (int64_t y = bottom - 18; y < bottom - 10; y++) red += canvas_at(run_context().window, x, y) == 0xFF8080;
+        for (int64_t y = bottom - 18; y < bottom - 10; y++) red += pixel_at(run_context().window.surface, x, y) == 0xFF8080;
     }
     EXPECT_GT(red, 50u);
     dialog_step(s, typed("n"));
@@ -205,23 +203,23 @@ TEST_F(DialogTest, FolderModeChoosesTheShownFolderWithSpace) {
 TEST_F(DialogTest, TheBlockingDialogRunsOnTheWindowAndRestoresIt) {
     ASSERT_TRUE(open_window(1024, 768));
     WindowCanvas& c = run_context().window;
-    for (uint64_t i = 0; i < c.pixels.size(); i++) c.pixels.data()[i] = 0x204060;
-    c.clip_on = 1;
-    c.clip_x1 = 5;
+    for (uint64_t i = 0; i < c.surface.pixels.size(); i++) c.surface.pixels.data()[i] = 0x204060;
+    c.pen.clip_on = 1;
+    c.pen.clip_x1 = 5;
     std::vector<std::string> filters{"txt"};
     host_serial_feed("\r");  // Enter on the first entry
     EXPECT_EQ(file_dialog(kDialogOpen, "Open a text", filters, "dlg/pics/sub", ""), "dlg/pics/sub/d.txt");
     host_framebuffer_png(artifact_path("dialog_open.png"));
     // The screen showed the panel; the program's canvas and clip are as they were.
-    DialogState s = dialog_open_state(kDialogOpen, "t", filters, "dlg/pics/sub", "", c.width, c.height);
+    DialogState s = dialog_open_state(kDialogOpen, "t", filters, "dlg/pics/sub", "", c.surface.width, c.surface.height);
     EXPECT_EQ(screen_px(static_cast<uint32_t>(s.x - 2), static_cast<uint32_t>(s.y - 2)), 0x6C3AFFu);
     EXPECT_EQ(screen_text(static_cast<uint32_t>(s.x + 10), static_cast<uint32_t>(s.y + 9), 11, 0xFFFFFF), "Open a text");
     EXPECT_EQ(screen_text(static_cast<uint32_t>(s.x + 14), static_cast<uint32_t>(s.y + 63), 5, 0xE8E4F0), "d.txt");
     uint64_t changed = 0;
-    for (uint64_t i = 0; i < c.pixels.size(); i++) changed += c.pixels.data()[i] != 0x204060;
+    for (uint64_t i = 0; i < c.surface.pixels.size(); i++) changed += c.surface.pixels.data()[i] != 0x204060;
     EXPECT_EQ(changed, 0u);
-    EXPECT_EQ(c.clip_on, 1u);
-    EXPECT_EQ(c.clip_x1, 5);
+    EXPECT_EQ(c.pen.clip_on, 1u);
+    EXPECT_EQ(c.pen.clip_x1, 5);
 
     host_serial_feed("\x1b");  // Escape alone: resolved on the next frame
     EXPECT_EQ(file_dialog(kDialogSave, "Save", filters, "dlg/pics", "x"), "");

@@ -19,12 +19,10 @@ void window_of(uint64_t w, uint64_t h) {
     run_context().window = WindowCanvas{};
     run_context().window.exists = true;
     run_context().window.open = 1;
-    run_context().window.width = w;
-    run_context().window.height = h;
-    ASSERT_TRUE(run_context().window.pixels.allocate(w * h));
+    ASSERT_TRUE(run_context().window.surface.allocate(w, h));
 }
 
-uint32_t at(int64_t x, int64_t y) { return canvas_at(run_context().window, x, y); }
+uint32_t at(int64_t x, int64_t y) { return pixel_at(run_context().window.surface, x, y); }
 
 TEST_F(OsTest, BootRunsOnceAddingTheHomeRows) {
     uint32_t before = 0;  // the fixture's os_boot added the rows
@@ -119,7 +117,7 @@ TEST_F(OsTest, WallpaperCoversTheCanvasCentred) {
     window_of(640, 360);  // c = 1/3: every third pixel
     ASSERT_TRUE(os_wallpaper());
     EXPECT_EQ(at(10, 20), bmp_at(1079 - 60, 30));
-    run_context().window.pixels.data()[0] = 0x123456;  // drawn over, then the cached copy again
+    run_context().window.surface.pixels.data()[0] = 0x123456;  // drawn over, then the cached copy again
     ASSERT_TRUE(os_wallpaper());
     EXPECT_EQ(at(0, 0), bmp_at(1079, 0));
 }
@@ -130,7 +128,7 @@ std::vector<Value> icon_args(double x, double y, std::string_view name, bool fol
 
 int count_colour(uint32_t colour) {
     int n = 0;
-    for (uint64_t i = 0; i < run_context().window.pixels.size(); i++) n += run_context().window.pixels.data()[i] == colour;
+    for (uint64_t i = 0; i < run_context().window.surface.pixels.size(); i++) n += run_context().window.surface.pixels.data()[i] == colour;
     return n;
 }
 

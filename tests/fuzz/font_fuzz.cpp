@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<uint8_t> face = [] {
         embedded_add_builtin_assets();
         canvas.exists = true;
-        canvas.width = canvas.height = 64;
-        canvas.pixels.allocate(64 * 64);
+        canvas.surface.allocate(64, 64);
         return *read_file("assets/fonts/Daemon.otf");
     }();
     std::vector<uint8_t> bytes;

@@ -50,14 +50,14 @@ TEST_F(FamilyTest, ColourWordsAndHsl) {
     };
     for (auto& k : cases) {
         call("set_color", k.args);
-        EXPECT_EQ(run_context().window.colour, k.word);
+        EXPECT_EQ(run_context().window.pen.colour, k.word);
     }
     call("色設定", {n(1), n(2), n(3)});
-    EXPECT_EQ(run_context().window.colour, 0x010203u);
+    EXPECT_EQ(run_context().window.pen.colour, 0x010203u);
     call("set_color_hsl");
-    EXPECT_EQ(run_context().window.colour, 0xD82626u);
+    EXPECT_EQ(run_context().window.pen.colour, 0xD82626u);
     call("สีHSLวาด", {n(120), n(100), n(50)});
-    EXPECT_EQ(run_context().window.colour, 0x00FF00u);
+    EXPECT_EQ(run_context().window.pen.colour, 0x00FF00u);
 }
 
 TEST_F(FamilyTest, NamesAndAliases) {
@@ -74,7 +74,7 @@ TEST_F(FamilyTest, NoWindowMeansNothingDrawn) {
     call("fill", {n(1)});
     call("px_clip", {n(1), n(1), n(1), n(1)});
     call("draw_poly", {list_new()});
-    EXPECT_EQ(run_context().window.clip_on, 0u);
+    EXPECT_EQ(run_context().window.pen.clip_on, 0u);
     EXPECT_TRUE(call("px_image", {s("nothing/here.png")}).is_false());
 }
 
@@ -82,21 +82,21 @@ TEST_F(FamilyTest, FillClipAndWindowState) {
     open();
     EXPECT_EQ(call("get_width").as_number(), 20);
     call("px_clip", {n(0.5), n(0.5), n(2), n(2)});
-    EXPECT_EQ(run_context().window.clip_x0, 0);
-    EXPECT_EQ(run_context().window.clip_x1, 3);
-    EXPECT_EQ(run_context().window.clip_y1, 3);
+    EXPECT_EQ(run_context().window.pen.clip_x0, 0);
+    EXPECT_EQ(run_context().window.pen.clip_x1, 3);
+    EXPECT_EQ(run_context().window.pen.clip_y1, 3);
     call("fill", {n(1.9), n(2.9), n(3.9)});
-    EXPECT_EQ(count_not(run_context().window, 0x010203), 0);
+    EXPECT_EQ(count_not(run_context().window.surface, 0x010203), 0);
     call("清");
-    EXPECT_EQ(count_not(run_context().window, 0), 0);
+    EXPECT_EQ(count_not(run_context().window.surface, 0), 0);
     call("px_rect", {n(-10), n(-10), n(100), n(100), n(0xFFFFFF)});
-    EXPECT_EQ(count_not(run_context().window), 9);
+    EXPECT_EQ(count_not(run_context().window.surface), 9);
     call("px_unclip");
     call("px_clip", {n(NAN), n(1e300), n(-1e300), n(5)});
-    EXPECT_EQ(run_context().window.clip_x0, 0);
-    EXPECT_EQ(run_context().window.clip_y0, INT32_MAX);
+    EXPECT_EQ(run_context().window.pen.clip_x0, 0);
+    EXPECT_EQ(run_context().window.pen.clip_y0, INT32_MAX);
     call("px_theme", {n(0.6)});
-    EXPECT_EQ(run_context().window.theme, 1);
+    EXPECT_EQ(run_context().window.pen.theme, 1);
 
     uint64_t frames = call("frame_count").as_number();
     for (int i = 0; i < 3; i++) call(i == 1 ? "表示" : "present");
@@ -114,30 +114,30 @@ TEST_F(FamilyTest, DrawingWithTheCurrentColour) {
     open();
     call("set_color", {n(255), n(0), n(0)});
     call("วาดจุด", {n(3), n(4)});
-    EXPECT_EQ(px(run_context().window, 3, 4), 0xFF0000u);
+    EXPECT_EQ(px(run_context().window.surface, 3, 4), 0xFF0000u);
     call("fill");
     std::vector<Value> pts;
     for (double v : {0, 0, 10, 0, 10, 10, 0, 10, 5}) pts.push_back(n(v));
     call("draw_poly", {list_value_new(pts.data(), pts.size())});
-    EXPECT_EQ(count_not(run_context().window), 100);
+    EXPECT_EQ(count_not(run_context().window.surface), 100);
     call("draw_poly", {s("0,0,10,0,10,10")});  // not a list: nothing
     call("draw_poly");
-    EXPECT_EQ(count_not(run_context().window), 100);
+    EXPECT_EQ(count_not(run_context().window.surface), 100);
     call("fill");
     call("triangle", {n(0), n(0), n(10), n(0), n(0), n(10)});
-    EXPECT_EQ(count_not(run_context().window), 55);
+    EXPECT_EQ(count_not(run_context().window.surface), 55);
     call("fill");
     call("draw_circle", {n(10), n(10)});  // radius 10 by default
-    EXPECT_EQ(px(run_context().window, 0, 10), 0xFF0000u);
+    EXPECT_EQ(px(run_context().window.surface, 0, 10), 0xFF0000u);
     call("fill");
     call("px_text8", {n(0), n(0), n(0xFFFFFF)});  // no text: nothing
-    EXPECT_EQ(count_not(run_context().window), 0);
+    EXPECT_EQ(count_not(run_context().window.surface), 0);
     call("px_text8", {n(0), n(0), n(0xFFFFFF), n(12)});
-    EXPECT_EQ(px(run_context().window, 2, 0), 0xFFFFFFu);  // '1' row 0 is 0C
-    EXPECT_EQ(px(run_context().window, 9, 0), 0xFFFFFFu);  // '2' row 0 is 1E
+    EXPECT_EQ(px(run_context().window.surface, 2, 0), 0xFFFFFFu);  // '1' row 0 is 0C
+    EXPECT_EQ(px(run_context().window.surface, 9, 0), 0xFFFFFFu);  // '2' row 0 is 1E
     call("fill");
     call("px_text8", {n(0), n(0), n(0xFFFFFF), s("\\")});  // drawn as a backslash
-    EXPECT_EQ(px(run_context().window, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(px(run_context().window.surface, 0, 0), 0xFFFFFFu);
 }
 
 TEST_F(FamilyTest, TextArgumentsAndInput) {

@@ -10,17 +10,15 @@ inline WindowCanvas make_canvas(uint64_t w, uint64_t h) {
     WindowCanvas c;
     c.exists = true;
     c.open = 1;
-    c.width = w;
-    c.height = h;
-    EXPECT_TRUE(c.pixels.allocate(w * h));
+    EXPECT_TRUE(c.surface.allocate(w, h));
     return c;
 }
 
-inline uint32_t px(WindowCanvas& c, int x, int y) { return canvas_at(c, x, y); }
+inline uint32_t px(Surface& s, int x, int y) { return pixel_at(s, x, y); }
 
 // Number of pixels different from `background`.
-inline int count_not(WindowCanvas& c, uint32_t background = 0) {
+inline int count_not(const Surface& s, uint32_t background = 0) {
     int n = 0;
-    for (uint64_t i = 0; i < c.pixels.size(); i++) n += c.pixels.data()[i] != background;
+    for (uint64_t i = 0; i < s.pixels.size(); i++) n += s.pixels.data()[i] != background;
     return n;
 }

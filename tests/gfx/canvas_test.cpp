@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "gfx/raster.h"
 #include "tests/gfx/canvas_fixture.h"
 
 TEST(Canvas, ColourNumbersToComponents) {
@@ -11,11 +12,11 @@ TEST(Canvas, ColourNumbersToComponents) {
         {0x123456, 0x123456}, {0x1FFFFFF, 0xFFFFFF}, {-5, 0}, {NAN, 0},
         {std::ldexp(1.0, 40), 0xFFFFFF}, {4294967295.0, 0xFFFFFF}, {74565.9, 0x012345},
     };
-    for (const Case& k : cases) EXPECT_EQ(rgb_word(color_to_rgb(c, k.in)), k.word) << k.in;
-    c.theme = 1;
-    EXPECT_EQ(rgb_word(color_to_rgb(c, 0x1B1B1B)), 0x000000u);
-    EXPECT_EQ(rgb_word(color_to_rgb(c, 0xCDD0D8)), 0xF5F5F5u);
-    EXPECT_EQ(rgb_word(color_to_rgb(c, 0x1B1B1C)), 0x1B1B1Cu);
+    for (const Case& k : cases) EXPECT_EQ(rgb_word(color_to_rgb(c.pen, k.in)), k.word) << k.in;
+    c.pen.theme = 1;
+    EXPECT_EQ(rgb_word(color_to_rgb(c.pen, 0x1B1B1B)), 0x000000u);
+    EXPECT_EQ(rgb_word(color_to_rgb(c.pen, 0xCDD0D8)), 0xF5F5F5u);
+    EXPECT_EQ(rgb_word(color_to_rgb(c.pen, 0x1B1B1C)), 0x1B1B1Cu);
     EXPECT_EQ(rgb_word(color_components(0x1B1B1B)), 0x1B1B1Bu);
 }
 
@@ -32,41 +33,62 @@ TEST(Canvas, BlendIsSinglePrecisionTruncated) {
 
 TEST(Canvas, DrawingAreaAndRectFill) {
     WindowCanvas c = make_canvas(8, 6);
-    DrawArea a = drawing_area(c);
+    DrawArea a = drawing_area(c.surface, c.pen);
     EXPECT_EQ(a.l, 0);
     EXPECT_EQ(a.r, 8);
     EXPECT_EQ(a.b, 6);
-    c.clip_on = 1;
-    c.clip_x0 = -3, c.clip_y0 = 2, c.clip_x1 = 100, c.clip_y1 = 4;
-    a = drawing_area(c);
+    c.pen.clip_on = 1;
+    c.pen.clip_x0 = -3, c.pen.clip_y0 = 2, c.pen.clip_x1 = 100, c.pen.clip_y1 = 4;
+    a = drawing_area(c.surface, c.pen);
     EXPECT_EQ(a.l, 0);
     EXPECT_EQ(a.t, 2);
     EXPECT_EQ(a.r, 8);
     EXPECT_EQ(a.b, 4);
-    fill_rect_alpha(c, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, Rgb{255, 0, 0}, 1.0f);
-    EXPECT_EQ(count_not(c), 16);
-    EXPECT_EQ(px(c, 0, 2), 0xFF0000u);
-    EXPECT_EQ(px(c, 0, 1), 0u);
+    fill_rect_alpha(c.surface, c.pen, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, Rgb{255, 0, 0}, 1.0f);
+    EXPECT_EQ(count_not(c.surface), 16);
+    EXPECT_EQ(px(c.surface, 0, 2), 0xFF0000u);
+    EXPECT_EQ(px(c.surface, 0, 1), 0u);
     // 0.999f writes outright, anything below blends.
-    c.clip_on = 0;
-    fill_rect_alpha(c, 0, 0, 1, 1, Rgb{255, 255, 255}, 0.999f);
-    fill_rect_alpha(c, 1, 0, 2, 1, Rgb{255, 255, 255}, 0.9989f);
-    EXPECT_EQ(px(c, 0, 0), 0xFFFFFFu);
-    EXPECT_EQ(px(c, 1, 0), 0xFEFEFEu);
-    fill_rect_alpha(c, 5, 5, 5, 6, Rgb{1, 1, 1}, 1.0f);  // empty
-    EXPECT_EQ(px(c, 5, 5), 0u);
+    c.pen.clip_on = 0;
+    fill_rect_alpha(c.surface, c.pen, 0, 0, 1, 1, Rgb{255, 255, 255}, 0.999f);
+    fill_rect_alpha(c.surface, c.pen, 1, 0, 2, 1, Rgb{255, 255, 255}, 0.9989f);
+    EXPECT_EQ(px(c.surface, 0, 0), 0xFFFFFFu);
+    EXPECT_EQ(px(c.surface, 1, 0), 0xFEFEFEu);
+    fill_rect_alpha(c.surface, c.pen, 5, 5, 5, 6, Rgb{1, 1, 1}, 1.0f);  // empty
+    EXPECT_EQ(px(c.surface, 5, 5), 0u);
 }
 
 TEST(Canvas, PixelArrayCopiesAndRefusesHugeCounts) {
     WindowCanvas c = make_canvas(2, 2);
-    canvas_at(c, 1, 1) = 7;
+    pixel_at(c.surface, 1, 1) = 7;
     WindowCanvas saved = c;
-    canvas_at(c, 1, 1) = 9;
-    EXPECT_EQ(canvas_at(saved, 1, 1), 7u);
+    pixel_at(c.surface, 1, 1) = 9;
+    EXPECT_EQ(pixel_at(saved.surface, 1, 1), 7u);
     PixelArray p;
     EXPECT_FALSE(p.allocate(UINT64_MAX / 2));
     EXPECT_FALSE(p.allocate(1ull << 40));
     EXPECT_EQ(p.size(), 0u);
+}
+
+// A surface that cannot be had is left as it was; a pen draws the same into any surface.
+TEST(Canvas, SurfacesApartFromPens) {
+    kernel_ensure_init();
+    Surface a, b;
+    ASSERT_TRUE(a.allocate(4, 3));
+    EXPECT_EQ(a.stride, 4u);
+    EXPECT_FALSE(a.allocate(UINT64_MAX / 2, 3));
+    EXPECT_FALSE(a.allocate(1ull << 40, 1));
+    EXPECT_EQ(a.width, 4u);
+    EXPECT_EQ(a.pixels.size(), 12u);
+    ASSERT_TRUE(b.allocate(2, 2));
+    Pen pen;
+    pen.clip_on = 1, pen.clip_x0 = 1, pen.clip_y0 = 0, pen.clip_x1 = 2, pen.clip_y1 = 1;
+    px_rect(a, pen, 0, 0, 10, 10, 0x112233, 1);
+    px_rect(b, pen, 0, 0, 10, 10, 0x112233, 1);
+    EXPECT_EQ(count_not(a), 1);
+    EXPECT_EQ(count_not(b), 1);
+    EXPECT_EQ(px(a, 1, 0), 0x112233u);
+    EXPECT_EQ(px(b, 1, 0), 0x112233u);
 }
 
 // A large fill takes a per-channel table; its pixels must equal the per-pixel blend for
@@ -81,10 +103,10 @@ TEST(Canvas, TableFillEqualsPerPixelBlend) {
     const Rgb colours[] = {{0, 0, 0}, {255, 255, 255}, {12, 200, 97}, {999, 1, 300}};
     for (float alpha : alphas) {
         for (Rgb rgb : colours) {
-            for (uint64_t i = 0; i < c.pixels.size(); i++) c.pixels.data()[i] = seed(i);
-            fill_rect_alpha(c, 0, 0, 64, 32, rgb, alpha);
-            for (uint64_t i = 0; i < c.pixels.size(); i++) {
-                ASSERT_EQ(c.pixels.data()[i], blend_pixel(seed(i), rgb.r, rgb.g, rgb.b, alpha))
+            for (uint64_t i = 0; i < c.surface.pixels.size(); i++) c.surface.pixels.data()[i] = seed(i);
+            fill_rect_alpha(c.surface, c.pen, 0, 0, 64, 32, rgb, alpha);
+            for (uint64_t i = 0; i < c.surface.pixels.size(); i++) {
+                ASSERT_EQ(c.surface.pixels.data()[i], blend_pixel(seed(i), rgb.r, rgb.g, rgb.b, alpha))
                     << alpha << " " << rgb.r << " pixel " << i;
             }
         }

@@ -53,30 +53,30 @@ protected:
 TEST_F(WindowTest, OpenWindowSizes) {
     framebuffer_info.present = 0;
     ASSERT_TRUE(open_window(100, 50));
-    EXPECT_EQ(run_context().window.width, 100u);
-    EXPECT_EQ(run_context().window.height, 50u);
+    EXPECT_EQ(run_context().window.surface.width, 100u);
+    EXPECT_EQ(run_context().window.surface.height, 50u);
     ASSERT_TRUE(open_window(0, -3));
-    EXPECT_EQ(run_context().window.width * run_context().window.height, 1u);
+    EXPECT_EQ(run_context().window.surface.width * run_context().window.surface.height, 1u);
     ASSERT_TRUE(open_window(NAN, 2.9));
-    EXPECT_EQ(run_context().window.height, 2u);
+    EXPECT_EQ(run_context().window.surface.height, 2u);
     // Overflowing or unaffordable sizes are refused and the old window stays.
-    run_context().window.colour = 0x123456;
+    run_context().window.pen.colour = 0x123456;
     EXPECT_FALSE(open_window(1e10, 1e10));
     EXPECT_FALSE(open_window(1e9, 1e9));
     EXPECT_FALSE(open_window(INFINITY, INFINITY));
-    EXPECT_EQ(run_context().window.height, 2u);
+    EXPECT_EQ(run_context().window.surface.height, 2u);
 
     auto mem = fake_fb(1920, 1080, 32, 40, 22);
-    run_context().window.clip_on = 1;
-    run_context().window.theme = 1;
+    run_context().window.pen.clip_on = 1;
+    run_context().window.pen.theme = 1;
     run_context().window.open = 0;
     ASSERT_TRUE(open_window(100, 50));
-    EXPECT_EQ(run_context().window.width, 1840u);
-    EXPECT_EQ(run_context().window.height, 1036u);
-    EXPECT_EQ(run_context().window.clip_on, 0u);
-    EXPECT_EQ(run_context().window.theme, 0);
+    EXPECT_EQ(run_context().window.surface.width, 1840u);
+    EXPECT_EQ(run_context().window.surface.height, 1036u);
+    EXPECT_EQ(run_context().window.pen.clip_on, 0u);
+    EXPECT_EQ(run_context().window.pen.theme, 0);
     EXPECT_EQ(run_context().window.open, 1);
-    EXPECT_EQ(run_context().window.colour, 0x123456u);
+    EXPECT_EQ(run_context().window.pen.colour, 0x123456u);
     EXPECT_EQ(mem[0], 0);  // the whole screen turned black
     EXPECT_EQ(mem[size_t{1920} * 1080 * 4 - 1], 0);
 }
@@ -84,8 +84,8 @@ TEST_F(WindowTest, OpenWindowSizes) {
 TEST_F(WindowTest, CopiesAtEveryDepthInsideTheMargins) {
     framebuffer_info.present = 0;
     ASSERT_TRUE(open_window(3, 2));
-    canvas_at(run_context().window, 0, 0) = 0xFF8040;
-    canvas_at(run_context().window, 2, 1) = 0x0810F8;
+    pixel_at(run_context().window.surface, 0, 0) = 0xFF8040;
+    pixel_at(run_context().window.surface, 2, 1) = 0x0810F8;
     struct Case {
         uint8_t bpp;
         std::vector<uint8_t> first, last;  // canvas (0,0) and (2,1) in the framebuffer
@@ -97,7 +97,7 @@ TEST_F(WindowTest, CopiesAtEveryDepthInsideTheMargins) {
     for (const Case& k : cases) {
         std::vector<uint8_t> mem(5 * 4 * 4, 0xEE);
         FramebufferInfo fb{1, k.bpp, 5u * k.bpp / 8, 5, 4, 1, 1, reinterpret_cast<uint64_t>(mem.data())};
-        copy_to_framebuffer(run_context().window, fb);
+        copy_to_framebuffer(run_context().window.surface, fb);
         size_t bytes = k.bpp / 8;
         auto at = [&](int x, int y) {
             return std::vector<uint8_t>(mem.begin() + y * fb.pitch + x * bytes,
@@ -110,7 +110,7 @@ TEST_F(WindowTest, CopiesAtEveryDepthInsideTheMargins) {
     }
     // A canvas wider than the screen shows its top-left part.
     std::vector<uint8_t> mem(2 * 2 * 4, 0xEE);
-    copy_to_framebuffer(run_context().window, FramebufferInfo{1, 32, 8, 2, 2, 1, 1, reinterpret_cast<uint64_t>(mem.data())});
+    copy_to_framebuffer(run_context().window.surface, FramebufferInfo{1, 32, 8, 2, 2, 1, 1, reinterpret_cast<uint64_t>(mem.data())});
     EXPECT_EQ(mem[12], 0x40);
     EXPECT_EQ(mem[0], 0xEE);
 }
@@ -120,7 +120,7 @@ TEST_F(WindowTest, PointerIsDrawnOnScreenAndRestoredInTheCanvas) {
     EXPECT_EQ(pointer_fill(0), 0xFF3737u);
     auto mem = fake_fb(40, 40, 32, 0, 0);
     ASSERT_TRUE(open_window(0, 0));
-    for (uint64_t i = 0; i < run_context().window.pixels.size(); i++) run_context().window.pixels.data()[i] = 0x0000FF;
+    for (uint64_t i = 0; i < run_context().window.surface.pixels.size(); i++) run_context().window.surface.pixels.data()[i] = 0x0000FF;
     host_usb_attach(1, true);
     host_clock_set(0);
     present();  // first sight of the mouse: centred
@@ -129,12 +129,12 @@ TEST_F(WindowTest, PointerIsDrawnOnScreenAndRestoredInTheCanvas) {
     EXPECT_EQ(screen(20, 20), 0x1A1423u);
     EXPECT_EQ(screen(21, 22), 0xFF3737u);
     EXPECT_EQ(screen(22, 21), 0x0000FFu);
-    EXPECT_EQ(canvas_at(run_context().window, 20, 20), 0x0000FFu);
+    EXPECT_EQ(pixel_at(run_context().window.surface, 20, 20), 0x0000FFu);
     // Near the bottom-right corner only the part inside the canvas is drawn.
     host_mouse_report(0, 100, 100, 0);
     present();
     EXPECT_EQ(screen(39, 39), 0x1A1423u);
-    EXPECT_EQ(canvas_at(run_context().window, 39, 39), 0x0000FFu);
+    EXPECT_EQ(pixel_at(run_context().window.surface, 39, 39), 0x0000FFu);
     host_mouse_report(0, -100, -100, 0);
     present();
     EXPECT_EQ(screen(0, 0), 0x1A1423u);
@@ -146,11 +146,11 @@ TEST_F(WindowTest, PointerIsDrawnOnScreenAndRestoredInTheCanvas) {
 TEST_F(WindowTest, OnePixelCanvasKeepsItsPixel) {
     framebuffer_info.present = 0;
     ASSERT_TRUE(open_window(1, 1));
-    canvas_at(run_context().window, 0, 0) = 0x445566;
+    pixel_at(run_context().window.surface, 0, 0) = 0x445566;
     host_usb_attach(1, true);
     present();
     EXPECT_EQ(pointer_state.x, 0);
-    EXPECT_EQ(canvas_at(run_context().window, 0, 0), 0x445566u);
+    EXPECT_EQ(pixel_at(run_context().window.surface, 0, 0), 0x445566u);
     EXPECT_EQ(mouse_state().x, 0);
     host_usb_attach(1, false);
     EXPECT_EQ(mouse_state().x, -10000);

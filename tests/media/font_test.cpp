@@ -31,9 +31,7 @@ struct FontCanvas : ::testing::Test {
     WindowCanvas canvas;
     void SetUp() override {
         canvas.exists = true;
-        canvas.width = 300;
-        canvas.height = 80;
-        ASSERT_TRUE(canvas.pixels.allocate(300 * 80));
+        ASSERT_TRUE(canvas.surface.allocate(300, 80));
     }
     // Ink bounds [x0, x1) x [y0, y1); x0 = -1 when nothing was drawn.
     struct Ink { int x0 = -1, y0 = 0, x1 = 0, y1 = 0; };
@@ -41,7 +39,7 @@ struct FontCanvas : ::testing::Test {
         Ink k;
         for (int y = 0; y < 80; y++)
             for (int x = 0; x < 300; x++) {
-                if (!canvas_at(canvas, x, y)) continue;
+                if (!pixel_at(canvas.surface, x, y)) continue;
                 if (k.x0 < 0) k = {x, y, x + 1, y + 1};
                 k.x0 = std::min(k.x0, x), k.y0 = std::min(k.y0, y);
                 k.x1 = std::max(k.x1, x + 1), k.y1 = std::max(k.y1, y + 1);
@@ -162,7 +160,7 @@ TEST_F(FontCanvas, TextLandsWhereItsWidthSays) {
     EXPECT_GT(k.x1, 10 + width - 8);
     EXPECT_EQ(k.y1, baseline);  // H stands on the baseline
     EXPECT_GT(k.y0, 5);
-    EXPECT_EQ(canvas_at(canvas, (k.x0 + 1), (k.y0 + k.y1) / 2), 0xFFFFFFu);  // a full stem pixel
+    EXPECT_EQ(pixel_at(canvas.surface, (k.x0 + 1), (k.y0 + k.y1) / 2), 0xFFFFFFu);  // a full stem pixel
 }
 
 TEST_F(FontCanvas, NothingForBadSizesOrOffCanvasText) {
@@ -190,15 +188,15 @@ TEST_F(FontCanvas, GlyphCachePerCharacterAndExactSize) {
     EXPECT_EQ(font_glyph_cache(f).size(), before + 2);
     // The pen stops at the first glyph whose column is past the right edge: later
     // characters are never rasterized.
-    canvas.clip_on = 1;
-    canvas.clip_x0 = 0, canvas.clip_y0 = 0, canvas.clip_x1 = 20, canvas.clip_y1 = 80;
+    canvas.pen.clip_on = 1;
+    canvas.pen.clip_x0 = 0, canvas.pen.clip_y0 = 0, canvas.pen.clip_x1 = 20, canvas.pen.clip_y1 = 80;
     size_t n = font_glyph_cache(f).size();
     px_text(canvas, f, 0, 0, 16, 0xFFFFFF, "一二三四五六七八九十");
     size_t drawn = font_glyph_cache(f).size() - n;
     EXPECT_GE(drawn, 1u);
     EXPECT_LE(drawn, 3u);
     for (int y = 0; y < 80; y++)
-        for (int x = 20; x < 300; x++) ASSERT_EQ(canvas_at(canvas, x, y), 0u);
+        for (int x = 20; x < 300; x++) ASSERT_EQ(pixel_at(canvas.surface, x, y), 0u);
 }
 
 }  // namespace
@@ -272,7 +270,7 @@ TEST_F(FontCanvas, OpenTypeWithCffOutlines) {
     EXPECT_EQ(k.x1, 20);
     EXPECT_EQ(k.y1, 80);  // baseline at the ascender, 800 units
     EXPECT_EQ(k.y0, 70);
-    EXPECT_EQ(canvas_at(canvas, 15, 75), 0xFFFFFFu);
+    EXPECT_EQ(pixel_at(canvas.surface, 15, 75), 0xFFFFFFu);
 
     // Charstrings placed past the end of the table: refused before the parser runs.
     auto far = bytes;

@@ -131,11 +131,9 @@ struct Canvas : ::testing::Test {
     WindowCanvas canvas;
     void SetUp() override {
         canvas.exists = true;
-        canvas.width = 40;
-        canvas.height = 30;
-        ASSERT_TRUE(canvas.pixels.allocate(40 * 30));
+        ASSERT_TRUE(canvas.surface.allocate(40, 30));
     }
-    uint32_t px(int x, int y) { return canvas_at(canvas, x, y); }
+    uint32_t px(int x, int y) { return pixel_at(canvas.surface, x, y); }
 };
 
 TEST_F(Canvas, FittedNearestNeighbourIgnoresClip) {
@@ -144,10 +142,10 @@ TEST_F(Canvas, FittedNearestNeighbourIgnoresClip) {
     ASSERT_TRUE(picture_allocate(p, 4, 2));
     for (int y = 0; y < 2; y++)
         for (int x = 0; x < 4; x++) p.pixels.data()[y * 4 + x] = x < 2 ? 0xFF0000 : 0x0000FF;
-    canvas.clip_on = 1;
-    canvas.clip_x1 = canvas.clip_y1 = 1;
+    canvas.pen.clip_on = 1;
+    canvas.pen.clip_x1 = canvas.pen.clip_y1 = 1;
     // Box 20x20 at (0,0): s = 5, drawn 20x10, centred vertically at y0 = 5.
-    draw_picture_fitted(canvas, p, 0, 0, 20, 20);
+    draw_picture_fitted(canvas.surface, p, 0, 0, 20, 20);
     EXPECT_EQ(px(0, 4), 0u);
     EXPECT_EQ(px(0, 5), 0xFF0000u);
     EXPECT_EQ(px(9, 14), 0xFF0000u);
@@ -156,12 +154,12 @@ TEST_F(Canvas, FittedNearestNeighbourIgnoresClip) {
     EXPECT_EQ(px(20, 5), 0u);
     EXPECT_EQ(px(0, 15), 0u);
     // Partly off the canvas: only the inside is written; far-off boxes write nothing.
-    draw_picture_fitted(canvas, p, 30, -5, 40, 20);
+    draw_picture_fitted(canvas.surface, p, 30, -5, 40, 20);
     EXPECT_EQ(px(39, 0), 0xFF0000u);
-    draw_picture_fitted(canvas, p, -1e300, 1e300, 1e300, 1e300);
+    draw_picture_fitted(canvas.surface, p, -1e300, 1e300, 1e300, 1e300);
     // A NaN box reads as 1x1: a 4x2 picture is then too small to draw.
-    canvas.pixels.allocate(40 * 30);
-    draw_picture_fitted(canvas, p, 0, 0, NAN, NAN);
+    canvas.surface.pixels.allocate(40 * 30);
+    draw_picture_fitted(canvas.surface, p, 0, 0, NAN, NAN);
     for (int y = 0; y < 30; y++)
         for (int x = 0; x < 40; x++) ASSERT_EQ(px(x, y), 0u);
 }
