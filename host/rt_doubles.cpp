@@ -12,52 +12,52 @@ void RecordingRaster::note(std::string_view op, std::initializer_list<double> ar
 
 void RecordingRaster::rect(double x, double y, double w, double h, double col, double a) {
     note("rect", {x, y, w, h, col, a});
-    if (canvas) px_rect(*canvas, x, y, w, h, col, a);
+    if (canvas) px_rect(canvas->surface, canvas->pen, x, y, w, h, col, a);
 }
 void RecordingRaster::hline(double x, double y, double w, double col, double a) {
     note("hline", {x, y, w, col, a});
-    if (canvas) px_hline(*canvas, x, y, w, col, a);
+    if (canvas) px_hline(canvas->surface, canvas->pen, x, y, w, col, a);
 }
 void RecordingRaster::vline(double x, double y, double h, double col, double a) {
     note("vline", {x, y, h, col, a});
-    if (canvas) px_vline(*canvas, x, y, h, col, a);
+    if (canvas) px_vline(canvas->surface, canvas->pen, x, y, h, col, a);
 }
 void RecordingRaster::outline(double x, double y, double w, double h, double col, double a) {
     note("outline", {x, y, w, h, col, a});
-    if (canvas) px_outline(*canvas, x, y, w, h, col, a);
+    if (canvas) px_outline(canvas->surface, canvas->pen, x, y, w, h, col, a);
 }
 void RecordingRaster::rrect(double x, double y, double w, double h, double r, double col, double a) {
     note("rrect", {x, y, w, h, r, col, a});
-    if (canvas) px_rrect(*canvas, x, y, w, h, r, col, a);
+    if (canvas) px_rrect(canvas->surface, canvas->pen, x, y, w, h, r, col, a);
 }
 void RecordingRaster::rrect_outline(double x, double y, double w, double h, double r, double col, double a) {
     note("rrect_outline", {x, y, w, h, r, col, a});
-    if (canvas) px_rrect_outline(*canvas, x, y, w, h, r, col, a);
+    if (canvas) px_rrect_outline(canvas->surface, canvas->pen, x, y, w, h, r, col, a);
 }
 void RecordingRaster::line(double x1, double y1, double x2, double y2, double col, double a) {
     note("line", {x1, y1, x2, y2, col, a});
-    if (canvas) px_line(*canvas, x1, y1, x2, y2, col, a);
+    if (canvas) px_line(canvas->surface, canvas->pen, x1, y1, x2, y2, col, a);
 }
 void RecordingRaster::disc(double cx, double cy, double r, double col, double a) {
     note("disc", {cx, cy, r, col, a});
-    if (canvas) px_disc(*canvas, cx, cy, r, col, a);
+    if (canvas) px_disc(canvas->surface, canvas->pen, cx, cy, r, col, a);
 }
 void RecordingRaster::ring(double cx, double cy, double r, double col, double a) {
     note("ring", {cx, cy, r, col, a});
-    if (canvas) px_ring(*canvas, cx, cy, r, col, a);
+    if (canvas) px_ring(canvas->surface, canvas->pen, cx, cy, r, col, a);
 }
 void RecordingRaster::clip(double x, double y, double w, double h) {
     note("clip", {x, y, w, h});
     if (!canvas) return;
-    canvas->clip_on = 1;
-    canvas->clip_x0 = f64_to_int<int32_t>(std::floor(x));
-    canvas->clip_y0 = f64_to_int<int32_t>(std::floor(y));
-    canvas->clip_x1 = f64_to_int<int32_t>(std::ceil(x + w));
-    canvas->clip_y1 = f64_to_int<int32_t>(std::ceil(y + h));
+    canvas->pen.clip_on = 1;
+    canvas->pen.clip_x0 = f64_to_int<int32_t>(std::floor(x));
+    canvas->pen.clip_y0 = f64_to_int<int32_t>(std::floor(y));
+    canvas->pen.clip_x1 = f64_to_int<int32_t>(std::ceil(x + w));
+    canvas->pen.clip_y1 = f64_to_int<int32_t>(std::ceil(y + h));
 }
 void RecordingRaster::unclip() {
     note("unclip", {});
-    if (canvas) canvas->clip_on = 0;
+    if (canvas) canvas->pen.clip_on = 0;
 }
 
 double RecordingRaster::font_width(double font, double size, std::string_view text) {

@@ -16,44 +16,44 @@ namespace {
 class WindowRaster final : public Raster {
 public:
     void rect(double x, double y, double w, double h, double col, double a) override {
-        if (ok()) px_rect(c(), x, y, w, h, col, a);
+        if (ok()) px_rect(c().surface, c().pen, x, y, w, h, col, a);
     }
     void hline(double x, double y, double w, double col, double a) override {
-        if (ok()) px_hline(c(), x, y, w, col, a);
+        if (ok()) px_hline(c().surface, c().pen, x, y, w, col, a);
     }
     void vline(double x, double y, double h, double col, double a) override {
-        if (ok()) px_vline(c(), x, y, h, col, a);
+        if (ok()) px_vline(c().surface, c().pen, x, y, h, col, a);
     }
     void outline(double x, double y, double w, double h, double col, double a) override {
-        if (ok()) px_outline(c(), x, y, w, h, col, a);
+        if (ok()) px_outline(c().surface, c().pen, x, y, w, h, col, a);
     }
     void rrect(double x, double y, double w, double h, double r, double col, double a) override {
-        if (ok()) px_rrect(c(), x, y, w, h, r, col, a);
+        if (ok()) px_rrect(c().surface, c().pen, x, y, w, h, r, col, a);
     }
     void rrect_outline(double x, double y, double w, double h, double r, double col,
                        double a) override {
-        if (ok()) px_rrect_outline(c(), x, y, w, h, r, col, a);
+        if (ok()) px_rrect_outline(c().surface, c().pen, x, y, w, h, r, col, a);
     }
     void line(double x1, double y1, double x2, double y2, double col, double a) override {
-        if (ok()) px_line(c(), x1, y1, x2, y2, col, a);
+        if (ok()) px_line(c().surface, c().pen, x1, y1, x2, y2, col, a);
     }
     void disc(double cx, double cy, double r, double col, double a) override {
-        if (ok()) px_disc(c(), cx, cy, r, col, a);
+        if (ok()) px_disc(c().surface, c().pen, cx, cy, r, col, a);
     }
     void ring(double cx, double cy, double r, double col, double a) override {
-        if (ok()) px_ring(c(), cx, cy, r, col, a);
+        if (ok()) px_ring(c().surface, c().pen, cx, cy, r, col, a);
     }
     void clip(double x, double y, double w, double h) override {
         if (!ok()) return;
         WindowCanvas& cv = c();
-        cv.clip_on = 1;
-        cv.clip_x0 = f64_to_int<int32_t>(std::floor(x));
-        cv.clip_y0 = f64_to_int<int32_t>(std::floor(y));
-        cv.clip_x1 = f64_to_int<int32_t>(std::ceil(x + w));
-        cv.clip_y1 = f64_to_int<int32_t>(std::ceil(y + h));
+        cv.pen.clip_on = 1;
+        cv.pen.clip_x0 = f64_to_int<int32_t>(std::floor(x));
+        cv.pen.clip_y0 = f64_to_int<int32_t>(std::floor(y));
+        cv.pen.clip_x1 = f64_to_int<int32_t>(std::ceil(x + w));
+        cv.pen.clip_y1 = f64_to_int<int32_t>(std::ceil(y + h));
     }
     void unclip() override {
-        if (ok()) c().clip_on = 0;
+        if (ok()) c().pen.clip_on = 0;
     }
     double font_width(double font, double size, std::string_view t) override {
         return ::font_width(font, size, t);
@@ -67,8 +67,8 @@ public:
     bool image(std::string_view path, double x, double y, double w, double h) override {
         return px_image(c(), path, x, y, w, h);
     }
-    double surface_w() override { return ok() ? static_cast<double>(c().width) : 0; }
-    double surface_h() override { return ok() ? static_cast<double>(c().height) : 0; }
+    double surface_w() override { return ok() ? static_cast<double>(c().surface.width) : 0; }
+    double surface_h() override { return ok() ? static_cast<double>(c().surface.height) : 0; }
 
 private:
     static WindowCanvas& c() { return run_context().window; }

@@ -156,9 +156,10 @@ TEST_F(Draw, HugeHatchDrawsWhatShows) {
         // the same sweep start (the corner at the origin) and far fewer strokes
         rt::ds_hatch(0, 0, 240, 40, kCol, ang, 4, 1);
         int differ = 0;
-        for (uint64_t i = 0; i < huge.pixels.size(); i++) differ += huge.pixels.data()[i] != small.pixels.data()[i];
+        const PixelArray &a = huge.surface.pixels, &b = small.surface.pixels;
+        for (uint64_t i = 0; i < a.size(); i++) differ += a.data()[i] != b.data()[i];
         EXPECT_EQ(differ, 0) << ang;
-        EXPECT_GT(count_not(huge), 1000) << ang;
+        EXPECT_GT(count_not(huge.surface), 1000) << ang;
     }
     raster.canvas = nullptr;
 }

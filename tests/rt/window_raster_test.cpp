@@ -19,14 +19,14 @@ protected:
         open_window(40, 30);
     }
     ~WindowRaster() override { state_store().clear(); }
-    uint32_t at(int x, int y) { return canvas_at(run_context().window, x, y); }
+    uint32_t at(int x, int y) { return pixel_at(run_context().window.surface, x, y); }
 };
 
 TEST_F(WindowRaster, ColoursAndClipsReachTheCanvas) {
     WindowCanvas& c = run_context().window;
     ASSERT_TRUE(c.exists);
-    EXPECT_EQ(rt::raster().surface_w(), c.width);  // the screen area when there is a framebuffer
-    EXPECT_EQ(rt::raster().surface_h(), c.height);
+    EXPECT_EQ(rt::raster().surface_w(), c.surface.width);  // the screen area when there is a framebuffer
+    EXPECT_EQ(rt::raster().surface_h(), c.surface.height);
     rt::g_rect(0, 0, 40, 30, 0x123456);
     EXPECT_EQ(at(5, 5), 0x123456u);
     rt::g_rect(0, 0, 2, 2, 4294967296.0);  // 2^32 and up draw white
@@ -39,11 +39,11 @@ TEST_F(WindowRaster, ColoursAndClipsReachTheCanvas) {
     EXPECT_EQ(at(12, 12), 0xFF0000u);
     EXPECT_EQ(at(9, 12), 0x123456u);
     rt::ds_hatch(0, 0, 40, 30, 0x00FF00, 45, 3, 1);  // clipped, and the clip comes back
-    EXPECT_EQ(c.clip_on, 1u);
-    EXPECT_EQ(c.clip_x0, 10);
-    EXPECT_EQ(c.clip_x1, 15);
+    EXPECT_EQ(c.pen.clip_on, 1u);
+    EXPECT_EQ(c.pen.clip_x0, 10);
+    EXPECT_EQ(c.pen.clip_x1, 15);
     rt::u_unclip();
-    EXPECT_EQ(c.clip_on, 0u);
+    EXPECT_EQ(c.pen.clip_on, 0u);
 }
 
 TEST_F(WindowRaster, TextThroughTheFontBuiltins) {
