@@ -4,6 +4,7 @@
 
 #include "crypto/blake3.h"
 #include "fs/block_device.h"
+#include "fs/commit_journal.h"
 
 namespace veskfs {
 
@@ -117,24 +118,17 @@ void index_truncate(uint32_t count, uint32_t next_block) {
         if (object_index.entries[p].used) index_insert(p);
 }
 
-bool flush_index() {
-    alignas(8) uint8_t block[kBlockSize];
-    for (uint32_t i = 0; i < kIndexBlocks; i++) {
-        if (!object_index.dirty[i]) continue;
-        memset(block, 0, sizeof block);
-        for (uint32_t k = 0; k < kIndexPerBlock; k++) {
-            const ObjectIndexEntry& e = object_index.entries[i * kIndexPerBlock + k];
-            uint8_t* r = block + k * kIndexEntrySize;
-            memcpy(r, e.hash.data(), 32);
-            put_le32(r + 32, e.block);
-            r[36] = static_cast<uint8_t>(e.length);
-            r[37] = static_cast<uint8_t>(e.length >> 8);
-            r[38] = e.used ? 1 : 0;
-        }
-        if (!write_block(fs_start_sector + kIndexSector + 8 * i, block)) return false;
-        object_index.dirty[i] = false;
+void encode_index_block(uint32_t i, uint8_t block[kBlockSize]) {
+    memset(block, 0, kBlockSize);
+    for (uint32_t k = 0; k < kIndexPerBlock; k++) {
+        const ObjectIndexEntry& e = object_index.entries[i * kIndexPerBlock + k];
+        uint8_t* r = block + k * kIndexEntrySize;
+        memcpy(r, e.hash.data(), 32);
+        put_le32(r + 32, e.block);
+        r[36] = static_cast<uint8_t>(e.length);
+        r[37] = static_cast<uint8_t>(e.length >> 8);
+        r[38] = e.used ? 1 : 0;
     }
-    return true;
 }
 
 ObjectResult put_object(const uint8_t* data, size_t len) {
@@ -146,6 +140,11 @@ ObjectResult put_object(const uint8_t* data, size_t len) {
         return {false, {}};
     }
     uint32_t b = object_index.next_block;
+    // Data blocks end where the commit journal begins.
+    if (uint64_t{kDataSector} + 8ull * b + 8 > kJournalSector) {
+        write_failure = WriteFailure::object_index_full;
+        return {false, {}};
+    }
     alignas(8) uint8_t block[kBlockSize] = {};
     if (len) memcpy(block, data, len);
     if (!write_block(data_block_sector(b), block)) return {false, {}};
@@ -153,9 +152,8 @@ ObjectResult put_object(const uint8_t* data, size_t len) {
     object_index.entries[p] = {h, b, static_cast<uint16_t>(len), true};
     object_index.object_count++;
     object_index.next_block++;
-    object_index.dirty[p / kIndexPerBlock] = true;
     index_insert(p);
-    if (!flush_index()) return {false, {}};
+    // The index reaches the card with the next commit (commit_tables).
     return {true, h};
 }
 

@@ -51,7 +51,6 @@ struct ObjectIndex {
     uint32_t object_count;
     uint32_t next_block;
     uint16_t slots[kHashSlots];  // 0 empty, v names position v - 1
-    bool dirty[kIndexBlocks];
 };
 extern ObjectIndex object_index;
 
@@ -115,8 +114,8 @@ int find_object(const Hash& hash);
 bool read_object_block(uint32_t position, uint8_t block[kBlockSize]);
 // Adds position p to the hash slots (mount and put_object).
 void index_insert(uint32_t position);
-// Writes the index blocks marked dirty, in order; false at the first failure.
-bool flush_index();
+// Index block i as the card holds it: 105 records of 39 bytes, then a zero byte.
+void encode_index_block(uint32_t i, uint8_t block[kBlockSize]);
 
 // Why the last write failed, when the reason is a limit of the format.
 enum class WriteFailure { none, object_index_full, history_full };

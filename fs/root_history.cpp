@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "fs/commit_journal.h"
+
 namespace veskfs {
 namespace {
 struct Committed {
@@ -29,28 +31,31 @@ void reset_root_history() {
     for (RootHistoryEntry& e : root_history.entries) e = {Hash{}, 0xFFFFFFFF};
 }
 
-bool flush_tables() {
-    alignas(8) uint8_t block[kBlockSize];
-    for (uint32_t j = 0; j < kHistoryBlocks; j++) {
-        memset(block, 0, sizeof block);
-        for (uint32_t k = 0; k < kHistoryPerBlock; k++) {
-            const RootHistoryEntry& e = root_history.entries[j * kHistoryPerBlock + k];
-            memcpy(block + 36 * k, e.hash.data(), 32);
-            put_le32(block + 36 * k + 32, e.parent);
-        }
-        if (!write_block(fs_start_sector + kHistorySector + 8 * j, block)) return false;
+void encode_history_block(uint32_t j, uint8_t block[kBlockSize]) {
+    memset(block, 0, kBlockSize);
+    for (uint32_t k = 0; k < kHistoryPerBlock; k++) {
+        const RootHistoryEntry& e = root_history.entries[j * kHistoryPerBlock + k];
+        memcpy(block + 36 * k, e.hash.data(), 32);
+        put_le32(block + 36 * k + 32, e.parent);
     }
-    return true;
 }
 
-bool write_superblock() {
-    alignas(8) uint8_t block[kBlockSize] = {};
+void encode_superblock(uint8_t block[kBlockSize]) {
+    memset(block, 0, kBlockSize);
     memcpy(block, kMagic, 8);
     put_le32(block + 8, object_index.object_count);
     put_le32(block + 12, object_index.next_block);
     put_le32(block + 16, root_history.root_count);
     put_le32(block + 20, root_history.change_counter);
-    return write_block(fs_start_sector, block);
+}
+
+bool flush_tables() {
+    alignas(8) uint8_t block[kBlockSize];
+    for (uint32_t j = 0; j < kHistoryBlocks; j++) {
+        encode_history_block(j, block);
+        if (!write_block(fs_start_sector + kHistorySector + 8 * j, block)) return false;
+    }
+    return true;
 }
 
 bool commit_root(const Hash& root) {
@@ -61,7 +66,7 @@ bool commit_root(const Hash& root) {
     uint32_t n = root_history.root_count;
     root_history.entries[n] = {root, n == 0 ? 0xFFFFFFFF : n - 1};
     root_history.root_count++;
-    if (!flush_tables() || !write_superblock()) return false;
+    if (!commit_tables()) return false;
     mark_committed();
     return true;
 }

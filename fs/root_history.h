@@ -29,12 +29,14 @@ Hash current_root_hash();
 uint32_t next_change_number();
 // Empties the history in memory (format).
 void reset_root_history();
-// Writes the 9 history blocks; false at the first failure.
+// History block j as the card holds it: 113 rows of 36 bytes, then zeros.
+void encode_history_block(uint32_t j, uint8_t block[kBlockSize]);
+// The superblock from the in-memory counts.
+void encode_superblock(uint8_t block[kBlockSize]);
+// Writes the 9 history blocks (format); false at the first failure.
 bool flush_tables();
-// Appends a root and commits it: history blocks, then the superblock.
+// Appends a root and commits it with everything stored since the last commit.
 bool commit_root(const Hash& root);
-// Writes the superblock from the in-memory counts.
-bool write_superblock();
 
 // What the card holds as committed: taken after a mount, a format and every commit.
 // A write that fails puts memory back to it, so nothing it stored or appended stays

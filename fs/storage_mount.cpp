@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "fs/block_device.h"
+#include "fs/commit_journal.h"
 #include "fs/current_users.h"
 #include "fs/default_files.h"
 #include "fs/fs_write.h"
@@ -32,29 +33,26 @@ void reset_index() {
 // A new card reads as all 0x00 or all 0xFF, and an interrupted format (which writes
 // the superblock last) leaves nothing else: a header area with any other byte holds data.
 bool header_blank() {
-    auto block = std::make_unique<uint8_t[]>(kBlockSize);
-    for (uint32_t b = 0; b < kHeaderBlocks; b++) {
-        if (!read_block(fs_start_sector + 8 * b, block.get())) return false;
-        for (uint32_t i = 0; i < kBlockSize; i++)
-            if (block[i] != 0x00 && block[i] != 0xFF) return false;
-    }
+    for (uint8_t b : card_header)
+        if (b != 0x00 && b != 0xFF) return false;
     return true;
 }
 
-// Loads the tables of an existing file system. Counts and lengths come from the card
-// and are checked: a value this system could not have written is a read error.
-bool load_tables(const uint8_t* super) {
+// Loads the tables of an existing file system from the card's header area. Counts and
+// lengths come from the card and are checked: a value this system could not have
+// written is a read error.
+bool load_tables() {
+    const uint8_t* super = card_header;
     uint32_t object_count = get_le32(super + 8);
     uint32_t next_block = get_le32(super + 12);
     uint32_t root_count = get_le32(super + 16);
     if (object_count > kMaxObjects || root_count > kMaxRoots) return false;
     reset_index();
-    auto block = std::make_unique<uint8_t[]>(kBlockSize);
     for (uint32_t i = 0; i < kIndexBlocks; i++) {
-        if (!read_block(fs_start_sector + kIndexSector + 8 * i, block.get())) return false;
+        const uint8_t* block = card_header + (kIndexSector + 8 * i) * 512;
         for (uint32_t k = 0; k < kIndexPerBlock; k++) {
             uint32_t p = i * kIndexPerBlock + k;
-            const uint8_t* r = block.get() + k * kIndexEntrySize;
+            const uint8_t* r = block + k * kIndexEntrySize;
             ObjectIndexEntry& e = object_index.entries[p];
             // Positions past the count were stored after the last commit; taking them
             // would let the next object overwrite data that a committed folder names.
@@ -75,11 +73,11 @@ bool load_tables(const uint8_t* super) {
         if (object_index.entries[p].used) index_insert(p);
     reset_root_history();
     for (uint32_t j = 0; j < kHistoryBlocks; j++) {
-        if (!read_block(fs_start_sector + kHistorySector + 8 * j, block.get())) return false;
+        const uint8_t* block = card_header + (kHistorySector + 8 * j) * 512;
         for (uint32_t k = 0; k < kHistoryPerBlock; k++) {
             RootHistoryEntry& e = root_history.entries[j * kHistoryPerBlock + k];
-            memcpy(e.hash.data(), block.get() + 36 * k, 32);
-            e.parent = get_le32(block.get() + 36 * k + 32);
+            memcpy(e.hash.data(), block + 36 * k, 32);
+            e.parent = get_le32(block + 36 * k + 32);
         }
     }
     // A history with roots but no count is a damaged superblock, not an empty file
@@ -100,7 +98,9 @@ int fs_format() {
     reset_index();
     reset_root_history();
     card_mounted = false;
-    // The superblock goes last, so an interrupted format leaves a blank header area.
+    // The superblock goes last, so an interrupted format leaves a blank header area;
+    // an old journal must not be written over the new tables.
+    if (!journal_clear()) return 1;
     alignas(8) static uint8_t block[kBlockSize];
     memset(block, 0, sizeof block);
     for (uint32_t i = 0; i < kIndexBlocks; i++)
@@ -108,6 +108,7 @@ int fs_format() {
     if (!flush_tables()) return 1;
     memcpy(block, kMagic, 8);
     if (!write_block(fs_start_sector, block)) return 1;
+    encode_header(card_header);
     mark_committed();
     card_mounted = true;
     return 0;
@@ -125,19 +126,17 @@ void storage_mount() {
     MbrPlacement place = mbr_scan();
     if (!place.ok) return;
     fs_start_sector = place.base;
-    auto block = std::make_unique<uint8_t[]>(kBlockSize);
-    memset(block.get(), 0, kBlockSize);
-    bool read = read_block(fs_start_sector, block.get());
-    if (!read || memcmp(block.get(), kMagic, 8) != 0) {
+    // A commit cut short after its journal was complete is finished first.
+    if (!journal_recover() || !read_card_header()) return print_other_data();
+    if (memcmp(card_header, kMagic, 8) != 0) {
         if (!header_blank()) return print_other_data();
         if (fs_format() != 0) return print_other_data();
         print_placed("storage: formatted veskfs after the partitions (sector ");
     } else {
         // The card just showed a valid superblock: a failure now is a read error,
         // never a reason to format over it.
-        memset(block.get(), 0, kBlockSize);
-        if (!read_block(fs_start_sector, block.get()) || memcmp(block.get(), kMagic, 8) != 0 ||
-            !load_tables(block.get())) {
+        auto block = std::make_unique<uint8_t[]>(kBlockSize);
+        if (!read_block(fs_start_sector, block.get()) || memcmp(block.get(), kMagic, 8) != 0 || !load_tables()) {
             reset_index();
             reset_root_history();
             return print_other_data();

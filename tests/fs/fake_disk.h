@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "fs/block_device.h"
 
@@ -26,6 +27,7 @@ public:
 
     Sectors sectors;
     uint64_t reads = 0, writes = 0;
+    std::vector<uint32_t> written;  // every sector write asked for, in order
 
     // From the nth read on (1 = the next one), `times` reads fail.
     void fail_read(uint64_t n, uint64_t times = 1) { fail_reads_ = {reads + n, reads + n + times}; }
@@ -55,6 +57,7 @@ private:
     static bool write(uint32_t sector, const uint8_t data[512]) {
         FakeDisk& d = *current_;
         uint64_t n = ++d.writes;
+        d.written.push_back(sector);
         if (failing(n, d.fail_writes_)) return false;
         if (d.cut_at_ && n > d.cut_at_) return false;
         std::array<uint8_t, 512>& s = d.sectors[sector];

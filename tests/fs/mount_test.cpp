@@ -152,7 +152,7 @@ TEST_F(MountTest, FormatResetsTheTables) {
     mount_blank();
     host_sdcard_reset_stats();
     EXPECT_EQ(fs_format(), 0);
-    EXPECT_EQ(host_sdcard_stats().writes, 49u * 8);
+    EXPECT_EQ(host_sdcard_stats().writes, 49u * 8 + 1);  // and the journal's head, forgotten
     EXPECT_EQ(root_history.root_count, 0u);
     EXPECT_EQ(object_index.object_count, 0u);
     EXPECT_EQ(lookup_path("home"), PathKind::none);
