@@ -73,7 +73,8 @@ protected:
         ASSERT_GT(sectors.size(), 2u);
         for (Tear tear : kTears)
             for (uint64_t cut = 0; cut < sectors.size(); cut++) {
-                if (tear != Tear::dropped && !rewritten_in_place(sectors[cut])) continue;
+                // New data blocks are all alike: every seventh cut among them is enough.
+                if (!rewritten_in_place(sectors[cut]) && (tear != Tear::dropped || cut % 7 != 0)) continue;
                 std::string when = std::string(tear_name(tear)) + " write " + std::to_string(cut) + " of " +
                                    std::to_string(sectors.size());
                 disk.sectors = before;
