@@ -8,7 +8,6 @@
 #include "base/f64_int.h"
 #include "base/text.h"
 #include "gfx/file_source.h"
-#include "kernel/kernel_init.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ constexpr uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 
 
 bool picture_allocate(Picture& p, uint64_t width, uint64_t height) {
     p.failed = true;
-    kernel_ensure_init();
     if (width == 0 || height == 0 || width > kPictureMaxPixels || height > kPictureMaxPixels ||
         width * height > kPictureMaxPixels)
         return false;

@@ -6,7 +6,6 @@
 #include "base/byte_order.h"
 #include "gfx/picture.h"
 #include "kernel/heap.h"
-#include "kernel/kernel_init.h"
 
 namespace {
 
@@ -19,7 +18,6 @@ struct HeapBytes {
     uint8_t* data = nullptr;
     uint64_t size = 0;
     explicit HeapBytes(uint64_t n) {
-        kernel_ensure_init();
         data = static_cast<uint8_t*>(heap_alloc(n ? n : 1));
         size = data ? n : 0;
     }

@@ -7,7 +7,6 @@
 #include "base/f64_int.h"
 #include "base/utf8.h"
 #include "gfx/picture.h"
-#include "kernel/kernel_init.h"
 
 namespace {
 
@@ -281,7 +280,6 @@ Picture decode_svg(std::span<const uint8_t> file) {
         width = std::max<uint64_t>(1, static_cast<uint64_t>(static_cast<double>(width) * f));
         height = std::max<uint64_t>(1, static_cast<uint64_t>(static_cast<double>(height) * f));
     }
-    kernel_ensure_init();
     PixelArray buffer;
     Picture out;
     if (!buffer.allocate(4 * width * height) || !picture_allocate(out, width, height)) return p;

@@ -7,8 +7,8 @@ extern uint8_t kinit_done;
 extern uint64_t counter_freq;
 extern uint64_t boot_count;
 
-// The one-time, lazy bring-up; runtime entry points that allocate call it while
-// kinit_done is clear. Idempotent.
+// The one-time, lazy bring-up, started only by the runtime-table entries and the value
+// allocator (and by the host tools' own start-up). Idempotent.
 void kernel_init();
 
 // Calls kernel_init unless it already ran.

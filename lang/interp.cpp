@@ -7,7 +7,6 @@
 
 #include "kernel/console.h"
 #include "kernel/heap.h"
-#include "kernel/kernel_init.h"
 #include "lang/ast.h"
 #include "runtime/builtins.h"
 #include "runtime/rt_table.h"
@@ -123,8 +122,8 @@ Value answer_own(OwnName n, const Value* args, uint64_t count) {
         return Value::none();
     }
     case OwnName::Time: return Value::number(seconds_since_boot());
-    case OwnName::ListNew: kernel_ensure_init(); return list_new();
-    case OwnName::ListPush: kernel_ensure_init(); return list_append(args[0], args[1]);
+    case OwnName::ListNew: return list_new();
+    case OwnName::ListPush: return list_append(args[0], args[1]);
     case OwnName::ListGet: return Value::adopt(rt_index(args[0].bits(), args[1].bits()));
     case OwnName::ListSet: return index_store(args[0], args[1], args[2]);
     default: return math1(n, args, count);
@@ -272,7 +271,6 @@ Value call_instr(Interpreter& in, const IrInstr& i, const Value* regs, uint64_t 
 }
 
 Value list_instr(Interpreter& in, const IrInstr& i, const Value* regs, uint64_t n) {
-    kernel_ensure_init();
     Value list = list_new();
     for (const IrOperand& o : i.args) list = list_append(list, interp_operand(in, o, regs, n));
     return list;
@@ -329,7 +327,6 @@ void interp_start(Interpreter& in, const IrProgram& program) {
         in.function_index[program.functions[k].name] = static_cast<uint32_t>(k);
         in.register_counts.push_back(register_count(program.functions[k]));
     }
-    kernel_ensure_init();
     for (const IrFunction& f : program.functions) in.exec.push_back(build_exec_function(in, f));
 }
 
@@ -344,7 +341,6 @@ Value interp_operand(Interpreter& in, const IrOperand& o, const Value* regs, uin
         if (o.run_id == in.run_id) return Value::borrow(o.cached);
         auto hit = in.literal_cache.find(o.text);
         if (hit == in.literal_cache.end()) {
-            kernel_ensure_init();
             hit = in.literal_cache.emplace(o.text, make_string(o.text)).first;
         }
         // The cache holds the reference for the whole run, so the operand may keep the word.

@@ -3,6 +3,13 @@
 #include <cstdint>
 
 #include "gfx/picture.h"
+#include "kernel/kernel_init.h"
+
+// Decoders draw on the kernel heap, which a program run has started by then.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kernel_ensure_init();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Picture p = decode_bmp({data, size});

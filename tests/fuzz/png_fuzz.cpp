@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gfx/picture.h"
+#include "kernel/kernel_init.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 }
 
 }  // namespace
+
+// Decoders draw on the kernel heap, which a program run has started by then.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kernel_ensure_init();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 4 && (data[0] & 1)) {

@@ -4,6 +4,13 @@
 #include <string>
 
 #include "gfx/picture.h"
+#include "kernel/kernel_init.h"
+
+// Decoders draw on the kernel heap, which a program run has started by then.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    kernel_ensure_init();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     decode_svg({data, size});

@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "gfx/picture.h"
+#include "kernel/kernel_init.h"
+
+// Decoders draw on the kernel heap, which a program run has started by then.
+struct KernelStarted : ::testing::Environment {
+    void SetUp() override { kernel_ensure_init(); }
+};
+inline ::testing::Environment* const kernel_started = ::testing::AddGlobalTestEnvironment(new KernelStarted);
 
 inline void put_le(std::vector<uint8_t>& b, uint64_t v, int n) {
     for (int i = 0; i < n; i++) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
