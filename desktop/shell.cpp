@@ -11,14 +11,10 @@
 #include "lang/runner.h"
 #include "runtime/embedded_files.h"
 #include "runtime/files.h"
+#include "runtime/name_table.h"
 #include "runtime/paths.h"
 
 namespace {
-
-constexpr const char* kHelpText =
-    "commands: help, apps, <app name>, setup, uptime, board, usb, wifi, net, dhcp, curl <url>, "
-    "veskfu install <name>, sd [format], ls [path], cat <file>, hdmiaudio [0|1], "
-    "vesk run <file> [args] | eval <src> | demo | list, echo <text>\n";
 
 constexpr const char* kLangHelp =
     "vesk run <file.vesk> [args]   run a program (`vesk list` shows the built-in ones)\n"
@@ -47,8 +43,6 @@ void write_ipv4(uint32_t addr) {
         write_u64(b[i]);
     }
 }
-
-bool has_prefix(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 
 // "word rest": the word up to the first space and the rest, trimmed.
 std::pair<std::string_view, std::string_view> split_word(std::string_view s) {
@@ -152,6 +146,126 @@ void cmd_uptime() {
     write("s\n");
 }
 
+// What a command is given: nothing after its name (none) or the text after its name
+// and one space, untrimmed. It answers false when it does not take that text, and the
+// line is then an unknown command.
+using ShellHandler = bool (*)(std::optional<std::string_view> rest);
+
+struct ShellCommand {
+    std::string_view name;  // empty: a line of help only
+    ShellHandler run;
+    std::string_view help;
+};
+
+// A command that takes no text after its name.
+template <void (*body)()>
+bool alone(std::optional<std::string_view> rest) {
+    if (rest) return false;
+    body();
+    return true;
+}
+
+std::string help_text();
+
+void cmd_help() { write(help_text()); }
+
+void cmd_setup() { setup_then_console(); }
+
+void cmd_board() {
+    write(board_name_line());
+    write("\n");
+}
+
+bool cmd_curl_line(std::optional<std::string_view> rest) {
+    if (!rest) return false;
+    cmd_curl(shell_trim(*rest));
+    return true;
+}
+
+bool cmd_veskfu_line(std::optional<std::string_view> rest) {
+    cmd_veskfu(rest ? shell_trim(*rest) : std::string_view{});
+    return true;
+}
+
+bool cmd_sd_line(std::optional<std::string_view> rest) {
+    if (!rest) {
+        call_storage_mount();
+    } else if (*rest == "format") {
+        call_sd_format();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool cmd_ls_line(std::optional<std::string_view> rest) {
+    cmd_ls(rest ? shell_trim(*rest) : std::string_view{});
+    return true;
+}
+
+bool cmd_cat_line(std::optional<std::string_view> rest) {
+    if (!rest) return false;
+    cmd_cat(shell_trim(*rest));
+    return true;
+}
+
+bool cmd_hdmiaudio_line(std::optional<std::string_view> rest) {
+    if (rest && *rest != "0" && *rest != "1") return false;
+    if (rest) call_hdmi_audio_select((*rest)[0] - '0');
+    call_hdmi_tone_test();
+    return true;
+}
+
+bool cmd_vesk_line(std::optional<std::string_view> rest) {
+    shell_lang_cmd(rest ? shell_trim(*rest) : std::string_view{});
+    return true;
+}
+
+bool cmd_echo_line(std::optional<std::string_view> rest) {
+    if (!rest) return false;
+    write(*rest);
+    write("\n");
+    return true;
+}
+
+// The commands in the order `help` lists them.
+constexpr ShellCommand kCommands[] = {
+    {"help", alone<cmd_help>, "help"},
+    {"apps", alone<cmd_apps>, "apps"},
+    {"", nullptr, "<app name>"},
+    {"setup", alone<cmd_setup>, "setup"},
+    {"uptime", alone<cmd_uptime>, "uptime"},
+    {"board", alone<cmd_board>, "board"},
+    {"usb", alone<call_rp1_usb_probe>, "usb"},
+    {"wifi", alone<call_wifi_probe>, "wifi"},
+    {"net", alone<cmd_net>, "net"},
+    {"dhcp", alone<cmd_dhcp>, "dhcp"},
+    {"curl", cmd_curl_line, "curl <url>"},
+    {"veskfu", cmd_veskfu_line, "veskfu install <name>"},
+    {"sd", cmd_sd_line, "sd [format]"},
+    {"ls", cmd_ls_line, "ls [path]"},
+    {"cat", cmd_cat_line, "cat <file>"},
+    {"hdmiaudio", cmd_hdmiaudio_line, "hdmiaudio [0|1]"},
+    {"vesk", cmd_vesk_line, "vesk run <file> [args] | eval <src> | demo | list"},
+    {"echo", cmd_echo_line, "echo <text>"},
+};
+
+constexpr auto kCommandNames = [] {
+    std::array<NameEntry<uint8_t>, std::size(kCommands)> t{};
+    for (size_t i = 0; i < t.size(); i++) t[i] = {kCommands[i].name, static_cast<uint8_t>(i)};
+    return sorted_names(t);
+}();
+
+std::string help_text() {
+    std::string out = "commands: ";
+    for (size_t i = 0; i < std::size(kCommands); i++) {
+        if (i) out += ", ";
+        out += kCommands[i].help;
+    }
+    out += "\n";
+    return out;
+}
+
 }  // namespace
 
 std::string_view shell_trim(std::string_view s) {
@@ -162,7 +276,7 @@ std::string_view shell_trim(std::string_view s) {
 }
 
 std::optional<std::string_view> strip_cat(std::string_view line) {
-    if (!has_prefix(line, "cat ")) return std::nullopt;
+    if (!line.starts_with("cat ")) return std::nullopt;
     return line.substr(4);
 }
 
@@ -190,7 +304,7 @@ void shell_lang_cmd(std::string_view text) {
     } else if (sub == "list") {
         for (uint32_t i = 0; i < embedded_count(); i++) {
             const std::string& p = embedded_row(i).path;
-            if (p.size() >= 5 && p.compare(p.size() - 5, 5, ".vesk") == 0) {
+            if (p.ends_with(".vesk")) {
                 write(p);
                 write("\n");
             }
@@ -203,50 +317,13 @@ void shell_lang_cmd(std::string_view text) {
 void shell_exec(std::string_view raw) {
     std::string_view line = shell_trim(raw);
     if (line.empty()) return;
-    if (line == "help") {
-        write(kHelpText);
-    } else if (line == "apps") {
-        cmd_apps();
-    } else if (line == "wifi") {
-        call_wifi_probe();
-    } else if (line == "dhcp") {
-        cmd_dhcp();
-    } else if (line == "net") {
-        cmd_net();
-    } else if (line == "usb") {
-        call_rp1_usb_probe();
-    } else if (line == "setup") {
-        setup_then_console();
-    } else if (line == "sd") {
-        call_storage_mount();
-    } else if (line == "ls" || has_prefix(line, "ls ")) {
-        cmd_ls(shell_trim(line.substr(2)));
-    } else if (has_prefix(line, "curl ")) {
-        cmd_curl(shell_trim(line.substr(5)));
-    } else if (line == "veskfu" || has_prefix(line, "veskfu ")) {
-        cmd_veskfu(shell_trim(line.substr(6)));
-    } else if (line == "sd format") {
-        call_sd_format();
-    } else if (auto file = strip_cat(line)) {
-        cmd_cat(shell_trim(*file));
-    } else if (line == "hdmiaudio") {
-        call_hdmi_tone_test();
-    } else if (line == "hdmiaudio 0" || line == "hdmiaudio 1") {
-        call_hdmi_audio_select(line.back() - '0');
-        call_hdmi_tone_test();
-    } else if (line == "vesk" || has_prefix(line, "vesk ")) {
-        shell_lang_cmd(shell_trim(line.substr(4)));
-    } else if (line == "uptime") {
-        cmd_uptime();
-    } else if (line == "board") {
-        write(board_name_line());
-        write("\n");
-    } else if (has_prefix(line, "echo ")) {
-        write(line.substr(5));
-        write("\n");
-    } else {
-        write("unknown command: ");
-        write(line);
-        write("\n");
-    }
+    size_t space = line.find(' ');
+    std::string_view word = line.substr(0, space);
+    std::optional<std::string_view> rest;
+    if (space != std::string_view::npos) rest = line.substr(space + 1);
+    const NameEntry<uint8_t>* e = find_name(kCommandNames, word.data(), word.size());
+    if (e && kCommands[e->id].run(rest)) return;
+    write("unknown command: ");
+    write(line);
+    write("\n");
 }

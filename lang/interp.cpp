@@ -9,6 +9,7 @@
 #include "kernel/heap.h"
 #include "lang/ast.h"
 #include "runtime/builtins.h"
+#include "runtime/name_table.h"
 #include "runtime/rt_table.h"
 
 namespace {
@@ -50,12 +51,7 @@ uint64_t register_count(const IrFunction& f) {
 
 namespace {
 
-struct OwnNameRow {
-    std::string_view name;
-    OwnName which;
-};
-
-constexpr OwnNameRow kOwnNames[] = {
+constexpr auto kOwnNames = sorted_names<OwnName>(std::array<NameEntry<OwnName>, 39>{{
     {"print", OwnName::Print}, {"println", OwnName::Print}, {"印", OwnName::Print},
     {"打印", OwnName::Print}, {"印刷", OwnName::Print}, {"출력", OwnName::Print},
     {"พิมพ์", OwnName::Print}, {"sin", OwnName::Sin}, {"cos", OwnName::Cos},
@@ -71,15 +67,13 @@ constexpr OwnNameRow kOwnNames[] = {
     {"요소가져오기", OwnName::ListGet}, {"รับรายการ", OwnName::ListGet},
     {"list_set", OwnName::ListSet}, {"设元素", OwnName::ListSet}, {"要素設定", OwnName::ListSet},
     {"요소설정", OwnName::ListSet}, {"ตั้งรายการ", OwnName::ListSet},
-};
+}});
 
 }  // namespace
 
 OwnName own_name(std::string_view name) {
-    for (const OwnNameRow& r : kOwnNames) {
-        if (r.name == name) return r.which;
-    }
-    return OwnName::None;
+    const NameEntry<OwnName>* e = find_name(kOwnNames, name.data(), name.size());
+    return e ? e->id : OwnName::None;
 }
 
 uint64_t own_min_args(OwnName n) {
