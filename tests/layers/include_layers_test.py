@@ -21,13 +21,6 @@ LAYERS = [
 ]
 RANK = {folder: rank for rank, group in enumerate(LAYERS) for folder in group}
 
-# Upward includes that the file system's own rework removes; each is one exact line.
-# Nothing may be added here: a lower layer reaches a higher one through a function
-# or table row registered at start-up.
-KNOWN_UPWARD = {
-    ("fs/root_history.h", "runtime/paths.h"),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 SOURCE = re.compile(r"\.(cpp|c|h|S|inc)$")
 
@@ -66,8 +59,6 @@ def main():
         if folder not in RANK:
             failures.append(f"{folder}/ has no place in the layer table of {__file__}")
     for rel, number, target, layer in upward_includes(root):
-        if (rel, target) in KNOWN_UPWARD:
-            continue
         failures.append(f"{rel}:{number}: includes {target}, a higher layer ({layer}); "
                         "register a function or table row at start-up instead")
     for line in failures:
