@@ -1,0 +1,63 @@
+#pragma once
+// The camera and the 3-D viewport: one orbit camera and one viewport kept in the
+// state store (rt/rt_cam_keys.h), the conversions between world, view and screen
+// space, and picking rays. Every call reads the keys afresh, so whoever writes them
+// retargets every later call, within the same frame too.
+//
+// World: x right, y down, z forward. View: vx right, vy down, vz the depth in front
+// of the pivot; the eye sits cam_zd behind the pivot.
+#include <optional>
+
+namespace rt {
+
+struct V3 {
+    double x, y, z;
+};
+// A picking ray: origin and unit direction.
+struct Ray {
+    double ox, oy, oz, dx, dy, dz;
+};
+
+// The camera and viewport keys read once, for calls that convert many points with
+// one camera (nothing changes the keys during such a call).
+struct CamView {
+    double cam_x, cam_y, cam_z, cam_cy, cam_sy, cam_cp, cam_sp, cam_zd;
+    double vp_f, vp_cx, vp_cy, vp_x, vp_y, vp_w, vp_h;
+
+    static CamView read();
+    V3 to_view(double x, double y, double z) const;
+};
+
+void cam_set(double x, double y, double z, double yaw, double pitch, double zd);
+void cam_viewport(double x, double y, double w, double h);
+void cam_orbit(double tx, double ty, double tz, double yaw, double pitch, double dist, double zd);
+void cam_look_at(double x, double y, double z, double tx, double ty, double tz, double zd);
+
+double cam_x();
+double cam_y();
+double cam_z();
+double cam_yaw();
+double cam_pitch();
+double cam_zd();
+
+V3 cam_to_view(double x, double y, double z);
+// [sx, sy, vz]: canvas pixels and the view depth. A point behind the eye still lands
+// somewhere (its projected depth raised to 0.05): test cam_visible first.
+V3 cam_project(double x, double y, double z);
+bool cam_visible(double vz);
+double cam_scale_at(double vz);  // pixels per world unit at that depth
+
+V3 cam_right();
+V3 cam_forward();
+V3 cam_up();  // screen up: -y at rest
+
+// The ray from the pivot (not the eye) parallel to the sight line through a pixel.
+Ray cam_ray(double sx, double sy);
+// Where the ray meets the plane y = h; nothing when it runs parallel or the plane
+// lies behind its origin.
+std::optional<V3> cam_ray_plane_y(const Ray& ray, double h);
+
+// This target has no native 3-D path: nothing to hand over.
+double cam_apply_native();
+
+}  // namespace rt
