@@ -153,3 +153,17 @@ TEST_F(UdpTest, TcpPayloadEndsAtTheIpLength) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UdpTest, OnePassTakesSixtyFourFrames) {
+    up();
+    for (int i = 0; i < 70; i++) deliver(udp_frame(kPeerIp, 1, 9, Bytes{1}));
+    eth_poll();
+    uint8_t buf[kFrameMax];
+    int left = 0;
+    while (eth_rx_next(buf) >= 0) left++;
+    EXPECT_EQ(left, 6);
+}
+
+}  // namespace
