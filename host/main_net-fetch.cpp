@@ -1,6 +1,6 @@
 // net-fetch IP PORT PATH OUT: leases an address on the wired port (VESK_TAP), sends
 // GET PATH over one TCP connection and writes the bytes received until the server
-// closes to OUT. Prints "complete" when the server's FIN arrived in order (the stream
+// closes to OUT. Prints "complete: N bytes in T us" (connect to close) when the server's FIN arrived in order (the stream
 // is whole), "failed" otherwise; with --connects N instead, opens and closes N
 // connections and prints each set-up time in microseconds.
 #include <cstdio>
@@ -32,15 +32,21 @@ int main(int argc, char** argv) {
             uint64_t t0 = uptime_us();
             net::TcpConnect c = net::tcp_connect(*ip, port, 5000000);
             uint64_t t1 = uptime_us();
-            if (!c.ok) {
+            if (c.ok) {
+                printf("%llu\n", static_cast<unsigned long long>(t1 - t0));
+            } else {
                 printf("failed: connect %d\n", i);
-                return 1;
             }
-            printf("%llu\n", static_cast<unsigned long long>(t1 - t0));
             net::tcp_close(c.slot);
+            // The next local port comes from the millisecond clock: let it move on, or
+            // the server would still hold the closed connection under the same ports.
+            uint64_t until = uptime_us() + 2000;
+            while (uptime_us() < until) {
+            }
         }
         return 0;
     }
+    uint64_t t0 = uptime_us();
     net::TcpConnect c = net::tcp_connect(*ip, port, 5000000);
     if (!c.ok) {
         printf("failed: connect\n");
@@ -60,7 +66,7 @@ int main(int argc, char** argv) {
     const net::TcpSlot& s = net::tcp_slot(c.slot);
     bool whole = s.peer_finished;
     if (whole) {
-        printf("complete\n");
+        printf("complete: %zu bytes in %llu us\n", total, static_cast<unsigned long long>(uptime_us() - t0));
     } else {
         printf("failed after %zu bytes (state %d, %d stored)\n", total, static_cast<int>(s.state),
                net::tcp_ooo_count(c.slot));

@@ -15,7 +15,7 @@ void eth_dispatch(const uint8_t* f, size_t n) {
         arp_handle(f, n);
         return;
     }
-    if (f[13] != 0x00) return;
+    if (f[13] != 0x00 || n < 42) return;
     size_t h = size_t{f[14] & 0x0Fu} * 4;
     UdpInbox& in = udp_inbox();
     if (n >= 42 && f[23] == 17 && in.bound_port != 0) {

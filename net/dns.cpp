@@ -124,7 +124,7 @@ std::optional<Ipv4> resolve_host(std::string_view name) {
         uint8_t reply[512];
         size_t reply_length = 0;
         bool got = take_frames(1500000, [&](const uint8_t* f, size_t n) {
-            size_t u = 14 + size_t{f[14] & 0x0Fu} * 4;
+            size_t u = n >= 42 ? 14 + size_t{f[14] & 0x0Fu} * 4 : n;
             bool candidate = n >= 42 && get16(f + 12) == 0x0800 && f[23] == 17 && u + 8 <= n &&
                              get16(f + u + 2) == port;
             if (!candidate) {

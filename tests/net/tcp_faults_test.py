@@ -17,7 +17,7 @@ with netns.Network() as net:
     for seed in range(1, 13):
         out = net.run("net-fetch", ["10.77.0.1", "8080", "/blob.bin", "got.bin"], faults=seed)
         verdict = out.stdout.decode().strip().split("\n")[-1]
-        if verdict != "complete":
+        if not verdict.startswith("complete"):
             assert verdict.startswith("failed"), (seed, out.stdout.decode())
             continue
         got = open(os.path.join(net.dir, "got.bin"), "rb").read()
