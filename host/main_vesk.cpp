@@ -1,18 +1,20 @@
-// `vesk`: the Vesk language on the host. `vesk run FILE [ARGS...]` enters the file's
-// folder into the file table of the image and goes through the same runner as the
-// system's shell; `vesk eval SOURCE` and `vesk demo` run source text directly.
+// `vesk`: the Vesk language on the host. `vesk run FILE [ARGS...]` lets the file layer
+// read the file's folder from the real file system and goes through the same runner as
+// the system's shell; `vesk eval SOURCE` and `vesk demo` run source text directly.
 // A program's window shows in an SDL2 window when a display is available.
-#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "host/host_board.h"
+#include "host/host_folder_card.h"
 #include "kernel/kernel_init.h"
 #include "lang/loader.h"
 #include "lang/runner.h"
@@ -21,39 +23,29 @@
 
 namespace {
 
-// How much of the folder around a program is entered: sources and the data files a
-// program reads are small, and a program started from a big folder must not load it all.
-constexpr int kMaxDepth = 8;
-constexpr uint64_t kMaxFileBytes = 4u << 20;
-constexpr uint64_t kMaxTotalBytes = 64u << 20;
-
-// Enters the regular files below the folder (hidden entries skipped) under their paths
-// relative to where vesk was started, within the bounds above and the table's limit.
-void enter_folder(const std::string& host_dir, const std::string& table_dir, int depth,
-                  uint64_t& total) {
-    if (depth > kMaxDepth) return;
-    DIR* d = opendir(host_dir.empty() ? "." : host_dir.c_str());
-    if (!d) return;
-    while (dirent* e = readdir(d)) {
-        std::string name = e->d_name;
-        if (name.empty() || name[0] == '.') continue;
-        std::string host_path = host_dir.empty() ? name : host_dir + "/" + name;
-        std::string table_path = table_dir.empty() ? name : table_dir + "/" + name;
-        struct stat st;
-        if (stat(host_path.c_str(), &st) != 0) continue;
-        if (S_ISDIR(st.st_mode)) {
-            enter_folder(host_path, table_path, depth + 1, total);
-        } else if (S_ISREG(st.st_mode) && embedded_count() < kEmbeddedFileLimit &&
-                   static_cast<uint64_t>(st.st_size) <= kMaxFileBytes &&
-                   total + st.st_size <= kMaxTotalBytes) {
-            std::ifstream in(host_path, std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-            total += bytes.size();
-            embedded_add_owned(table_path, std::move(bytes));
-        }
-    }
-    closedir(d);
+// Lets the file layer see the folder around the program (a project folder itself) on
+// demand. Card paths are the shell's paths normalised: the base is the host folder
+// from which they resolve, so "../x.vesk" and "/tmp/a/x.vesk" both name the program.
+void open_program_folder(const std::string& typed) {
+    char cwd[PATH_MAX];
+    std::string here = getcwd(cwd, sizeof cwd) ? cwd : "/";
+    std::string host = "/" + split_path(typed[0] == '/' ? typed : here + "/" + typed);
+    std::string card = split_path(typed);
+    struct stat st;
+    bool is_dir = stat(typed.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    auto parent = [](const std::string& p) {
+        size_t slash = p.rfind('/');
+        return slash == std::string::npos ? std::string() : p.substr(0, slash);
+    };
+    std::string folder = is_dir ? host : parent(host);
+    if (folder.empty()) folder = "/";
+    std::string card_folder = is_dir ? card : parent(card);
+    std::string base = folder;
+    if (!card_folder.empty() && base.size() > card_folder.size() &&
+        base.compare(base.size() - card_folder.size(), card_folder.size(), card_folder) == 0)
+        base.resize(base.size() - card_folder.size() - 1);
+    if (base.empty()) base = "/";
+    host_folder_card_install(base, folder);
 }
 
 int report(const std::optional<std::string>& error) {
@@ -126,23 +118,12 @@ namespace {
 int run_command(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "run" && argc >= 3) {
-        // A project folder is entered itself, a file with the folder around it.
-        std::string path = normalize_path("", argv[2]);
-        struct stat st;
-        bool is_dir = stat(argv[2], &st) == 0 && S_ISDIR(st.st_mode);
-        size_t slash = path.rfind('/');
-        std::string folder = is_dir                          ? path
-                             : slash == std::string::npos ? ""
-                                                          : path.substr(0, slash);
-        uint64_t total = 0;
-        enter_folder((argv[2][0] == '/' ? "/" : "") + folder, folder, 0, total);
+        open_program_folder(argv[2]);
         std::vector<std::string> args(argv + 3, argv + argc);
-        // The path goes to the runner as written unless the table needs it normalized,
-        // so that its messages show what the user typed.
-        std::string_view as_typed = argv[2];
-        while (as_typed.substr(0, 2) == "./") as_typed.remove_prefix(2);
-        while (!as_typed.empty() && as_typed.back() == '/') as_typed.remove_suffix(1);
-        return report(run_path(as_typed == path ? argv[2] : path, args));
+        // The path goes to the runner as typed, so that its messages show it.
+        int status = report(run_path(argv[2], args));
+        host_folder_card_remove();
+        return status;
     }
     if (cmd == "eval" && argc == 3) return report(run_source(argv[2]));
     if (cmd == "demo" && argc == 2) return report(run_source(demo_source()));

@@ -1,7 +1,7 @@
 #include "lang/loader.h"
 
 #include "lang/parser.h"
-#include "runtime/embedded_files.h"
+#include "runtime/files.h"
 #include "runtime/unicode.h"
 
 namespace {
@@ -77,7 +77,7 @@ std::string normalize_path(std::string_view base, std::string_view relative) {
 
 std::optional<std::string> read_source(std::string_view path) {
     while (path.substr(0, 2) == "./") path.remove_prefix(2);
-    auto bytes = embedded_lookup(path);
+    auto bytes = read_file(path);
     if (!bytes) return std::nullopt;
     std::string text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (!utf8_valid(text)) return std::nullopt;

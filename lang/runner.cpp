@@ -3,18 +3,16 @@
 #include "lang/compile.h"
 #include "lang/interp.h"
 #include "lang/loader.h"
-#include "runtime/embedded_files.h"
+#include "runtime/files.h"
 #include "runtime/paths.h"
 #include "runtime/run_context.h"
 #include "runtime/unicode.h"
 
 namespace {
 
-bool is_file(const std::string& path) {
-    std::string_view p = path;
-    while (p.substr(0, 2) == "./") p.remove_prefix(2);
-    return embedded_lookup(p).has_value();
-}
+// Programs are found and read through the file layer (the card, the image's table, or
+// on the host the folder around the program).
+bool is_file(const std::string& path) { return file_exists(path) && !fs_is_dir(path); }
 
 // The value of an `entry = "file"` line of a project file, if the line is one.
 std::optional<std::string_view> entry_line_value(std::string_view line) {
