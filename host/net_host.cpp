@@ -19,6 +19,7 @@
 #include "board/nic.h"
 #include "board/random.h"
 #include "host/host_board.h"
+#include "host/tls_test_ca.h"
 #include "kernel/console.h"
 
 namespace {
@@ -143,6 +144,7 @@ void board_yield() {
 
 bool board_nic_start() {
     if (const char* faults = getenv("VESK_NIC_FAULTS")) seed_filters(faults);
+    host_tls_test_ca();
     if (nic.use_queues) return true;
     const char* name = getenv("VESK_TAP");
     if (!name || !*name) {

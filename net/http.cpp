@@ -65,12 +65,14 @@ std::optional<UrlParts> split_url(std::string_view url) {
     return u;
 }
 
-std::string build_request(std::string_view method, std::string_view host, std::string_view path,
-                          std::string_view content_type, std::string_view body) {
+}  // namespace
+
+std::string http_build_request(std::string_view method, std::string_view host, std::string_view path,
+                               std::string_view content_type, std::string_view body, bool tls) {
     std::string r;
-    r.append(method).append(" ").append(path).append(" HTTP/1.0\r\n");
+    r.append(method).append(" ").append(path).append(tls ? " HTTP/1.1\r\n" : " HTTP/1.0\r\n");
     r.append("Host: ").append(host).append("\r\n");
-    r.append("User-Agent: VeskOS\r\nConnection: close\r\n");
+    r.append(tls ? "Connection: close\r\nUser-Agent: VeskOS\r\n" : "User-Agent: VeskOS\r\nConnection: close\r\n");
     if (!body.empty()) {
         r.append("Content-Type: ").append(content_type).append("\r\n");
         r.append("Content-Length: ").append(std::to_string(body.size())).append("\r\n");
@@ -78,6 +80,8 @@ std::string build_request(std::string_view method, std::string_view host, std::s
     r.append("\r\n").append(body);
     return r;
 }
+
+namespace {
 
 // The plain road: the number of answer bytes (0 when nothing usable came).
 size_t plain_request(const UrlParts& u, std::string_view method, std::string_view content_type,
@@ -87,7 +91,7 @@ size_t plain_request(const UrlParts& u, std::string_view method, std::string_vie
     if (!address) return 0;
     TcpConnect c = tcp_connect(*address, u.port, 5000000);
     if (!c.ok) return 0;
-    std::string request = build_request(method, u.host, u.path, content_type, body);
+    std::string request = http_build_request(method, u.host, u.path, content_type, body, false);
     size_t n = 0;
     if (tcp_write(c.slot, reinterpret_cast<const uint8_t*>(request.data()), request.size())) {
         uint8_t* answer = http_answer_buffer();
@@ -107,9 +111,13 @@ size_t tls_request(const UrlParts& u, std::string_view method, std::string_view 
         HttpsOutcome o = https_request(u.host, u.port, method, u.path, content_type, body);
         if (o.ok) return o.length;
         if (o.error.empty()) return 0;
+        // Once request bytes went out a second attempt could repeat the request (a POST
+        // twice): only a failure before that is retried.
+        bool again = attempt == 0 && !o.sent;
         console_write("[http] ");
         console_write(o.error.data(), o.error.size());
-        console_write(attempt == 0 ? " (retrying)\n" : "\n");
+        console_write(again ? " (retrying)\n" : "\n");
+        if (!again) return 0;
     }
     return 0;
 }

@@ -27,6 +27,10 @@ std::string url_decode(std::string_view text);
 // The raw answer of the request in progress (256 KiB, shared with the TLS road).
 constexpr size_t kHttpAnswerMax = 262144;
 uint8_t* http_answer_buffer();
+// The request's bytes: HTTP/1.0 on the plain road; HTTP/1.1 over TLS, where the
+// Connection line comes before the User-Agent line.
+std::string http_build_request(std::string_view method, std::string_view host, std::string_view path,
+                               std::string_view content_type, std::string_view body, bool tls);
 // Status and body of a raw answer of n bytes.
 HttpResult http_parse_answer(const uint8_t* answer, size_t n);
 // Bytes as text, each ill-formed UTF-8 sequence (maximal subpart) made one U+FFFD.

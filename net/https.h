@@ -13,6 +13,7 @@ struct HttpsOutcome {
     bool ok;
     size_t length;
     std::string error;
+    bool sent = false;  // request bytes reached the connection: no second attempt
 };
 HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_view method, std::string_view path,
                            std::string_view content_type, std::string_view body);

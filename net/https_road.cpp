@@ -1,11 +1,34 @@
-// Until the TLS client is in, https addresses get no answer (status 0).
+// The TLS road of http_request: handshake, the request in protected records, the answer
+// into the shared answer buffer. The connection stays open until the next TLS request.
+#include "crypto/wipe.h"
+#include "kernel/console.h"
+#include "net/http.h"
 #include "net/https.h"
+#include "net/tls.h"
 
 namespace net {
 
-HttpsOutcome https_request(std::string_view, uint16_t, std::string_view, std::string_view, std::string_view,
-                           std::string_view) {
-    return {false, 0, {}};
+namespace {
+void console_log(void*, std::string_view text) { console_write(text.data(), text.size()); }
+}  // namespace
+
+HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_view method, std::string_view path,
+                           std::string_view content_type, std::string_view body) {
+    TlsHandshakeResult hs = tls13_request(host, port, nullptr, console_log);
+    if (!hs.error.empty()) return {false, 0, hs.error};
+    std::string request = http_build_request(method, host, path, content_type, body, true);
+    size_t sent = tls_send_app_data(hs.session, reinterpret_cast<const uint8_t*>(request.data()), request.size());
+    HttpsOutcome out{false, 0, {}, sent > 0};
+    if (sent < request.size()) {
+        out.error = "write request failed";
+    } else {
+        TlsReadResult r = tls_read_app_data(hs.session, http_answer_buffer(), kHttpAnswerMax);
+        out.ok = r.error.empty();
+        out.length = out.ok ? r.written : 0;
+        out.error = r.error;
+    }
+    crypto::wipe(&hs.session, sizeof hs.session);
+    return out;
 }
 
 }  // namespace net

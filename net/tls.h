@@ -20,8 +20,9 @@ struct TlsHandshakeResult {
 // the server, checking its certificate chain for `host`.
 TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log_ctx, TlsLog log);
 
-// Sends bytes as protected application-data records, each in its own segment.
-bool tls_send_app_data(TlsSession& session, const uint8_t* data, size_t len);
+// Sends bytes as protected application-data records of at most 1,378 bytes, each in its
+// own segment; the count of bytes that went out (all of them unless a send failed).
+size_t tls_send_app_data(TlsSession& session, const uint8_t* data, size_t len);
 
 // One diagnostic line: "tls: " tag " rtype=" a " rlen=" b " rxlen=" c " pos=" d.
 void tls_diag_line(void* log_ctx, TlsLog log, std::string_view tag, uint64_t a, uint64_t b, uint64_t c,

@@ -370,7 +370,7 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
     TlsBuffers& b = tls_buffers();
 
     uint32_t address = 0;
-    if (!t || !t->resolve(host, address)) return {result.session, "could not resolve host"};
+    if (!t->resolve(host, address)) return {result.session, "could not resolve host"};
     if (!t->connect(address, port)) return {result.session, "connect failed"};
     for (int i = 0; i < 8; i++) {
         uint32_t w;
@@ -428,17 +428,16 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
     return result;
 }
 
-bool tls_send_app_data(TlsSession& session, const uint8_t* data, size_t len) {
+size_t tls_send_app_data(TlsSession& session, const uint8_t* data, size_t len) {
     const TlsTransport* t = tls_transport();
-    if (!t) return false;
     size_t off = 0;
-    do {
+    while (off < len) {
         size_t k = len - off < kTlsRequestPiece ? len - off : kTlsRequestPiece;
         size_t n = tls_record_seal(session.client_keys, 23, data + off, k);
-        if (!t->send(tls_buffers().tx, n)) return false;
+        if (!t->send(tls_buffers().tx, n)) break;
         off += k;
-    } while (off < len);
-    return true;
+    }
+    return off;
 }
 
 }  // namespace net

@@ -88,7 +88,7 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap) {
                 s.read_pos = 0;
             }
             if (s.fill == kTlsRxSize) return {written, "record too large"};
-            size_t n = t ? t->recv(b.rx + s.fill, kTlsRxSize - s.fill, kReadWaitUs) : 0;
+            size_t n = t->recv(b.rx + s.fill, kTlsRxSize - s.fill, kReadWaitUs);
             if (n == 0) {
                 // Quiet between records is the end of the answer; inside one it is a cut.
                 if (avail == 0) return {written, ""};

@@ -18,8 +18,9 @@ struct TlsTransport {
     size_t (*recv)(uint8_t* buf, size_t cap, uint64_t timeout_us);
 };
 
-// nullptr: no network (every handshake fails with "could not resolve host").
+// The wired port's TCP unless a test put its own in; nullptr goes back to TCP.
 void tls_set_transport(const TlsTransport* transport);
 const TlsTransport* tls_transport();
+const TlsTransport& tls_tcp_transport();
 
 }  // namespace net
