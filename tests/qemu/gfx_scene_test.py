@@ -1,6 +1,7 @@
 """The image draws the test scene of every primitive; its pixels must equal the host's
 rendering of the same scene: the hash of a fixed canvas, the hash of the window canvas,
-and (with a framebuffer) the QEMU screen dump, pixel for pixel."""
+and the QEMU screen dump, pixel for pixel. An image without a framebuffer fails: the
+pixels on the screen are the point of the test."""
 import os
 import re
 import struct
@@ -37,24 +38,22 @@ with Qemu() as q:
     raw = os.path.join(tempfile.mkdtemp(prefix="vesk-gfx-"), "scene.raw")
     assert int(m.group(3), 16) == host_scene(w, h, raw), f"{w}x{h} window canvas differs from the host"
     passed += 1
-    if "gfx framebuffer none" in out:
-        print("no framebuffer in the image: screen dump comparison skipped")
-    else:
-        sw, sh, pixel = q.screendump()
-        mx, my = (sw - w) // 2, (sh - h) // 2
-        words = struct.unpack(f"<{w * h}I", open(raw, "rb").read())
-        bad = []
-        for y in range(sh):
-            for x in range(sw):
-                inside = mx <= x < mx + w and my <= y < my + h
-                v = words[(y - my) * w + (x - mx)] if inside else 0
-                want = ((v >> 16) & 255, (v >> 8) & 255, v & 255)
-                if pixel(x, y) != want:
-                    bad.append((x, y, pixel(x, y), want))
-                    if len(bad) > 5:
-                        break
-            if len(bad) > 5:
-                break
-        assert not bad, f"screen differs from the host rendering: {bad}"
-        passed += 1
+    assert "gfx framebuffer none" not in out, "the image found no framebuffer: no screen to compare"
+    sw, sh, pixel = q.screendump()
+    mx, my = (sw - w) // 2, (sh - h) // 2
+    words = struct.unpack(f"<{w * h}I", open(raw, "rb").read())
+    bad = []
+    for y in range(sh):
+        for x in range(sw):
+            inside = mx <= x < mx + w and my <= y < my + h
+            v = words[(y - my) * w + (x - mx)] if inside else 0
+            want = ((v >> 16) & 255, (v >> 8) & 255, v & 255)
+            if pixel(x, y) != want:
+                bad.append((x, y, pixel(x, y), want))
+                if len(bad) > 5:
+                    break
+        if len(bad) > 5:
+            break
+    assert not bad, f"screen differs from the host rendering: {bad}"
+    passed += 1
 print(f"{passed} passed, 0 failed")
