@@ -5,7 +5,7 @@
 
 #include "gfx/picture.h"
 #include "gfx/svg.h"
-#include "tests/media/picture_fixtures.h"
+#include "tests/gfx/picture_fixtures.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "gfx/picture.h"
 #include "runtime/embedded_files.h"
-#include "tests/media/picture_fixtures.h"
+#include "tests/gfx/picture_fixtures.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ TEST(PictureChoice, ByNameThenSignature) {
     EXPECT_TRUE(decode_picture("x", svg_bytes("hello")).failed);
 }
 
-struct Canvas : ::testing::Test {
+struct PictureCanvas : ::testing::Test {
     WindowCanvas canvas;
     void SetUp() override {
         canvas.exists = true;
@@ -136,7 +136,7 @@ struct Canvas : ::testing::Test {
     uint32_t px(int x, int y) { return pixel_at(canvas.surface, x, y); }
 };
 
-TEST_F(Canvas, FittedNearestNeighbourIgnoresClip) {
+TEST_F(PictureCanvas, FittedNearestNeighbourIgnoresClip) {
     // 4x2 picture: left half red, right half blue.
     Picture p;
     ASSERT_TRUE(picture_allocate(p, 4, 2));
@@ -164,7 +164,7 @@ TEST_F(Canvas, FittedNearestNeighbourIgnoresClip) {
         for (int x = 0; x < 40; x++) ASSERT_EQ(px(x, y), 0u);
 }
 
-TEST_F(Canvas, PxImageCachesByPathText) {
+TEST_F(PictureCanvas, PxImageCachesByPathText) {
     std::vector<std::vector<uint32_t>> rows(200, std::vector<uint32_t>(200, 0x00FF00));
     embedded_add_owned("pics/green.bmp", make_bmp(rows, 200));
     EXPECT_TRUE(px_image(canvas, "pics/green.bmp", 0, 0, 100, 50));  // drawn 50x50 at x 25
