@@ -66,6 +66,15 @@ inline constexpr double kind_knot = 0xC77DBB;
 inline constexpr double kind_fallback = 0x7D8BA3;
 inline constexpr double kind_fallback_mix = 0xC9D3E0;
 
+// The 3-D view: ground grid lines, its two axis lines, the axes gizmo of empty nodes.
+inline constexpr double grid_major = 0x4A5366;
+inline constexpr double grid_minor = 0x323845;
+inline constexpr double grid_axis_x = 0xC8504B;
+inline constexpr double grid_axis_z = 0x4B7BD0;
+inline constexpr double gizmo_x = 0xE5534B;
+inline constexpr double gizmo_y = 0x6CC24A;
+inline constexpr double gizmo_z = 0x4D8FEA;
+
 // The palette of c_pal.
 inline constexpr double palette[7] = {0xE5383B, 0xF77F00, 0xD19B00, 0x2A9D49,
                                       0x1F6FD6, 0x4B3FC4, 0x9B3FC9};

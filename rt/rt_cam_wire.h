@@ -1,0 +1,78 @@
+#pragma once
+// The software wireframe renderer: node placement of local points, and near-clipped
+// 3-D lines, dots, labels, wire shapes, the ground grid and the axes gizmo, drawn
+// through the camera of rt/rt_cam.h. Every wire line goes one way (sw_seg): both ends
+// to view space, an end nearer than 0.08 in front of the eye slid along the segment to
+// that depth (both ends nearer: nothing), both ends projected, the line dropped when
+// both ends lie more than 2000 pixels beyond the same side of the viewport, else one
+// px_line with the first end first. Colours and alphas reach px_line unchanged.
+#include <string_view>
+
+#include "rt/rt_cam.h"
+#include "runtime/value.h"
+
+namespace rt {
+
+// ---- Placement ------------------------------------------------------------------------
+// Turns about x, then y, then z (radians).
+V3 r3_rot(double x, double y, double z, double rx, double ry, double rz);
+// The local point scaled, turned and moved to the position.
+V3 r3_local(double lx, double ly, double lz, double px, double py, double pz, double sx, double sy,
+            double sz, double rx, double ry, double rz);
+
+// A node transform: position, scale per local axis, rotation (radians, about x, y, z).
+struct Xform {
+    double px, py, pz, sx, sy, sz, rx, ry, rz;
+};
+// A transform with its cosines and sines worked out once: place() gives exactly what
+// r3_local gives, for shapes that place many points.
+class Placement {
+public:
+    explicit Placement(const Xform& t);
+    V3 place(double lx, double ly, double lz) const;
+
+private:
+    Xform t_;
+    double cx_, sx_, cy_, sy_, cz_, sz_;
+};
+
+// ---- Lines, dots, labels ------------------------------------------------------------------
+double sw_line(double x1, double y1, double z1, double x2, double y2, double z2, double colour,
+               double alpha);
+double sw_seg(const V3& a, const V3& b, double colour, double alpha);
+// Point lists; a missing or non-number item reads as 0 through the number coercion.
+double sw_seg(const Value& a, const Value& b, double colour, double alpha);
+// The same line with the camera already read, for callers that draw many.
+void sw_seg(const CamView& cam, const V3& a, const V3& b, double colour, double alpha);
+// A full-strength dot of radius r pixels, when the point is in front of the eye.
+double sw_point(double x, double y, double z, double r, double colour);
+// The text in the interface font, starting 6 pixels right of the point and centred
+// on it vertically, when the point is in front of the eye.
+double sw_label(double x, double y, double z, double size, double colour, std::string_view text);
+double sw_label(double x, double y, double z, double size, double colour, const Value& text);
+
+// ---- Wire shapes: unit shapes (-1 to 1 on each local axis) placed by a transform ----------
+double sw_box(const Xform& t, double colour, double alpha);
+// The polyline through ring points k = 0, 1, ... while k <= count, at the angle
+// k / count of the turn: axis 1 lies in the horizontal x-z plane at y = offset, axis 0
+// in the y-z plane at x = offset, any other axis in the x-y plane at z = offset.
+void sw_ring(const Xform& t, double axis, double offset, double radius, double count, double colour,
+             double alpha);
+void sw_sphere(const Xform& t, double colour, double alpha);
+void sw_cylinder(const Xform& t, double colour, double alpha);
+void sw_cone(const Xform& t, double colour, double alpha);
+void sw_capsule(const Xform& t, double colour, double alpha);
+void sw_torus(const Xform& t, double colour, double alpha);
+// A horizontal rectangle of half-sizes hx and hz, turned by the yaw, with its diagonals.
+double sw_plane(double px, double py, double pz, double hx, double hz, double yaw, double colour,
+                double alpha);
+
+// ---- Ground grid and axes gizmo ---------------------------------------------------------
+// A lattice on the plane y = height from -n to n each way, every fifth line major, the
+// two axis lines last. Draws nothing unless the step is finite, above 0 and at most
+// 10,000 lines fit across.
+double sw_grid(double n, double step, double height, double major, double minor);
+// Three lines of the given length from the point: along +x, up (-y) and along +z.
+double sw_axes(double x, double y, double z, double size);
+
+}  // namespace rt
