@@ -6,6 +6,7 @@
 
 #include "net/tls.h"
 #include "crypto/chacha20_poly1305.h"
+#include "net/http.h"
 #include "net/tls_keys.h"
 #include "tests/net/tls_fixture.h"
 
@@ -84,7 +85,11 @@ bool replay_connect(uint32_t, uint16_t) {
     g_replay_pos = 0;
     return true;
 }
-bool replay_send(const uint8_t*, size_t n) { return n <= 1400; }
+int g_hellos = 0;  // ClientHellos seen: one per attempt
+bool replay_send(const uint8_t* p, size_t n) {
+    if (n > 0 && p[0] == 0x16) g_hellos++;
+    return n <= 1400;
+}
 size_t replay_recv(uint8_t* p, size_t cap, uint64_t) {
     size_t n = std::min({cap, size_t(700), g_replay.size() - g_replay_pos});
     memcpy(p, g_replay.data() + g_replay_pos, n);
@@ -307,4 +312,50 @@ TEST_F(TlsReplay, EncryptedRecordBeforeTheServerHelloIsRefused) {
     append(g_replay, server_bytes(g_rec.flight));
     pinned_counter() = 0;
     EXPECT_EQ(net::tls13_request("tls.test", 443, nullptr, nullptr).error, "encrypted record before keys");
+}
+
+TEST_F(TlsReplay, HttpsRetriesOnlyBeforeTheRequestWentOut) {
+    struct Case {
+        const char* name;
+        bool break_finished;
+        std::vector<uint8_t> after;
+        int hellos;
+        const char* lines;
+        uint16_t status;
+    } cases[] = {
+        // The retry draws fresh randomness, so the recorded flight no longer fits its keys.
+        {"handshake fails: one retry", true, {}, 2,
+         "[http] server Finished does not match (retrying)\n[http] decrypt failed (bad keys?)\n", 0},
+        {"answer tampered after the POST went out: no second POST", false,
+         [] {
+             auto a = app_record(23, "HTTP/1.1 200 OK\r\n\r\npart");
+             auto b = app_record(23, "rest", 1);
+             b[7] ^= 4;
+             append(a, b);
+             return a;
+         }(),
+         1, "[http] decrypt failed (bad record)\n", 0},
+        {"answer whole", false, app_record(23, "HTTP/1.1 201 Created\r\n\r\ndone"), 1, "", 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Flight f = g_rec.flight;
+        if (c.break_finished) find(f, 20).body[0] ^= 1;
+        f.after = c.after;
+        g_replay = server_bytes(f);
+        g_hellos = 0;
+        pinned_counter() = 0;
+        ::testing::internal::CaptureStdout();
+        net::HttpResult r = net::http_request("POST", "https://tls.test/jobs", "application/json", "{}");
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(g_hellos, c.hellos);
+        EXPECT_EQ(r.status, c.status);
+        std::string http_lines;
+        for (size_t at = out.find("[http] "); at != std::string::npos; at = out.find("[http] ", at + 1))
+            http_lines += out.substr(at, out.find('\n', at) + 1 - at);
+        EXPECT_EQ(http_lines, c.lines);
+        if (c.status == 0) {
+            EXPECT_EQ(r.body, "");
+        }
+    }
 }
