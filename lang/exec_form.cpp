@@ -208,13 +208,16 @@ struct Builder {
         out.params = static_cast<uint32_t>(f.param_count);
         count_uses();
         fold_constant_temps();
-        bool bounded = in.steps_left != UINT64_MAX || in.heap_limit != 0;
+        // A step limit is checked after every instruction; a heap budget at every block
+        // start (loop heads and calls), which a refused allocation reaches soon enough.
+        bool bounded = in.steps_left != UINT64_MAX;
+        bool block_checks = bounded || in.heap_budget;
         std::vector<uint32_t> block_pc(f.blocks.size());
         std::vector<size_t> patches;  // jumps whose d and e are still block numbers
         for (size_t bi = 0; bi < f.blocks.size(); bi++) {
             const IrBlock& b = f.blocks[bi];
             block_pc[bi] = static_cast<uint32_t>(out.code.size());
-            if (bounded) out.code.push_back({ExecOp::Check});
+            if (block_checks) out.code.push_back({ExecOp::Check});
             for (size_t k = 0; k < b.instrs.size(); k++) {
                 const IrInstr& i = b.instrs[k];
                 if (i.opcode == Opcode::Move && !is_register(i.a) && is_temp(i.dest) &&

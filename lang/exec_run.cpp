@@ -3,10 +3,10 @@
 // words that name an object.
 #include <cmath>
 
-#include "kernel/heap.h"
 #include "lang/interp_ops.h"
 #include "runtime/builtins.h"
 #include "runtime/rt_table.h"
+#include "runtime/run_context.h"
 #include "runtime/state_store.h"
 
 namespace {
@@ -79,9 +79,7 @@ struct Args {
 
 bool check_bounds(Interpreter& in) {
     if (in.steps_left-- == 0) interp_set_error(in, "step limit reached");
-    if (in.heap_limit != 0 && heap_bytes_in_use() > in.heap_limit) {
-        interp_set_error(in, "memory limit reached");
-    }
+    if (in.heap_budget && run_context().out_of_memory) interp_set_error(in, "out of memory");
     return !in.pending_error;
 }
 

@@ -1,5 +1,7 @@
 #include "lang/runner.h"
 
+#include <algorithm>
+
 #include "lang/compile.h"
 #include "lang/interp.h"
 #include "lang/loader.h"
@@ -68,11 +70,13 @@ void run_main(const RunRequest& rq) {
     RunContext run;
     if (!rq.folder.empty()) run.folder = split_path(rq.folder);
     run.args = rq.args;
+    // The budget keeps a runaway program from taking the memory the system runs on.
+    run.heap_limit = rq.heap_limit != 0 ? std::min(rq.heap_limit, run_heap_limit()) : run_heap_limit();
     {
         RunContextScope scope(run);
         Interpreter in;
         if (rq.step_limit != 0) in.steps_left = rq.step_limit;
-        in.heap_limit = rq.heap_limit;
+        in.heap_budget = true;
         in.builtin_allowed = rq.builtin_allowed;
         in.walk_ir = rq.walk_ir;
         interp_start(in, *rq.program);

@@ -14,7 +14,8 @@ struct RunRequest {
     std::vector<std::string> args;
     const IrProgram* program = nullptr;
     std::optional<std::string>* error = nullptr;
-    // Bounds for runs of untrusted source (see Interpreter); none by default.
+    // Bounds for runs of untrusted source (see Interpreter): no step limit by default;
+    // the heap limit (kernel-heap bytes in use) is never above run_heap_limit().
     uint64_t step_limit = 0;
     uint64_t heap_limit = 0;
     bool (*builtin_allowed)(std::string_view) = nullptr;

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "kernel/frames.h"
+#include "kernel/heap.h"
+
 namespace {
 
 RunContext*& current_context() {
@@ -29,4 +32,11 @@ RunContextScope::RunContextScope(RunContext& inner) : inner_(inner), outer_(run_
 RunContextScope::~RunContextScope() {
     carry(inner_, outer_);
     current_context() = &outer_;
+}
+
+uint64_t run_heap_limit() {
+    uint64_t free = frame_free_kib() * 1024;
+    uint64_t limit = heap_bytes_in_use() + (free - free / 4);
+    uint64_t outer = run_context().heap_limit;
+    return outer != 0 && outer < limit ? outer : limit;
 }

@@ -23,6 +23,11 @@ struct RunContext {
     uint8_t pointer_dot = 0;        // set by os_cursor "dot"
     std::optional<std::string> folder;  // current folder; none outside a program
     uint64_t depth = 0;                 // program runs in progress; Ctrl+Q needs one
+    // The heap budget: value allocations that would take the kernel heap's use past
+    // heap_limit are refused (0: none; the heap's own exhaustion then stops the system).
+    // A refusal sets out_of_memory and the run ends with that error.
+    uint64_t heap_limit = 0;
+    bool out_of_memory = false;
     // Typed input and the rand sequence belong to the whole boot: a nested run takes
     // them over where its caller stands and hands them back as it leaves them.
     InputState input;
@@ -31,6 +36,10 @@ struct RunContext {
 
 // The context of the code running now.
 RunContext& run_context();
+
+// The heap limit for a new run: what is in use now plus three quarters of the free
+// memory, so the system keeps the rest for itself; never above the caller's limit.
+uint64_t run_heap_limit();
 
 // Makes `inner` current for the scope's length, one level deeper than the current
 // context, carrying input and the random state in and back out.

@@ -19,12 +19,15 @@ StateEntry& state_entry(std::string_view key) {
 }
 
 // Makes the key's value a list only the store holds: an unshared list stays as it is;
-// a shared list is copied once; anything else becomes the empty list.
+// a shared list is copied once; anything else becomes the empty list. nullptr, the
+// entry unchanged, when the run's heap budget refuses the copy.
 ListCell* state_list(std::string_view key) {
     StateEntry& e = state_entry(key);
     if (!(e.value.is_list() && !e.shared && cell_of(e.value))) {
         std::span<const Value> items = list_items(e.value);
-        e.value = list_value_new(items.data(), items.size());
+        Value copy = list_value_new(items.data(), items.size());
+        if (!cell_of(copy)) return nullptr;
+        e.value = std::move(copy);
         e.shared = 0;
     }
     ListCell* cell = cell_of(e.value);
@@ -36,31 +39,36 @@ ListCell* state_list(std::string_view key) {
 }
 
 // Appends in place: list_append extends the vector the cell covers; the cell then
-// shows the new length, so the entry keeps its list value.
-void cell_push(ListCell* cell, const Value& list, const Value& v) {
+// shows the new length, so the entry keeps its list value. False when refused.
+bool cell_push(ListCell* cell, const Value& list, const Value& v) {
     Value grown = list_append(list, v);
-    cell->visible = cell_of(grown)->visible;
+    ListCell* g = cell_of(grown);
+    if (!g) return false;
+    cell->visible = g->visible;
+    return true;
 }
 
 void state_list_push(std::string_view key, const Value& v) {
     ListCell* cell = state_list(key);
-    cell_push(cell, state_lookup(key)->value, v);
+    if (cell) cell_push(cell, state_lookup(key)->value, v);
 }
 
 void state_list_set(std::string_view key, uint64_t index, const Value& v) {
     ListCell* cell = state_list(key);
+    if (!cell) return;
     const Value& list = state_lookup(key)->value;
     if (index < cell->visible) {
         cell->vector->items[index] = v;
         return;
     }
-    while (cell->visible < index) cell_push(cell, list, Value::number(0));
+    while (cell->visible < index)
+        if (!cell_push(cell, list, Value::number(0))) return;
     cell_push(cell, list, v);
 }
 
 void state_list_delete(std::string_view key, double index) {
     ListCell* cell = state_list(key);
-    if (!(index >= 0)) return;
+    if (!cell || !(index >= 0)) return;
     uint64_t slot = f64_to_int<uint64_t>(index);
     ListVec* vec = cell->vector;
     if (slot >= vec->length) return;

@@ -10,21 +10,29 @@
 
 namespace {
 
-// The vector with room for one more item (twice the capacity, at least 4).
-void vector_reserve_one(ListVec* vec) {
-    if (vec->length < vec->capacity) return;
+// The vector with room for one more item (twice the capacity, at least 4); false,
+// leaving it as it was, when the memory is refused.
+bool vector_reserve_one(ListVec* vec) {
+    if (vec->length < vec->capacity) return true;
     uint64_t cap = vec->capacity * 2 < 4 ? 4 : vec->capacity * 2;
+    if (cap > UINT64_MAX / sizeof(Value)) {
+        value_refused();
+        return false;
+    }
     auto* items = static_cast<Value*>(value_alloc(cap * sizeof(Value)));
+    if (!items) return false;
     // Items are words: moving them moves their references along.
     if (vec->length) memcpy(static_cast<void*>(items), vec->items, vec->length * sizeof(Value));
     heap_free(vec->items);
     vec->items = items;
     vec->capacity = cap;
+    return true;
 }
 
-// A new vector holding references to `count` items.
+// A new vector holding references to `count` items; nullptr when refused.
 ListVec* vector_copy(const Value* items, uint64_t count) {
     ListVec* vec = vector_new(count);
+    if (!vec) return nullptr;
     for (uint64_t i = 0; i < count; i++) new (&vec->items[i]) Value(items[i]);
     vec->length = count;
     return vec;
@@ -41,7 +49,7 @@ bool index_in_range(double index, uint64_t count, uint64_t& slot) {
 
 Value list_value_new(const Value* items, uint64_t count) {
     ListVec* vec = vector_copy(items, count);
-    return cell_value_new(vec, count);
+    return vec ? cell_value_new(vec, count) : Value::none();
 }
 
 std::span<const Value> list_items(const Value& v) {
@@ -54,8 +62,16 @@ Value list_append(const Value& list, const Value& v) {
     ListCell* cell = cell_of(list);
     if (!cell) return list_value_new(&v, 1);
     ListVec* vec = cell->vector;
-    if (cell->visible != vec->length) vec = vector_copy(vec->items, cell->visible);
-    vector_reserve_one(vec);
+    if (cell->visible != vec->length) {
+        vec = vector_copy(vec->items, cell->visible);
+        if (!vec) return Value::none();
+        if (!vector_reserve_one(vec)) {
+            vector_drop_unheld(vec);
+            return Value::none();
+        }
+    } else if (!vector_reserve_one(vec)) {
+        return Value::none();
+    }
     new (&vec->items[vec->length]) Value(v);
     vec->length++;
     return cell_value_new(vec, vec->length);
@@ -72,6 +88,7 @@ Value list_index_set(const Value& list, const Value& v, double index) {
     ListCell* cell = cell_of(list);
     if (!cell) return list_new();
     ListVec* vec = vector_copy(cell->vector->items, cell->visible);
+    if (!vec) return Value::none();
     uint64_t slot;
     if (index_in_range(index, vec->length, slot)) vec->items[slot] = v;
     return cell_value_new(vec, vec->length);

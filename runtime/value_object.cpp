@@ -7,6 +7,7 @@
 #include "kernel/console.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_init.h"
+#include "runtime/run_context.h"
 
 namespace {
 
@@ -47,15 +48,31 @@ void vector_release(ListVec* vec) {
 
 void* value_alloc(uint64_t bytes) {
     kernel_ensure_init();
-    void* p = heap_alloc(bytes);
-    if (!p) value_out_of_memory();
+    RunContext& run = run_context();
+    if (run.heap_limit == 0) {
+        void* p = heap_alloc(bytes);
+        if (!p) value_out_of_memory();
+        return p;
+    }
+    uint64_t in_use = heap_bytes_in_use();
+    void* p = nullptr;
+    if (!run.out_of_memory && in_use <= run.heap_limit && bytes <= run.heap_limit - in_use)
+        p = heap_alloc(bytes);
+    if (!p) run.out_of_memory = true;
     return p;
+}
+
+void value_refused() {
+    RunContext& run = run_context();
+    if (run.heap_limit == 0) value_out_of_memory();
+    run.out_of_memory = true;
 }
 
 void value_out_of_memory() { kernel_panic("out of memory (heap allocator exhausted)"); }
 
 void* object_new(uint64_t bytes, uint32_t flags) {
     auto* h = static_cast<Header*>(value_alloc(sizeof(Header) + bytes));
+    if (!h) return nullptr;
     h->refs = 1;
     h->flags = flags;
     return h + 1;
@@ -73,12 +90,26 @@ void object_released(uint64_t w) {
 }
 
 ListVec* vector_new(uint64_t capacity) {
+    if (capacity > UINT64_MAX / sizeof(Value)) {
+        value_refused();
+        return nullptr;
+    }
     auto* vec = static_cast<ListVec*>(object_new(sizeof(ListVec), 0));
+    if (!vec) return nullptr;
     vec->capacity = capacity;
     vec->items = capacity ? static_cast<Value*>(value_alloc(capacity * sizeof(Value))) : nullptr;
+    if (capacity && !vec->items) {
+        heap_free(header_of(vec));
+        return nullptr;
+    }
     vec->length = 0;
     header_of(vec)->refs = 0;  // owned by the cells that point to it
     return vec;
+}
+
+void vector_drop_unheld(ListVec* vec) {
+    vector_retain(vec);
+    vector_release(vec);
 }
 
 ListCell* cell_of(const Value& list) {
@@ -89,6 +120,10 @@ ListCell* cell_of(const Value& list) {
 Value cell_value_new(ListVec* vec, uint64_t visible) {
     if (visible > vec->length) kernel_panic("list cell longer than its vector");
     auto* cell = static_cast<ListCell*>(object_new(sizeof(ListCell), 0));
+    if (!cell) {
+        if (header_of(vec)->refs == 0) vector_drop_unheld(vec);
+        return Value::none();
+    }
     cell->vector = vec;
     cell->visible = visible;
     vector_retain(vec);

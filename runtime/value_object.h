@@ -18,18 +18,25 @@ struct ListCell {
 
 constexpr uint32_t kStringValidUtf8 = 1;  // string header flag, set once at creation
 
-// Object memory from the kernel heap (starting the kernel first if needed); a failed
-// allocation stops the system.
+// Object memory from the kernel heap (starting the kernel first if needed). A failed
+// allocation stops the system, except in a run with a heap budget: there it gives
+// nullptr and marks the run out of memory, and every caller below hands back none
+// (or leaves its list as it was) so the run ends cleanly with that error.
 void* value_alloc(uint64_t bytes);
+// A request too large to try: out of memory as above.
+void value_refused();
 // An object of `bytes` with its header (count 1, the given flags); the address returned
-// is the object's, as stored in a word's payload.
+// is the object's, as stored in a word's payload. nullptr as value_alloc.
 void* object_new(uint64_t bytes, uint32_t flags);
 inline uint32_t& object_flags(void* obj) { return reinterpret_cast<uint32_t*>(obj)[-1]; }
 inline uint32_t object_flags(const void* obj) { return reinterpret_cast<const uint32_t*>(obj)[-1]; }
 [[noreturn]] void value_out_of_memory();
 
-ListVec* vector_new(uint64_t capacity);
+ListVec* vector_new(uint64_t capacity);  // nullptr as value_alloc
 ListCell* cell_of(const Value& list);  // nullptr unless a list with a non-zero payload
-// A new cell over vec (adding a reference to vec) showing `visible` items.
+// A new cell over vec (adding a reference to vec) showing `visible` items; none, with
+// vec released when nothing else holds it, when the cell cannot be had.
 Value cell_value_new(ListVec* vec, uint64_t visible);
 inline void vector_retain(ListVec* vec) { reinterpret_cast<uint32_t*>(vec)[-2]++; }
+// Gives back a vector that no cell holds yet, with the references its items hold.
+void vector_drop_unheld(ListVec* vec);

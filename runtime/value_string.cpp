@@ -17,9 +17,14 @@ const uint8_t* string_obj(const Value& v) {
 uint32_t stored_length(const uint8_t* obj) { return get_le32(obj); }
 
 // A string object of `count` bytes; the caller fills the bytes after the length.
+// nullptr, leaving out none, when the memory is refused (see value_alloc).
 uint8_t* string_new(uint64_t count, bool valid_utf8, Value& out) {
-    if (count > UINT32_MAX) value_out_of_memory();
+    if (count > UINT32_MAX) {
+        value_refused();
+        return nullptr;
+    }
     auto* obj = static_cast<uint8_t*>(object_new(4 + count, valid_utf8 ? kStringValidUtf8 : 0));
+    if (!obj) return nullptr;
     for (int i = 0; i < 4; i++) obj[i] = static_cast<uint8_t>(count >> (8 * i));
     out = Value::adopt(value_word(TAG_STRING, reinterpret_cast<uintptr_t>(obj)));
     return obj;
@@ -31,7 +36,7 @@ Value make_string(const char* bytes, uint64_t count) {
     Value v;
     std::string_view text(bytes, count);
     uint8_t* obj = string_new(count, utf8_valid(text), v);
-    if (count) memcpy(obj + 4, bytes, count);
+    if (obj && count) memcpy(obj + 4, bytes, count);
     return v;
 }
 
@@ -55,6 +60,7 @@ Value string_concat(const Value& a, const Value& b) {
         bool valid = object_flags(string_obj(a)) & object_flags(string_obj(b)) & kStringValidUtf8;
         Value v;
         uint8_t* obj = string_new(uint64_t{x.size()} + y.size(), valid, v);
+        if (!obj) return v;
         if (!x.empty()) memcpy(obj + 4, x.data(), x.size());
         if (!y.empty()) memcpy(obj + 4 + x.size(), y.data(), y.size());
         if (!valid && utf8_valid(string_bytes(v))) object_flags(obj) |= kStringValidUtf8;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "host/host_board.h"
+#include "kernel/heap.h"
+#include "kernel/kernel_init.h"
 #include "lang/compile.h"
 #include "lang/loader.h"
 #include "lang/runner.h"
@@ -209,6 +211,35 @@ TEST(Runner, TypedTextAndRandCarryThroughARun) {
     key_byte('x');
     EXPECT_EQ(run_output("bind main = do { print(rand()) }"), "0.39430133835633674\n");
     EXPECT_EQ(text_take(), "x");
+}
+
+// A program that outgrows its heap budget ends with "out of memory" wherever the
+// allocation was refused (a string join, a list append, the state store, a builtin's
+// loop), and everything it held goes back: the heap is where it was.
+TEST(Runner, HeapBudgetEndsARunawayRunAndGivesEverythingBack) {
+    kernel_ensure_init();
+    const char* programs[] = {
+        "bind main = do { bind s = \"x\" while true { bind s = s + s } }",
+        "bind main = do { bind l = list_new() while true { bind l = list_push(l, \"item\") } }",
+        "bind main = do { while true { st_lpush(\"k\", 1) } }",
+        "bind main = do { bind l = list_new() while true { bind l = list_push(l, str_split(\"a,b,c\", \",\")) } }",
+        "fn grow(s) { bind t = grow(s + s) t }\nbind main = do { grow(\"xy\") }",
+    };
+    for (const char* src : programs) {
+        CompileResult compiled = compile_program(src, "");
+        ASSERT_TRUE(compiled.ok) << compiled.error;
+        uint64_t before = heap_bytes_in_use();
+        std::optional<std::string> error;
+        RunRequest rq;
+        rq.program = &compiled.program;
+        rq.error = &error;
+        rq.heap_limit = before + (8u << 20);
+        run_main(rq);
+        EXPECT_EQ(error, std::optional<std::string>("out of memory")) << src;
+        EXPECT_EQ(heap_bytes_in_use(), before) << src;
+        EXPECT_FALSE(run_context().out_of_memory);
+    }
+    EXPECT_EQ(run_output("bind main = do { print(\"still \", 1 + 1) }"), "still 2\n");
 }
 
 TEST(Runner, EntrySearch) {

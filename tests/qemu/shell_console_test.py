@@ -37,6 +37,8 @@ SESSION = [
                    "list [3, 1, 4, 1, 5, 9]  len 6  xs[2] = 4", "Vesk OS has 7 chars, upper VESK OS",
                    "fib(0) = 0", "fib(3) = 2", "fib(6) = 8", "fib(9) = 34", "fib(12) = 144", "fib(15) = 610",
                    "sum 0..9 = 45", "x is big"]),
+    # A runaway program ends with its own error; the system and the next program go on.
+    ('vesk eval bind main = do { bind s = "x" while true { bind s = s + s } }', ["vesk: out of memory"]),
     ("vesk eval bind main = do { print(6 * 7) }", ["42"]),
     ("vesk run home/vesk/Scripts/hello.vesk", ["Hello from VeskOS!", "2 + 2 = 4"]),
     ("Help", ["unknown command: Help"]),
