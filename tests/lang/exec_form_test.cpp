@@ -227,7 +227,7 @@ TEST(ExecForm, BoundedRunsStopAtTheirLimits) {
     } cases[] = {
         {"bind main = do { while true { } }\n", "step limit reached"},
         {"fn f() { f() }\nbind main = do { while true { print(1) } }\n", "step limit reached"},
-        {"bind main = do { bind s = \"ab\" while true { bind s = s + s } }\n", "memory limit reached"},
+        {"bind main = do { bind s = \"ab\" while true { bind s = s + s } }\n", "out of memory"},
     };
     for (const Case& c : cases) {
         CompileResult compiled = compile_program(c.source, "");
