@@ -2,6 +2,8 @@
 // Timing helpers for the benchmark programs (host only).
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 // Runs round() (which does `ops` operations) until 0.3 s have passed; operations per second.
 template <class F>
@@ -20,4 +22,16 @@ double per_second(F&& round, long ops) {
 
 inline void report(const char* what, double rate) {
     std::printf("%-40s %14.0f ops/s\n", what, rate);
+}
+
+// The command line of the frame benchmarks: nothing (every figure), or "null N" or
+// "real N" (N frames with one raster, for whole-process timing).
+struct FrameBenchArgs {
+    bool all, null, real;
+    int frames;
+};
+inline FrameBenchArgs frame_bench_args(int argc, char** argv) {
+    std::string_view mode = argc > 1 ? argv[1] : "";
+    int frames = argc > 2 ? std::atoi(argv[2]) : 2000;
+    return {mode.empty(), mode.empty() || mode == "null", mode.empty() || mode == "real", frames};
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gfx/font.h"
+#include "bench/bench.h"
 #include "host/host_board.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
@@ -108,19 +109,18 @@ int main(int argc, char** argv) {
     RecordingRaster null_raster;
     null_raster.record = false;
 
-    std::string mode = argc > 1 ? argv[1] : "";
-    int frames = argc > 2 ? std::atoi(argv[2]) : 2000;
-    bool want_null = mode.empty() || mode == "null", want_real = mode.empty() || mode == "real";
+    FrameBenchArgs a = frame_bench_args(argc, argv);
+    int frames = a.frames;
 
-    if (want_null) {
+    if (a.null) {
         UseRaster use(null_raster);
         print("toolkit, null raster", run(ui, in, frames));
     }
-    if (want_real) {
+    if (a.real) {
         open_window(1280, 720);
         embedded_add_builtin_assets();
         rt::put(rt::keys::font, font_load("assets/fonts/Daemon.otf"));
-        print("toolkit and window raster", run(ui, in, mode.empty() ? frames / 4 : frames));
+        print("toolkit and window raster", run(ui, in, a.all ? frames / 4 : frames));
     }
     return 0;
 }
