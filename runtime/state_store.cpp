@@ -123,11 +123,11 @@ Value builtin_st_has(const Value* args, uint64_t count) {
 
 Value builtin_st_add(const Value* args, uint64_t count) {
     TextArg key(args, count, 0);
-    const StateEntry* e = state_lookup(key);
-    double sum =
-        (e && e->value.is_number() ? e->value.as_number() : 0) + arg_number(args, count, 1, 0);
+    StateEntry& e = state_entry(key);  // one lookup: an absent key is created with none
+    double sum = (e.value.is_number() ? e.value.as_number() : 0) + arg_number(args, count, 1, 0);
     Value result = Value::number(sum);
-    state_set(key, result, 0);
+    e.value = result;
+    e.shared = 0;
     return result;
 }
 
