@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,17 @@ inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char
 inline std::string ascii_lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = ascii_lower(c);
+    return out;
+}
+
+// An IPv4 address as dotted text; the byte stored first is written first.
+inline std::string ipv4_text(uint32_t addr) {
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(&addr);
+    std::string out;
+    for (int i = 0; i < 4; i++) {
+        if (i) out += '.';
+        out += std::to_string(b[i]);
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/theme.h"
 #include "board/framebuffer.h"
 #include "board/irq.h"
 #include "board/serial.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kTitleBar = 0x6C3AFF;
 
 // Writes to the serial port and to the framebuffer text console, as typed-key
 // feedback that bypasses the line-feed translation of console_write.
@@ -74,11 +74,11 @@ int64_t draw_uptime_clock(int64_t last_drawn) {
     // The box starts 4 pixels left of the text; the part left of the screen is cut.
     int64_t bx = x - 4 < 0 ? 0 : x - 4;
     int64_t bw = t + 12 - (bx - (x - 4));
-    fb_fill_rect(static_cast<uint32_t>(bx), 8, static_cast<uint32_t>(bw), 24, kTitleBar);
+    fb_fill_rect(static_cast<uint32_t>(bx), 8, static_cast<uint32_t>(bw), 24, kTitleBarColour);
     glyph_scale = 1;
     for (int i = 0; i < n; i++) {
         fb_draw_char(static_cast<uint32_t>(x + 8 * i), 12, static_cast<uint8_t>(text[i]), 0xFFFFFF,
-                     kTitleBar);
+                     kTitleBarColour);
     }
     return seconds;
 }

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "board/sdcard.h"
+#include "daw/hdmi_audio.h"
+#include "drivers/usb_rp1.h"
+#include "drivers/wifi.h"
 #include "board/serial.h"
 #include "board/usb_input.h"
 #include "board/timer.h"
@@ -24,14 +27,6 @@
 
 using namespace veskfs;
 
-namespace {
-// A subsystem that is not in this build yet says so in one line.
-void not_available(const char* what) {
-    console_write(what);
-    console_write(": not available yet\n");
-}
-}  // namespace
-
 int serial_key_byte() {
     board_serial_poll();
     return serial_rx_pop();
@@ -46,8 +41,8 @@ uint64_t uptime_ms_now() { return uptime_ms(); }
 const char* board_name_line() { return board_name(board_kind); }
 uint8_t current_board_kind() { return board_kind; }
 
-void call_rp1_usb_probe() { not_available("usb"); }
-void call_wifi_probe() { not_available("wifi"); }
+void call_rp1_usb_probe() { rp1_usb_probe(); }
+void call_wifi_probe() { wifi_probe(); }
 void call_storage_mount() { storage_mount(); }
 bool call_card_mounted() { return card_mounted; }
 void call_sd_format() {
@@ -62,9 +57,9 @@ void call_sd_format() {
     fs_set_user_names("vesk");
     write_default_files();
 }
-void call_hdmi_audio_start() { not_available("hdmi audio"); }
-void call_hdmi_tone_test() { not_available("hdmi audio"); }
-void call_hdmi_audio_select(int) {}
+void call_hdmi_audio_start() { hdmi_audio_start(); }
+void call_hdmi_tone_test() { hdmi_tone_test(); }
+void call_hdmi_audio_select(int output) { hdmi_audio_select(output); }
 
 bool call_eth_start() { return net::eth_ensure_up(); }
 bool call_eth_link_up() { return net::eth_link_up(); }
@@ -81,10 +76,10 @@ uint32_t call_gateway_ip() {
     return v;
 }
 net::HttpResult call_http_get(std::string_view url) { return net::http_request("GET", url, "", ""); }
-void call_pkg_sync() { not_available("veskfu"); }
-void call_pkg_list(std::string_view) { not_available("veskfu"); }
+void call_pkg_sync() { console_not_available("veskfu"); }
+void call_pkg_list(std::string_view) { console_not_available("veskfu"); }
 bool call_pkg_install(std::string_view) {
-    not_available("veskfu");
+    console_not_available("veskfu");
     return false;
 }
 

@@ -1,6 +1,8 @@
 #include <array>
 #include <span>
 
+#include "base/text.h"
+#include "base/theme.h"
 #include "board/framebuffer.h"
 #include "desktop/console_loop.h"
 #include "desktop/device_calls.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-constexpr std::array<const char*, 8> kHomeFolders{"Documents", "Photos",   "Music",    "Videos",
-                                                  "Graphics",  "3D Models", "Programs", "Scripts"};
 uint8_t desktop_started = 0;
 
 std::span<const uint8_t> bytes_of(std::string_view s) {
@@ -86,8 +86,7 @@ std::string os_info(std::string_view key) {
     if (key == "ip") {
         uint32_t ip = call_own_ip();
         if (ip == 0) return "";
-        const uint8_t* b = reinterpret_cast<const uint8_t*>(&ip);
-        return u64_text(b[0]) + "." + u64_text(b[1]) + "." + u64_text(b[2]) + "." + u64_text(b[3]);
+        return ipv4_text(ip);
     }
     if (key == "user") return "vesk";
     if (key == "board") {

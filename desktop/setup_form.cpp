@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/theme.h"
 #include "board/framebuffer.h"
 #include "board/irq.h"
 #include "desktop/device_calls.h"
@@ -14,7 +15,6 @@ SetupRecord setup_record;
 namespace {
 
 constexpr uint32_t kBackground = 0x101018;
-constexpr uint32_t kTitleBar = 0x6C3AFF;
 constexpr uint32_t kAccent = 0xA68CFF;
 constexpr uint32_t kDim = 0x707688;
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -88,9 +88,9 @@ void draw_text(uint32_t x, uint32_t y, std::string_view text, uint32_t fg, uint3
 void draw_title(std::string_view title) {
     uint32_t w = fb_visible_width();
     fb_fill_rect(0, 0, w, fb_visible_height(), kBackground);
-    fb_fill_rect(0, 0, w, 46, kTitleBar);
+    fb_fill_rect(0, 0, w, 46, kTitleBarColour);
     glyph_scale = 2;
-    draw_text(16, 15, title, kWhite, kTitleBar);
+    draw_text(16, 15, title, kWhite, kTitleBarColour);
     glyph_scale = 1;
 }
 
@@ -129,7 +129,7 @@ void setup_draw_form(const SetupForm& f) {
     }
     uint32_t w = fb_visible_width();
     uint32_t x = w < 180 ? 0 : (w - 180) / 2;
-    uint32_t fill = f.row == kApplyRow ? kTitleBar : 0x333344;
+    uint32_t fill = f.row == kApplyRow ? kTitleBarColour : 0x333344;
     fb_fill_rect(x, 356, 180, 30, fill);
     draw_text(x + 70, 366, "Apply", kWhite, fill);
 }

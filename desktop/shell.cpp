@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "base/text.h"
 #include "desktop/console_loop.h"
 #include "desktop/device_calls.h"
 #include "kernel/console.h"
@@ -33,15 +34,6 @@ void write_u64(uint64_t v) {
     char buf[24];
     int n = u64_to_decimal(v, buf);
     console_write(buf, static_cast<size_t>(n));
-}
-
-void write_ipv4(uint32_t addr) {
-    // The byte stored first is printed first.
-    const uint8_t* b = reinterpret_cast<const uint8_t*>(&addr);
-    for (int i = 0; i < 4; i++) {
-        if (i) write(".");
-        write_u64(b[i]);
-    }
 }
 
 // "word rest": the word up to the first space and the rest, trimmed.
@@ -76,9 +68,9 @@ void cmd_dhcp() {
 void cmd_net() {
     call_eth_dump();
     write("net: ip ");
-    write_ipv4(call_own_ip());
+    write(ipv4_text(call_own_ip()));
     write("  gateway ");
-    write_ipv4(call_gateway_ip());
+    write(ipv4_text(call_gateway_ip()));
     write("\n");
 }
 

@@ -141,8 +141,6 @@ constexpr char k_gfx[] = R"VESK(# ═══════════════�
 )VESK";
 }  // namespace
 
-const char* const kDefaultFolders[8] = {"Documents", "Photos", "Music",    "Videos",
-                                         "Graphics",  "3D Models", "Programs", "Scripts"};
 
 const DefaultFile kDefaultFiles[6] = {
     {"Scripts/hello.vesk", k_hello},

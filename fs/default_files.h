@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/theme.h"
+
 namespace veskfs {
 
 // The standard folders and sample files of a new home folder ("home/vesk/"), in the
@@ -9,7 +11,7 @@ struct DefaultFile {
     const char* content;
 };
 
-extern const char* const kDefaultFolders[8];
+inline constexpr const auto& kDefaultFolders = kHomeFolders;
 extern const DefaultFile kDefaultFiles[6];
 
 }  // namespace veskfs

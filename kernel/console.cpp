@@ -32,3 +32,8 @@ void kernel_panic(const char* message, size_t len) {
 }
 
 void kernel_panic(const char* message) { kernel_panic(message, strlen(message)); }
+
+void console_not_available(const char* what) {
+    console_write(what);
+    console_write(": not available yet\n");
+}

@@ -6,6 +6,8 @@
 // console_mirror is set. Never fails.
 void console_write(const char* bytes, size_t len);
 void console_write(const char* text);
+// "WHAT: not available yet": the one line of a subsystem that is not in this build.
+void console_not_available(const char* what);
 // The console as a text sink for formatting code; always succeeds.
 bool console_sink_write(const char* bytes, size_t len);
 

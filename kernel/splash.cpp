@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/theme.h"
 #include "board/framebuffer.h"
 #include "kernel/board.h"
 #include "kernel/fb_draw.h"
@@ -9,7 +10,6 @@
 
 namespace {
 constexpr uint32_t kPage = 0x141420;
-constexpr uint32_t kTitleBar = 0x6C3AFF;
 
 void draw_text(const char* text, size_t n, uint32_t y, uint32_t fg, uint32_t bg) {
     uint32_t step = 8 * (glyph_scale ? glyph_scale : 1);
@@ -30,9 +30,9 @@ void boot_splash() {
     const FramebufferInfo& fb = framebuffer_info;
     if (!fb.present) return;
     fb_fill_rect(0, 0, fb_visible_width(), fb_visible_height(), kPage);
-    fb_fill_rect(0, 0, fb.width, 64, kTitleBar);
+    fb_fill_rect(0, 0, fb.width, 64, kTitleBarColour);
     glyph_scale = 3;
-    draw_text("VeskOS", 20, 0xFFFFFF, kTitleBar);
+    draw_text("VeskOS", 20, 0xFFFFFF, kTitleBarColour);
     glyph_scale = 2;
     draw_text("Welcome -- first boot", 104, 0xFFFFFF, kPage);
     glyph_scale = 1;

@@ -1,0 +1,7 @@
+#include "daw/hdmi_audio.h"
+
+#include "kernel/console.h"
+
+void hdmi_audio_start() { console_not_available("hdmi audio"); }
+void hdmi_tone_test() { console_not_available("hdmi audio"); }
+void hdmi_audio_select(int) {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// The on-board Wi-Fi. Not in this build: probing says so.
+void wifi_probe();
