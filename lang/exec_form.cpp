@@ -208,16 +208,28 @@ struct Builder {
         out.params = static_cast<uint32_t>(f.param_count);
         count_uses();
         fold_constant_temps();
-        // A step limit is checked after every instruction; a heap budget at every block
-        // start (loop heads and calls), which a refused allocation reaches soon enough.
+        // A step limit is checked after every instruction; a heap budget at function
+        // entry and loop heads (blocks a later block jumps back to), which a program
+        // that keeps allocating reaches soon after a refusal.
         bool bounded = in.steps_left != UINT64_MAX;
-        bool block_checks = bounded || in.heap_budget;
+        std::vector<bool> loop_head(f.blocks.size());
+        auto back_to = [&](uint64_t target, size_t from) {
+            if (target <= from && target < loop_head.size()) loop_head[target] = true;
+        };
+        for (size_t bi = 0; bi < f.blocks.size(); bi++) {
+            const IrTerminator& t = f.blocks[bi].term;
+            if (t.kind == IrTerminator::Jump) back_to(t.next_block, bi);
+            if (t.kind != IrTerminator::Branch) continue;
+            back_to(t.default_block, bi);
+            for (const IrCase& c : t.cases) back_to(c.next_block, bi);
+        }
         std::vector<uint32_t> block_pc(f.blocks.size());
         std::vector<size_t> patches;  // jumps whose d and e are still block numbers
         for (size_t bi = 0; bi < f.blocks.size(); bi++) {
             const IrBlock& b = f.blocks[bi];
             block_pc[bi] = static_cast<uint32_t>(out.code.size());
-            if (block_checks) out.code.push_back({ExecOp::Check});
+            if (bounded || (in.out_of_memory && (bi == 0 || loop_head[bi])))
+                out.code.push_back({ExecOp::Check});
             for (size_t k = 0; k < b.instrs.size(); k++) {
                 const IrInstr& i = b.instrs[k];
                 if (i.opcode == Opcode::Move && !is_register(i.a) && is_temp(i.dest) &&

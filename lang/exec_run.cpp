@@ -6,7 +6,6 @@
 #include "lang/interp_ops.h"
 #include "runtime/builtins.h"
 #include "runtime/rt_table.h"
-#include "runtime/run_context.h"
 #include "runtime/state_store.h"
 
 namespace {
@@ -79,7 +78,7 @@ struct Args {
 
 bool check_bounds(Interpreter& in) {
     if (in.steps_left-- == 0) interp_set_error(in, "step limit reached");
-    if (in.heap_budget && run_context().out_of_memory) interp_set_error(in, "out of memory");
+    if (in.out_of_memory && *in.out_of_memory) interp_set_error(in, "out of memory");
     return !in.pending_error;
 }
 

@@ -10,7 +10,6 @@
 #include "runtime/builtins.h"
 #include "runtime/name_table.h"
 #include "runtime/rt_table.h"
-#include "runtime/run_context.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ uint64_t operand_register_bound(const IrOperand& o) {
 void interp_set_error(Interpreter& in, std::string text) {
     if (in.pending_error) return;
     // After a refused allocation, what went wrong next is only its consequence.
-    if (in.heap_budget && run_context().out_of_memory) text = "out of memory";
+    if (in.out_of_memory && *in.out_of_memory) text = "out of memory";
     in.pending_error = std::move(text);
 }
 
@@ -389,7 +388,7 @@ Value walk_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t count)
         for (const IrInstr& i : b.instrs) {
             run_instr(in, i, regs.get(), n);
             if (in.steps_left-- == 0) interp_set_error(in, "step limit reached");
-            if (in.heap_budget && run_context().out_of_memory) interp_set_error(in, "out of memory");
+            if (in.out_of_memory && *in.out_of_memory) interp_set_error(in, "out of memory");
             if (in.pending_error) goto done;
         }
         switch (b.term.kind) {

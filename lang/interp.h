@@ -26,7 +26,9 @@ struct Interpreter {
     std::vector<uint64_t> register_counts;  // per function
     // Bounds for runs of untrusted source (the fuzz target); unlimited otherwise.
     uint64_t steps_left = UINT64_MAX;              // instructions still allowed
-    bool heap_budget = false;  // the run context refuses allocations past its heap limit
+    // Set by the run context when it refuses an allocation past its heap budget; the
+    // run then stops at the next loop head or call.
+    const bool* out_of_memory = nullptr;
     bool (*builtin_allowed)(std::string_view) = nullptr;  // others give none
     // What runs: one execution form per function, and the run's value stack, whose
     // windows are the active calls' register files. The plain walk over the IR stays

@@ -76,7 +76,7 @@ void run_main(const RunRequest& rq) {
         RunContextScope scope(run);
         Interpreter in;
         if (rq.step_limit != 0) in.steps_left = rq.step_limit;
-        in.heap_budget = true;
+        in.out_of_memory = &run.out_of_memory;
         in.builtin_allowed = rq.builtin_allowed;
         in.walk_ir = rq.walk_ir;
         interp_start(in, *rq.program);
