@@ -31,12 +31,7 @@ void echo_raw(uint8_t b) {
 // there is none.
 uint8_t next_key(int64_t& clock_second) {
     for (;;) {
-        int c = serial_key_byte();
-        if (c < 0) c = usb_key_byte();
-        if (c < 0) {
-            usb_poll_once();
-            c = usb_key_byte();
-        }
+        int c = poll_key_byte();
         if (c >= 0) return static_cast<uint8_t>(c);
         clock_second = draw_uptime_clock(clock_second);
         board_idle();

@@ -13,6 +13,7 @@
 #include "kernel/console.h"
 #include "kernel/frames.h"
 #include "kernel/kernel_init.h"
+#include "kernel/key_input.h"
 #include "kernel/serial_ring.h"
 #include "lang/runner.h"
 #include "net/dhcp.h"
@@ -27,13 +28,10 @@
 
 using namespace veskfs;
 
-int serial_key_byte() {
+int poll_key_byte() {
     board_serial_poll();
-    return serial_rx_pop();
+    return next_key_byte();
 }
-
-int usb_key_byte() { return usb_key_pop(); }
-void usb_poll_once() { usb_poll(); }
 bool usb_attached(int kind) { return usb_hid_attached(kind); }
 
 uint64_t uptime_ms_now() { return uptime_ms(); }

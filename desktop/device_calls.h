@@ -11,11 +11,9 @@
 // builtins call. Each is one thin call; where the subsystem is not in the tree yet it
 // answers with its failure result and says so on the console.
 
-// Key bytes: the serial port (receive ring, or the FIFO where the board has no
-// receive interrupt), then the USB keyboard's key ring. -1 when none is waiting.
-int serial_key_byte();
-int usb_key_byte();
-void usb_poll_once();
+// Key bytes: the serial port polled (the FIFO where the board has no receive
+// interrupt), then next_key_byte. -1 when none is waiting.
+int poll_key_byte();
 bool usb_attached(int kind);  // 0 keyboard, 1 mouse
 
 // Whole milliseconds since boot.

@@ -32,14 +32,7 @@ constexpr std::array<const char*, 8> kLabels{"Language",      "Time zone", "Host
 
 uint32_t row_y(uint8_t row) { return 104 + 30u * row; }
 
-int poll_byte() {
-    int c = serial_key_byte();
-    if (c >= 0) return c;
-    c = usb_key_byte();
-    if (c >= 0) return c;
-    usb_poll_once();
-    return usb_key_byte();
-}
+int poll_byte() { return poll_key_byte(); }
 
 int wait_byte(uint32_t polls) {
     for (uint32_t i = 0; i < polls; i++) {

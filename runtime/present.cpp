@@ -5,6 +5,7 @@
 #include "board/framebuffer.h"
 #include "board/serial.h"
 #include "board/usb_input.h"
+#include "kernel/key_input.h"
 #include "kernel/serial_ring.h"
 #include "runtime/rt_table.h"
 #include "runtime/run_context.h"
@@ -41,16 +42,6 @@ size_t draw_pointer(Surface& surface, int64_t px, int64_t py, std::array<Saved, 
         }
     }
     return n;
-}
-
-// Serial first, then the USB key ring (polling USB once when it is empty).
-int next_key_byte() {
-    int b = serial_rx_pop();
-    if (b >= 0) return b;
-    b = usb_key_pop();
-    if (b >= 0) return b;
-    usb_poll();
-    return usb_key_pop();
 }
 
 }  // namespace
