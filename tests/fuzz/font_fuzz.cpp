@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FontPtr font = font_parse(std::move(bytes));
     if (!font) return 0;
     text_width(*font, "Hi \xE4\xB8\xAD!", 13);
-    draw_text(*font, canvas, 3, 3, 13, 0xFFFFFF, "Ag\xE5\xAD\x97~\xFF");
-    draw_text(*font, canvas, -20, 10, 600, 0xFFFFFF, "W@");
+    draw_text(*font, canvas.surface, canvas.pen, 3, 3, 13, 0xFFFFFF, "Ag\xE5\xAD\x97~\xFF");
+    draw_text(*font, canvas.surface, canvas.pen, -20, 10, 600, 0xFFFFFF, "W@");
     return 0;
 }
