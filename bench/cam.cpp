@@ -47,13 +47,13 @@ void frame(int n) {
 
 // The boxes alone, every edge through sw_seg, which reads the camera keys itself.
 void boxes_per_segment() {
-    static const rt::V3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+    static const rt::Vec3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                 {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
     static const int e[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                  {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     for (int i = 0; i < 200; i++) {
         rt::Placement p(box_at(i));
-        rt::V3 w[8];
+        rt::Vec3 w[8];
         for (int k = 0; k < 8; k++) w[k] = p.place(c[k].x, c[k].y, c[k].z);
         for (const auto& ed : e) rt::sw_seg(w[ed[0]], w[ed[1]], rt::theme::kind_model, 0.8);
     }

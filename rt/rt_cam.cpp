@@ -28,7 +28,7 @@ CamView CamView::read() {
 }
 
 // Yaw about the vertical axis first, then the pitch tilt.
-V3 CamView::to_view(double x, double y, double z) const {
+Vec3 CamView::to_view(double x, double y, double z) const {
     double dx = x - cam_x, dy = y - cam_y, dz = z - cam_z;
     double vx = cam_cy * dx - cam_sy * dz;
     double z1 = cam_sy * dx + cam_cy * dz;
@@ -79,11 +79,11 @@ double cam_yaw() { return get(keys::cam_yaw); }
 double cam_pitch() { return get(keys::cam_pitch); }
 double cam_zd() { return get(keys::cam_zd); }
 
-V3 cam_to_view(double x, double y, double z) { return CamView::read().to_view(x, y, z); }
+Vec3 cam_to_view(double x, double y, double z) { return CamView::read().to_view(x, y, z); }
 
-V3 cam_project(double x, double y, double z) {
+Vec3 cam_project(double x, double y, double z) {
     CamView c = CamView::read();
-    V3 v = c.to_view(x, y, z);
+    Vec3 v = c.to_view(x, y, z);
     double d = raised_depth(v.z, c.cam_zd);
     return {c.vp_cx + (c.vp_f * v.x) / d, c.vp_cy + (c.vp_f * v.y) / d, v.z};
 }
@@ -92,14 +92,14 @@ bool cam_visible(double vz) { return vz > depth_floor - get(keys::cam_zd); }
 
 double cam_scale_at(double vz) { return get(keys::vp_f) / raised_depth(vz, get(keys::cam_zd)); }
 
-V3 cam_right() { return {get(keys::cam_cy), 0, -get(keys::cam_sy)}; }
+Vec3 cam_right() { return {get(keys::cam_cy), 0, -get(keys::cam_sy)}; }
 
-V3 cam_forward() {
+Vec3 cam_forward() {
     double cy = get(keys::cam_cy), sy = get(keys::cam_sy), cp = get(keys::cam_cp), sp = get(keys::cam_sp);
     return {sy * cp, sp, cy * cp};
 }
 
-V3 cam_up() {
+Vec3 cam_up() {
     double cy = get(keys::cam_cy), sy = get(keys::cam_sy), cp = get(keys::cam_cp), sp = get(keys::cam_sp);
     return {sy * sp, -cp, cy * sp};
 }
@@ -115,11 +115,11 @@ Ray cam_ray(double sx, double sy) {
     return {c.cam_x, c.cam_y, c.cam_z, dx / n, dy / n, dz / n};
 }
 
-std::optional<V3> cam_ray_plane_y(const Ray& r, double h) {
+std::optional<Vec3> cam_ray_plane_y(const Ray& r, double h) {
     if (std::fabs(r.dy) < 1e-05) return std::nullopt;
     double t = (h - r.oy) / r.dy;
     if (t < 0) return std::nullopt;
-    return V3{r.ox + r.dx * t, h, r.oz + r.dz * t};
+    return Vec3{r.ox + r.dx * t, h, r.oz + r.dz * t};
 }
 
 double cam_apply_native() { return 0; }

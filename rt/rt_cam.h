@@ -8,11 +8,10 @@
 // of the pivot; the eye sits cam_zd behind the pivot.
 #include <optional>
 
+#include "rt/vec3.h"
+
 namespace rt {
 
-struct V3 {
-    double x, y, z;
-};
 // A picking ray: origin and unit direction.
 struct Ray {
     double ox, oy, oz, dx, dy, dz;
@@ -25,7 +24,7 @@ struct CamView {
     double vp_f, vp_cx, vp_cy, vp_x, vp_y, vp_w, vp_h;
 
     static CamView read();
-    V3 to_view(double x, double y, double z) const;
+    Vec3 to_view(double x, double y, double z) const;
 };
 
 void cam_set(double x, double y, double z, double yaw, double pitch, double zd);
@@ -40,22 +39,22 @@ double cam_yaw();
 double cam_pitch();
 double cam_zd();
 
-V3 cam_to_view(double x, double y, double z);
+Vec3 cam_to_view(double x, double y, double z);
 // [sx, sy, vz]: canvas pixels and the view depth. A point behind the eye still lands
 // somewhere (its projected depth raised to 0.05): test cam_visible first.
-V3 cam_project(double x, double y, double z);
+Vec3 cam_project(double x, double y, double z);
 bool cam_visible(double vz);
 double cam_scale_at(double vz);  // pixels per world unit at that depth
 
-V3 cam_right();
-V3 cam_forward();
-V3 cam_up();  // screen up: -y at rest
+Vec3 cam_right();
+Vec3 cam_forward();
+Vec3 cam_up();  // screen up: -y at rest
 
 // The ray from the pivot (not the eye) parallel to the sight line through a pixel.
 Ray cam_ray(double sx, double sy);
 // Where the ray meets the plane y = h; nothing when it runs parallel or the plane
 // lies behind its origin.
-std::optional<V3> cam_ray_plane_y(const Ray& ray, double h);
+std::optional<Vec3> cam_ray_plane_y(const Ray& ray, double h);
 
 // This target has no native 3-D path: nothing to hand over.
 double cam_apply_native();

@@ -17,14 +17,14 @@ constexpr double line_near = 0.08;
 constexpr double off_screen = 2000;
 constexpr double label_gap = 6;
 
-V3 turn(double x, double y, double z, double cx, double sx, double cy, double sy, double cz, double sz) {
+Vec3 turn(double x, double y, double z, double cx, double sx, double cy, double sy, double cz, double sz) {
     double y1 = y * cx - z * sx, z1 = y * sx + z * cx;
     double x2 = x * cy + z1 * sy, z2 = z1 * cy - x * sy;
     return {x2 * cz - y1 * sz, x2 * sz + y1 * cz, z2};
 }
 
 // Slides the end `p` toward `q` until its view depth is `near`.
-void slide_to(V3& p, const V3& q, double near) {
+void slide_to(Vec3& p, const Vec3& q, double near) {
     double t = (near - p.z) / (q.z - p.z);
     p.x = p.x + (q.x - p.x) * t;
     p.y = p.y + (q.y - p.y) * t;
@@ -34,7 +34,7 @@ void slide_to(V3& p, const V3& q, double near) {
 // The screen point of a point in front of the eye, for dots and labels: projected as
 // cam_project does; nothing when it is not visible.
 bool project_visible(double x, double y, double z, double& sx, double& sy) {
-    V3 s = cam_project(x, y, z);
+    Vec3 s = cam_project(x, y, z);
     if (!cam_visible(s.z)) return false;
     sx = s.x;
     sy = s.y;
@@ -43,12 +43,12 @@ bool project_visible(double x, double y, double z, double& sx, double& sy) {
 
 }  // namespace
 
-V3 r3_rot(double x, double y, double z, double rx, double ry, double rz) {
+Vec3 r3_rot(double x, double y, double z, double rx, double ry, double rz) {
     return turn(x, y, z, std::cos(rx), std::sin(rx), std::cos(ry), std::sin(ry), std::cos(rz),
                 std::sin(rz));
 }
 
-V3 r3_local(double lx, double ly, double lz, double px, double py, double pz, double sx, double sy,
+Vec3 r3_local(double lx, double ly, double lz, double px, double py, double pz, double sx, double sy,
             double sz, double rx, double ry, double rz) {
     return Placement({px, py, pz, sx, sy, sz, rx, ry, rz}).place(lx, ly, lz);
 }
@@ -62,13 +62,13 @@ Placement::Placement(const Xform& t)
       cz_(std::cos(t.rz)),
       sz_(std::sin(t.rz)) {}
 
-V3 Placement::place(double lx, double ly, double lz) const {
-    V3 r = turn(lx * t_.sx, ly * t_.sy, lz * t_.sz, cx_, sx_, cy_, sy_, cz_, sz_);
+Vec3 Placement::place(double lx, double ly, double lz) const {
+    Vec3 r = turn(lx * t_.sx, ly * t_.sy, lz * t_.sz, cx_, sx_, cy_, sy_, cz_, sz_);
     return {r.x + t_.px, r.y + t_.py, r.z + t_.pz};
 }
 
-void sw_seg(const CamView& c, const V3& a, const V3& b, double colour, double alpha) {
-    V3 va = c.to_view(a.x, a.y, a.z), vb = c.to_view(b.x, b.y, b.z);
+void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, double alpha) {
+    Vec3 va = c.to_view(a.x, a.y, a.z), vb = c.to_view(b.x, b.y, b.z);
     double near = line_near - c.cam_zd;
     bool a_behind = va.z < near, b_behind = vb.z < near;
     if (a_behind && b_behind) return;
@@ -85,7 +85,7 @@ void sw_seg(const CamView& c, const V3& a, const V3& b, double colour, double al
     raster().line(sx1, sy1, sx2, sy2, colour, alpha);
 }
 
-double sw_seg(const V3& a, const V3& b, double colour, double alpha) {
+double sw_seg(const Vec3& a, const Vec3& b, double colour, double alpha) {
     sw_seg(CamView::read(), a, b, colour, alpha);
     return 0;
 }
@@ -94,14 +94,14 @@ double sw_seg(const Value& a, const Value& b, double colour, double alpha) {
     auto point = [](const Value& l) {
         std::span<const Value> items = list_items(l);
         auto at = [&](size_t i) { return i < items.size() ? to_num(items[i]) : 0.0; };
-        return V3{at(0), at(1), at(2)};
+        return Vec3{at(0), at(1), at(2)};
     };
     return sw_seg(point(a), point(b), colour, alpha);
 }
 
 double sw_line(double x1, double y1, double z1, double x2, double y2, double z2, double colour,
                double alpha) {
-    return sw_seg(V3{x1, y1, z1}, V3{x2, y2, z2}, colour, alpha);
+    return sw_seg(Vec3{x1, y1, z1}, Vec3{x2, y2, z2}, colour, alpha);
 }
 
 double sw_point(double x, double y, double z, double r, double colour) {

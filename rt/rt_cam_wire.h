@@ -15,9 +15,9 @@ namespace rt {
 
 // ---- Placement ------------------------------------------------------------------------
 // Turns about x, then y, then z (radians).
-V3 r3_rot(double x, double y, double z, double rx, double ry, double rz);
+Vec3 r3_rot(double x, double y, double z, double rx, double ry, double rz);
 // The local point scaled, turned and moved to the position.
-V3 r3_local(double lx, double ly, double lz, double px, double py, double pz, double sx, double sy,
+Vec3 r3_local(double lx, double ly, double lz, double px, double py, double pz, double sx, double sy,
             double sz, double rx, double ry, double rz);
 
 // A node transform: position, scale per local axis, rotation (radians, about x, y, z).
@@ -29,7 +29,7 @@ struct Xform {
 class Placement {
 public:
     explicit Placement(const Xform& t);
-    V3 place(double lx, double ly, double lz) const;
+    Vec3 place(double lx, double ly, double lz) const;
 
 private:
     Xform t_;
@@ -39,11 +39,11 @@ private:
 // ---- Lines, dots, labels ------------------------------------------------------------------
 double sw_line(double x1, double y1, double z1, double x2, double y2, double z2, double colour,
                double alpha);
-double sw_seg(const V3& a, const V3& b, double colour, double alpha);
+double sw_seg(const Vec3& a, const Vec3& b, double colour, double alpha);
 // Point lists; a missing or non-number item reads as 0 through the number coercion.
 double sw_seg(const Value& a, const Value& b, double colour, double alpha);
 // The same line with the camera already read, for callers that draw many.
-void sw_seg(const CamView& cam, const V3& a, const V3& b, double colour, double alpha);
+void sw_seg(const CamView& cam, const Vec3& a, const Vec3& b, double colour, double alpha);
 // A full-strength dot of radius r pixels, when the point is in front of the eye.
 double sw_point(double x, double y, double z, double r, double colour);
 // The text in the interface font, starting 6 pixels right of the point and centred

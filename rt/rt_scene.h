@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "rt/vec3.h"
 #include "runtime/value.h"
 
 namespace rt {
@@ -76,9 +77,6 @@ double nd_dup_id(double id, double par);
 double nd_reorder(double from, double to);
 
 // ---- World transforms ------------------------------------------------------------------
-struct Vec3 {
-    double x, y, z;
-};
 Vec3 nd_world_pos_t(double row, double t);
 Vec3 nd_world_pos(double row);
 double nd_world_yaw_t(double row, double t);

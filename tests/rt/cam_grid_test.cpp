@@ -21,8 +21,8 @@ protected:
     }
     // Looking straight down from 50 units above the origin: the whole grid in view.
     void from_above() { cam_set(0, -50, 0, 0, 1.5707963, 2); }
-    void expect_at(const std::vector<double>& line, V3 a, V3 b) {
-        V3 pa = cam_project(a.x, a.y, a.z), pb = cam_project(b.x, b.y, b.z);
+    void expect_at(const std::vector<double>& line, Vec3 a, Vec3 b) {
+        Vec3 pa = cam_project(a.x, a.y, a.z), pb = cam_project(b.x, b.y, b.z);
         EXPECT_NEAR(line[0], pa.x, 1e-6);
         EXPECT_NEAR(line[1], pa.y, 1e-6);
         EXPECT_NEAR(line[2], pb.x, 1e-6);
@@ -69,7 +69,7 @@ TEST_F(GridTest, SmallStepAccumulates) {
         EXPECT_EQ(got[2 * i + 1][5], want);
     }
     // The last pair lies near 1.9, not 2.
-    V3 p = cam_project(1.9, 0, -2);
+    Vec3 p = cam_project(1.9, 0, -2);
     EXPECT_NEAR(got[78][0], p.x, 1e-3);
 }
 

@@ -12,9 +12,9 @@ namespace {
 using namespace rt;
 using Nums = std::vector<double>;
 
-Nums nums(V3 v) { return {v.x, v.y, v.z}; }
+Nums nums(Vec3 v) { return {v.x, v.y, v.z}; }
 Nums nums(const Ray& r) { return {r.ox, r.oy, r.oz, r.dx, r.dy, r.dz}; }
-Nums nums(std::optional<V3> v) { return v ? nums(*v) : Nums{}; }
+Nums nums(std::optional<Vec3> v) { return v ? nums(*v) : Nums{}; }
 Nums cat(Nums a, const Nums& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;

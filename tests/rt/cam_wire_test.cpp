@@ -71,8 +71,8 @@ TEST_F(WireTest, EndsExactlyAtTheNearLimitStay) {
 TEST_F(WireTest, LineFollowsCameraAndViewport) {
     cam_viewport(100, 50, 640, 480);
     cam_orbit(1, 2, 3, 0.7, 0.3, 5, 2);
-    V3 a = cam_project(1, 2, 3), b = cam_project(1.5, 1, 4);
-    sw_seg(V3{1, 2, 3}, V3{1.5, 1, 4}, col, 0.5);
+    Vec3 a = cam_project(1, 2, 3), b = cam_project(1.5, 1, 4);
+    sw_seg(Vec3{1, 2, 3}, Vec3{1.5, 1, 4}, col, 0.5);
     expect_lines({{a.x, a.y, b.x, b.y, col, 0.5}});
     EXPECT_NEAR(a.x, 420, 1e-9);
 }
@@ -112,7 +112,7 @@ TEST_F(WireTest, LabelStartsRightOfThePointCentredOnIt) {
 
 TEST_F(WireTest, RotationsAboutXThenYThenZ) {
     struct Case {
-        V3 p, r, want;
+        Vec3 p, r, want;
     } cases[] = {
         {{1, 0, 0}, {0, 0, pi / 2}, {0, 1, 0}},
         {{0, 1, 0}, {pi / 2, 0, 0}, {0, 0, 1}},
@@ -121,17 +121,17 @@ TEST_F(WireTest, RotationsAboutXThenYThenZ) {
         {{0, 1, 0}, {pi / 2, 0, pi / 2}, {0, 0, 1}},  // z turns nothing left on the axis
     };
     for (const Case& c : cases) {
-        V3 got = r3_rot(c.p.x, c.p.y, c.p.z, c.r.x, c.r.y, c.r.z);
+        Vec3 got = r3_rot(c.p.x, c.p.y, c.p.z, c.r.x, c.r.y, c.r.z);
         EXPECT_NEAR(got.x, c.want.x, 1e-12);
         EXPECT_NEAR(got.y, c.want.y, 1e-12);
         EXPECT_NEAR(got.z, c.want.z, 1e-12);
     }
-    V3 l = r3_local(1, 1, 1, 10, 0, 0, 2, 3, 4, 0, 0, 0);
+    Vec3 l = r3_local(1, 1, 1, 10, 0, 0, 2, 3, 4, 0, 0, 0);
     EXPECT_EQ(l.x, 12);
     EXPECT_EQ(l.y, 3);
     EXPECT_EQ(l.z, 4);
     // Scale before the turn: x scaled by 2, then turned onto y.
-    V3 t = r3_local(1, 0, 0, 0, 0, 0, 2, 5, 7, 0, 0, pi / 2);
+    Vec3 t = r3_local(1, 0, 0, 0, 0, 0, 2, 5, 7, 0, 0, pi / 2);
     EXPECT_NEAR(t.y, 2, 1e-12);
 }
 
@@ -234,12 +234,12 @@ TEST_F(WireTest, ShapesDrawAsSeparateSegments) {
     sw_box(t, col, 1);
     std::vector<Line> shape = lines();
     raster.calls.clear();
-    const V3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+    const Vec3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                      {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
     const int e[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                           {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     for (auto& ed : e) {
-        const V3 &a = c[ed[0]], &b = c[ed[1]];
+        const Vec3 &a = c[ed[0]], &b = c[ed[1]];
         sw_seg(place(a.x, a.y, a.z), place(b.x, b.y, b.z), col, 1);
     }
     EXPECT_EQ(shape, lines());
