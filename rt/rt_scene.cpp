@@ -28,6 +28,11 @@ std::string column_key(std::string_view column) { return key(keys::kColumn, colu
 
 Value list_at(const std::string& key) { return get_value(key, Value()); }
 
+const Value& item_or_zero(std::span<const Value> items, size_t i) {
+    static const Value zero = Value::number(0);
+    return i < items.size() ? items[i] : zero;
+}
+
 }  // namespace scene_store
 
 namespace {

@@ -33,11 +33,7 @@ struct KeyLists {
           v(scene_store::list_at(key_list_key("v"))),
           e(scene_store::list_at(key_list_key("e"))) {}
     size_t count() const { return list_items(node).size(); }
-    static const Value& at(const Value& list, size_t i) {
-        static const Value zero = Value::number(0);
-        std::span<const Value> items = list_items(list);
-        return i < items.size() ? items[i] : zero;
-    }
+    static const Value& at(const Value& list, size_t i) { return scene_store::item_or_zero(list_items(list), i); }
     bool on_track(size_t i, double node_id, std::string_view p) const {
         return is_number(at(node, i), node_id) && is_text(at(prop, i), p);
     }
@@ -45,16 +41,20 @@ struct KeyLists {
     double value(size_t i) const { return to_num(at(v, i)); }
 };
 
-// The track's key indices in time order; equal times keep index order.
+// Puts key i after every key of the track whose time is not later: equal times keep
+// index order.
+void insert_by_time(const KeyLists& k, std::vector<size_t>& order, size_t i) {
+    double ti = k.time(i);
+    size_t at = 0;
+    while (at < order.size() && !(k.time(order[at]) > ti)) at++;
+    order.insert(order.begin() + static_cast<long>(at), i);
+}
+
+// The track's key indices in time order.
 std::vector<size_t> track_order(const KeyLists& k, double node, std::string_view prop) {
     std::vector<size_t> order;
-    for (size_t i = 0; i < k.count(); i++) {
-        if (!k.on_track(i, node, prop)) continue;
-        double ti = k.time(i);
-        size_t at = 0;
-        while (at < order.size() && !(k.time(order[at]) > ti)) at++;
-        order.insert(order.begin() + static_cast<long>(at), i);
-    }
+    for (size_t i = 0; i < k.count(); i++)
+        if (k.on_track(i, node, prop)) insert_by_time(k, order, i);
     return order;
 }
 
@@ -201,14 +201,8 @@ void values_at(double row, std::span<const std::string_view> columns, double t, 
     std::vector<std::vector<size_t>> tracks(columns.size());
     for (size_t i = 0; i < k.count(); i++) {
         if (!is_number(KeyLists::at(k.node, i), node)) continue;
-        for (size_t c = 0; c < columns.size(); c++) {
-            if (!is_text(KeyLists::at(k.prop, i), columns[c])) continue;
-            double ti = k.time(i);
-            std::vector<size_t>& order = tracks[c];
-            size_t at = 0;
-            while (at < order.size() && !(k.time(order[at]) > ti)) at++;
-            order.insert(order.begin() + static_cast<long>(at), i);
-        }
+        for (size_t c = 0; c < columns.size(); c++)
+            if (is_text(KeyLists::at(k.prop, i), columns[c])) insert_by_time(k, tracks[c], i);
     }
     for (size_t c = 0; c < columns.size(); c++)
         if (!tracks[c].empty()) out[c] = eval_track(k, tracks[c], columns[c], t);

@@ -14,6 +14,8 @@ std::string column_key(std::string_view column);
 // The list under a key as it is now (an empty span when absent or not a list); hold
 // the returned Value while reading the span.
 Value list_at(const std::string& key);
+// Item i of a list read once; the number 0 past its end, as the store reads it.
+const Value& item_or_zero(std::span<const Value> items, size_t i);
 inline bool is_number(const Value& v, double d) { return v.is_number() && v.as_number() == d; }
 inline bool is_text(const Value& v, std::string_view s) { return v.is_string() && string_bytes(v) == s; }
 // The numbers nd_val gives for several columns of one row at t, with one walk of the

@@ -73,12 +73,6 @@ void write_item(std::string& out, std::string_view key, bool is_text, const Valu
     else fldn(out, key, v);
 }
 
-// Item r of a list read once; the number 0 past its end, as the store reads it.
-const Value& item_or_zero(std::span<const Value> items, size_t r) {
-    static const Value zero = Value::number(0);
-    return r < items.size() ? items[r] : zero;
-}
-
 // Writes `count` lines of `type` from lists read once each.
 template <size_t N>
 void write_lines(std::string& out, std::string_view type, std::string_view section, const ListField (&fields)[N],
@@ -88,7 +82,7 @@ void write_lines(std::string& out, std::string_view type, std::string_view secti
     size_t count = list_items(scene_store::list_at(scene_store::key(section, count_field))).size();
     for (size_t r = 0; r < count; r++) {
         out += type;
-        for (size_t f = 0; f < N; f++) write_item(out, fields[f].key, fields[f].is_text, item_or_zero(list_items(lists[f]), r));
+        for (size_t f = 0; f < N; f++) write_item(out, fields[f].key, fields[f].is_text, scene_store::item_or_zero(list_items(lists[f]), r));
         out += '\n';
     }
 }
@@ -109,7 +103,7 @@ std::string sc_serialize() {
         out += "node";
         for (size_t c = 0; c < 28; c++) {
             std::string_view col = keys::kColumns[c];
-            write_item(out, col, node_column_is_text(col), item_or_zero(list_items(columns[c]), r));
+            write_item(out, col, node_column_is_text(col), scene_store::item_or_zero(list_items(columns[c]), r));
         }
         out += '\n';
     }
