@@ -14,8 +14,9 @@ set(VESK_CORE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vesk_core>")
 find_package(SDL2 QUIET)
 if(SDL2_FOUND)
   target_compile_definitions(vesk_core PUBLIC VESK_HAVE_SDL2=1)
+  # Loaded on first use (host/sdl_library.cpp), so the commands do not link it.
   target_include_directories(vesk_core PUBLIC ${SDL2_INCLUDE_DIRS})
-  target_link_libraries(vesk_core PUBLIC ${SDL2_LIBRARIES})
+  target_link_libraries(vesk_core PUBLIC ${CMAKE_DL_LIBS})
 endif()
 
 # host/main_NAME.cpp is the entry point of the host command NAME.
@@ -26,6 +27,10 @@ foreach(m ${VESK_HOST_MAINS})
   add_executable(${exe} ${m})
   target_link_libraries(${exe} PRIVATE ${VESK_CORE})
 endforeach()
+
+# `vesk` starts once per program run: its own copy of the C++ library spares the
+# dynamic loader most of its start-up work.
+target_link_options(vesk PRIVATE -static-libstdc++ -static-libgcc)
 
 # tests/DIR/*_test.cpp make one GoogleTest binary per folder, test_DIR.
 enable_testing()
@@ -54,6 +59,11 @@ foreach(d ${VESK_TEST_DIRS})
     set_tests_properties(${name}.${sname} PROPERTIES ENVIRONMENT "${VESK_TEST_ENV}" TIMEOUT 900)
   endforeach()
 endforeach()
+
+# The SDL window test feeds events through SDL itself.
+if(SDL2_FOUND AND TARGET test_host)
+  target_link_libraries(test_host PRIVATE ${SDL2_LIBRARIES})
+endif()
 
 # Fuzz targets (tests/fuzz/*_fuzz.cpp) need clang: configure a separate build with
 # CXX=clang++ -DVESK_FUZZ=ON. Each target runs briefly as a test.

@@ -21,6 +21,7 @@
 #include "board/timer.h"
 #include "host/host_board.h"
 #include "kernel/serial_ring.h"
+#include "kernel/start_picture.h"
 
 namespace {
 std::string console_log;
@@ -28,7 +29,7 @@ bool console_echo = true;
 bool use_stdin = false;
 bool clock_pinned = false;
 uint64_t pinned_counter = 0;
-std::vector<uint32_t> fb_pixels;
+void* fb_pixels;  // an anonymous mapping: its pages are zero until first touched
 std::function<void()> halt_handler;
 
 constexpr uint64_t kHostFreq = 62500000;  // the Pi's 62.5 MHz counter
@@ -85,8 +86,17 @@ void board_framebuffer_init(FramebufferInfo& info) {
     info.pitch = info.width * 4;
     info.margin_x = info.width / 48;
     info.margin_y = info.height / 48;
-    fb_pixels.assign(size_t{info.width} * info.height, 0);
-    info.address = reinterpret_cast<uint64_t>(fb_pixels.data());
+    size_t bytes = size_t{info.pitch} * info.height;
+    if (fb_pixels) {
+        madvise(fb_pixels, bytes, MADV_DONTNEED);  // back to zero pages
+    } else {
+        fb_pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (fb_pixels == MAP_FAILED) {
+            fb_pixels = nullptr;
+            return;
+        }
+    }
+    info.address = reinterpret_cast<uint64_t>(fb_pixels);
     info.present = 1;
 }
 
@@ -153,6 +163,7 @@ void put_chunk(std::vector<uint8_t>& out, const char* type, const std::vector<ui
 bool host_framebuffer_png(const std::string& path) {
     const FramebufferInfo& fb = framebuffer_info;
     if (!fb.present || fb.bpp != 32) return false;
+    start_picture_ensure();
     std::vector<uint8_t> raw;
     raw.reserve(size_t{fb.height} * (fb.width * 3 + 1));
     for (uint32_t y = 0; y < fb.height; y++) {

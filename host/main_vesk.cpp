@@ -16,6 +16,7 @@
 #include "host/host_board.h"
 #include "host/host_folder_card.h"
 #include "kernel/kernel_init.h"
+#include "kernel/start_picture.h"
 #include "lang/loader.h"
 #include "lang/runner.h"
 #include "runtime/embedded_files.h"
@@ -81,8 +82,9 @@ void show_window_when_opened() {
 }
 
 // The kernel comes up before the program, quietly: its bring-up log is not the
-// program's output.
+// program's output. The start-up picture waits until the program uses the screen.
 void quiet_kernel_init() {
+    start_picture_later();
     host_console_echo(false);
     kernel_ensure_init();
     host_console_take();

@@ -5,12 +5,15 @@
 #include "board/framebuffer.h"
 #include "board/usb_input.h"
 #include "host/host_board.h"
+#include "kernel/start_picture.h"
 #include "runtime/window.h"
 
 #if VESK_HAVE_SDL2
-#include <SDL.h>
+#include "host/sdl_library.h"
 
 namespace {
+
+const SdlLibrary* sdl;  // loaded by the first window
 
 SDL_Window* window;
 SDL_Renderer* renderer;
@@ -104,17 +107,18 @@ void handle(const SDL_Event& e) {
 void redraw() {
     const FramebufferInfo& fb = framebuffer_info;
     if (!fb.present || fb.bpp != 32) return;
-    SDL_UpdateTexture(texture, nullptr, reinterpret_cast<const void*>(fb.address), static_cast<int>(fb.pitch));
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    start_picture_ensure();
+    sdl->UpdateTexture(texture, nullptr, reinterpret_cast<const void*>(fb.address), static_cast<int>(fb.pitch));
+    sdl->RenderClear(renderer);
+    sdl->RenderCopy(renderer, texture, nullptr, nullptr);
+    sdl->RenderPresent(renderer);
 }
 
 void pump() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (sdl->PollEvent(&e)) handle(e);
     static uint32_t last;
-    uint32_t now = SDL_GetTicks();
+    uint32_t now = sdl->GetTicks();
     if (now - last >= 8) {
         redraw();
         last = now;
@@ -126,19 +130,20 @@ void pump() {
 bool host_window_open(int scale) {
     const FramebufferInfo& fb = framebuffer_info;
     if (window || !fb.present) return window != nullptr;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    sdl = sdl_library();
+    if (!sdl || sdl->Init(SDL_INIT_VIDEO) != 0) return false;
     window_scale = scale < 1 ? 1 : scale;
-    window = SDL_CreateWindow("VeskOS", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+    window = sdl->CreateWindow("VeskOS", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                               static_cast<int>(fb.width) * window_scale, static_cast<int>(fb.height) * window_scale, 0);
-    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (window) renderer = sdl->CreateRenderer(window, -1, 0);
     if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
+        texture = sdl->CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING,
                                     static_cast<int>(fb.width), static_cast<int>(fb.height));
     if (!texture) {
         host_window_close();
         return false;
     }
-    SDL_StartTextInput();
+    sdl->StartTextInput();
     host_usb_attach(0, true);
     host_usb_attach(1, true);
     host_usb_set_poll_hook(pump);
@@ -146,14 +151,14 @@ bool host_window_open(int scale) {
 }
 
 void host_window_close() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
+    if (texture) sdl->DestroyTexture(texture);
+    if (renderer) sdl->DestroyRenderer(renderer);
+    if (window) sdl->DestroyWindow(window);
     texture = nullptr, renderer = nullptr, window = nullptr;
     host_usb_set_poll_hook(nullptr);
     host_usb_attach(0, false);
     host_usb_attach(1, false);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (sdl) sdl->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 #else

@@ -5,6 +5,7 @@
 
 #include "board/framebuffer.h"
 #include "kernel/font8x8.h"
+#include "kernel/start_picture.h"
 
 uint32_t glyph_scale = 1;
 
@@ -45,11 +46,13 @@ uint32_t clamp_sub(uint32_t a, uint32_t b) { return a > b ? a - b : 0; }
 }  // namespace
 
 void fb_fill_rect(uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t colour) {
+    start_picture_ensure();
     const FramebufferInfo& fb = framebuffer_info;
     fill_pixels(uint64_t{x} + fb.margin_x, uint64_t{y} + fb.margin_y, w, h, colour);
 }
 
 void fb_draw_char(uint32_t x, uint32_t y, uint8_t ch, uint32_t fg, uint32_t bg) {
+    start_picture_ensure();
     const FramebufferInfo& fb = framebuffer_info;
     uint32_t bytes = fb.bpp / 8u;
     if (!fb.present || bytes < 2 || bytes > 4) return;
@@ -68,6 +71,7 @@ void fb_draw_char(uint32_t x, uint32_t y, uint8_t ch, uint32_t fg, uint32_t bg) 
 }
 
 void fb_move_up(uint32_t to_y, uint32_t from_y, uint32_t w, uint32_t h) {
+    start_picture_ensure();
     const FramebufferInfo& fb = framebuffer_info;
     uint32_t bytes = fb.bpp / 8u;
     uint64_t px = fb.margin_x, src = uint64_t{from_y} + fb.margin_y, dst = uint64_t{to_y} + fb.margin_y;

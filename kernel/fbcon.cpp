@@ -6,6 +6,7 @@
 #include "board/framebuffer.h"
 #include "kernel/console.h"
 #include "kernel/fb_draw.h"
+#include "kernel/start_picture.h"
 
 uint8_t text_grid[kFbconRows * kFbconCols];
 uint64_t fbcon_col = 0;
@@ -20,10 +21,13 @@ struct GridInit {
 // While set, the grid and cursor change but nothing is drawn until the next repaint.
 bool deferred = false;
 
+// Only the grid changes: a repaint comes later, or the start-up picture draws it.
+bool holding() { return deferred || start_picture_pending; }
+
 uint8_t& cell(uint64_t c, uint64_t r) { return text_grid[r * kFbconCols + c]; }
 
 void draw_cell(uint64_t c, uint64_t r, uint8_t ch) {
-    if (deferred) return;
+    if (holding()) return;
     fb_draw_char(static_cast<uint32_t>(8 + 8 * c), static_cast<uint32_t>(kFbconTop + 10 * r), ch, kFbconText,
                  kFbconBackground);
 }
@@ -52,11 +56,11 @@ void fbcon_scroll() {
         for (uint32_t r = 1; r < g.rows; r++) memcpy(&cell(0, r - 1), &cell(0, r), g.columns);
     }
     if (g.columns == 0) {
-        if (!deferred) clear_area();
+        if (!holding()) clear_area();
         return;
     }
     memset(&cell(0, g.rows - 1), ' ', g.columns);
-    if (deferred) return;
+    if (holding()) return;
     // The console area shows exactly the grid, so moving its pixels up one row gives the
     // same picture as clearing it and redrawing every character, at a fraction of the
     // cost: a long log scrolls once per line.
@@ -100,7 +104,7 @@ void fbcon_putc(uint8_t ch) {
 }
 
 void fbcon_reset() {
-    clear_area();
+    if (!start_picture_pending) clear_area();
     memset(text_grid, ' ', sizeof text_grid);
     fbcon_col = 0;
     fbcon_row = 0;
@@ -109,7 +113,7 @@ void fbcon_reset() {
 
 void fbcon_repaint() {
     FbconGeometry g = fbcon_geometry();
-    if (!g.exists) return;
+    if (!g.exists || start_picture_pending) return;
     clear_area();
     for (uint32_t r = 0; r < g.rows; r++) {
         for (uint32_t c = 0; c < g.columns; c++) {

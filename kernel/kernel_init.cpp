@@ -9,10 +9,9 @@
 #include "kernel/board.h"
 #include "kernel/console.h"
 #include "kernel/dma_window.h"
-#include "kernel/fbcon.h"
 #include "kernel/frames.h"
 #include "kernel/print.h"
-#include "kernel/splash.h"
+#include "kernel/start_picture.h"
 
 uint8_t kinit_done = 0;
 uint64_t counter_freq = 0;
@@ -37,8 +36,7 @@ void kernel_init() {
     board_detect();
     board_serial_init();
     board_framebuffer_init(framebuffer_info);
-    boot_splash();
-    if (framebuffer_info.present) fbcon_reset();
+    start_picture_start();
     console_write("vesk-kernel initialized\n");
 
     board_vectors_install();

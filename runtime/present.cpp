@@ -6,6 +6,7 @@
 #include "board/serial.h"
 #include "board/usb_input.h"
 #include "kernel/key_input.h"
+#include "kernel/start_picture.h"
 #include "kernel/serial_ring.h"
 #include "runtime/rt_table.h"
 #include "runtime/run_context.h"
@@ -65,6 +66,7 @@ uint32_t pointer_fill(uint64_t ms) {
 
 void copy_to_framebuffer(const Surface& surface, const FramebufferInfo& fb) {
     if (!fb.present || surface.width == 0 || fb.margin_x >= fb.width || fb.margin_y >= fb.height) return;
+    start_picture_ensure();
     uint64_t cols = std::min<uint64_t>(surface.width, fb.width - fb.margin_x);
     uint64_t rows = std::min<uint64_t>(
         {surface.height, uint64_t{fb.height} - fb.margin_y, surface.pixels.size() / surface.stride});

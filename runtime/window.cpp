@@ -5,6 +5,7 @@
 #include "base/f64_int.h"
 #include "board/framebuffer.h"
 #include "kernel/console.h"
+#include "kernel/start_picture.h"
 #include "runtime/run_context.h"
 
 ScreenArea screen_area() {
@@ -42,6 +43,7 @@ bool open_window(double w, double h) {
     c.pen.theme = 0;
     console_mirror = 0;
     if (fb.present && fb.height) {
+        start_picture_covered();
         uint64_t row_bytes = uint64_t{fb.width} * (fb.bpp / 8);
         for (uint32_t y = 0; y < fb.height; y++)
             memset(reinterpret_cast<void*>(fb.address + uint64_t{y} * fb.pitch), 0, row_bytes);

@@ -1,0 +1,40 @@
+#include "kernel/start_picture.h"
+
+#include <cstring>
+
+#include "board/framebuffer.h"
+#include "kernel/console.h"
+#include "kernel/fb_draw.h"
+#include "kernel/fbcon.h"
+#include "kernel/splash.h"
+
+bool start_picture_pending = false;
+
+namespace {
+bool draw_later = false;
+}  // namespace
+
+void start_picture_later() { draw_later = true; }
+
+void start_picture_start() {
+    if (!framebuffer_info.present) return;
+    if (!draw_later) {
+        boot_splash();
+        fbcon_reset();
+        return;
+    }
+    // fbcon_reset without its drawing: the grid is what the console area will show.
+    start_picture_pending = true;
+    memset(text_grid, ' ', sizeof text_grid);
+    fbcon_col = 0;
+    fbcon_row = 0;
+    fbcon_active = 1;
+}
+
+void start_picture_draw_pending() {
+    start_picture_pending = false;  // first: the drawers below come back here
+    uint32_t scale = glyph_scale;
+    boot_splash();
+    fbcon_repaint();
+    glyph_scale = scale;
+}
