@@ -84,6 +84,19 @@ public:
         return held.count(std::string(name)) > 0;
     }
     double time_now() override { return clock; }
+
+    // Typed text waits in `typed` until polled; `pressed` holds this frame's key
+    // presses (the test clears it between frames); text_set arguments are kept.
+    std::string typed;
+    std::set<std::string> pressed;
+    std::vector<std::string> text_sets;
+    bool key_pressed(std::string_view name) override { return pressed.count(std::string(name)) > 0; }
+    void text_set(std::string_view t) override { text_sets.emplace_back(t); }
+    std::string text_poll() override {
+        std::string out;
+        out.swap(typed);
+        return out;
+    }
 };
 
 class UseInput {

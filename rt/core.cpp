@@ -13,6 +13,7 @@
 #include "rt/store.h"
 #include "rt/theme.h"
 #include "rt/value.h"
+#include "rt/widget_edit.h"
 #include "runtime/number_text.h"
 #include "runtime/rt_table.h"
 
@@ -55,6 +56,7 @@ void apply_script() {
 }  // namespace
 
 void u_begin() {
+    edit_next_frame();
     InputSource& in = input_source();
     Sample s{in.mouse_x(),           in.mouse_y(),           b01(in.mouse_down(0)),
              b01(in.mouse_down(1)), b01(in.mouse_down(2)), in.mouse_scroll()};

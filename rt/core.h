@@ -3,6 +3,7 @@
 // and shape drawing, and the widgets. Every widget is a function called once per
 // frame that draws itself and answers what the user did to it in that frame; what
 // outlives the call is in the state store (rt/core_keys.h).
+#include <string>
 #include <string_view>
 
 #include "rt/widget_id.h"
@@ -103,5 +104,44 @@ bool u_check(const WidgetId& id, double x, double y, std::string_view label, boo
 void u_section(double x, double y, double w, const Value& title, double col);
 void u_section(double x, double y, double w, std::string_view title, double col);
 void u_kv(double x, double y, double w, std::string_view label, std::string_view value);
+
+// ---- Value widgets ------------------------------------------------------------------
+// Sliders, drag-value fields and knobs give this mark in a frame without a new value;
+// anything above -900 is a value (u_has).
+inline constexpr double kNoValue = -999;
+bool u_has(double v);
+bool u_has(const Value& v);
+
+// A horizontal slider for v in lo..hi: a press jumps to the pointer, Shift drags eight
+// times finer from the press, the wheel moves 2% of the range per unit.
+double u_hslider(const WidgetId& id, double x, double y, double w, double h, double v, double lo,
+                 double hi, double accent);
+// A number box: dragged (`step` per pixel, a tenth with Shift), wheeled (four steps a
+// unit) or, after a double click, typed and committed with Enter or a press elsewhere.
+double u_dragval(const WidgetId& id, double x, double y, double w, double h, double v, double lo,
+                 double hi, double step, std::string_view text);
+// A one-line text entry. Focused (pressed, or `focus` set to its id by other code) it
+// edits the toolkit's edit buffer, seeded with `text`, and gives the buffer; otherwise
+// it gives `text` unchanged.
+Value u_textfield(const WidgetId& id, double x, double y, double w, double h, const Value& text);
+std::string u_textfield(const WidgetId& id, double x, double y, double w, double h,
+                        std::string_view text);
+
+// ---- Scroll areas -------------------------------------------------------------------
+// The new offset of a rectangle showing content_h pixels of content: wheel over it,
+// drag its bar at the right edge. Content that fits gives 0 and draws no bar.
+double u_scroll_y(const WidgetId& id, double x, double y, double w, double h, double content_h,
+                  double scroll);
+// A 10-pixel horizontal bar of length w for `view` of `content` pixels; no wheel.
+double u_scroll_x(const WidgetId& id, double x, double y, double w, double view, double content,
+                  double scroll);
+
+// ---- Combo box ----------------------------------------------------------------------
+// The closed box; a press opens the one list. Gives the index chosen for this id one
+// frame after the choice, else -1. `items` is a list of texts.
+double u_combo(const WidgetId& id, double x, double y, double w, double h, const Value& items,
+               double cur);
+// The open list, if any: drawn once per frame after everything else that takes input.
+void combo_overlay();
 
 }  // namespace rt

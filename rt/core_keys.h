@@ -32,6 +32,24 @@ inline constexpr double clip_far_default = 100000;
 inline constexpr TextKey active{"active"}, tip{"tip"}, focus{"focus"};
 inline constexpr NumKey tip_t{"tip_t", 0};
 
+// Drag anchors of the one active widget: sliders, drag-value fields, scroll bars.
+// The slider's and the drag-value's value anchors are read with the widget's own value
+// as their default.
+inline constexpr std::string_view sl_x0 = "sl_x0", sl_v0 = "sl_v0", ddv_v = "ddv_v";
+inline constexpr NumKey ddv_x{"ddv_x", 0}, sb_grab{"sb_grab", 0};
+// The text of the drag-value field in edit mode.
+inline constexpr TextKey dv_text{"dv_text"};
+
+// The one combo list.
+inline constexpr TextKey cb_open{"cb_open"}, cb_res{"cb_res"};
+inline constexpr NumKey cb_x{"cb_x", 0}, cb_top{"cb_top", 0}, cb_hgt{"cb_hgt", 24}, cb_w{"cb_w", 120};
+inline constexpr NumKey cb_cur{"cb_cur", -1}, cb_off{"cb_off", 0}, cb_eat{"cb_eat", 0};
+inline constexpr std::string_view cb_items = "cb_items";
+
+// The knob's press position; its value anchor defaults to the knob's value.
+inline constexpr NumKey kn_y{"kn_y", 0};
+inline constexpr std::string_view kn_v = "kn_v";
+
 // The UI font handle.
 inline constexpr NumKey font{"font", 0};
 

@@ -3,6 +3,7 @@
 // corner brackets, letter tiles, word chips and cards.
 #include <string_view>
 
+#include "rt/widget_id.h"
 #include "runtime/value.h"
 
 namespace rt {
@@ -34,5 +35,20 @@ double ds_word_w(double s, const Value& text);
 // A framed card with corner marks and an optional chip title; the title's width, or
 // none when the title is the empty text.
 Value ds_card(double x, double y, double w, double h, double col, const Value& title);
+
+// A row of option chips (a list of texts), `chosen` marked; the index pressed this
+// frame, else -1. Hovering a chip asks for the tooltip "prefix: option".
+double ds_selector(const WidgetId& id, double x, double y, double size, const Value& options,
+                   double chosen, double active_col, std::string_view tip_prefix);
+double ds_selector_w(double size, const Value& options);
+// A square on/off box with a word label: 1 when pressed while off, 0 while on, else -1.
+double ds_switch(const WidgetId& id, double x, double y, double size, std::string_view label,
+                 bool on, double on_col, std::string_view tip);
+double ds_switch(const WidgetId& id, double x, double y, double size, std::string_view label,
+                 const Value& on, double on_col, std::string_view tip);
+// A value knob (0 to 1) dragged vertically (150 pixels the range, 600 with Shift) or
+// wheeled; the new value, or the no-value mark.
+double ds_knob(const WidgetId& id, double cx, double cy, double radius, std::string_view label,
+               double value, double col, std::string_view drag_label, std::string_view tip);
 
 }  // namespace rt

@@ -81,7 +81,4 @@ std::string_view kind_icon(const Value& kind) { return kind_icon(key_of(kind)); 
 std::string_view ext_icon(const Value& ext) { return ext_icon(key_of(ext)); }
 double ext_col(const Value& ext) { return ext_col(key_of(ext)); }
 
-// The icon set arrives with the next widgets; until then every name draws nothing.
-void icon_draw(std::string_view, double, double, double, double) {}
-
 }  // namespace rt

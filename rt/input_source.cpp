@@ -19,6 +19,9 @@ public:
     double mouse_scroll() override { return run_context().input.wheel; }
     bool key_down(std::string_view name) override { return ::key_down(name); }
     double time_now() override { return word_to_double(rt_time()); }
+    bool key_pressed(std::string_view name) override { return ::key_pressed(name); }
+    void text_set(std::string_view) override {}  // the builtin ignores it too
+    std::string text_poll() override { return text_take(); }
 };
 
 struct Pointer {

@@ -2,6 +2,7 @@
 // The one door through which the compiled half reads the outside world in a frame:
 // pointer, buttons, wheel, held keys and the clock. The live source reads the
 // runtime's input records; tests put a scripted source in its place.
+#include <string>
 #include <string_view>
 
 namespace rt {
@@ -15,6 +16,11 @@ public:
     virtual double mouse_scroll() = 0;
     virtual bool key_down(std::string_view name) = 0;
     virtual double time_now() = 0;  // seconds since boot
+    // The keys and text typed this frame, as key_pressed, text_set and text_poll
+    // answer them. A source without a keyboard types nothing.
+    virtual bool key_pressed(std::string_view) { return false; }
+    virtual void text_set(std::string_view) {}
+    virtual std::string text_poll() { return {}; }
 };
 
 InputSource& input_source();

@@ -173,7 +173,9 @@ TEST_F(Widgets, IconButtonBackgrounds) {
         begin(c.p.x, c.p.y, c.p.down, 1);
         raster.calls.clear();
         rt::u_icon_button("i", 0, 0, 24, 24, "play", 14, 0xFFFFFF, c.on);
-        EXPECT_EQ(raster.drawing(), (std::vector<RasterCall>{{"rrect", args({0, 0, 24, 24, 3, c.bg, 1}), ""}}));
+        ASSERT_FALSE(raster.drawing().empty());
+        EXPECT_EQ(raster.drawing()[0], (RasterCall{"rrect", args({0, 0, 24, 24, 3, c.bg, 1}), ""}));
+        EXPECT_GT(raster.of("hline").size(), 0u);  // the icon over it, in the caller's colour
     }
     EXPECT_EQ(key(k::cursor_hand), 0);
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The toolkit's one edit buffer: the text being typed into the widget that has the
+// keyboard focus, kept across frames so that nothing typed is lost. Taking it seeds it
+// from the widget's text and throws away what was typed before; every frame after,
+// the typed text is applied to it (printable characters append, Backspace removes the
+// last character, line feeds are dropped: Enter arrives as a key).
+#include <string>
+#include <string_view>
+
+#include "rt/widget_id.h"
+
+namespace rt {
+
+// Makes `id` the owner, seeded with `seed`; calls text_set and drains typed text.
+void edit_take(const WidgetId& id, std::string_view seed);
+// The buffer of `id` with this frame's typed text applied. A widget that does not hold
+// the buffer, or did not use it in the previous frame (its focus was taken and given
+// back meanwhile), takes it first with `seed`.
+const std::string& edit_poll(const WidgetId& id, std::string_view seed);
+// Gives the buffer up when `id` holds it.
+void edit_release(const WidgetId& id);
+// Applies typed bytes to a text as the buffer does.
+void edit_apply(std::string& text, std::string_view typed);
+// Counts frames for the buffer's "used in the previous frame" rule; u_begin calls it.
+void edit_next_frame();
+
+}  // namespace rt
