@@ -26,6 +26,8 @@ Value get_value(std::string_view key, const Value& dflt) {
     return e ? e->value : dflt;
 }
 
+bool has(std::string_view key) { return find(key) != nullptr; }
+
 Value get_value(TextKey k) { return get_value(k.name, empty_text()); }
 
 void put(std::string_view key, double v) {

@@ -23,6 +23,8 @@ double get(std::string_view key, double dflt);
 inline double get(NumKey k) { return get(k.name, k.dflt); }
 // The stored value itself, or the default.
 Value get_value(std::string_view key, const Value& dflt);
+// st_has: whether the key was ever written (whatever it holds).
+bool has(std::string_view key);
 Value get_value(TextKey k);
 // Set when the key holds a number above 0.5 (the toolkit's flags).
 inline bool flag(NumKey k) { return get(k) > 0.5; }

@@ -75,6 +75,35 @@ inline constexpr double gizmo_x = 0xE5534B;
 inline constexpr double gizmo_y = 0x6CC24A;
 inline constexpr double gizmo_z = 0x4D8FEA;
 
+// The cutscene overlay: flash, dialog box fill and frame, line text, title text.
+inline constexpr double cut_flash = 0xFFFFFF;
+inline constexpr double cut_box = 0x12151B;
+inline constexpr double cut_frame = 0x8A93A3;
+inline constexpr double cut_line_text = 0xF2F4F8;
+inline constexpr double cut_title = 0xFFF1D0;
+
+// Speaker name colours of the dialog box.
+inline constexpr double speaker_narrator = 0xC8CCD4;
+inline constexpr double speaker_king = 0xF2C14E;
+inline constexpr double speaker_queen = 0xE58FB7;
+inline constexpr double speaker_daemon = 0xB86BF0;
+inline constexpr double speaker_coda = 0x5ED1C2;
+inline constexpr double speaker_water = 0x4FA3F7;
+inline constexpr double speaker_fire = 0xF26B3A;
+inline constexpr double speaker_default = 0x9FD36B;
+
+// The HUD: tints mixed into node colours, the bar track, the image placeholder, the
+// boxed button and its captions, the text button's highlight.
+inline constexpr double hud_panel_frame = 0xFFFFFF;
+inline constexpr double hud_bar_track = 0x1C2028;
+inline constexpr double hud_bar_frame = 0xFFFFFF;
+inline constexpr double hud_image_tint = 0x8A93A3;
+inline constexpr double hud_image_caption = 0xC9D3E0;
+inline constexpr double hud_button_base = 0x2A3140;
+inline constexpr double hud_caption = 0xD8DEE9;
+inline constexpr double hud_caption_selected = 0xFFFFFF;
+inline constexpr double hud_highlight = 0xFFD166;
+
 // The palette of c_pal.
 inline constexpr double palette[7] = {0xE5383B, 0xF77F00, 0xD19B00, 0x2A9D49,
                                       0x1F6FD6, 0x4B3FC4, 0x9B3FC9};
