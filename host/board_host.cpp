@@ -78,14 +78,24 @@ uint64_t board_counter() {
 
 uint64_t board_counter_freq() { return kHostFreq; }
 
+namespace {
+// A screen size asked for before start-up (host_framebuffer_size); 0 for the default.
+uint32_t asked_width = 0, asked_height = 0;
+}  // namespace
+
+void host_framebuffer_size(uint32_t width, uint32_t height) {
+    asked_width = width;
+    asked_height = height;
+}
+
 void board_framebuffer_init(FramebufferInfo& info) {
     info = FramebufferInfo{};
-    info.width = 1280;
-    info.height = 720;
+    info.width = asked_width ? asked_width : 1280;
+    info.height = asked_height ? asked_height : 720;
     info.bpp = 32;
     info.pitch = info.width * 4;
-    info.margin_x = info.width / 48;
-    info.margin_y = info.height / 48;
+    info.margin_x = asked_width ? 0 : info.width / 48;
+    info.margin_y = asked_height ? 0 : info.height / 48;
     size_t bytes = size_t{info.pitch} * info.height;
     if (fb_pixels) {
         madvise(fb_pixels, bytes, MADV_DONTNEED);  // back to zero pages

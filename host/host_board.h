@@ -21,6 +21,10 @@ void host_serial_use_stdin(bool on);
 void host_clock_set(uint64_t counter);
 void host_clock_release();
 
+// The screen size the framebuffer takes at start-up, without margins, so that a window
+// of exactly that size fills it (the editor's --size). Called before kernel start-up.
+void host_framebuffer_size(uint32_t width, uint32_t height);
+
 // Writes the framebuffer as a PNG file; false when there is none or the write fails.
 bool host_framebuffer_png(const std::string& path);
 

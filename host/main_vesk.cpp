@@ -15,6 +15,7 @@
 #include "base/path.h"
 #include "host/host_board.h"
 #include "host/host_folder_card.h"
+#include "host/host_program.h"
 #include "kernel/kernel_init.h"
 #include "kernel/start_picture.h"
 #include "lang/loader.h"
@@ -67,28 +68,6 @@ constexpr const char* kUsage =
 int usage() {
     std::fputs(kUsage, stderr);
     return 2;
-}
-
-// Opens the SDL window the first time the program's window exists and presents (the
-// window then pumps its own events in the same poll); it closes when the program ends.
-void show_window_when_opened() {
-    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    const char* headless = std::getenv("VESK_HEADLESS");
-    if (!display || (headless && *headless && std::string(headless) != "0")) return;
-    host_usb_set_poll_hook([] {
-        if (!run_context().window.exists) return;
-        if (!host_window_open(1)) host_usb_set_poll_hook(nullptr);  // no window: headless
-    });
-}
-
-// The kernel comes up before the program, quietly: its bring-up log is not the
-// program's output. The start-up picture waits until the program uses the screen.
-void quiet_kernel_init() {
-    start_picture_later();
-    host_console_echo(false);
-    kernel_ensure_init();
-    host_console_take();
-    host_console_echo(true);
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ void plain_byte(uint8_t b) {
         case 9: push("tab"); return;
         case 10:
         case 13: push("enter"); type(10); return;
-        case 17: in.quit_request = 1; return;
+        case 17:
+            // Ctrl+Q: ends a program run; a program that quits by its own shortcut sees it.
+            push("ctrl_q");
+            in.quit_request = 1;
+            return;
         case 27: in.esc_state = 1; return;
         default: break;
     }

@@ -1,0 +1,173 @@
+#include "editor/app.h"
+
+#include <string>
+#include <vector>
+
+#include "editor/autosave.h"
+#include "editor/camera.h"
+#include "editor/commands.h"
+#include "editor/editor_keys.h"
+#include "editor/editor_state.h"
+#include "editor/keyboard.h"
+#include "editor/layout.h"
+#include "editor/menus.h"
+#include "editor/project.h"
+#include "editor/recent.h"
+#include "editor/scene_files.h"
+#include "editor/settings.h"
+#include "editor/undo.h"
+#include "editor/views.h"
+#include "rt/core.h"
+#include "rt/input_source.h"
+#include "rt/plat_os.h"
+#include "rt/rt_data.h"
+#include "rt/rt_scene.h"
+#include "rt/store.h"
+#include "rt/value.h"
+#include "runtime/window.h"
+
+namespace editor {
+
+namespace {
+
+std::vector<std::string> program_args() {
+    std::vector<std::string> out;
+    Value args = call_builtin("get_args");
+    for (const Value& a : list_items(args)) out.push_back(rt::display(a));
+    return out;
+}
+
+void find_app_root() {
+    std::string here = cwd();
+    std::string root;
+    if (file_exists_at(rt::p_join(here, "assets/font.ttf")) && is_dir(rt::p_join(here, "vesk")))
+        root = rt::p_norm(here);
+    else if (file_exists_at(rt::p_join(here, "../assets/font.ttf")))
+        root = rt::p_norm(rt::display(call_builtin("fs_parent", {rt::text(here)})));
+    else
+        root = rt::p_norm(here);
+    put_text(keys::app_root, root);
+}
+
+double load_font(std::string_view path) { return rt::to_num(call_builtin("font_load", {rt::text(path)})); }
+
+struct Default {
+    std::string_view key;
+    double value;
+};
+constexpr Default kDefaults[] = {
+    {"show_hier", 1}, {"show_assets", 1}, {"show_insp", 1}, {"show_dock", 1}, {"dock_tab", 0},
+};
+constexpr Default kViewDefaults[] = {
+    {"view_solid", 1}, {"view_grid", 1}, {"view_gizmos", 1}, {"snap_on", 1},
+    {"tl_loop", 1},    {"tl_zoom", 60},  {"left_split", 0.5},
+};
+
+void set_defaults() {
+    put_text(keys::vesk_version, "2030.1");
+    for (const Default& d : kDefaults) rt::put(d.key, d.value);
+    put_text(keys::tool, "move");
+    for (const Default& d : kViewDefaults) rt::put(d.key, d.value);
+    status("Ready");
+}
+
+void open_last_project(EditorRun& run) {
+    if (run.start.opened || !(rt::get("load_last", 1) > 0.5) || !(rt::list_len(keys::recent) > 0.5)) return;
+    std::string first = rt::display(rt::list_get(keys::recent, 0));
+    if (!file_exists_at(first)) return;
+    run.start.opened = project_open_path(first);
+}
+
+double now() { return rt::input_source().time_now(); }
+
+}  // namespace
+
+void app_start(EditorRun& run) {
+    std::vector<std::string> args = program_args();
+    WindowSize size = size_pass(args);
+    open_window(size.w, size.h);
+    call_builtin("px_flat");
+    find_app_root();
+    double font = load_font(rt::p_join(get_text(keys::app_root, "."), "assets/font.ttf"));
+    if (font < 0) font = load_font("assets/font.ttf");
+    if (font < 0) font = load_font("../assets/font.ttf");
+    rt::put(keys::font, font);
+    set_defaults();
+    rt::list_clear(keys::recent);
+    settings_load();
+    rt::sc_new(rt::text("Untitled"), rt::text("3d"));
+    view_reset_camera();
+    option_pass(args, run.start);
+    open_last_project(run);
+    if (!run.start.opened) {
+        new_scene("3d");
+        rt::put(keys::dirty, 0.0);
+        status("Welcome to VeskDev - File > New Project to begin");
+    }
+    start_automation();
+    run.prev_time = now();
+    run.frames = 0;
+}
+
+bool app_running() { return rt::truth(call_builtin("window_is_open")) && rt::get(keys::quit) < 0.5; }
+
+void app_frame(EditorRun& run) {
+    rt::put(keys::frame, run.frames);
+    call_builtin("px_theme", {rt::num(rt::get(keys::theme_black))});
+    rt::u_begin();
+    bool blocked = rt::get(keys::menu_open) >= 0 || rt::get(keys::ctx_open) > 0.5 ||
+                   !get_text(keys::modal).empty() || !get_text(keys::cb_open).empty();
+    rt::put(keys::blk, blocked ? 1.0 : 0.0);
+    app_tick();
+    draw_frame();
+    bool dialog = rt::get(keys::ctx_open) > 0.5 || !get_text(keys::modal).empty();
+    rt::put(keys::blk, dialog ? 1.0 : 0.0);
+    menu_bar();
+    draw_floating();
+    rt::put(keys::blk, 0.0);
+    std::string command = menu_overlay();
+    if (!command.empty()) do_action(command);
+    modal_overlay();
+    ctx_overlay();
+    if (!blocked) keyboard();
+    autosave_tick();
+    rt::u_end();
+    present();
+    double t = now();
+    rt::put(keys::frame_ms, (t - run.prev_time) * 1000);
+    run.frames++;
+    if (run.start.shot_frame > 0 && run.start.shot_frame == run.frames) {
+        rt::plat_screenshot(get_text(keys::shot_name, "veskdev"));
+        rt::put(keys::quit, 1.0);
+    }
+    run.prev_time = t;
+}
+
+double app_main(std::string_view) {
+    EditorRun run;
+    app_start(run);
+    while (app_running()) app_frame(run);
+    return settings_save();
+}
+
+void app_tick() {
+    double step = rt::get(keys::dt);
+    if (!(rt::get(keys::tl_playing) > 0.5 && rt::get(keys::playing) < 0.5)) return;
+    double t = rt::get(keys::tl_t) + step;
+    double length = rt::max(0.1, rt::to_num(rt::sc_get("len", rt::num(10))));
+    if (t > length) {
+        if (rt::get(keys::tl_loop) > 0.5) {
+            t -= length;
+        } else {
+            rt::put(keys::tl_playing, 0.0);
+            t = length;
+        }
+    }
+    rt::put(keys::tl_t, t);
+}
+
+Value user_scripts() { return list_new(); }
+
+double user_script(const Value&, const Value&, double, double, const Value&) { return 0; }
+
+}  // namespace editor

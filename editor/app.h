@@ -1,0 +1,29 @@
+#pragma once
+// The editor program: start-up, the frame loop and the exit, the playhead tick, and
+// the two script-hook entry points of the editor program.
+#include <string_view>
+
+#include "editor/cmdline.h"
+#include "runtime/value.h"
+
+namespace editor {
+
+// One run of the editor: what start-up keeps outside the store and the frame clock.
+struct EditorRun {
+    StartState start;
+    double prev_time = 0;
+    double frames = 0;
+};
+
+double app_main(std::string_view platform);
+// Start-up up to the first frame.
+void app_start(EditorRun& run);
+// Whether the loop runs another frame: the window is open and "quit" below 0.5.
+bool app_running();
+void app_frame(EditorRun& run);
+void app_tick();
+
+Value user_scripts();
+double user_script(const Value& name, const Value& hook, double i, double dt, const Value& arg);
+
+}  // namespace editor

@@ -1,0 +1,103 @@
+#include "editor/cmdline.h"
+
+#include <string_view>
+
+#include "editor/editor_keys.h"
+#include "editor/editor_state.h"
+#include "editor/menus.h"
+#include "editor/project.h"
+#include "editor/scene_files.h"
+#include "editor/selection.h"
+#include "editor/views.h"
+#include "rt/rt_data.h"
+#include "rt/rt_scene.h"
+#include "rt/store.h"
+#include "rt/value.h"
+
+namespace editor {
+
+namespace {
+
+double number(std::string_view s) { return rt::to_number(rt::text(s)); }
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+void drive(std::string_view entries) {
+    rt::put("fake_on", 1.0);
+    std::vector<std::string_view> list, fields;
+    rt::split_bytes(entries, ';', list);
+    for (std::string_view e : list) {
+        fields.clear();
+        rt::split_bytes(e, ',', fields);
+        if (fields.size() < 4) continue;
+        rt::list_push("dv_f", rt::num(number(fields[0])));
+        rt::list_push("dv_x", rt::num(number(fields[1])));
+        rt::list_push("dv_y", rt::num(number(fields[2])));
+        rt::list_push("dv_d", rt::num(number(fields[3])));
+    }
+}
+
+}  // namespace
+
+WindowSize size_pass(const std::vector<std::string>& args) {
+    WindowSize s;
+    for (size_t i = 0; i + 1 < args.size(); i++) {
+        if (args[i] != "--size") continue;
+        std::vector<std::string_view> parts;
+        rt::split_bytes(args[i + 1], 'x', parts);
+        if (parts.size() < 2) continue;
+        s.w = rt::max(640, number(parts[0]));
+        s.h = rt::max(480, number(parts[1]));
+    }
+    return s;
+}
+
+void option_pass(const std::vector<std::string>& args, StartState& start) {
+    for (size_t i = 0; i < args.size(); i++) {
+        std::string_view a = args[i];
+        bool has_value = i + 1 < args.size();
+        std::string_view v = has_value ? std::string_view(args[i + 1]) : std::string_view();
+        if (a == "--shot" && has_value) start.shot_frame = number(v);
+        if (a == "--name" && has_value) put_text(keys::shot_name, v);
+        if (a == "--tab" && has_value) rt::put(keys::dock_tab, number(v));
+        if (a == "--play") rt::put(keys::auto_play, 1.0);
+        if (a == "--modal" && has_value) put_text(keys::auto_modal, v);
+        if (a == "--select" && has_value) put_text(keys::auto_select, v);
+        if (a == "--scene" && has_value) put_text(keys::auto_scene, v);
+        if (a == "--time" && has_value) rt::put(keys::auto_time, number(v));
+        if (a == "--drive" && has_value) drive(v);
+        if (a == "--project" && has_value) start.opened = project_open_path(v);
+        std::string low = lower(a);
+        if (low.ends_with(".vscene") || low.ends_with(".vcut")) start.opened = open_scene(a);
+        if (low.ends_with("veskdev.toml")) start.opened = project_open_path(a);
+    }
+}
+
+void start_automation() {
+    std::string scene = get_text(keys::auto_scene);
+    if (!scene.empty()) open_scene(rt::p_is_abs(scene) ? rt::p_norm(scene) : rt::p_join(proj_root(), scene));
+    std::string select = get_text(keys::auto_select);
+    if (!select.empty()) {
+        double row = rt::nd_find_name(rt::text(select));
+        if (row >= 0) sel_set(rt::nd_id(row));
+    }
+    if (rt::get_value(keys::auto_time, Value::none()).is_number()) rt::put(keys::tl_t, rt::get(keys::auto_time, 0));
+    std::string modal = get_text(keys::auto_modal);
+    if (modal == "picker") {
+        picker_open("open", "Open scene", "vscene,vcut", "scene.open_file",
+                    rt::p_join(get_text(keys::proj_root), "scenes"), "");
+    } else if (modal == "clip") {
+        rt::put("clip_sel", 0.0);
+        modal_open("clip");
+    } else if (!modal.empty()) {
+        modal_open(modal);
+    }
+    if (rt::get(keys::auto_play) > 0.5) play_start(true);
+}
+
+}  // namespace editor

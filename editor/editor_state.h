@@ -1,0 +1,35 @@
+#pragma once
+// Store access shared by the editor's modules: texts and numbers under plain global
+// keys, the builtins the editor calls by name, and the one empty-list value.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "rt/store.h"
+#include "rt/value.h"
+#include "runtime/value.h"
+
+namespace editor {
+
+// The key's display text, or the default when it was never written.
+std::string get_text(std::string_view key, std::string_view dflt = "");
+void put_text(std::string_view key, std::string_view v);
+inline double get_num(std::string_view key, double dflt) { return rt::get(key, dflt); }
+inline void put_num(std::string_view key, double v) { rt::put(key, v); }
+// A flag as the editor reads its switches: above 0.5.
+inline bool get_flag(std::string_view key, double dflt) { return rt::get(key, dflt) > 0.5; }
+
+// 1 - value for a 0/1 key read with the default.
+void toggle(std::string_view key, double dflt);
+
+// A builtin called by name, as compiled code reaches it.
+Value call_builtin(std::string_view name, std::initializer_list<Value> args = {});
+
+// The file builtins the editor reads through (card first, then the image's files).
+bool file_exists_at(std::string_view path);
+// The whole file as text; "" when it is missing or not text.
+std::string read_text(std::string_view path);
+bool is_dir(std::string_view path);
+std::string cwd();
+
+}  // namespace editor

@@ -1,0 +1,21 @@
+#pragma once
+// The menu bar, drop-down and context menus and the modal dialogs, as the editor's
+// frame and commands drive them. One modal dialog is open at a time ("modal").
+#include <string>
+#include <string_view>
+
+namespace editor {
+
+void menu_bar();
+// The command chosen in the open drop-down this frame, else "".
+std::string menu_overlay();
+void ctx_overlay();
+void modal_overlay();
+
+void modal_open(std::string_view name);
+void modal_close();
+void modal_text(std::string_view title, std::string_view kind, std::string_view initial);
+void picker_open(std::string_view mode, std::string_view title, std::string_view exts, std::string_view action,
+                 std::string_view start, std::string_view name);
+
+}  // namespace editor

@@ -1,0 +1,114 @@
+#include "editor/scene_files.h"
+
+#include <string>
+
+#include "editor/camera.h"
+#include "editor/editor_keys.h"
+#include "editor/project.h"
+#include "editor/selection.h"
+#include "editor/undo.h"
+#include "rt/plat_os.h"
+#include "rt/rt_data.h"
+#include "rt/rt_scene.h"
+#include "rt/store.h"
+#include "rt/value.h"
+
+namespace editor {
+
+namespace {
+
+using rt::num;
+using rt::text;
+
+void add_to_project(std::string_view path) {
+    if (!proj_root().empty()) proj_add_scene(proj_rel(path));
+}
+
+void set_cols(double row, std::initializer_list<std::pair<std::string_view, Value>> cols) {
+    for (const auto& [col, v] : cols) rt::nd_set(row, col, v);
+}
+
+void starter_3d(bool with_spawn) {
+    double ground = rt::nd_add(text("plane"), text("Ground"), 0);
+    rt::nd_set(ground, "tag", text("solid"));
+    double sun = rt::nd_add(text("light"), text("Sun"), 0);
+    set_cols(sun, {{"px", num(4)}, {"py", num(-8)}, {"pz", num(-4)}});
+    rt::nd_add(text("camera"), text("Camera"), 0);
+    if (with_spawn) rt::nd_set(rt::nd_add(text("spawn"), text("Spawn"), 0), "py", num(0));
+}
+
+void starter_cutscene() {
+    starter_3d(false);
+    rt::sc_set("len", num(20));
+    Value none = text(""), linear = text("linear");
+    rt::clip_add(text("fx"), 0, 1.5, text("fade_in"), none, none, none, 0, linear);
+    rt::clip_add(text("camera"), 0, 8, text("orbit"), none, none, text("0,-1,0,6,0.25"), 0, linear);
+    rt::clip_add(text("dialog"), 1, 4, text("say"), text("Narrator"), text("A new cutscene."), none, 0, linear);
+}
+
+void starter_menu() {
+    double panel = rt::nd_add(text("panel"), text("Panel"), 0);
+    set_cols(panel, {{"px", num(440)}, {"py", num(180)}, {"w", num(400)}, {"h", num(360)}});
+    double pid = rt::to_num(rt::nd_id(panel));
+    double title = rt::nd_add(text("label"), text("Title"), pid);
+    set_cols(title, {{"px", num(40)}, {"py", num(30)}, {"w", num(320)}, {"a", num(28)}, {"txt", text("My Game")}});
+    double play = rt::nd_add(text("button"), text("Play"), pid);
+    set_cols(play, {{"px", num(120)}, {"py", num(140)}, {"txt", text("Play")}, {"scr", text("goto:scenes/level.vscene")}});
+    double quit = rt::nd_add(text("button"), text("Quit"), pid);
+    set_cols(quit, {{"px", num(120)}, {"py", num(200)}, {"txt", text("Quit")}, {"scr", text("quit")}});
+}
+
+}  // namespace
+
+bool open_scene(std::string_view path) {
+    if (path.empty()) return false;
+    if (!rt::sc_load(path)) {
+        status("Could not read " + std::string(path));
+        return false;
+    }
+    undo_forget();
+    sel_clear();
+    rt::put(keys::dirty, 0.0);
+    rt::put(keys::tl_t, 0.0);
+    rt::put(keys::tl_playing, 0.0);
+    view_restore_camera();
+    add_to_project(path);
+    rt::put(keys::as_stale, 1.0);
+    status("Opened " + rt::p_base(path));
+    return true;
+}
+
+bool save_scene(std::string_view path) {
+    if (path.empty()) return false;
+    view_store_camera();
+    if (!rt::truth(rt::plat_write(path, rt::sc_serialize()))) {
+        status("Could not write " + std::string(path) + " (this runtime is read-only)");
+        return false;
+    }
+    rt::sc_set("path", text(path));
+    rt::put(keys::dirty, 0.0);
+    add_to_project(path);
+    rt::put(keys::as_stale, 1.0);
+    status("Saved " + rt::p_base(path));
+    return true;
+}
+
+void add_starter_content(std::string_view kind) {
+    if (kind == "3d") starter_3d(true);
+    else if (kind == "cutscene") starter_cutscene();
+    else starter_menu();
+}
+
+void new_scene(std::string_view kind) {
+    std::string_view name = kind == "2d" ? "Menu" : kind == "cutscene" ? "Cutscene" : "Level";
+    rt::sc_new(text(name), text(kind));
+    add_starter_content(kind);
+    undo_forget();
+    sel_clear();
+    rt::put(keys::dirty, 1.0);
+    rt::put(keys::tl_t, 0.0);
+    view_reset_camera();
+    status("New " + std::string(kind) + " scene (unsaved)");
+}
+
+}  // namespace editor

@@ -1,0 +1,65 @@
+#include "editor/selection.h"
+
+#include "rt/rt_scene.h"
+#include "rt/rt_scene_keys.h"
+#include "rt/store.h"
+#include "rt/value.h"
+
+namespace editor {
+
+namespace {
+constexpr std::string_view kSel = rt::scene_keys::kSelection;
+}
+
+Value sel_main() { return sel_count() < 0.5 ? rt::num(0) : rt::list_get(kSel, 0); }
+
+double sel_count() { return rt::list_len(kSel); }
+
+bool sel_has(const Value& id) {
+    double n = sel_count();
+    for (double i = 0; i < n; i++)
+        if (rt::eq(rt::list_get(kSel, i), id)) return true;
+    return false;
+}
+
+void sel_set(const Value& id) {
+    rt::list_clear(kSel);
+    if (rt::to_num(id) > 0) rt::list_push(kSel, id);
+}
+
+void sel_add(const Value& id) {
+    if (rt::to_num(id) > 0 && !sel_has(id)) rt::list_push(kSel, id);
+}
+
+void sel_toggle(const Value& id) {
+    double n = sel_count();
+    for (double i = 0; i < n; i++) {
+        if (rt::eq(rt::list_get(kSel, i), id)) {
+            rt::list_del(kSel, i);
+            return;
+        }
+    }
+    sel_add(id);
+}
+
+void sel_clear() { rt::list_clear(kSel); }
+
+Value sel_ids() {
+    Value out = list_new();
+    double n = sel_count();
+    for (double i = 0; i < n; i++) out = list_append(out, rt::list_get(kSel, i));
+    return out;
+}
+
+void sel_prune() {
+    for (double i = sel_count() - 1; i >= 0; i--)
+        if (rt::nd_find(rt::list_get(kSel, i)) < 0) rt::list_del(kSel, i);
+}
+
+double sel_index() {
+    Value id = sel_main();
+    if (rt::to_num(id) <= 0) return -1;
+    return rt::nd_find(id);
+}
+
+}  // namespace editor

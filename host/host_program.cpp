@@ -1,0 +1,27 @@
+#include "host/host_program.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "host/host_board.h"
+#include "kernel/kernel_init.h"
+#include "kernel/start_picture.h"
+#include "runtime/run_context.h"
+
+void show_window_when_opened() {
+    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const char* headless = std::getenv("VESK_HEADLESS");
+    if (!display || (headless && *headless && std::string(headless) != "0")) return;
+    host_usb_set_poll_hook([] {
+        if (!run_context().window.exists) return;
+        if (!host_window_open(1)) host_usb_set_poll_hook(nullptr);  // no window: headless
+    });
+}
+
+void quiet_kernel_init() {
+    start_picture_later();
+    host_console_echo(false);
+    kernel_ensure_init();
+    host_console_take();
+    host_console_echo(true);
+}

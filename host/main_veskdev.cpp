@@ -1,0 +1,69 @@
+// `veskdev [options] [file]`: the editor on the host, in an SDL2 window when a display
+// is available, else headless. Its files and folders are read through the file layer
+// from the current folder, as `vesk run` reads a program's folder; the platform layer
+// gives this system's fixed answers, except that a screenshot (the end of a --shot
+// run) is written as <name>.png.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "editor/app.h"
+#include "editor/cmdline.h"
+#include "host/host_board.h"
+#include "host/host_folder_card.h"
+#include "host/host_program.h"
+#include "rt/plat_os.h"
+#include "rt/value.h"
+#include "runtime/embedded_files.h"
+#include "runtime/paths.h"
+#include "runtime/run_context.h"
+
+namespace {
+
+class ShotPlatform final : public rt::Platform {
+public:
+    Value call(std::string_view name, std::span<const Value> args) override {
+        if (name == "plat_screenshot") {
+            std::string file = (args.empty() ? std::string("veskdev") : rt::display(args[0])) + ".png";
+            if (!host_framebuffer_png(file)) std::fprintf(stderr, "veskdev: could not write %s\n", file.c_str());
+        }
+        return rt::plat_fixed(name, args);
+    }
+};
+
+constexpr const char* kUsage =
+    "usage: veskdev [options] [file.vscene | file.vcut | veskdev.toml]\n"
+    "  --size WxH  --project PATH  --scene PATH  --select NODE  --time SECONDS\n"
+    "  --tab N  --modal NAME  --play  --shot FRAMES  --name NAME\n"
+    "  --drive \"frame,x,y,button;...\"   scripted mouse input\n"
+    "A window shows when a display is available; VESK_HEADLESS=1 keeps it off the screen.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    editor::WindowSize size = editor::size_pass(args);
+    host_framebuffer_size(static_cast<uint32_t>(size.w), static_cast<uint32_t>(size.h));
+    quiet_kernel_init();
+    embedded_add_builtin_assets();
+    char here[PATH_MAX];
+    std::string folder = getcwd(here, sizeof here) ? here : "/";
+    host_folder_card_install(folder, folder);
+    fs_set_current_folder(std::string());
+    run_context().args = args;
+    show_window_when_opened();
+    ShotPlatform shots;
+    rt::set_platform(&shots);
+    editor::app_main("veskdev");
+    rt::set_platform(nullptr);
+    host_window_close();
+    host_folder_card_remove();
+    return 0;
+}

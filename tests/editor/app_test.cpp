@@ -1,0 +1,221 @@
+// The editor run as a whole, headless: start-up, command-line options, frames with
+// scripted mouse input and key bytes, and the heap over many frames.
+#include "editor/app.h"
+
+#include "editor/commands.h"
+#include "editor/scene_files.h"
+#include "editor_fixture.h"
+#include "kernel/heap.h"
+#include "rt/rt_scene.h"
+
+using namespace editor;
+
+class AppTest : public EditorTest {
+protected:
+    EditorRun run;
+
+    void start(std::vector<std::string> args) {
+        run_context().args = std::move(args);
+        app_start(run);
+    }
+    // One frame, 16 ms after the last; serial key bytes given arrive during it, so
+    // that the next frame sees them.
+    void frame(std::string_view keys = "") {
+        if (!keys.empty()) host_serial_feed(std::string(keys));
+        input.clock += 0.016;
+        app_frame(run);
+    }
+    // Key bytes, then the frame that acts on them.
+    void press(std::string_view keys) {
+        frame(keys);
+        frame();
+    }
+    // Frames until the loop stops or `most` have run; gives how many ran.
+    int run_until_stop(int most) {
+        int n = 0;
+        while (app_running() && n < most) {
+            frame();
+            n++;
+        }
+        return n;
+    }
+};
+
+TEST_F(AppTest, PlainStartUp) {
+    start({});
+    EXPECT_EQ(text("status"), "Welcome to VeskDev - File > New Project to begin");
+    EXPECT_EQ(num("dirty"), 0);
+    EXPECT_EQ(rt::display(rt::sc_get("name", rt::text(""))), "Level");
+    EXPECT_EQ(rt::nd_count(), 4);
+    EXPECT_EQ(text("vesk_version"), "2030.1");
+    EXPECT_EQ(text("tool"), "move");
+    EXPECT_GE(num("font"), 0);
+    frame();
+    EXPECT_EQ(num("frame"), 0);
+    frame();
+    EXPECT_EQ(num("frame"), 1);
+}
+
+TEST_F(AppTest, ShotEndsTheRun) {
+    struct Case {
+        const char* shot;
+        int frames;
+    };
+    for (Case c : {Case{"3", 3}, Case{"0", 20}, Case{"-5", 20}, Case{"x", 20}}) {
+        state_store().clear();
+        run = EditorRun{};
+        start({"--shot", c.shot});
+        EXPECT_EQ(run_until_stop(20), c.frames) << c.shot;
+    }
+}
+
+TEST_F(AppTest, DriveEntriesApplyInFrameOrder) {
+    struct Seen {
+        double x, y, d;
+    };
+    auto seen = [&] { return Seen{num("mx"), num("my"), num("md")}; };
+    start({"--drive", "2,10,20,1;2,30,40,0;5,50,60,1"});
+    std::vector<Seen> got;
+    for (int i = 0; i < 6; i++) {
+        frame();
+        got.push_back(seen());
+    }
+    EXPECT_EQ(got[0].x, 0);
+    EXPECT_EQ(got[1].d, 0);
+    EXPECT_EQ(got[2].x, 30);
+    EXPECT_EQ(got[4].y, 40);
+    EXPECT_EQ(got[5].x, 50);
+    EXPECT_EQ(got[5].d, 1);
+    state_store().clear();
+    run = EditorRun{};
+    start({"--drive", "9,1,1,1;3,2,2,0;bad,1"});
+    for (int i = 0; i < 9; i++) {
+        frame();
+        EXPECT_EQ(num("mx"), 0) << i;
+    }
+    frame();
+    EXPECT_EQ(num("mx"), 2);
+    EXPECT_EQ(rt::list_len("dv_f"), 2);
+}
+
+TEST_F(AppTest, OptionsSetTheirKeys) {
+    start({"--tab", "4", "--select", "Ground", "--time", "2.5", "--modal", "about", "--name", "shotname",
+           "--size", "100x100", "--play", "--bogus"});
+    EXPECT_EQ(num("dock_tab"), 4);
+    EXPECT_EQ(num("tl_t"), 2.5);
+    EXPECT_EQ(text("modal"), "about");
+    EXPECT_EQ(text("shot_name"), "shotname");
+    EXPECT_EQ(num("auto_play"), 1);
+    EXPECT_EQ(rt::display(rt::nd_get(rt::nd_find(rt::list_get("sel_ids", 0)), "name")), "Ground");
+    EXPECT_EQ(size_pass({"--size", "100x100"}).w, 640);
+    EXPECT_EQ(size_pass({"--size", "800x600", "--size", "1024x768"}).h, 768);
+    EXPECT_EQ(size_pass({"--size", "1024"}).w, 1360);
+    EXPECT_EQ(size_pass({"--size"}).h, 820);
+}
+
+TEST_F(AppTest, UnreadableFilesFallBackToTheStarterScene) {
+    start({"missing.VSCENE", "--project", "nowhere"});
+    EXPECT_EQ(text("status"), "Welcome to VeskDev - File > New Project to begin");
+    EXPECT_EQ(rt::nd_count(), 4);
+}
+
+// Ctrl+Q arrives over the serial line as the byte 17: quit, asking first when the
+// scene has unsaved changes; Esc cancels the question, Enter answers Yes.
+TEST_F(AppTest, SerialCtrlQQuitsThroughTheGuard) {
+    start({});
+    press("\x11");
+    EXPECT_FALSE(app_running());
+    state_store().clear();
+    run = EditorRun{};
+    start({});
+    rt::put("dirty", 1.0);
+    press("\x11");
+    EXPECT_TRUE(app_running());
+    EXPECT_EQ(text("modal"), "confirm");
+    press("\x1b");
+    frame();  // Esc is known to stand alone once a later frame brings no sequence
+    EXPECT_EQ(text("modal"), "");
+    EXPECT_TRUE(app_running());
+    press("\x11");
+    EXPECT_EQ(text("modal"), "confirm");
+    press("\r");
+    EXPECT_FALSE(app_running());
+}
+
+TEST_F(AppTest, KeyBytesRunShortcuts) {
+    start({});
+    press("g");
+    EXPECT_EQ(num("view_grid"), 0);
+    press("r");
+    EXPECT_EQ(text("tool"), "scale");
+    press(" ");
+    EXPECT_EQ(num("tl_playing"), 1);
+    frame();
+    EXPECT_GT(num("tl_t"), 0);
+    input.held.insert("lctrl");
+    press("z");
+    EXPECT_EQ(text("status"), "Nothing to undo");
+}
+
+TEST_F(FolderEditorTest, HeadlessSessionWritesAndReadsBack) {
+    EditorRun run;
+    run_context().args = {"--shot", "0"};
+    app_start(run);
+    // New Project with its name, as the dialog's Create button sends it.
+    put_text("app_root", "");
+    do_action("project.new");
+    EXPECT_EQ(text("modal"), "newproject");
+    put_text("np_name", "Space Game");
+    put_text("np_tpl", "1");
+    put_text("modal", "");
+    do_action("project.create");
+    EXPECT_EQ(text("status"), "Created project Space Game in projects/Space Game");
+    EXPECT_EQ(text("proj_root"), "projects/Space Game");
+    EXPECT_EQ(list("proj_scenes"), (std::vector<std::string>{"scenes/hud.vscene", "scenes/level.vscene"}));
+    EXPECT_EQ(rt::display(rt::sc_get("hud", rt::text(""))), "scenes/hud.vscene");
+    EXPECT_EQ(rt::nd_count(), 9);
+    for (int i = 0; i < 3; i++) app_frame(run);
+    std::string level = host_read("projects/Space Game/scenes/level.vscene");
+    EXPECT_EQ(rt::sc_serialize(), level);
+    EXPECT_NE(host_read("projects/Space Game/veskdev.toml").find("start=scenes/level.vscene\n"), std::string::npos);
+    // An edit, save, undo and redo, then the file read back.
+    do_action("node.togglevis");  // nothing selected: no change
+    EXPECT_EQ(rt::list_len("undo"), 0);
+    do_action("edit.select_all");
+    do_action("node.togglevis");
+    do_action("scene.save");
+    EXPECT_EQ(text("status"), "Saved level.vscene");
+    std::string edited = host_read("projects/Space Game/scenes/level.vscene");
+    EXPECT_EQ(edited, rt::sc_serialize());
+    do_action("edit.undo");
+    EXPECT_EQ(rt::sc_serialize(), level);
+    do_action("edit.redo");
+    EXPECT_EQ(rt::sc_serialize(), edited);
+    // Reopen the project from its file; its scene is the one saved.
+    do_action("scene.new_go:2d");
+    put_text("pick_path", "projects/Space Game/veskdev.toml");
+    do_action("project.open_go");
+    EXPECT_EQ(rt::sc_serialize(), edited);
+    EXPECT_EQ(text("status"), "Opened level.vscene");
+    // Quit from a clean scene ends the loop at once; settings are written.
+    do_action("app.quit");
+    EXPECT_FALSE(app_running());
+    EXPECT_NE(host_read("settings.txt").find("recent=projects/Space Game/veskdev.toml\n"), std::string::npos);
+}
+
+TEST_F(AppTest, HeapStaysFlatOverManyFrames) {
+    start({"--drive", "1,300,300,1;40,700,400,1;80,700,400,0;120,500,200,1;160,500,200,0"});
+    new_scene("3d");
+    for (int i = 0; i < 70; i++) do_action("node.togglelock");  // nothing selected
+    do_action("edit.select_all");
+    for (int i = 0; i < 70; i++) do_action("node.togglelock");  // a full undo list
+    for (int i = 0; i < 200; i++) frame(i % 50 == 0 ? "g" : "");
+    uint64_t before = heap_bytes_in_use();
+    for (int i = 0; i < 1000; i++) {
+        if (i % 100 == 0) do_action("node.togglelock");
+        if (i % 100 == 50) do_action("edit.undo");
+        frame(i % 25 == 0 ? "g" : "");
+    }
+    uint64_t after = heap_bytes_in_use();
+    EXPECT_LE(after, before + 4096) << before << " -> " << after;
+}
