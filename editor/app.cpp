@@ -129,6 +129,7 @@ void app_frame(EditorRun& run) {
     if (!command.empty()) do_action(command);
     modal_overlay();
     ctx_overlay();
+    rt::combo_overlay();
     if (!blocked) keyboard();
     autosave_tick();
     rt::u_end();

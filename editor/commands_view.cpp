@@ -18,6 +18,7 @@
 #include "editor/undo.h"
 #include "editor/views.h"
 #include "rt/plat_os.h"
+#include "rt/rt_game.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
@@ -48,8 +49,18 @@ void build_gen() {
 }
 
 void make_stage() {
-    // Needs the game shell's player query and the scene edits.
-    not_available("FPS stage");
+    undo_push();
+    rt::sc_ex_set("mode", text("fps"));
+    if (rt::display(rt::sc_ex("obj", text(""))).empty()) rt::sc_ex_set("obj", text("exit"));
+    if (rt::game_player() < 0) {
+        double row = add_node_quiet("actor", "Agent", false);
+        if (row < 0) return;  // the add reported why
+        rt::nd_set(row, "tag", text("player"));
+        rt::nd_set(row, "sx", num(0.32));
+        rt::nd_set(row, "sz", num(0.32));
+        rt::nd_set(row, "d", num(6.2));
+    }
+    status("FPS stage: mode=fps, objectives in Scene Settings > ex (obj=...), F6 plays it");
 }
 
 void node_set_src() {
