@@ -3,6 +3,7 @@
 // can draw into a canvas of its own), fixed-advance font metrics, and scripted input
 // with a settable clock.
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -19,6 +20,13 @@ struct RasterCall {
 
     bool operator==(const RasterCall&) const = default;
 };
+
+// How test failures show a call.
+inline void PrintTo(const RasterCall& c, std::ostream* os) {
+    *os << c.op << "(";
+    for (double a : c.args) *os << a << " ";
+    *os << "\"" << c.text << "\")";
+}
 
 class RecordingRaster : public rt::Raster {
 public:
