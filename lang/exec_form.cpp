@@ -1,12 +1,13 @@
 #include "lang/exec_form.h"
 
+#include <algorithm>
 #include <map>
 
 #include "lang/interp_ops.h"
 #include "runtime/builtins.h"
 
 uint64_t* stack_push_chunk(ValueStack& s, uint64_t words) {
-    size_t next = s.chunks.empty() ? 0 : s.chunk + 1;
+    size_t next = s.chunks.empty() || !s.top ? 0 : s.chunk + 1;
     if (next == s.chunks.size() || s.sizes[next] < words) {
         // Chunks after the one in use hold no window, so a small one can be replaced.
         uint64_t size = words > 16384 ? words : 16384;
@@ -14,11 +15,13 @@ uint64_t* stack_push_chunk(ValueStack& s, uint64_t words) {
             s.chunks.emplace_back();
             s.sizes.push_back(0);
         }
-        s.chunks[next] = std::make_unique_for_overwrite<uint64_t[]>(size);  // push fills what it uses
+        s.chunks[next] = std::make_unique_for_overwrite<uint64_t[]>(size);
+        std::fill_n(s.chunks[next].get(), size, kNoneWord);
         s.sizes[next] = size;
     }
     s.chunk = next;
-    s.used = words;
+    s.top = s.chunks[next].get() + words;
+    s.limit = s.chunks[next].get() + s.sizes[next];
     return s.chunks[next].get();
 }
 
@@ -228,8 +231,10 @@ struct Builder {
         for (size_t bi = 0; bi < f.blocks.size(); bi++) {
             const IrBlock& b = f.blocks[bi];
             block_pc[bi] = static_cast<uint32_t>(out.code.size());
-            if (bounded || (in.out_of_memory && (bi == 0 || loop_head[bi])))
+            if (bounded)
                 out.code.push_back({ExecOp::Check});
+            else if (in.out_of_memory && (bi == 0 || loop_head[bi]))
+                out.code.push_back({ExecOp::CheckHeap});
             for (size_t k = 0; k < b.instrs.size(); k++) {
                 const IrInstr& i = b.instrs[k];
                 if (i.opcode == Opcode::Move && !is_register(i.a) && is_temp(i.dest) &&
@@ -256,6 +261,7 @@ struct Builder {
             }
             if (terminator(b, bi, block_pc[bi])) patches.push_back(out.code.size() - 1);
         }
+        sort_registers();
         auto exit_pc = static_cast<uint32_t>(out.code.size());
         out.code.push_back({ExecOp::Return});
         auto target = [&](uint32_t block) {
@@ -271,6 +277,88 @@ struct Builder {
             if (x.op != ExecOp::Jump) continue;
             const ExecInstr& to = out.code[x.d];
             if (to.op == ExecOp::Branch || (to.op >= ExecOp::JumpEq && to.op <= ExecOp::JumpGe)) x = to;
+        }
+        // Setting the result and returning is one instruction, and a jump to it is too.
+        for (size_t p = 0; p + 1 < out.code.size(); p++) {
+            ExecInstr& x = out.code[p];
+            if (x.op == ExecOp::Move && x.d == 0 && out.code[p + 1].op == ExecOp::Return)
+                x = {ExecOp::ReturnMove, 0, 0, x.a};
+        }
+        for (size_t p : patches) {
+            ExecInstr& x = out.code[p];
+            if (x.op == ExecOp::Jump && out.code[x.d].op == ExecOp::ReturnMove) x = out.code[x.d];
+        }
+        constant_operands();
+    }
+
+    // Arithmetic and compares of a register with a constant read the constant from the
+    // function's table; a function whose window then holds no constant a call reads
+    // copies none in.
+    void constant_operands() {
+        auto is_const = [&](uint32_t slot) { return slot >= n; };
+        bool reads = false;
+        auto read = [&](uint32_t slot) { reads = reads || is_const(slot); };
+        for (ExecInstr& x : out.code) {
+            auto op = static_cast<uint8_t>(x.op);
+            bool binary = x.op >= ExecOp::Add && x.op <= ExecOp::Ge;
+            bool jump = x.op >= ExecOp::JumpEq && x.op <= ExecOp::JumpGe;
+            if ((binary || jump) && !is_const(x.a) && is_const(x.b)) {
+                x.op = static_cast<ExecOp>(binary ? static_cast<uint8_t>(ExecOp::AddK) + op
+                                                  : static_cast<uint8_t>(ExecOp::JumpEqK) + op -
+                                                        static_cast<uint8_t>(ExecOp::JumpEq));
+                x.b -= static_cast<uint32_t>(n);
+            }
+            switch (x.op) {
+            case ExecOp::Add: case ExecOp::Sub: case ExecOp::Mul: case ExecOp::Div: case ExecOp::Rem:
+            case ExecOp::Eq: case ExecOp::Ne: case ExecOp::Lt: case ExecOp::Gt: case ExecOp::Le:
+            case ExecOp::Ge: case ExecOp::And: case ExecOp::Or: case ExecOp::Index:
+            case ExecOp::JumpEq: case ExecOp::JumpNe: case ExecOp::JumpLt: case ExecOp::JumpGt:
+            case ExecOp::JumpLe: case ExecOp::JumpGe:
+                read(x.a), read(x.b);
+                break;
+            case ExecOp::IndexStore: read(x.a), read(x.b), read(x.e); break;
+            case ExecOp::Move: case ExecOp::Unary: case ExecOp::Branch: case ExecOp::ReturnMove:
+            case ExecOp::CallValue:
+            case ExecOp::AddK: case ExecOp::SubK: case ExecOp::MulK: case ExecOp::DivK: case ExecOp::RemK:
+            case ExecOp::EqK: case ExecOp::NeK: case ExecOp::LtK: case ExecOp::GtK: case ExecOp::LeK:
+            case ExecOp::GeK: case ExecOp::JumpEqK: case ExecOp::JumpNeK: case ExecOp::JumpLtK:
+            case ExecOp::JumpGtK: case ExecOp::JumpLeK: case ExecOp::JumpGeK:
+                read(x.a);
+                break;
+            default: break;
+            }
+            bool has_args = x.op == ExecOp::List || (x.op >= ExecOp::CallProgram && x.op <= ExecOp::CallValue &&
+                                                      x.op != ExecOp::CallNone);
+            if (has_args)
+                for (uint32_t k = 0; k < x.n; k++) read(out.arg_slots[x.e + k]);
+        }
+        out.window_constants = reads;
+    }
+
+    // Which registers a call must release when it returns, and which it only clears.
+    void sort_registers() {
+        enum Kind : uint8_t { kUnwritten, kPlain, kOwning };
+        std::vector<uint8_t> kind(n, kUnwritten);
+        for (uint64_t r = 1; r <= f.param_count && r < n; r++) kind[r] = kOwning;
+        for (const ExecInstr& x : out.code) {
+            switch (x.op) {
+            case ExecOp::Sub: case ExecOp::Mul: case ExecOp::Div: case ExecOp::Rem:
+            case ExecOp::Eq: case ExecOp::Ne: case ExecOp::Lt: case ExecOp::Gt: case ExecOp::Le:
+            case ExecOp::Ge: case ExecOp::And: case ExecOp::Or: case ExecOp::SetNone:
+            case ExecOp::CallNone: case ExecOp::Asm:
+                if (x.d < n && kind[x.d] == kUnwritten) kind[x.d] = kPlain;
+                break;
+            case ExecOp::Add: case ExecOp::Move: case ExecOp::Unary: case ExecOp::Index:
+            case ExecOp::List: case ExecOp::CallProgram: case ExecOp::CallOwn: case ExecOp::CallKernel:
+            case ExecOp::CallCore: case ExecOp::CallBuiltin: case ExecOp::CallValue: case ExecOp::Global:
+                if (x.d < n) kind[x.d] = kOwning;
+                break;
+            default: break;  // jumps, checks, returns and IndexStore write no register
+            }
+        }
+        for (uint32_t r = 1; r < n; r++) {
+            if (kind[r] == kOwning) out.owning.push_back(r);
+            if (kind[r] == kPlain) out.plain.push_back(r);
         }
     }
 

@@ -29,7 +29,12 @@ enum class ExecOp : uint8_t {
     CallValue,    // a: slot of the callee
     Global,       // a: global read
     Jump, Branch, Return,
+    ReturnMove,   // a: the slot whose value the call returns
     Check,        // bounded runs: steps and heap after each instruction
+    CheckHeap,    // runs with a heap budget: at function entry and loop heads
+    // Add..Ge and the compare-branches with b a constant: b indexes the constants.
+    AddK, SubK, MulK, DivK, RemK, EqK, NeK, LtK, GtK, LeK, GeK,
+    JumpEqK, JumpNeK, JumpLtK, JumpGtK, JumpLeK, JumpGeK,
 };
 
 struct ExecInstr {
@@ -55,20 +60,29 @@ struct ExecFunction {
     std::vector<GlobalRead> globals;
     uint32_t registers = 0;
     uint32_t params = 0;  // argument registers, 1..params
+    // Registers past 0 that the code or the arguments write: those that may come to
+    // hold an object, and those that only ever hold numbers, booleans or none. A
+    // register in neither stays none.
+    std::vector<uint32_t> owning, plain;
+    // Whether any instruction reads a constant from the window (constants sit there,
+    // after the registers, only then).
+    bool window_constants = true;
 };
 
 // One stack of value words per run, in chunks that never move: each active call's
-// registers and constants are a window on it.
+// registers and constants are a window on it. Words outside every window are none, so
+// a new window's registers start as none without being written.
 struct ValueStack {
     std::vector<std::unique_ptr<uint64_t[]>> chunks;
     std::vector<uint64_t> sizes;
-    size_t chunk = 0;   // the chunk in use
-    uint64_t used = 0;  // words of it in use
+    size_t chunk = 0;          // the chunk in use
+    uint64_t* top = nullptr;   // its first free word
+    uint64_t* limit = nullptr; // its end
 };
 
 struct StackMark {
     size_t chunk;
-    uint64_t used;
+    uint64_t* top;
 };
 
 // Moves on to a chunk with room for `words` and gives the window at its start.
@@ -76,16 +90,29 @@ uint64_t* stack_push_chunk(ValueStack& s, uint64_t words);
 
 // A window of `words` words; `mark` is what stack_pop needs to give it back.
 inline uint64_t* stack_push(ValueStack& s, uint64_t words, StackMark& mark) {
-    mark = {s.chunk, s.used};
-    if (s.chunks.empty() || s.used + words > s.sizes[s.chunk]) return stack_push_chunk(s, words);
-    uint64_t* window = s.chunks[s.chunk].get() + s.used;
-    s.used += words;
+    mark = {s.chunk, s.top};
+    if (static_cast<uint64_t>(s.limit - s.top) < words) return stack_push_chunk(s, words);
+    uint64_t* window = s.top;
+    s.top += words;
     return window;
 }
+// Gives the window back; the caller has set its words to none again.
 inline void stack_pop(ValueStack& s, const StackMark& mark) {
-    s.chunk = mark.chunk;
-    s.used = mark.used;
+    if (mark.chunk != s.chunk) {
+        s.chunk = mark.chunk;
+        s.limit = s.chunks[mark.chunk].get() + s.sizes[mark.chunk];
+    }
+    s.top = mark.top;
 }
+
+// A program call waiting for its callee to return: the call instruction, the caller's
+// window and function, and what stack_pop gives back when the caller returns.
+struct ExecFrame {
+    const ExecInstr* ip;
+    uint64_t* S;
+    ExecFunction* f;
+    StackMark mark;
+};
 
 // Builds the execution form of f for this run (literals, function values and names are
 // resolved through `in`).

@@ -1,7 +1,10 @@
 // The execution form's instruction loop: threaded dispatch over small instructions,
 // operands read in place from the call's window, reference counts touched only for
 // words that name an object.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "lang/interp_ops.h"
 #include "runtime/builtins.h"
@@ -41,17 +44,6 @@ inline double remainder_of(double x, double y) {
         }
     }
     return std::fmod(x, y);
-}
-
-inline bool compare(ExecOp op, double x, double y) {
-    switch (op) {
-    case ExecOp::Eq: return x == y;
-    case ExecOp::Ne: return x != y;
-    case ExecOp::Lt: return x < y;
-    case ExecOp::Gt: return x > y;
-    case ExecOp::Le: return x <= y;
-    default: return x >= y;
-    }
 }
 
 inline bool truthy(uint64_t w) {
@@ -124,85 +116,152 @@ Value read_global(GlobalRead& g) {
 
 }  // namespace
 
-Value exec_call(Interpreter& in, uint32_t fn, const uint64_t* base, const uint32_t* which,
-                uint64_t count) {
-    if (in.pending_error) return Value::none();
-    ExecFunction& f = in.exec[fn];
+namespace {
+
+// Opens a call's window: arguments retained, constants copied in (its registers are
+// none already). Null, with the error pending, past the depth limit.
+[[gnu::always_inline]] inline uint64_t* enter(Interpreter& in, uint32_t fn, const uint64_t* base,
+                                              const uint32_t* which, uint64_t count, StackMark& mark) {
     if (in.depth >= kMaxCallDepth) {
         interp_set_error(in, "call depth over " + std::to_string(kMaxCallDepth) + " in " +
                                  in.program->functions[fn].name + "()");
-        return Value::none();
+        return nullptr;
     }
     in.depth++;
+    const ExecFunction& f = in.exec[fn];
     uint32_t n = f.registers;
-    StackMark mark;
-    uint64_t* S = stack_push(in.stack, n + f.constants.size(), mark);
-    for (uint32_t k = 0; k < n; k++) S[k] = kNoneWord;
-    for (uint64_t k = 0; k < f.params && k < count; k++) {
-        uint64_t w = base[which ? which[k] : k];
+    auto constants = f.window_constants ? static_cast<uint32_t>(f.constants.size()) : 0;
+    uint64_t* S = stack_push(in.stack, n + constants, mark);
+    uint64_t given = f.params < count ? f.params : count;
+    for (uint64_t k = 0; k < given; k++) {
+        uint64_t w = base[which[k]];
         word_retain(w);
         S[k + 1] = w;
     }
-    if (!f.constants.empty()) memcpy(S + n, f.constants.data(), f.constants.size() * 8);
-    const uint32_t* arg_slots = f.arg_slots.data();
+    if (constants) memcpy(S + n, f.constants.data(), constants * 8);
+    return S;
+}
+
+// Releases a call's registers and gives its window back with every word none again;
+// the result is S[0]'s reference.
+[[gnu::always_inline]] inline uint64_t leave_window(Interpreter& in, const ExecFunction& f, uint64_t* S,
+                                                    const StackMark& mark) {
+    uint64_t result = S[0];
+    S[0] = kNoneWord;
+    for (uint32_t r : f.owning) {
+        uint64_t w = S[r];
+        S[r] = kNoneWord;
+        word_release(w);
+    }
+    for (uint32_t r : f.plain) S[r] = kNoneWord;
+    if (f.window_constants) std::fill_n(S + f.registers, f.constants.size(), kNoneWord);
+    stack_pop(in.stack, mark);
+    in.depth--;
+    return result;
+}
+
+}  // namespace
+
+// Calls between program functions stay inside this loop: the caller's place goes on
+// the run's frame list and the callee's window opens, so a deep recursion costs no
+// native stack and no native call per step.
+Value exec_call(Interpreter& in, uint32_t fn, const uint64_t* base, const uint32_t* which,
+                uint64_t count) {
+    if (in.pending_error) return Value::none();
+    // Arguments in a row are arguments picked 0, 1, 2, ...
+    uint32_t in_row[8];
+    std::unique_ptr<uint32_t[]> in_row_heap;
+    if (!which) {
+        uint64_t given = std::min<uint64_t>(count, in.exec[fn].params);
+        uint32_t* picks = in_row;
+        if (given > 8) picks = (in_row_heap = std::make_unique<uint32_t[]>(given)).get();
+        for (uint32_t k = 0; k < given; k++) picks[k] = k;
+        which = picks;
+    }
+    StackMark mark;
+    uint64_t* S = enter(in, fn, base, which, count, mark);
+    if (!S) return Value::none();
+    ExecFrame* const floor = in.frame_top;
+    ExecFunction* f = &in.exec[fn];
+    const uint32_t* arg_slots = f->arg_slots.data();
+    const uint64_t* K = f->constants.data();
+    const ExecInstr* ip = f->code.data();
+    uint64_t result;
 
     static const void* const kLabels[] = {
         &&add, &&sub, &&mul, &&div, &&rem, &&eq, &&ne, &&lt, &&gt, &&le, &&ge, &&and_, &&or_,
-        &&jump_cmp, &&jump_cmp, &&jump_cmp, &&jump_cmp, &&jump_cmp, &&jump_cmp,
+        &&jump_eq, &&jump_ne, &&jump_lt, &&jump_gt, &&jump_le, &&jump_ge,
         &&move, &&set_none, &&unary, &&index, &&index_store, &&list, &&asm_,
         &&call_program, &&call_own, &&call_kernel, &&call_core, &&call_builtin, &&call_none,
-        &&call_value, &&global, &&jump, &&branch, &&ret, &&check,
+        &&call_value, &&global, &&jump, &&branch, &&ret, &&return_move, &&check, &&check_heap,
+        &&add_k, &&sub_k, &&mul_k, &&div_k, &&rem_k, &&eq_k, &&ne_k, &&lt_k, &&gt_k, &&le_k, &&ge_k,
+        &&jump_eq_k, &&jump_ne_k, &&jump_lt_k, &&jump_gt_k, &&jump_le_k, &&jump_ge_k,
     };
-    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == static_cast<size_t>(ExecOp::Check) + 1);
-    const ExecInstr* ip = f.code.data();
+    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == static_cast<size_t>(ExecOp::JumpGeK) + 1);
     // Each handler ends by going straight to the next instruction's handler.
 #define VESK_NEXT goto* kLabels[static_cast<uint8_t>((++ip)->op)]
-#define VESK_GOTO(pc) goto* kLabels[static_cast<uint8_t>((ip = f.code.data() + (pc))->op)]
+#define VESK_GOTO(pc) goto* kLabels[static_cast<uint8_t>((ip = f->code.data() + (pc))->op)]
     goto* kLabels[static_cast<uint8_t>(ip->op)];
 
-#define VESK_ARITH(label, expr)                                                       \
+#define VESK_ARITH(label, Y, op_code, expr)                                           \
     label: {                                                                          \
-        uint64_t xw = S[ip->a], yw = S[ip->b];                                        \
+        uint64_t xw = S[ip->a], yw = Y[ip->b];                                        \
         if (word_is_number(xw) && word_is_number(yw)) {                               \
             double x = word_to_double(xw), y = word_to_double(yw);                    \
             put(S, ip->d, number_result(expr, x, y));                                 \
         } else {                                                                      \
-            put(S, ip->d, interp_binary(static_cast<uint8_t>(ip->op), as_value(xw),   \
-                                        as_value(yw)).release_bits());                \
+            put(S, ip->d, interp_binary(op_code, as_value(xw), as_value(yw)).release_bits()); \
         }                                                                             \
         VESK_NEXT;                                                                    \
     }
-    VESK_ARITH(add, x + y)
-    VESK_ARITH(sub, x - y)
-    VESK_ARITH(mul, x * y)
-    VESK_ARITH(div, x / y)
-    VESK_ARITH(rem, remainder_of(x, y))
+// Each operator twice: b a window slot, and b a constant.
+#define VESK_ARITH_BOTH(name, op_code, expr) \
+    VESK_ARITH(name, S, op_code, expr)       \
+    VESK_ARITH(name##_k, K, op_code, expr)
+    VESK_ARITH_BOTH(add, 0, x + y)
+    VESK_ARITH_BOTH(sub, 1, x - y)
+    VESK_ARITH_BOTH(mul, 2, x * y)
+    VESK_ARITH_BOTH(div, 3, x / y)
+    VESK_ARITH_BOTH(rem, 4, remainder_of(x, y))
+#undef VESK_ARITH_BOTH
 #undef VESK_ARITH
-eq:
-ne:
-lt:
-gt:
-le:
-ge:
-and_:
-or_: {
-    uint64_t xw = S[ip->a], yw = S[ip->b];
-    if (word_is_number(xw) && word_is_number(yw) && ip->op <= ExecOp::Ge) {
-        put(S, ip->d, compare(ip->op, word_to_double(xw), word_to_double(yw)) ? kTrueWord : kFalseWord);
-    } else {
-        put(S, ip->d, interp_binary(static_cast<uint8_t>(ip->op), as_value(xw), as_value(yw)).release_bits());
+#define VESK_COMPARE(label, jump_label, Y, op_code, expr)                                     \
+    label: {                                                                                  \
+        uint64_t xw = S[ip->a], yw = Y[ip->b];                                                \
+        if (word_is_number(xw) && word_is_number(yw)) {                                       \
+            double x = word_to_double(xw), y = word_to_double(yw);                            \
+            put(S, ip->d, (expr) ? kTrueWord : kFalseWord);                                   \
+        } else {                                                                              \
+            put(S, ip->d, interp_binary(op_code, as_value(xw), as_value(yw)).release_bits()); \
+        }                                                                                     \
+        VESK_NEXT;                                                                            \
+    }                                                                                         \
+    jump_label: {                                                                             \
+        uint64_t xw = S[ip->a], yw = Y[ip->b];                                                \
+        bool t;                                                                               \
+        if (word_is_number(xw) && word_is_number(yw)) {                                      \
+            double x = word_to_double(xw), y = word_to_double(yw);                            \
+            t = (expr);                                                                       \
+        } else {                                                                              \
+            t = interp_binary(op_code, as_value(xw), as_value(yw)).is_true();                 \
+        }                                                                                     \
+        VESK_GOTO(t ? ip->d : ip->e);                                                         \
     }
+#define VESK_COMPARE_BOTH(name, op_code, expr)               \
+    VESK_COMPARE(name, jump_##name, S, op_code, expr)        \
+    VESK_COMPARE(name##_k, jump_##name##_k, K, op_code, expr)
+    VESK_COMPARE_BOTH(eq, 5, x == y)
+    VESK_COMPARE_BOTH(ne, 6, x != y)
+    VESK_COMPARE_BOTH(lt, 7, x < y)
+    VESK_COMPARE_BOTH(gt, 8, x > y)
+    VESK_COMPARE_BOTH(le, 9, x <= y)
+    VESK_COMPARE_BOTH(ge, 10, x >= y)
+#undef VESK_COMPARE_BOTH
+#undef VESK_COMPARE
+and_:
+or_:
+    put(S, ip->d, interp_binary(static_cast<uint8_t>(ip->op), as_value(S[ip->a]), as_value(S[ip->b])).release_bits());
     VESK_NEXT;
-}
-jump_cmp: {
-    uint64_t xw = S[ip->a], yw = S[ip->b];
-    auto op = static_cast<ExecOp>(static_cast<uint8_t>(ip->op) - static_cast<uint8_t>(ExecOp::JumpEq) +
-                                  static_cast<uint8_t>(ExecOp::Eq));
-    bool t = word_is_number(xw) && word_is_number(yw)
-                 ? compare(op, word_to_double(xw), word_to_double(yw))
-                 : interp_binary(static_cast<uint8_t>(op), as_value(xw), as_value(yw)).is_true();
-    VESK_GOTO(t ? ip->d : ip->e);
-}
 move: {
     uint64_t w = S[ip->a];
     word_retain(w);
@@ -229,39 +288,85 @@ asm_:
     put(S, ip->d, kNoneWord);
     VESK_NEXT;
 call_program:
-    put(S, ip->d, exec_call(in, ip->a, S, arg_slots + ip->e, ip->n).release_bits());
-    if (in.pending_error) goto leave;
-    VESK_NEXT;
+    fn = ip->a;
+call_fn: {
+    // What a nested exec_call would do: nothing once an error is pending.
+    if (in.pending_error) {
+        put(S, ip->d, kNoneWord);
+        goto leave;
+    }
+    StackMark callee_mark;
+    uint64_t* callee = enter(in, fn, S, arg_slots + ip->e, ip->n, callee_mark);
+    if (!callee) {
+        put(S, ip->d, kNoneWord);
+        goto leave;
+    }
+    *in.frame_top++ = ExecFrame{ip, S, f, mark};  // depth-bounded: enter checked
+    S = callee;
+    mark = callee_mark;
+    f = &in.exec[fn];
+    arg_slots = f->arg_slots.data();
+    K = f->constants.data();
+    ip = f->code.data();
+    goto* kLabels[static_cast<uint8_t>(ip->op)];
+}
 call_own:
 call_kernel:
 call_core:
 call_builtin:
-    put(S, ip->d, call_native(f, *ip, S, arg_slots + ip->e));
+    put(S, ip->d, call_native(*f, *ip, S, arg_slots + ip->e));
     VESK_NEXT;
 call_none:
     put(S, ip->d, kNoneWord);
     VESK_NEXT;
-call_value:
+call_value: {
+    const Value& callee = as_value(S[ip->a]);
+    if (callee.is_func() && !((callee.payload() & 0xffffffff) & kLateBit)) {
+        fn = static_cast<uint32_t>(callee.payload() & 0xffffffff);
+        goto call_fn;
+    }
     put(S, ip->d, call_value(in, S, *ip, arg_slots + ip->e).release_bits());
     if (in.pending_error) goto leave;
     VESK_NEXT;
+}
 global:
-    put(S, ip->d, read_global(f.globals[ip->a]).release_bits());
+    put(S, ip->d, read_global(f->globals[ip->a]).release_bits());
     VESK_NEXT;
 jump:
     VESK_GOTO(ip->d);
 branch:
     VESK_GOTO(truthy(S[ip->a]) ? ip->d : ip->e);
+return_move: {
+    uint64_t w = S[ip->a];
+    word_retain(w);
+    put(S, 0, w);
+    goto leave;
+}
 check:
     if (!check_bounds(in)) goto leave;
     VESK_NEXT;
-#undef VESK_NEXT
-#undef VESK_GOTO
+check_heap:
+    if (*in.out_of_memory) {
+        interp_set_error(in, "out of memory");
+        goto leave;
+    }
+    VESK_NEXT;
 ret:
 leave:
-    uint64_t result = S[0];
-    for (uint32_t k = 1; k < n; k++) word_release(S[k]);
-    stack_pop(in.stack, mark);
-    in.depth--;
-    return Value::adopt(result);
+    result = leave_window(in, *f, S, mark);
+    if (in.frame_top == floor) return Value::adopt(result);
+    {
+        const ExecFrame& caller = *--in.frame_top;
+        ip = caller.ip;
+        S = caller.S;
+        f = caller.f;
+        mark = caller.mark;
+    }
+    arg_slots = f->arg_slots.data();
+    K = f->constants.data();
+    put(S, ip->d, result);
+    if (in.pending_error) goto leave;
+    VESK_NEXT;
+#undef VESK_NEXT
+#undef VESK_GOTO
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ struct Interpreter {
     // for tests that compare the two.
     std::vector<ExecFunction> exec;
     ValueStack stack;
+    // Callers waiting inside the instruction loop, one per call depth at most.
+    std::unique_ptr<ExecFrame[]> frames;
+    ExecFrame* frame_top = nullptr;
     bool walk_ir = false;
 };
 

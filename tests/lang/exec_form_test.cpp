@@ -261,3 +261,27 @@ TEST(ExecForm, RemainderAndNumberEdgeCases) {
 }
 
 }  // namespace
+
+// Every operator with a constant on the right, as a value and as a branch, for
+// operands of every kind; calls through function values that recurse and return
+// strings and lists.
+TEST(ExecForm, ConstantOperandsAndCallsThroughValues) {
+    const char* values[] = {"3", "-0", "\"s\"", "st_get(\"absent\")", "true", "[1, 2]", "k", "(0 / 0)"};
+    const char* constants[] = {"2", "\"t\"", "0", "false"};
+    const char* ops[] = {"+", "-", "*", "/", "%", "==", "!=", "<", ">", "<=", ">=", "&&", "||"};
+    std::string src = "fn k() { 7 }\n"
+                      "fn up(n) { if n < 1 { \"x\" } else { up(n - 1) + n } }\n"
+                      "fn keep(n, f) { if n <= 0 { [n] } else { f(n - 1, f) } }\n"
+                      "bind main = do {\n";
+    for (const char* v : values) {
+        src += "  bind v = " + std::string(v) + "\n";
+        for (const char* c : constants) {
+            for (const char* op : ops) {
+                std::string e = std::string("v ") + op + " " + c;
+                src += "  print(" + e + ") if " + e + " { print(\"y\") } else { print(\"n\") }\n";
+            }
+        }
+    }
+    src += "  bind u = up print(u(30)) print(keep(50, keep)) print(keep(3, k))\n}\n";
+    expect_same_runs(src, "constant operands");
+}
