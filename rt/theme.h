@@ -119,6 +119,13 @@ inline constexpr double file_cutscene = 0xE38C4A;
 inline constexpr double file_font = 0xD8DEE9;
 inline constexpr double file_plain = 0x8A93A3;
 
+// The game view: the subtitle box and its text, the message line, the co-op
+// partner's actor.
+inline constexpr double subtitle_box = 0x12151B;
+inline constexpr double subtitle_text = 0xF2F4F8;
+inline constexpr double game_message = 0xE6E9EF;
+inline constexpr double peer = 0x5ED1C2;
+
 }  // namespace rt::theme
 
 namespace rt {

@@ -1,0 +1,64 @@
+#pragma once
+// A running game in a fresh store: an empty 3-D scene, a recording platform, scripted
+// input, and every hook call and mode stand-in call noted in one ordered log.
+#include <string>
+#include <vector>
+
+#include "host/plat_fakes.h"
+#include "rt/rt_game_script.h"
+#include "rt/rt_mode.h"
+#include "rt/rt_scene.h"
+#include "runtime/run_context.h"
+#include "tests/rt/rt_fixture.h"
+
+class PlayTest : public RtTest {
+public:
+    // Platform calls named here go into the log too (by name, without arguments).
+    class NotingPlatform : public RecordingPlatform {
+    public:
+        std::vector<std::string> noted;
+        Value call(std::string_view name, std::span<const Value> args) override {
+            for (const std::string& n : noted)
+                if (n == name) rt::mode_stub_note(name);
+            return RecordingPlatform::call(name, args);
+        }
+    };
+    NotingPlatform plat;
+    UsePlatform use_plat{plat};
+
+    PlayTest() {
+        rt::mode_stub_log() = {};
+        rt::set_user_script(note_hook);
+        run_context().input.key_events.clear();
+        rt::sc_new(rt::text("Test"), rt::text("3d"));
+    }
+    ~PlayTest() override {
+        rt::set_user_script(nullptr);
+        run_context().input.key_events.clear();
+    }
+
+    // "hook script row dt arg", as the stand-ins note their calls.
+    static Value note_hook(const Value& script, const Value& hook, double row, double dt, const Value& arg) {
+        rt::mode_stub_note("hook", {hook, script, rt::num(row), rt::num(dt), arg});
+        return rt::num(0);
+    }
+    static std::vector<std::string>& log() { return rt::mode_stub_log().calls; }
+
+    // A key that went down in this frame.
+    void press(std::string_view key) { run_context().input.key_events.push_back(key); }
+
+    // A node of the running scene with its kind's defaults, placed and sized.
+    double node(std::string_view kind, double x, double y, double z, double sx = 1, double sy = 1, double sz = 1) {
+        double row = rt::nd_add(rt::text(kind), rt::text(kind), 0);
+        set(row, "px", x);
+        set(row, "py", y);
+        set(row, "pz", z);
+        set(row, "sx", sx);
+        set(row, "sy", sy);
+        set(row, "sz", sz);
+        return row;
+    }
+    static void set(double row, std::string_view col, double v) { rt::nd_set(row, col, rt::num(v)); }
+    static void set(double row, std::string_view col, std::string_view v) { rt::nd_set(row, col, rt::text(v)); }
+    static double num_at(double row, std::string_view col) { return rt::to_num(rt::nd_get(row, col)); }
+};
