@@ -47,6 +47,7 @@ inline Value plat_has_models() { return plat_call("plat_has_models"); }
 inline Value plat_can_write() { return plat_call("plat_can_write"); }
 inline Value plat_has_dialogs() { return plat_call("plat_has_dialogs"); }
 inline Value plat_has_midi() { return plat_call("plat_has_midi"); }
+inline Value plat_has_3d() { return plat_call("plat_has_3d"); }
 
 // Dialogs and folders.
 inline Value plat_dlg_open(Arg title, Arg filter, Arg start) { return plat_call("plat_dlg_open", {title, filter, start}); }
@@ -83,6 +84,7 @@ inline Value plat_shape(std::initializer_list<Arg> args) { return plat_call("pla
 inline Value plat_light(Arg x, Arg y, Arg z, Arg r, Arg g, Arg b, Arg intensity, Arg range) {
     return plat_call("plat_light", {x, y, z, r, g, b, intensity, range});
 }
+inline Value plat_model_load(Arg path) { return plat_call("plat_model_load", {path}); }
 inline Value plat_model_draw(Arg model, Arg x, Arg y, Arg z, Arg scale, Arg yaw) {
     return plat_call("plat_model_draw", {model, x, y, z, scale, yaw});
 }

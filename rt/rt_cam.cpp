@@ -81,12 +81,13 @@ double cam_zd() { return get(keys::cam_zd); }
 
 Vec3 cam_to_view(double x, double y, double z) { return CamView::read().to_view(x, y, z); }
 
-Vec3 cam_project(double x, double y, double z) {
-    CamView c = CamView::read();
-    Vec3 v = c.to_view(x, y, z);
-    double d = raised_depth(v.z, c.cam_zd);
-    return {c.vp_cx + (c.vp_f * v.x) / d, c.vp_cy + (c.vp_f * v.y) / d, v.z};
+Vec3 CamView::project(double x, double y, double z) const {
+    Vec3 v = to_view(x, y, z);
+    double d = raised_depth(v.z, cam_zd);
+    return {vp_cx + (vp_f * v.x) / d, vp_cy + (vp_f * v.y) / d, v.z};
 }
+
+Vec3 cam_project(double x, double y, double z) { return CamView::read().project(x, y, z); }
 
 bool cam_visible(double vz) { return vz > depth_floor - get(keys::cam_zd); }
 

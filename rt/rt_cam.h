@@ -25,6 +25,7 @@ struct CamView {
 
     static CamView read();
     Vec3 to_view(double x, double y, double z) const;
+    Vec3 project(double x, double y, double z) const;  // what cam_project gives
 };
 
 void cam_set(double x, double y, double z, double yaw, double pitch, double zd);

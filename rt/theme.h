@@ -74,6 +74,9 @@ inline constexpr double grid_axis_z = 0x4B7BD0;
 inline constexpr double gizmo_x = 0xE5534B;
 inline constexpr double gizmo_y = 0x6CC24A;
 inline constexpr double gizmo_z = 0x4D8FEA;
+// Selected nodes of the 3-D passes, and the notes of a MIDI roll that are sounding.
+inline constexpr double selection = 0xFFB347;
+inline constexpr double midi_sounding = 0xFFF1A8;
 
 // The cutscene overlay: flash, dialog box fill and frame, line text, title text.
 inline constexpr double cut_flash = 0xFFFFFF;

@@ -1,0 +1,167 @@
+// The game view's frame and the software scene pass.
+#include <cmath>
+
+#include "rt/core_keys.h"
+#include "rt/plat_os.h"
+#include "rt/rt_cam_wire.h"
+#include "rt/rt_data.h"
+#include "rt/rt_draw.h"
+#include "rt/rt_fx.h"
+#include "rt/rt_gizmo.h"
+#include "rt/rt_midi.h"
+#include "rt/rt_scene.h"
+#include "rt/rt_solid.h"
+#include "rt/store.h"
+#include "rt/theme.h"
+#include "rt/value.h"
+#include "runtime/state_store.h"
+
+namespace rt {
+
+namespace {
+
+
+bool is_primitive(const Value& kind) {
+    for (std::string_view k : {"box", "sphere", "cylinder", "cone", "capsule", "torus", "plane"})
+        if (kind_is(kind, k)) return true;
+    return false;
+}
+
+bool shown(double row) { return to_num(nd_get(row, "vis")) > 0.5; }
+
+double val(double row, std::string_view column, double t) { return to_num(nd_val(row, column, t)); }
+
+// The values a pass takes once per drawn node, all at the pass time.
+struct Node {
+    double row;
+    Xform x;  // world position, own rx and rz, world yaw, own scales
+    double colour;
+    bool selected;
+    double alpha;
+    double wire_colour;
+
+    Node(double r, double t, bool editing) : row(r) {
+        Vec3 p = nd_world_pos_t(r, t);
+        x = {p.x, p.y, p.z, val(r, "sx", t), val(r, "sy", t), val(r, "sz", t),
+             val(r, "rx", t), nd_world_yaw_t(r, t), val(r, "rz", t)};
+        colour = to_num(nd_colour(r));
+        selected = editing && rt_selected(to_num(nd_id(r)));
+        alpha = selected ? 1 : 0.85;
+        wire_colour = selected ? theme::selection : colour;
+    }
+};
+
+void solid_pass(double n, double t, bool editing) {
+    sw_solid_begin();
+    for (double row = 0; row < n; row++) {
+        Value kind = nd_get(row, "kind");
+        if (!shown(row) || !is_primitive(kind)) continue;
+        Node nd(row, t, editing);
+        sw_shape(kind, nd.x, nd.colour, 1, true);
+    }
+    sw_solid_flush();
+}
+
+// Where a node's name goes while editing, and at what size; false for no label.
+struct LabelAt {
+    bool any;
+    double dy, size;
+};
+
+// One node of the wire pass, by the first line of the kind table that matches.
+LabelAt wire_node(const Value& kind, const Node& nd, double t, bool solid, bool gizmos) {
+    const Xform& x = nd.x;
+    if (is_primitive(kind)) {
+        if (!solid || nd.selected || kind_is(kind, "plane"))
+            sw_shape(kind, x, nd.wire_colour, solid ? 0.6 : nd.alpha, false);
+        return {false, 0, 0};
+    }
+    if (kind_is(kind, "model")) {
+        sw_box({x.px, x.py - x.sy, x.pz, x.sx, x.sy, x.sz, 0, x.ry, 0}, nd.wire_colour, 0.8);
+        sw_line(x.px, x.py, x.pz, x.px + 1.4 * x.sx * std::sin(x.ry), x.py, x.pz + 1.4 * x.sx * std::cos(x.ry),
+                nd.colour, 0.9);
+        return {true, -2 * x.sy, 11};
+    }
+    if (kind_is(kind, "actor")) {
+        if (kind_is(nd_ex(nd.row, "shape", empty_text()), "sphere"))
+            sw_sphere({x.px, x.py + x.sy - x.sx, x.pz, x.sx, x.sx, x.sx, 0, x.ry, 0}, nd.wire_colour, 0.95);
+        else
+            sw_actor_gizmo(x.px, x.py + x.sy, x.pz, x.ry, 2 * x.sy, nd.wire_colour, 0.95);
+        return {true, -x.sy, 11};
+    }
+    if (kind_is(kind, "text3d")) {
+        sw_label(x.px, x.py, x.pz, 8 * val(nd.row, "a", t) + 12, nd.colour, nd_get(nd.row, "txt"));
+        if (nd.selected) sw_point(x.px, x.py, x.pz, 3, theme::selection);
+        return {false, 0, 0};
+    }
+    if (!gizmos) return {false, 0, 0};
+    LabelAt gizmo{true, -x.sy / 2, 10};
+    if (kind_is(kind, "light")) {
+        sw_light_gizmo(x.px, x.py, x.pz, val(nd.row, "b", t), nd.wire_colour, 0.9);
+    } else if (kind_is(kind, "camera")) {
+        sw_camera_gizmo(x.px, x.py, x.pz, x.ry, x.rx, nd.wire_colour, 0.9);
+    } else if (kind_is(kind, "spawn")) {
+        sw_spawn_gizmo(x.px, x.py, x.pz, x.ry, nd.wire_colour, 0.95);
+    } else if (kind_is(kind, "trigger")) {
+        sw_box({x.px, x.py, x.pz, x.sx, x.sy, x.sz, 0, x.ry, 0}, nd.wire_colour, 0.8);
+        double bottom = x.py + x.sy;
+        sw_line(x.px - x.sx, bottom, x.pz - x.sz, x.px + x.sx, bottom, x.pz + x.sz, nd.colour, 0.3);
+        sw_line(x.px + x.sx, bottom, x.pz - x.sz, x.px - x.sx, bottom, x.pz + x.sz, nd.colour, 0.3);
+    } else if (kind_is(kind, "audio") || kind_is(kind, "music") || kind_is(kind, "midi")) {
+        sw_audio_gizmo(x.px, x.py, x.pz, 3 * val(nd.row, "d", t), nd.wire_colour, 0.9);
+    } else if (kind_is(kind, "empty")) {
+        sw_axes(x.px, x.py, x.pz, 0.6);
+        if (nd.selected) sw_point(x.px, x.py, x.pz, 3, theme::selection);
+        return {false, 0, 0};
+    } else {
+        return {false, 0, 0};
+    }
+    return gizmo;
+}
+
+void wire_pass(double n, double t, bool solid, bool editing, bool gizmos) {
+    for (double row = 0; row < n; row++) {
+        Value kind = nd_get(row, "kind");
+        if (!shown(row) || nd_is_2d(kind)) continue;
+        Node nd(row, t, editing);
+        LabelAt label = wire_node(kind, nd, t, solid, gizmos);
+        if (editing && label.any)
+            sw_label(nd.x.px, nd.x.py + label.dy, nd.x.pz, label.size, nd.colour, nd_get(row, "name"));
+    }
+}
+
+}  // namespace
+
+Value nd_colour(double row) { return list_get(nk("col"), row); }
+
+double model_handle(const Value& src) {
+    std::string name = display(src);
+    if (name.empty() || !truth(plat_has_models())) return -1;
+    std::string key = std::string(keys::model_cache) + name;
+    if (state_lookup(key)) return get(key, -1);
+    std::string root = display(get_value(keys::proj_root, empty_text()));
+    std::string path = !p_is_abs(name) && !root.empty() ? p_join(root, name) : name;
+    double h = to_num(plat_model_load(path));
+    put(key, h);
+    return h;
+}
+
+void draw_scene_sw(double t, bool solid, bool editing) {
+    double n = nd_count();
+    bool gizmos = get(keys::view_gizmos, 1) > 0.5 || !editing;
+    if (solid) solid_pass(n, t, editing);
+    wire_pass(n, t, solid, editing, gizmos);
+    draw_effects(editing ? get(keys::now.name, t) : t, editing, false);
+}
+
+void draw_scene_game(double t) {
+    if (truth(plat_has_3d()) && get(keys::force_sw, 0) < 0.5) {
+        draw_scene_native(t);
+        draw_effects(get(keys::game_t, t), false, true);
+    } else {
+        draw_scene_sw(t, true, false);
+    }
+    draw_midi_nodes(get(keys::game_scene_t, t));
+}
+
+}  // namespace rt

@@ -1,0 +1,57 @@
+#pragma once
+// Scene drawing: the nodes of the 3-D scene of the current namespace ("ns") drawn into
+// the window canvas through the camera and viewport keys the caller set.
+//
+// draw_scene_sw is one software pass: an optional solid pass (every shown primitive
+// node queued as faces, then filled far to near), a wire pass (wire shapes, gizmos,
+// model boxes, actor figures, text nodes; name labels while editing) and the effect
+// pass. A node is drawn when its own vis is above 0.5; ancestors carry position and
+// yaw, not scale or visibility. draw_scene_game is the game view's frame: the native
+// pass where the platform draws 3-D (never on this target), else the software pass
+// with solid on and editing off, then the MIDI rolls at the scene's play time.
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace rt {
+
+namespace keys {
+inline constexpr std::string_view force_sw = "force_sw";
+inline constexpr std::string_view view_gizmos = "view_gizmos";
+inline constexpr std::string_view view_solid = "view_solid";
+inline constexpr std::string_view game_t = "game_t";
+inline constexpr std::string_view game_scene_t = "game_scene_t";
+inline constexpr std::string_view proj_root = "proj_root";
+// The model cache: "mdl:" + src holds the handle of that model file, -1 for a failure.
+inline constexpr std::string_view model_cache = "mdl:";
+}  // namespace keys
+
+// The game view. Effects are drawn once, by the software pass at t.
+void draw_scene_game(double t);
+// The software pass; the game passes (t, true, false), the editor's 3-D view (its
+// time, view_solid > 0.5, true).
+void draw_scene_sw(double t, bool solid, bool editing);
+// The native pass of a platform that draws 3-D (rt/rt_draw_native.cpp).
+void draw_scene_native(double t);
+
+// The stored colour column of a node row (never animated).
+Value nd_colour(double row);
+// The platform's handle of a model file, loaded once per src text and cached under
+// "mdl:" + src; -1 without a loader (this target: no key is written) or on failure.
+double model_handle(const Value& src);
+
+// What the game modes and the shooter's world draw natively, registered at start-up
+// by the modules that own them; a hook left empty draws nothing.
+struct NativeHooks {
+    void (*fx_lights_apply)() = nullptr;
+    void (*brick_lights)() = nullptr;
+    void (*story_lights)() = nullptr;
+    void (*orva_world_native)() = nullptr;
+    void (*fps_world_native)() = nullptr;
+    void (*brick_world_native)() = nullptr;
+    void (*story_world_native)() = nullptr;
+    void (*brick_deco_native)() = nullptr;
+};
+NativeHooks& native_hooks();
+
+}  // namespace rt

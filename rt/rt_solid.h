@@ -1,0 +1,65 @@
+#pragma once
+// The solid renderer: a painter's face queue without a depth buffer, the solid shape
+// emitters that feed it, and the node shapes in wire and solid form.
+//
+// A solid pass is sw_solid_begin, any number of face steps, sw_solid_flush. A face step
+// projects four world corners, drops the face when a corner is nearer than 0.08 to the
+// eye (never clipped) or it has no area, shades it two-sided by one fixed light and
+// the scene's ambient level, and inserts its record into the state lists "sf_rec" and
+// "sf_d", kept deepest first (equal depths in arrival order). The flush fills every
+// face far to near as two triangles of horizontal spans and empties the queue.
+#include <string_view>
+
+#include "rt/rt_cam.h"
+#include "rt/rt_cam_wire.h"
+#include "runtime/value.h"
+
+namespace rt {
+
+namespace keys {
+// Face records ("x0,y0,x1,y1,x2,y2,x3,y3,colour,alpha", numbers as num_str writes
+// them) and their depths, entry for entry; never prefixed by the scene namespace.
+inline constexpr std::string_view sf_rec = "sf_rec";
+inline constexpr std::string_view sf_d = "sf_d";
+}  // namespace keys
+
+// ---- Face queue ---------------------------------------------------------------------
+void sw_solid_begin();
+void sw_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, double colour, double alpha);
+void sw_quad_xyz(double ax, double ay, double az, double bx, double by, double bz, double cx, double cy,
+                 double cz, double dx, double dy, double dz, double colour, double alpha);
+void sw_solid_flush();
+
+// The face step with the camera, the viewport and the ambient level read once, for
+// emitters that queue many faces in one call (nothing changes those keys meanwhile).
+class FaceStep {
+public:
+    FaceStep();
+    void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, double colour, double alpha) const;
+
+private:
+    CamView cam_;
+    double amb_;
+};
+
+// ---- Solid shape emitters: unit shapes placed by a node transform --------------------
+double sw_solid_box(const Xform& t, double colour, double alpha);               // 6 faces
+double sw_solid_plane(double px, double py, double pz, double sx, double sz, double ry, double colour,
+                      double alpha);                                            // 1 face
+void sw_solid_sphere(const Xform& t, double colour, double alpha);              // 6 x 10 cells
+void sw_solid_cylinder(const Xform& t, double colour, double alpha);            // 36 faces
+void sw_solid_cone(const Xform& t, double colour, double alpha);                // 24 faces
+
+// ---- Node shapes ----------------------------------------------------------------------
+// A kind (or any value) that is the text `name`, byte for byte.
+inline bool kind_is(const Value& kind, std::string_view name) {
+    return kind.is_string() && string_bytes(kind) == name;
+}
+
+// One primitive node: its wire outline drawn now, or (solid counting as true) its faces
+// queued. "box", "trigger", "sphere", "cylinder", "cone", "capsule", "torus" and "plane"
+// have shapes of their own; any other kind (a non-text too) is a box. A capsule and a
+// torus are solid spheres. A plane uses only the position, sx, sz and the yaw.
+double sw_shape(const Value& kind, const Xform& t, double colour, double alpha, bool solid);
+
+}  // namespace rt

@@ -1,0 +1,121 @@
+// The solid shape emitters and the node shapes. Every emitter builds the world corners
+// of a fixed tessellation and sends each face through the face step in a fixed order;
+// a triangle goes as (a, b, c, a).
+#include <cmath>
+
+#include "rt/rt_solid.h"
+#include "rt/value.h"
+
+namespace rt {
+
+namespace {
+
+// Half and full turns of the tessellations: these decimals, not pi to full precision.
+constexpr double half_turn = 3.14159265;
+constexpr double full_turn = 6.2831853;
+constexpr int sphere_bands = 6, sphere_segments = 10;
+constexpr int round_segments = 12;
+
+
+}  // namespace
+
+double sw_solid_box(const Xform& t, double colour, double alpha) {
+    static constexpr Vec3 corner[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                       {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    // Sides z = -1, z = +1, x = -1, x = +1, y = -1, y = +1.
+    static constexpr int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7},
+                                        {1, 5, 6, 2}, {4, 5, 1, 0}, {3, 2, 6, 7}};
+    Placement at(t);
+    Vec3 w[8];
+    for (int i = 0; i < 8; i++) w[i] = at.place(corner[i].x, corner[i].y, corner[i].z);
+    FaceStep step;
+    for (const auto& f : faces) step.quad(w[f[0]], w[f[1]], w[f[2]], w[f[3]], colour, alpha);
+    return 0;
+}
+
+double sw_solid_plane(double px, double py, double pz, double sx, double sz, double ry, double colour,
+                      double alpha) {
+    Placement at({px, py, pz, sx, 1, sz, 0, ry, 0});
+    FaceStep().quad(at.place(-1, 0, -1), at.place(1, 0, -1), at.place(1, 0, 1), at.place(-1, 0, 1), colour,
+                    alpha);
+    return 0;
+}
+
+// Grid point (i, j) is the same value whichever cell asks for it, so each is placed once.
+void sw_solid_sphere(const Xform& t, double colour, double alpha) {
+    Placement at(t);
+    Vec3 p[sphere_bands + 1][sphere_segments + 1];
+    for (int i = 0; i <= sphere_bands; i++) {
+        double th = (i / double(sphere_bands)) * half_turn;
+        double st = std::sin(th), ct = std::cos(th);
+        for (int j = 0; j <= sphere_segments; j++) {
+            double ph = (j / double(sphere_segments)) * full_turn;
+            p[i][j] = at.place(st * std::cos(ph), -ct, st * std::sin(ph));
+        }
+    }
+    FaceStep step;
+    for (int i = 0; i < sphere_bands; i++)
+        for (int j = 0; j < sphere_segments; j++)
+            step.quad(p[i][j], p[i][j + 1], p[i + 1][j + 1], p[i + 1][j], colour, alpha);
+}
+
+namespace {
+
+// Ring point k at local height y of the 12-sided round shapes.
+Vec3 ring_point(const Placement& at, int k, double y) {
+    double a = (k / double(round_segments)) * full_turn;
+    return at.place(std::cos(a), y, std::sin(a));
+}
+
+}  // namespace
+
+void sw_solid_cylinder(const Xform& t, double colour, double alpha) {
+    Placement at(t);
+    FaceStep step;
+    Vec3 c0 = at.place(0, -1, 0), c1 = at.place(0, 1, 0);
+    for (int k = 0; k < round_segments; k++) {
+        Vec3 p0 = ring_point(at, k, -1), p1 = ring_point(at, k + 1, -1);
+        Vec3 p2 = ring_point(at, k + 1, 1), p3 = ring_point(at, k, 1);
+        step.quad(p0, p1, p2, p3, colour, alpha);
+        step.quad(c0, p1, p0, c0, colour, alpha);
+        step.quad(c1, p3, p2, c1, colour, alpha);
+    }
+}
+
+void sw_solid_cone(const Xform& t, double colour, double alpha) {
+    Placement at(t);
+    FaceStep step;
+    Vec3 apex = at.place(0, -1, 0), base = at.place(0, 1, 0);
+    for (int k = 0; k < round_segments; k++) {
+        Vec3 q0 = ring_point(at, k, 1), q1 = ring_point(at, k + 1, 1);
+        step.quad(apex, q1, q0, apex, colour, alpha);
+        step.quad(base, q0, q1, base, colour, alpha);
+    }
+}
+
+double sw_shape(const Value& kind, const Xform& t, double colour, double alpha, bool solid) {
+    if (kind_is(kind, "plane")) {
+        if (solid) sw_solid_plane(t.px, t.py, t.pz, t.sx, t.sz, t.ry, colour, alpha);
+        else sw_plane(t.px, t.py, t.pz, t.sx, t.sz, t.ry, colour, alpha);
+    } else if (kind_is(kind, "sphere") || (solid && (kind_is(kind, "capsule") || kind_is(kind, "torus")))) {
+        if (solid) sw_solid_sphere(t, colour, alpha);
+        else sw_sphere(t, colour, alpha);
+    } else if (kind_is(kind, "cylinder")) {
+        if (solid) sw_solid_cylinder(t, colour, alpha);
+        else sw_cylinder(t, colour, alpha);
+    } else if (kind_is(kind, "cone")) {
+        if (solid) sw_solid_cone(t, colour, alpha);
+        else sw_cone(t, colour, alpha);
+    } else if (kind_is(kind, "capsule")) {
+        sw_capsule(t, colour, alpha);
+    } else if (kind_is(kind, "torus")) {
+        sw_torus(t, colour, alpha);
+    } else if (solid) {
+        sw_solid_box(t, colour, alpha);
+    } else {
+        sw_box(t, colour, alpha);
+    }
+    return 0;
+}
+
+}  // namespace rt

@@ -1,0 +1,289 @@
+// The gizmos, the node shapes and the face queue, against a recording raster. The
+// camera is at rest throughout unless a test moves it: eye 2 behind the origin, focal
+// length 600, centre (400, 300), near limit for faces at view depth 0.08 - 2.
+#include <cmath>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <string>
+
+#include "rt/rt_cam.h"
+#include "rt/rt_gizmo.h"
+#include "rt/rt_scene.h"
+#include "rt/rt_solid.h"
+#include "tests/rt/rt_fixture.h"
+
+namespace {
+
+using namespace rt;
+constexpr double col = 0x336699;
+constexpr double white = 16777215;
+
+class Solid : public RtTest {
+protected:
+    std::vector<std::vector<double>> lines() const {
+        std::vector<std::vector<double>> out;
+        for (const RasterCall& c : raster.of("line")) out.push_back(c.args);
+        return out;
+    }
+    // How many lines were drawn at each alpha.
+    std::map<double, int> alphas() const {
+        std::map<double, int> out;
+        for (const auto& l : lines()) out[std::round(l[5] * 1e6) / 1e6]++;
+        return out;
+    }
+    double queued() const { return list_len(keys::sf_d); }
+    std::string record(double i) const { return display(list_get(keys::sf_rec, i)); }
+    // The shaded colour of queued face i.
+    double shaded(double i) const {
+        std::string r = record(i);
+        size_t a = 0;
+        for (int k = 0; k < 8; k++) a = r.find(',', a) + 1;
+        return std::stod(r.substr(a, r.find(',', a) - a));
+    }
+};
+
+// Screen point of a world point under the camera at rest.
+std::vector<double> at_rest(double x, double y, double z) {
+    double d = z + 2;
+    return {400 + 600 * x / d, 300 + 600 * y / d};
+}
+
+TEST_F(Solid, GizmosAndWireFormsDrawTheirLinesInNumberAndAlpha) {
+    const double a = 0.9;
+    struct Case {
+        const char* name;
+        std::function<void()> draw;
+        std::map<double, int> alphas;
+    } cases[] = {
+        {"camera", [&] { sw_camera_gizmo(0, 0, 0, 0, 0, col, a); }, {{0.9, 22}}},
+        {"light", [&] { sw_light_gizmo(0, 0, 0, 1, col, a); }, {{0.225, 32}, {0.54, 32}, {0.9, 82}}},
+        {"spawn", [&] { sw_spawn_gizmo(0, 0, 0, 0, col, 0.95); }, {{0.95, 22}}},
+        {"audio", [&] { sw_audio_gizmo(0, 0, 2, 3, col, a); }, {{0.27, 24}, {0.63, 16}, {0.9, 12}}},
+        {"actor", [&] { sw_actor_gizmo(0, 0, 0, 0, 2, col, 0.95); }, {{0.665, 40}, {0.95, 45}}},
+        {"box", [&] { sw_shape(text("box"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{1, 12}}},
+        {"trigger", [&] { sw_shape(text("trigger"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{1, 12}}},
+        {"model", [&] { sw_shape(text("model"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{1, 12}}},
+        {"number kind", [&] { sw_shape(num(7), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{1, 12}}},
+        {"sphere", [&] { sw_shape(text("sphere"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{0.6, 32}, {1, 72}}},
+        {"cylinder", [&] { sw_shape(text("cylinder"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{1, 44}}},
+        {"cone", [&] { sw_shape(text("cone"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{1, 24}}},
+        {"capsule", [&] { sw_shape(text("capsule"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{0.7, 40}, {1, 44}}},
+        {"torus", [&] { sw_shape(text("torus"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{0.6, 48}, {1, 48}}},
+        {"plane", [&] { sw_shape(text("plane"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{0.35, 2}, {1, 4}}},
+    };
+    for (const Case& c : cases) {
+        raster.calls.clear();
+        c.draw();
+        EXPECT_EQ(alphas(), c.alphas) << c.name;
+        for (const auto& l : lines()) EXPECT_EQ(l[4], col) << c.name;
+    }
+}
+
+TEST_F(Solid, GizmoPointsLieWhereTheMarkersSay) {
+    auto expect_from_to = [&](size_t i, std::vector<double> from, std::vector<double> to) {
+        auto l = lines().at(i);
+        EXPECT_NEAR(l[0], from[0], 1e-6) << i;
+        EXPECT_NEAR(l[1], from[1], 1e-6) << i;
+        EXPECT_NEAR(l[2], to[0], 1e-6) << i;
+        EXPECT_NEAR(l[3], to[1], 1e-6) << i;
+    };
+    // Camera: pyramid edges P-A first, the up triangle C-T and D-T as lines 9 and 10.
+    sw_camera_gizmo(0, 0, 0, 0, 0, col, 0.9);
+    expect_from_to(0, at_rest(0, 0, 0), at_rest(-0.9, 0.55, 1.6));
+    expect_from_to(8, at_rest(0.9, -0.55, 1.6), at_rest(0, -0.88, 1.6));
+    raster.calls.clear();
+    sw_camera_gizmo(0, 0, 0, std::numbers::pi / 2, 0, col, 0.9);  // looks along +x
+    expect_from_to(0, at_rest(0, 0, 0), at_rest(1.6, 0.55, 0.9));
+    // Spawn: the arrow tip at (0, 0, 1.2), its first barb to (0.25, 0, 0.8).
+    raster.calls.clear();
+    sw_spawn_gizmo(0, 0, 0, 0, col, 0.95);
+    expect_from_to(1, at_rest(0, -1.6, 0), at_rest(0, -1.3, 0.9));
+    expect_from_to(20, at_rest(0, 0, 1.2), at_rest(0.25, 0, 0.8));
+    // Light: the first ray from P + (0.45, 0, 0); the range circle starts at +x.
+    raster.calls.clear();
+    sw_light_gizmo(0, 0, 0, 1, col, 0.9);
+    expect_from_to(104, at_rest(1, 0, 0), at_rest(std::cos(6.2831853 / 32), 0, std::sin(6.2831853 / 32)));
+    expect_from_to(136, at_rest(0.45, 0, 0), at_rest(0.8, 0, 0));
+    // Audio: a radius of 0 still draws the outer circle at 0.8.
+    raster.calls.clear();
+    sw_audio_gizmo(0, 0, 0, 0, col, 0.9);
+    expect_from_to(28, at_rest(0.8, 0, 0), at_rest(0.8 * std::cos(6.2831853 / 24), 0, 0.8 * std::sin(6.2831853 / 24)));
+    // Actor of height 2: front outline from (0.44, -1, 0); facing line (0,-1,0)-(0,-1,1).
+    raster.calls.clear();
+    sw_actor_gizmo(0, 0, 0, 0, 2, col, 0.95);
+    expect_from_to(44, at_rest(0.44, -1, 0), at_rest(0.44 * std::cos(6.2831853 / 20), -1 + std::sin(6.2831853 / 20), 0));
+    expect_from_to(84, at_rest(0, -1, 0), at_rest(0, -1, 1));
+    // A marker at the eye loses only the lines wholly behind the near limit.
+    raster.calls.clear();
+    sw_spawn_gizmo(0, 0, -2, 0, col, 0.95);
+    EXPECT_GT(lines().size(), 0u);
+    EXPECT_LT(lines().size(), 22u);
+}
+
+TEST_F(Solid, EmittersQueueTheirFacesAndDegenerateOnesDropThem) {
+    struct Case {
+        const char* name;
+        std::function<void()> emit;
+        double faces;
+    } cases[] = {
+        {"box", [] { sw_shape(text("box"), {0, 0, 5, 1, 1, 1, 0.3, 0.2, 0.1}, white, 1, true); }, 6},
+        {"unknown kind is a box", [] { sw_shape(text("empty"), {0, 0, 5, 1, 1, 1, 0, 0, 0}, white, 1, true); }, 6},
+        {"trigger", [] { sw_shape(text("trigger"), {0, 0, 5, 1, 1, 1, 0, 0, 0}, white, 1, true); }, 6},
+        {"sphere", [] { sw_shape(text("sphere"), {0, 0, 5, 1, 1, 1, 0, 0, 0}, white, 1, true); }, 60},
+        {"capsule", [] { sw_shape(text("capsule"), {0, 0, 5, 1, 1, 1, 0, 0, 0}, white, 1, true); }, 60},
+        {"torus", [] { sw_shape(text("torus"), {0, 0, 5, 2, 0.5, 2, 0, 0, 0}, white, 1, true); }, 60},
+        {"cylinder", [] { sw_shape(text("cylinder"), {0, 0, 5, 1, 1, 1, 0, 0, 0}, white, 1, true); }, 36},
+        {"cone", [] { sw_shape(text("cone"), {0, 0, 5, 1, 1, 1, 0, 0, 0}, white, 1, true); }, 24},
+        {"plane", [] { sw_shape(text("plane"), {0, 0, 5, 1, 1, 1, 0.5, 0, 0.5}, white, 1, true); }, 1},
+        {"sphere of scale 0", [] { sw_solid_sphere({0, 0, 5, 0, 0, 0, 0, 0, 0}, white, 1); }, 0},
+        {"box with sx 0", [] { sw_solid_box({0, 0, 5, 0, 1, 1, 0, 0, 0}, white, 1); }, 2},
+        {"cylinder with sx = sz = 0", [] { sw_solid_cylinder({0, 0, 5, 0, 1, 0, 0, 0, 0}, white, 1); }, 0},
+        {"flat cylinder", [] { sw_solid_cylinder({0, 0, 5, 1, 0, 1, 0, 0, 0}, white, 1); }, 24},
+        {"flat cone", [] { sw_solid_cone({0, 0, 5, 1, 0, 1, 0, 0, 0}, white, 1); }, 24},
+        {"plane with sz 0", [] { sw_solid_plane(0, 0, 5, 1, 0, 0, white, 1); }, 0},
+        {"box reaching behind the eye", [] { sw_solid_box({0, 0, -1.5, 1, 1, 1, 0, 0, 0}, white, 1); }, 1},
+    };
+    for (const Case& c : cases) {
+        sw_solid_begin();
+        c.emit();
+        EXPECT_EQ(queued(), c.faces) << c.name;
+        EXPECT_EQ(list_len(keys::sf_rec), c.faces) << c.name;
+    }
+    EXPECT_TRUE(raster.of("line").empty());
+    EXPECT_TRUE(raster.of("hline").empty());  // nothing reaches the canvas before a flush
+
+    // A solid torus queues exactly the records of the sphere of its extents.
+    auto records = [&](const char* kind) {
+        sw_solid_begin();
+        sw_shape(text(kind), {1, -0.5, 6, 2, 0.5, 2, 0.2, 0.4, 0}, 0x80C040, 0.7, true);
+        std::vector<std::string> out;
+        for (double i = 0; i < queued(); i++) out.push_back(record(i));
+        return out;
+    };
+    EXPECT_EQ(records("torus"), records("sphere"));
+}
+
+TEST_F(Solid, FaceStepShadesTwoSidedAndClampsChannels) {
+    // A face whose normal is perpendicular to the light is at the ambient level.
+    Vec3 u{0, 0, 1}, v{0.42, 0.78, 0};
+    auto add = [](Vec3 p, Vec3 q, double k = 1) { return Vec3{p.x + k * q.x, p.y + k * q.y, p.z + k * q.z}; };
+    Vec3 o{0, 0, 4};
+    auto face = [&](double colour) { sw_quad(o, add(o, v), add(add(o, u), v), add(o, u), colour, 1); };
+    // One whose normal lies along the light is the brightest a face can be: 254 of 255.
+    Vec3 l{-0.42, -0.78, -0.46}, w{0.78, -0.42, 0};
+    Vec3 x{l.y * w.z - l.z * w.y, l.z * w.x - l.x * w.z, l.x * w.y - l.y * w.x};
+    auto lit = [&](double colour) { sw_quad(o, add(o, w), add(add(o, w), x), add(o, x), colour, 1); };
+    struct Case {
+        const char* name;
+        double amb;
+        std::function<void()> emit;
+        double want;
+    } cases[] = {
+        {"ambient only", -1, [&] { face(white); }, 63 * 65793.0},
+        {"fully lit", -1, [&] { lit(white); }, 254 * 65793.0},
+        {"plane", -1, [] { sw_solid_plane(0, 1, 5, 1, 1, 0.7, white, 1); }, 212 * 65793.0},
+        {"amb above 1 clamps", 2, [&] { face(0x808080); }, white},
+        {"red past 255 is clamped", 1, [&] { face(0x1FF0000); }, 0xFF0000},
+        {"amb below 0 darkens to black", -3, [&] { face(white); }, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.amb != -1) sc_set("amb", num(c.amb));
+        sw_solid_begin();
+        c.emit();
+        ASSERT_EQ(queued(), 1) << c.name;
+        EXPECT_EQ(shaded(0), c.want) << c.name;
+        sc_set("amb", num(0.25));
+    }
+}
+
+TEST_F(Solid, QueueKeepsDepthOrderAndTheNearLimit) {
+    auto square = [](double z, double colour) {
+        sw_quad({0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}, colour, 1);
+    };
+    sw_solid_begin();
+    square(5, 10);
+    square(5, 20);  // equal depth: after the first
+    square(9, 30);  // deeper than all: index 0
+    square(1, 40);  // nearest: appended
+    square(5, 50);
+    std::vector<double> depths, colours;
+    for (double i = 0; i < queued(); i++) {
+        depths.push_back(to_num(list_get(keys::sf_d, i)));
+        colours.push_back(shaded(i));
+    }
+    EXPECT_EQ(depths, (std::vector<double>{9, 5, 5, 5, 1}));
+    // The colours, shaded alike, keep the arrival order among equal depths.
+    EXPECT_LT(colours[1], colours[2]);
+    EXPECT_LT(colours[2], colours[3]);
+
+    // A corner exactly at 0.08 - cam_zd keeps the face; a hair nearer drops it.
+    double limit = 0.08 - 2;
+    sw_solid_begin();
+    sw_quad({0, 0, limit}, {1, 0, 3}, {1, 1, 3}, {0, 1, 3}, white, 1);
+    EXPECT_EQ(queued(), 1);
+    sw_quad({0, 0, std::nextafter(limit, -10)}, {1, 0, 3}, {1, 1, 3}, {0, 1, 3}, white, 1);
+    EXPECT_EQ(queued(), 1);
+
+    // A corner that is not a finite number (a scene can hold nan or 1e309) drops the face.
+    for (double bad : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        sw_quad({bad, 0, 3}, {1, 0, 3}, {1, 1, 3}, {0, 1, 3}, white, 1);
+        sw_quad({0, 0, 3}, {1, 0, 3}, {1, 1, bad}, {0, 1, 3}, white, 1);
+    }
+    EXPECT_EQ(queued(), 1);
+    for (double i = 0; i < queued(); i++) EXPECT_TRUE(std::isfinite(to_num(list_get(keys::sf_d, i))));
+}
+
+TEST_F(Solid, RecordsRoundTripAndTheFlushFillsTwoTriangles) {
+    // Corners (0,0,1) .. (0.5,0.5,1) land on (400,300) .. (500,400); facing the camera,
+    // blue 255 shades to floor(255 * (0.25 + 0.75 * 0.46)) = 151.
+    sw_solid_begin();
+    sw_quad({0, 0, 1}, {0.5, 0, 1}, {0.5, 0.5, 1}, {0, 0.5, 1}, 255, 0.6);
+    EXPECT_EQ(record(0), "400,300,500,300,500,400,400,400,151,0.6");
+    EXPECT_EQ(to_num(list_get(keys::sf_d, 0)), 1);
+    sw_solid_flush();
+    EXPECT_EQ(list_len(keys::sf_rec), 0);
+    EXPECT_EQ(list_len(keys::sf_d), 0);
+    auto spans = raster.of("hline");
+    ASSERT_EQ(spans.size(), 200u);  // rows 300..399 of each triangle
+    EXPECT_EQ(spans[0].args, args({401, 300, 99, 151, 0.6}));
+
+    // The record of the example reads back exactly as written.
+    raster.calls.clear();
+    list_push(keys::sf_rec, text("412.25,300,480,300,480,366.5,412.25,366.5,255,0.6"));
+    list_push(keys::sf_d, num(1));
+    sw_solid_flush();
+    spans = raster.of("hline");
+    ASSERT_FALSE(spans.empty());
+    EXPECT_EQ(spans[0].args, args({413, 300, 67, 255, 0.6}));
+
+    // Four corners on the row centre 10.5 draw on row 10 only.
+    raster.calls.clear();
+    list_push(keys::sf_rec, text("0, 10.5,20,10.5,30,10.5,5,,10.5,255,1"));
+    sw_solid_flush();
+    for (const RasterCall& h : raster.of("hline")) EXPECT_EQ(h.args[1], 10);
+    EXPECT_EQ(raster.of("hline").size(), 2u);
+
+    // An empty queue draws nothing.
+    raster.calls.clear();
+    sw_solid_flush();
+    EXPECT_TRUE(raster.calls.empty());
+}
+
+TEST_F(Solid, TrianglesAndPoleCellsShadeByTheirThreeCorners) {
+    Vec3 a{0, 0, 3}, b{1, 0, 3}, c{1, 1, 3.5}, d{0, 1, 3.5};
+    sw_solid_begin();
+    sw_quad(a, b, c, a, white, 1);  // triangle a, b, c
+    sw_quad(a, a, c, d, white, 1);  // pole cell: triangle a, c, d
+    ASSERT_EQ(queued(), 2);
+    // Both triangles lie in the plane of the square, so they shade alike.
+    EXPECT_EQ(shaded(0), shaded(1));
+    sw_solid_begin();
+    sw_quad(a, b, c, d, white, 1);
+    double square = shaded(0);
+    sw_solid_begin();
+    sw_quad(a, b, c, a, white, 1);
+    EXPECT_EQ(shaded(0), square);
+}
+
+}  // namespace
