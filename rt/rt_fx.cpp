@@ -83,6 +83,18 @@ struct Knot {
     }
     // The bead's half-size: between 0.8 and 1.3 times sx, two waves along the loop.
     double size(double u, double t) const { return sx * ((std::sin(12.566 * u + 3 * t) * 0.5 + 0.5) * 0.5 + 0.8); }
+
+    // The first min(120, a) beads at the node (x, y, z): a cube turning about the
+    // vertical axis, and its colour.
+    template <class Draw>
+    void each_bead(double x, double y, double z, double t, Draw draw) const {
+        double n = min(max_beads, a);
+        for (double k = 0; k < n; k++) {
+            KnotPoint o = pos(k, t);
+            double s = size(o.u, t);
+            draw(Xform{x + o.x, y + o.y, z + o.z, s, s, s, 0, 0.4 * t + k, 0}, colour(o.u, t));
+        }
+    }
 };
 
 
@@ -124,24 +136,14 @@ void draw_swarm_sw(double row, double x, double y, double z, double t, bool nati
 }
 
 void draw_knot_sw(double row, double x, double y, double z, double t) {
-    Knot kn(row);
-    double n = min(max_beads, kn.a);
-    for (double k = 0; k < n; k++) {
-        KnotPoint o = kn.pos(k, t);
-        double s = kn.size(o.u, t);
-        sw_box({x + o.x, y + o.y, z + o.z, s, s, s, 0, 0.4 * t + k, 0}, kn.colour(o.u, t), 0.9);
-    }
+    Knot(row).each_bead(x, y, z, t, [](const Xform& bead, double colour) { sw_box(bead, colour, 0.9); });
 }
 
 void draw_knot_native(double row, double x, double y, double z, double t) {
-    Knot kn(row);
-    double n = min(max_beads, kn.a);
-    for (double k = 0; k < n; k++) {
-        KnotPoint o = kn.pos(k, t);
-        double s = kn.size(o.u, t);
-        plat_color(kn.colour(o.u, t));
-        plat_shape({"box", x + o.x, y + o.y, z + o.z, s, s, s, 0, 0.4 * t + k, 0, 0});
-    }
+    Knot(row).each_bead(x, y, z, t, [](const Xform& b, double colour) {
+        plat_color(colour);
+        plat_shape({"box", b.px, b.py, b.pz, b.sx, b.sy, b.sz, b.rx, b.ry, b.rz, 0});
+    });
 }
 
 // Each orb is a native sphere of radius sx.
