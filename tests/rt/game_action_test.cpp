@@ -1,7 +1,6 @@
 #include <string>
 
 #include "game_fixture.h"
-#include "host/plat_fakes.h"
 
 namespace {
 
@@ -130,13 +129,7 @@ TEST_F(GameTest, MusicAndVolumeWithSound) {
     plat.answers["plat_has_audio"] = Value::boolean(true);
     plat.answers["plat_music_load"] = num(3);
     game_action("music:songs/a.ogg;vol:-0.3", -1);
-    std::vector<std::string> calls;
-    for (const RecordingPlatform::Call& c : plat.calls) {
-        std::string line = c.name;
-        for (const Value& a : c.args) line += " " + display(a);
-        calls.push_back(line);
-    }
-    EXPECT_EQ(calls, (std::vector<std::string>{"plat_has_audio", "plat_music_load gamefix/songs/a.ogg",
+    EXPECT_EQ(gamefix::take_calls(plat), (std::vector<std::string>{"plat_has_audio", "plat_music_load gamefix/songs/a.ogg",
                                                "plat_music_play 3", "plat_has_audio", "plat_volume 0.5",
                                                "plat_music_volume 0.5"}));
     EXPECT_EQ(str("game_music_cur"), "songs/a.ogg");

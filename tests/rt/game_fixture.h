@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/plat_fakes.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
 #include "rt/rt_game.h"
@@ -93,6 +94,19 @@ inline Value record_hook(const Value& script, const Value& hook, double row, dou
     hooks().push_back(rt::display(script) + " " + rt::display(hook) + " " + rt::display(rt::num(row)) + " " +
                       rt::display(rt::num(dt)) + " " + rt::display(arg));
     return Value::number(0);
+}
+
+// The platform calls whose name holds `part`, as "name arg arg ...", then forgotten.
+inline std::vector<std::string> take_calls(RecordingPlatform& plat, std::string_view part = "") {
+    std::vector<std::string> out;
+    for (const RecordingPlatform::Call& c : plat.calls) {
+        if (c.name.find(part) == std::string::npos) continue;
+        std::string line = c.name;
+        for (const Value& a : c.args) line += " " + rt::display(a);
+        out.push_back(line);
+    }
+    plat.calls.clear();
+    return out;
 }
 
 }  // namespace gamefix

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "game_fixture.h"
-#include "host/plat_fakes.h"
 #include "rt/rt_cam.h"
 
 namespace {
@@ -173,17 +172,7 @@ TEST_F(GameTest, MediaNodesAndSceneMusicWithSound) {
     UsePlatform use(plat);
     plat.answers["plat_has_audio"] = Value::boolean(true);
     plat.answers["plat_music_load"] = num(4);
-    auto music_calls = [&] {
-        std::vector<std::string> out;
-        for (const RecordingPlatform::Call& c : plat.calls) {
-            if (c.name.find("music") == std::string::npos) continue;
-            std::string line = c.name;
-            for (const Value& a : c.args) line += " " + display(a);
-            out.push_back(line);
-        }
-        plat.calls.clear();
-        return out;
-    };
+    auto music_calls = [&] { return gamefix::take_calls(plat, "music"); };
     // Boot runs the scene-music step; the music node then starts its own track.
     EXPECT_TRUE(game_boot("scenes/level.vscene", text("T"), 1, 1));
     EXPECT_EQ(music_calls(), (std::vector<std::string>{
@@ -202,6 +191,20 @@ TEST_F(GameTest, MediaNodesAndSceneMusicWithSound) {
     EXPECT_TRUE(game_goto_with_music("scenes/menu.vscene"));
     EXPECT_EQ(music_calls(), std::vector<std::string>{"plat_music_stop"});
     EXPECT_EQ(str("game_music_cur"), "");
+}
+
+TEST_F(GameTest, AudioNodesPlayAtTheirWorldPosition) {
+    RecordingPlatform plat;
+    UsePlatform use(plat);
+    plat.answers["plat_has_audio"] = Value::boolean(true);
+    plat.answers["plat_sample_load"] = num(5);
+    gamefix::add_file("gamefix/scenes/audio.vscene",
+                      std::string(gamefix::kHeader) + "scene|name=A|kind=3d|nextid=9\n"
+                                                      "node|id=1|kind=empty|px=10\n"
+                                                      "node|id=2|kind=audio|par=1|px=1|py=2|pz=3|src=s.wav|a=0.7|b=1|c=1|d=4\n"
+                                                      "node|id=3|kind=audio|src=off.wav|c=0\n");
+    ASSERT_TRUE(game_goto("scenes/audio.vscene"));
+    EXPECT_EQ(gamefix::take_calls(plat, "sample"), (std::vector<std::string>{"plat_sample_load gamefix/s.wav", "plat_sample_play 5 11 2 3 4 0.7 1"}));
 }
 
 TEST_F(GameTest, MidiNodesKeepTheirHandleAndNotes) {
