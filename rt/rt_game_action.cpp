@@ -11,6 +11,7 @@
 #include "rt/rt_data.h"
 #include "rt/rt_game.h"
 #include "rt/rt_game_keys.h"
+#include "rt/rt_hud_keys.h"
 #include "rt/rt_mode.h"
 #include "rt/store.h"
 #include "rt/value.h"
@@ -76,12 +77,12 @@ void run_one(std::string_view cmd) {
     std::vector<std::string_view> parts;
     if (verb == "goto") {
         std::string target(arg);
-        if (arg.starts_with('@')) target = display(get_value(joined({keys::gs_, arg.substr(1)}), empty_text()));
+        if (arg.starts_with('@')) target = display(get_value(joined({keys::game_str_prefix, arg.substr(1)}), empty_text()));
         if (!target.empty()) game_goto(target);
     } else if (verb == "store") {
         size_t eq_at = arg.find('=');
         if (eq_at != std::string_view::npos && eq_at >= 1)
-            put(joined({keys::gs_, arg.substr(0, eq_at)}), text(arg.substr(eq_at + 1)));
+            put(joined({keys::game_str_prefix, arg.substr(0, eq_at)}), text(arg.substr(eq_at + 1)));
     } else if (verb == "exit") {
         if (!fps_on() || get(kPlayerDead) > 0.5) return;
         if (fps_ready_to_exit())

@@ -56,6 +56,7 @@ inline constexpr NumKey game_shot_at{"game_shot_at", 0};     // "--shot": on abo
 inline constexpr TextKey game_shots{"game_shots"};           // "--shots": frames by ","
 
 // ---- Keys of other owners that the game state holds --------------------------------------
+// (The menu selection keys and the "gv_"/"gs_" prefixes are the HUD's: rt/rt_hud_keys.h.)
 inline constexpr TextKey proj_root{"proj_root"};      // game paths resolve against it
 inline constexpr NumKey game_font{"font", -1};         // the UI font as the set-up reads it
 inline constexpr NumKey pl_vy{"pl_vy", 0};             // player's vertical speed
@@ -63,15 +64,8 @@ inline constexpr NumKey pl_ground{"pl_ground", 0};     // flag: player on the gr
 inline constexpr std::string_view trig_done = "trig_done";  // ids of fired once-triggers
 inline constexpr std::string_view trig_in_ = "trig_in_";    // + trigger id: inside flag
 inline constexpr NumKey cam_follow_yaw{"cam_follow_yaw", 0};
-inline constexpr NumKey menu_sel{"menu_sel", 0};        // id of the selected button
-inline constexpr NumKey hud_key_fire{"hud_key_fire", 0};  // flag: fire the selection
-inline constexpr NumKey hud_action_node{"hud_action_node", 0};
 inline constexpr std::string_view midi_ = "midi_";      // + node id: MIDI handle
 inline constexpr std::string_view midin_ = "midin_";    // + node id: note list
 inline constexpr NumKey net_on{"net_on", 0};
-
-// Game variables "gv_" + name (numbers) and game strings "gs_" + name (texts).
-inline constexpr std::string_view gv_ = "gv_";
-inline constexpr std::string_view gs_ = "gs_";
 
 }  // namespace rt::keys

@@ -4,6 +4,7 @@
 
 #include "rt/plat_os.h"
 #include "rt/rt_cam.h"
+#include "rt/rt_cut.h"
 #include "rt/rt_game.h"
 #include "rt/rt_game_keys.h"
 #include "rt/rt_game_overlay.h"
@@ -130,6 +131,7 @@ void scene_start(bool with_music) {
     put(keys::game_scene_t, 0.0);
     put(keys::game_scene_t0, get(keys::game_t));
     list_clear(keys::trig_done);
+    cut_reset();
     load_overlay();
     load_backdrop();
     if (with_music) scene_music();

@@ -4,6 +4,7 @@
 #include "rt/rt_data.h"
 #include "rt/rt_game.h"
 #include "rt/rt_game_keys.h"
+#include "rt/rt_hud_keys.h"
 #include "rt/store.h"
 #include "rt/value.h"
 
@@ -12,7 +13,7 @@ namespace rt {
 namespace {
 
 std::string var_key(const Value& name) {
-    std::string key(keys::gv_);
+    std::string key(keys::game_var_prefix);
     display(key, name);
     return key;
 }

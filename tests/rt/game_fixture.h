@@ -15,6 +15,7 @@
 #include "kernel/kernel_init.h"
 #include "rt/rt_game.h"
 #include "rt/rt_game_keys.h"
+#include "rt/rt_hud_keys.h"
 #include "rt/rt_game_script.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"

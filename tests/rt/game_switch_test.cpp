@@ -66,7 +66,13 @@ TEST_F(GameTest, SceneStartPlacesPlayerAndCamera) {
     put(keys::game_t, 12.0);
     put(keys::pl_vy, 3.0);
     list_push(keys::trig_done, num(4));
+    put("cut_fade", 1.0);
+    put("cut_text", text("line"));
+    put("cut_last_t", 5.0);
     ASSERT_TRUE(game_goto("scenes/level.vscene"));
+    EXPECT_EQ(n("cut_fade"), 0);
+    EXPECT_EQ(str("cut_text"), "");
+    EXPECT_EQ(n("cut_last_t"), -1);
     EXPECT_EQ(n("game_scene_t"), 0);
     EXPECT_EQ(n("game_scene_t0"), 12);
     EXPECT_EQ(list_len(keys::trig_done), 0);
