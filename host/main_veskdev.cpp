@@ -2,7 +2,7 @@
 // is available, else headless. Its files and folders are read through the file layer
 // from the current folder, as `vesk run` reads a program's folder; the platform layer
 // gives this system's fixed answers, except that a screenshot (the end of a --shot
-// run) is written as <name>.png.
+// run) is written as <name>.png. Bytes on stdin arrive as serial-line keys.
 #include <unistd.h>
 
 #include <climits>
@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     host_folder_card_install(folder, folder);
     fs_set_current_folder(std::string());
     run_context().args = args;
+    // Bytes on stdin are the serial line's keys, as on the image.
+    host_serial_use_stdin(true);
     show_window_when_opened();
     ShotPlatform shots;
     rt::set_platform(&shots);

@@ -63,6 +63,7 @@ class Qemu:
                 "-kernel", image or image_path(), *boot,
                 "-display", "none", "-serial", "stdio",
                 "-monitor", f"unix:{self.mon_path},server,nowait", *extra_args]
+        self.selftests = selftests
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
         self.out = b""
@@ -74,7 +75,11 @@ class Qemu:
         return self.text()
 
     def boot(self, timeout=240.0):
-        """Waits for the console's first prompt; returns the serial text so far."""
+        """Waits for the console's first prompt; returns the serial text so far. A user's
+        boot starts the editor first: its Ctrl+Q (the byte 17) leaves it for the console."""
+        if not self.selftests:
+            self.read_until("veskos ready\n", timeout)
+            self.send(b"\x11")
         return self.read_until("veskos$ ", timeout)
 
     def command(self, line, timeout=240.0):

@@ -1,0 +1,57 @@
+// The editor's frame, headless at the default 1360x820: the level template plus 200
+// keyed primitives, one selected, the timeline showing. Prints the mean and the worst
+// frame of 1,000.
+//   bench_editor        1,000 frames
+//   bench_editor N      N frames
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "editor/app.h"
+#include "editor/scene_files.h"
+#include "editor/selection.h"
+#include "editor/templates.h"
+#include "host/host_board.h"
+#include "host/host_program.h"
+#include "rt/rt_scene.h"
+#include "rt/store.h"
+#include "rt/value.h"
+#include "runtime/embedded_files.h"
+#include "runtime/paths.h"
+
+int main(int argc, char** argv) {
+    int frames = argc > 1 ? std::atoi(argv[1]) : 1000;
+    host_framebuffer_size(1360, 820);
+    quiet_kernel_init();
+    embedded_add_builtin_assets();
+    fs_set_current_folder(std::string());
+    editor::EditorRun run;
+    editor::app_start(run);
+    editor::new_scene("3d");
+    editor::proj_tpl_level();
+    const char* kinds[] = {"box", "sphere", "cylinder", "cone", "torus"};
+    for (int i = 0; i < 200; i++) {
+        double row = rt::nd_add(rt::text(kinds[i % 5]), rt::text("Prim " + std::to_string(i)), 0);
+        rt::nd_set(row, "px", rt::num((i % 20) * 1.5 - 15));
+        rt::nd_set(row, "pz", rt::num((i / 20) * 1.5 - 7));
+        double id = rt::to_num(rt::nd_id(row));
+        rt::key_add(id, "py", 0, -1, rt::text("linear"));
+        rt::key_add(id, "py", 2, -2, rt::text("sine_in_out"));
+    }
+    editor::sel_set(rt::nd_id(rt::nd_count() - 1));
+    rt::put("dock_tab", 0.0);
+    rt::put("tl_playing", 1.0);
+    double total = 0, worst = 0;
+    for (int i = 0; i < frames; i++) {
+        auto start = std::chrono::steady_clock::now();
+        editor::app_frame(run);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += ms;
+        worst = std::max(worst, ms);
+    }
+    std::printf("editor frame 1360x820, %d nodes, %d frames: mean %.3f ms, worst %.3f ms\n",
+                static_cast<int>(rt::nd_count()), frames, total / frames, worst);
+    return 0;
+}
