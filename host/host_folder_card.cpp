@@ -1,12 +1,12 @@
 #include "host/host_folder_card.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "runtime/files_card.h"
 
@@ -36,9 +36,15 @@ veskfs::PathKind lookup(std::string_view p) {
 
 std::optional<std::vector<uint8_t>> read(std::string_view p) {
     if (lookup(p) != veskfs::PathKind::file) return std::nullopt;
-    std::ifstream in(host_path(p), std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int fd = open(host_path(p).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    uint8_t buf[16384];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    ::close(fd);
+    if (n < 0) return std::nullopt;
+    return bytes;
 }
 
 bool read_dir(std::string_view p, std::vector<CardDirEntry>& out) {

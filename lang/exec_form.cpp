@@ -10,7 +10,9 @@ uint64_t* stack_push_chunk(ValueStack& s, uint64_t words) {
     size_t next = s.chunks.empty() || !s.top ? 0 : s.chunk + 1;
     if (next == s.chunks.size() || s.sizes[next] < words) {
         // Chunks after the one in use hold no window, so a small one can be replaced.
-        uint64_t size = words > 16384 ? words : 16384;
+        // The first is small (most runs never leave it); later ones grow to 16384 words.
+        uint64_t grown = uint64_t{1024} << (next < 4 ? next : 4);
+        uint64_t size = words > grown ? words : grown;
         if (next == s.chunks.size()) {
             s.chunks.emplace_back();
             s.sizes.push_back(0);

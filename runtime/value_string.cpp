@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "runtime/number_text.h"
 #include "runtime/unicode.h"
 #include "runtime/value.h"
 #include "runtime/value_object.h"
@@ -64,6 +65,24 @@ Value string_concat(const Value& a, const Value& b) {
         if (!x.empty()) memcpy(obj + 4, x.data(), x.size());
         if (!y.empty()) memcpy(obj + 4 + x.size(), y.data(), y.size());
         if (!valid && utf8_valid(string_bytes(v))) object_flags(obj) |= kStringValidUtf8;
+        return v;
+    }
+    // Text and a number (building keys and labels): the number's text goes straight
+    // into the new string, which is valid UTF-8 as both parts are.
+    const Value& text_side = a.is_string() ? a : b;
+    const Value& number_side = a.is_string() ? b : a;
+    if (text_side.is_string() && number_side.is_number() &&
+        (text_side.payload() == 0 || (object_flags(string_obj(text_side)) & kStringValidUtf8))) {
+        std::string digits;  // short enough for the string's own buffer in the usual case
+        number_to_text(digits, number_side.as_number());
+        std::string_view t = string_bytes(text_side);
+        Value v;
+        uint8_t* obj = string_new(uint64_t{t.size()} + digits.size(), true, v);
+        if (!obj) return v;
+        uint8_t* first = obj + 4;
+        uint8_t* second = first + (a.is_string() ? t.size() : digits.size());
+        if (!t.empty()) memcpy(a.is_string() ? first : second, t.data(), t.size());
+        memcpy(a.is_string() ? second : first, digits.data(), digits.size());
         return v;
     }
     std::string text;

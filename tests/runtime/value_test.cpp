@@ -170,6 +170,22 @@ TEST(ValueStrings, InvalidUtf8ReadsEmptyButJoinsRaw) {
     EXPECT_EQ(char_count("héllo"), 5u);
 }
 
+// Text and a number join in either order as the text of each would; an invalid text
+// still reads as empty there, and a number's long text is kept whole.
+TEST(ValueStrings, TextAndNumberJoinAsTheirTexts) {
+    const Value texts[] = {str(""), str("k"), str("é…"), invalid_utf8(), Value::adopt(value_word(TAG_STRING, 0))};
+    const double numbers[] = {0, -0.0, 7, -12, 0.1, -2.5e-7, 123456789012345678.0, 1e300, -INFINITY, NAN};
+    for (const Value& t : texts) {
+        for (double d : numbers) {
+            Value n = num(d);
+            std::string want = std::string(string_text(t)) + value_to_text(n);
+            EXPECT_EQ(string_text(string_concat(t, n)), want) << want;
+            want = value_to_text(n) + std::string(string_text(t));
+            EXPECT_EQ(string_text(string_concat(n, t)), want) << want;
+        }
+    }
+}
+
 std::string show(const Value& v) { return value_to_text(v); }
 
 TEST(ValueLists, AppendSharesOneVectorWithoutChangingOlderLists) {
