@@ -196,6 +196,65 @@ def read_ppm(path):
     return w, h, pixel
 
 
+def read_png(path):
+    """An 8-bit RGB or RGBA PNG as (width, height, pixel) like read_ppm."""
+    import zlib
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, w = 8, b"", 0
+    while pos < len(data):
+        n = struct.unpack(">I", data[pos:pos + 4])[0]
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + n]
+        if kind == b"IHDR":
+            w, h, depth, colour = struct.unpack(">IIBB", body[:10])
+            assert depth == 8 and colour in (2, 6), (depth, colour)
+            bpp = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b, c = prev[i], prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+
+    def pixel(x, y):
+        i = x * bpp
+        return tuple(rows[y][i:i + 3])
+    return w, h, pixel
+
+
+def differing_pixels(a, b, most=5):
+    """Up to `most` pixels where two (width, height, pixel) pictures differ, as
+    (x, y, a's pixel, b's pixel); a size difference is one entry."""
+    (aw, ah, ap), (bw, bh, bp) = a, b
+    if (aw, ah) != (bw, bh):
+        return [("size", (aw, ah), (bw, bh))]
+    bad = []
+    for y in range(ah):
+        for x in range(aw):
+            if ap(x, y) != bp(x, y):
+                bad.append((x, y, ap(x, y), bp(x, y)))
+                if len(bad) >= most:
+                    return bad
+    return bad
+
+
 def host_report(command, first):
     """Runs the host command build/host/COMMAND; its output from the text `first` on."""
     path = os.path.join(os.environ["VESK_BUILD"], command)
