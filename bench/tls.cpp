@@ -1,9 +1,12 @@
-// TLS client figures against openssl s_server on loopback: handshake time and the
-// throughput of an 8 MiB answer, beside `openssl s_client` doing the same to the same
-// server (TLS_CHACHA20_POLY1305_SHA256, X25519, a P-256 certificate).
-//   bench_tls                    both clients, in-process timing, and their ratio
-//   bench_tls handshake PORT     one handshake to a server already running (for outside timing)
-//   bench_tls fetch PORT         one 8 MiB fetch from it
+// TLS client figures against openssl s_server: handshake time and the throughput of an
+// 8 MiB answer, beside `openssl s_client` doing the same to the same server
+// (TLS_CHACHA20_POLY1305_SHA256, X25519, a P-256 certificate).
+//   bench_tls                    both clients, in-process timing, and their ratio, over a
+//                                loopback socket
+//   bench_tls tap                the same with this client on the network stack over the TAP
+//                                device VESK_TAP (inside bench/tls_tap.py's network)
+//   bench_tls [tap] handshake PORT  one handshake to a server already running (for outside timing)
+//   bench_tls [tap] fetch PORT      one 8 MiB fetch from it
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/wait.h>
@@ -18,6 +21,10 @@
 
 #include "crypto/random.h"
 #include "crypto/trust_anchors.h"
+#include "host/host_board.h"
+#include "kernel/kernel_init.h"
+#include "net/dhcp.h"
+#include "net/tcp.h"
 #include "net/tls.h"
 #include "tests/net/socket_link.h"
 
@@ -25,7 +32,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr size_t kBig = 8 << 20;
-const char* kDir = "/tmp/vesk-bench-tls";
+const char* kDir = "/tmp/vesk-bench-tls-web";
+
+// Where the server listens and the name the client asks for: loopback through a socket,
+// or the namespace's bridge through the stack.
+struct Road {
+    const char* address = "127.0.0.1";
+    const char* host = "bench.test";
+    bool tap = false;
+};
+Road g_road;
 
 bool system_random(uint32_t& out) { return getrandom(&out, sizeof out, 0) == sizeof out; }
 
@@ -38,7 +54,7 @@ void setup() {
     if (access((d + "/cert.der").c_str(), R_OK) != 0) {
         sh("mkdir -p " + d + " && cd " + d +
            " && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout key.pem -out cert.pem"
-           " -days 30 -subj /CN=bench -addext subjectAltName=DNS:bench.test"
+           " -days 30 -subj /CN=bench -addext subjectAltName=DNS:bench.test,DNS:web.test"
            " -addext basicConstraints=critical,CA:true >/dev/null 2>&1"
            " && openssl x509 -in cert.pem -outform DER -out cert.der && head -c " +
            std::to_string(kBig) + " /dev/urandom > big.bin");
@@ -48,9 +64,29 @@ void setup() {
     der.resize(fread(der.data(), 1, der.size(), f));
     fclose(f);
     crypto::trust_anchor_from_cert(der.data(), der.size(), g_anchor);
-    crypto::trust_anchors_set(&g_anchor.anchor, 1);
+    crypto::trust_anchors_set({&g_anchor, 1});
     crypto::random_set_source(system_random);
-    net::tls_set_transport(&tlstest::kSocketTransport);
+    if (!g_road.tap) {
+        net::tls_set_transport(&tlstest::kSocketTransport);
+        return;
+    }
+    kernel_ensure_init();
+    host_console_echo(false);
+    if (!net::dhcp_lease()) {
+        fprintf(stderr, "no lease on VESK_TAP: run inside bench/tls_tap.py\n");
+        exit(1);
+    }
+}
+
+// The stack keeps a TLS connection open until the next one starts; s_server serves one
+// client at a time, so end ours with a FIN before the other client's turn.
+void close_link() {
+    if (!g_road.tap) {
+        tlstest::SocketLink::close();
+        return;
+    }
+    for (int i = 0; i < net::kTcpSlotCount; i++)
+        if (net::tcp_slot(i).state == net::TcpState::Established) net::tcp_close(i);
 }
 
 pid_t start_server(uint16_t port) {
@@ -59,7 +95,8 @@ pid_t start_server(uint16_t port) {
         if (chdir(kDir) != 0) _exit(1);
         freopen("/dev/null", "w", stdout);
         freopen("/dev/null", "w", stderr);
-        execlp("openssl", "openssl", "s_server", "-tls1_3", "-accept", ("127.0.0.1:" + std::to_string(port)).c_str(),
+        execlp("openssl", "openssl", "s_server", "-tls1_3", "-accept",
+               (std::string(g_road.address) + ":" + std::to_string(port)).c_str(),
                "-cert", "cert.pem", "-key", "key.pem", "-WWW", "-quiet", (char*)nullptr);
         _exit(127);
     }
@@ -67,31 +104,40 @@ pid_t start_server(uint16_t port) {
     return pid;
 }
 
-bool handshake(uint16_t port) {
-    net::TlsHandshakeResult hs = net::tls13_request("bench.test", port, nullptr, nullptr);
-    tlstest::SocketLink::close();
-    if (!hs.error.empty()) fprintf(stderr, "handshake: %s\n", hs.error.c_str());
-    return hs.error.empty();
+double seconds(Clock::time_point a) { return std::chrono::duration<double>(Clock::now() - a).count(); }
+
+// One handshake; its time in seconds, or -1.
+double handshake(uint16_t port) {
+    auto t = Clock::now();
+    net::TlsHandshakeResult hs = net::tls13_request(g_road.host, port, nullptr, nullptr);
+    double took = seconds(t);
+    if (!hs.error.empty()) {
+        fprintf(stderr, "handshake: %s\n", hs.error.c_str());
+        return -1;
+    }
+    close_link();
+    return took;
 }
 
 size_t fetch(uint16_t port) {
-    net::TlsHandshakeResult hs = net::tls13_request("bench.test", port, nullptr, nullptr);
-    if (!hs.error.empty()) return 0;
+    net::TlsHandshakeResult hs = net::tls13_request(g_road.host, port, nullptr, nullptr);
+    if (!hs.error.empty()) {
+        fprintf(stderr, "fetch: handshake: %s\n", hs.error.c_str());
+        return 0;
+    }
     const std::string req = "GET /big.bin HTTP/1.0\r\n\r\n";
     net::tls_send_app_data(hs.session, reinterpret_cast<const uint8_t*>(req.data()), req.size());
     static std::vector<uint8_t> answer(kBig + 4096);
     net::TlsReadResult r = net::tls_read_app_data(hs.session, answer.data(), answer.size());
-    tlstest::SocketLink::close();
-    if (!r.error.empty()) fprintf(stderr, "fetch: %s\n", r.error.c_str());
+    close_link();
+    if (!r.error.empty() || r.written <= kBig) fprintf(stderr, "fetch: %zu bytes, %s\n", r.written, r.error.c_str());
     return r.written;
 }
 
 std::string s_client(uint16_t port) {
-    return "openssl s_client -connect 127.0.0.1:" + std::to_string(port) +
+    return "openssl s_client -connect " + std::string(g_road.address) + ":" + std::to_string(port) +
            " -tls1_3 -ciphersuites TLS_CHACHA20_POLY1305_SHA256 -groups X25519";
 }
-
-double seconds(Clock::time_point a) { return std::chrono::duration<double>(Clock::now() - a).count(); }
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -101,10 +147,14 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "tap") {
+        g_road = Road{"10.77.0.1", "web.test", true};
+        argc--, argv++;
+    }
     setup();
     if (argc == 3) {
         uint16_t port = uint16_t(atoi(argv[2]));
-        if (std::string(argv[1]) == "handshake") return handshake(port) ? 0 : 1;
+        if (std::string(argv[1]) == "handshake") return handshake(port) >= 0 ? 0 : 1;
         if (std::string(argv[1]) == "fetch") return fetch(port) > kBig ? 0 : 1;
         return 2;
     }
@@ -112,10 +162,8 @@ int main(int argc, char** argv) {
     pid_t server = start_server(port);
     std::vector<double> ours, theirs, ours_bulk, theirs_bulk;
     for (int i = 0; i < 15; i++) {
+        ours.push_back(handshake(port));
         auto t = Clock::now();
-        handshake(port);
-        ours.push_back(seconds(t));
-        t = Clock::now();
         sh(s_client(port) + " </dev/null >/dev/null 2>&1");
         theirs.push_back(seconds(t));
     }
@@ -130,6 +178,7 @@ int main(int argc, char** argv) {
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     double h = median(ours) * 1e3, hs = median(theirs) * 1e3, b = median(ours_bulk), bs = median(theirs_bulk);
+    printf("over %s\n", g_road.tap ? "the network stack and TAP (the server on the bridge)" : "a loopback socket");
     printf("%-44s %10.2f ms\n", "handshake, this client (median of 15)", h);
     printf("%-44s %10.2f ms  (a process each)\n", "handshake, openssl s_client", hs);
     printf("%-44s %10.1f MB/s\n", "8 MiB answer, this client (median of 5)", b);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "crypto/cert_fields.h"
+#include "crypto/ed25519.h"
 #include "crypto/sha2.h"
 #include "crypto/trust_anchors.h"
 
@@ -102,41 +103,126 @@ bool verify_cert_signature(const CertFields& c, const br_x509_pkey& pk) {
                                             c.signature.n) == 1;
 }
 
-// An Ed25519 end-entity key is beyond the chain engine: it checks the chain from the
-// issuer up, and the end-entity's own signature, dates and issuer are checked here.
-CertVerdict check_ed25519_leaf(const std::vector<Der>& chain, const std::vector<CertFields>& fields,
-                               int64_t now) {
-    const CertFields& leaf = fields[0];
-    if (leaf.key.n != 32) return CertVerdict::malformed;
-    if (now > leaf.not_after) return CertVerdict::expired;
-    if (chain.size() == 1) {
-        TrustAnchors anchors = trust_anchors();
-        for (size_t i = 0; i < anchors.count; i++) {
-            const br_x509_trust_anchor& ta = anchors.list[i];
-            if (ta.dn.len == leaf.issuer.n && memcmp(ta.dn.data, leaf.issuer.p, ta.dn.len) == 0 &&
-                (ta.flags & BR_X509_TA_CA) && verify_cert_signature(leaf, ta.pkey))
-                return CertVerdict::ok;
-        }
-        return CertVerdict::unknown_issuer;
+// A key that signs certificates: BearSSL's form, or Ed25519, which BearSSL does not know.
+struct SignerKey {
+    bool ed25519 = false;
+    uint8_t ed[32]{};
+    br_x509_pkey br{};
+    std::vector<uint8_t> a, b;  // the bytes behind `br`
+};
+
+bool involves_ed25519(const CertFields& c) {
+    return der_is_oid(c.key_alg, oid::ed25519) || der_is_oid(c.sig_alg, oid::ed25519);
+}
+
+bool may_issue(const CertFields& c) { return c.is_ca && (!c.has_key_usage || c.key_cert_sign); }
+
+// The engine's floor for RSA moduli, kept where this file checks keys itself.
+bool weak_rsa(const br_rsa_public_key& k) {
+    size_t n = k.nlen;
+    const unsigned char* p = k.n;
+    while (n > 0 && *p == 0) p++, n--;
+    if (n == 0) return true;
+    size_t bits = n * 8;
+    for (unsigned char top = *p; !(top & 0x80); top = uint8_t(top << 1)) bits--;
+    return bits < 1017;
+}
+
+CertVerdict subject_key(const Der& cert, const CertFields& f, SignerKey& out) {
+    out = SignerKey{};
+    if (der_is_oid(f.key_alg, oid::ed25519)) {
+        if (f.key.n != 32) return CertVerdict::malformed;
+        out.ed25519 = true;
+        memcpy(out.ed, f.key.p, 32);
+        return CertVerdict::ok;
     }
-    const CertFields& issuer = fields[1];
-    if (!der_equal(leaf.issuer, issuer.subject)) return CertVerdict::unknown_issuer;
-    if (!issuer.is_ca || (issuer.has_key_usage && !issuer.key_cert_sign)) return CertVerdict::issuer_not_ca;
-    CertKey issuer_key;
-    unsigned usages = 0;
-    CertVerdict v = run_engine(chain, 1, fields, now, issuer_key, usages);
-    if (v != CertVerdict::ok) return v;
-    br_x509_pkey pk{};
-    if (issuer_key.key.type == KeyType::rsa) {
-        pk.key_type = BR_KEYTYPE_RSA;
-        pk.key.rsa = {issuer_key.n.data(), issuer_key.n.size(), issuer_key.e.data(), issuer_key.e.size()};
-    } else if (issuer_key.key.type == KeyType::p256) {
-        pk.key_type = BR_KEYTYPE_EC;
-        pk.key.ec = {BR_EC_secp256r1, issuer_key.n.data(), issuer_key.n.size()};
+    br_x509_decoder_context dc;
+    br_x509_decoder_init(&dc, [](void*, const void*, size_t) {}, nullptr);
+    br_x509_decoder_push(&dc, cert.p, cert.n);
+    const br_x509_pkey* pk = br_x509_decoder_get_pkey(&dc);
+    if (pk == nullptr) return CertVerdict::unsupported;
+    out.br.key_type = pk->key_type;
+    if (pk->key_type == BR_KEYTYPE_RSA) {
+        out.a.assign(pk->key.rsa.n, pk->key.rsa.n + pk->key.rsa.nlen);
+        out.b.assign(pk->key.rsa.e, pk->key.rsa.e + pk->key.rsa.elen);
+        out.br.key.rsa = {out.a.data(), out.a.size(), out.b.data(), out.b.size()};
+        if (weak_rsa(out.br.key.rsa)) return CertVerdict::weak_key;
     } else {
-        return CertVerdict::unsupported;
+        out.a.assign(pk->key.ec.q, pk->key.ec.q + pk->key.ec.qlen);
+        out.br.key.ec = {pk->key.ec.curve, out.a.data(), out.a.size()};
     }
-    return verify_cert_signature(leaf, pk) ? CertVerdict::ok : CertVerdict::bad_signature;
+    return CertVerdict::ok;
+}
+
+SignerKey signer_from(const CertKey& k) {
+    SignerKey s;
+    s.a = k.n;
+    s.b = k.e;
+    if (k.key.type == KeyType::rsa) {
+        s.br.key_type = BR_KEYTYPE_RSA;
+        s.br.key.rsa = {s.a.data(), s.a.size(), s.b.data(), s.b.size()};
+    } else if (k.key.type == KeyType::p256) {
+        s.br.key_type = BR_KEYTYPE_EC;
+        s.br.key.ec = {BR_EC_secp256r1, s.a.data(), s.a.size()};
+    }
+    return s;
+}
+
+bool signed_by(const CertFields& c, const SignerKey& k) {
+    if (der_is_oid(c.sig_alg, oid::ed25519))
+        return k.ed25519 && c.signature.n == 64 && ed25519_verify(k.ed, c.tbs.p, c.tbs.n, c.signature.p);
+    return !k.ed25519 && k.br.key_type != 0 && verify_cert_signature(c, k.br);
+}
+
+// Issued and signed by a trust anchor.
+bool anchored(const CertFields& c) {
+    TrustAnchors anchors = trust_anchors();
+    auto named = [&](const void* dn, size_t len) {
+        return len == c.issuer.n && memcmp(dn, c.issuer.p, len) == 0;
+    };
+    for (size_t i = 0; i < anchors.count; i++) {
+        const br_x509_trust_anchor& ta = anchors.list[i];
+        if (named(ta.dn.data, ta.dn.len) && (ta.flags & BR_X509_TA_CA) && verify_cert_signature(c, ta.pkey))
+            return true;
+    }
+    for (size_t i = 0; i < anchors.ed25519_count; i++) {
+        const Ed25519Anchor& ta = anchors.ed25519[i];
+        SignerKey k;
+        k.ed25519 = true;
+        memcpy(k.ed, ta.key, 32);
+        if (named(ta.dn, ta.dn_len) && signed_by(c, k)) return true;
+    }
+    return false;
+}
+
+// The chain engine knows no Ed25519: certificates below `own_end` (the last one with an
+// Ed25519 key or signature, and all under it) are checked here one by one, and whatever
+// lies above them by the engine.
+CertVerdict check_own_part(const std::vector<Der>& chain, const std::vector<CertFields>& fields, size_t own_end,
+                           int64_t now) {
+    for (size_t i = 0; i < own_end; i++) {
+        const CertFields& c = fields[i];
+        if (now > c.not_after) return CertVerdict::expired;
+        if (c.unknown_critical) return CertVerdict::critical_extension;
+        if (i + 1 == chain.size()) return anchored(c) ? CertVerdict::ok : CertVerdict::unknown_issuer;
+        if (i + 1 >= fields.size()) return CertVerdict::malformed;
+        const CertFields& up = fields[i + 1];
+        if (!der_equal(c.issuer, up.subject)) return CertVerdict::unknown_issuer;
+        if (!may_issue(up)) return CertVerdict::issuer_not_ca;
+        SignerKey key;
+        if (i + 1 < own_end) {
+            CertVerdict v = subject_key(chain[i + 1], up, key);
+            if (v != CertVerdict::ok) return v;
+        } else {
+            CertKey engine_key;
+            unsigned usages = 0;
+            CertVerdict v = run_engine(chain, i + 1, fields, now, engine_key, usages);
+            if (v != CertVerdict::ok) return v;
+            key = signer_from(engine_key);
+        }
+        if (!signed_by(c, key)) return CertVerdict::bad_signature;
+    }
+    return CertVerdict::ok;
 }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -193,18 +279,25 @@ CertVerdict cert_chain_check(const std::vector<Der>& chain, std::string_view hos
     }
     int64_t now = cert_clock();
     const CertFields& leaf = fields[0];
+    size_t own_end = 0;
+    for (size_t i = 0; i < fields.size(); i++)
+        if (involves_ed25519(fields[i])) own_end = i + 1;
     CertVerdict v;
     unsigned usages = BR_KEYTYPE_SIGN;
-    if (der_is_oid(leaf.key_alg, oid::ed25519)) {
-        v = fields.size() < chain.size() && fields.size() < 2 ? CertVerdict::malformed
-                                                              : check_ed25519_leaf(chain, fields, now);
-        if (v == CertVerdict::ok) {
-            key_out.n.assign(leaf.key.p, leaf.key.p + 32);
-            key_out.key = PublicKey{KeyType::ed25519, key_out.n.data(), 32, nullptr, 0};
-        }
-    } else {
+    if (own_end == 0) {
         v = run_engine(chain, 0, fields, now, key_out, usages);
         if (v == CertVerdict::ok && key_out.key.type == KeyType::none) v = CertVerdict::unsupported;
+    } else {
+        v = check_own_part(chain, fields, own_end, now);
+        SignerKey leaf_key;
+        if (v == CertVerdict::ok) v = subject_key(chain[0], leaf, leaf_key);
+        if (v == CertVerdict::ok && leaf_key.ed25519) {
+            key_out.n.assign(leaf_key.ed, leaf_key.ed + 32);
+            key_out.key = PublicKey{KeyType::ed25519, key_out.n.data(), 32, nullptr, 0};
+        } else if (v == CertVerdict::ok) {
+            own_key(leaf_key.br, key_out);
+            if (key_out.key.type == KeyType::none) v = CertVerdict::unsupported;
+        }
     }
     if (v != CertVerdict::ok) return v;
     bool named = false;

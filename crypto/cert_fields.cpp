@@ -46,6 +46,12 @@ bool parse_time(uint8_t tag, const Der& t, int64_t& out) {
 constexpr std::string_view kSan{"\x55\x1d\x11", 3};
 constexpr std::string_view kKeyUsage{"\x55\x1d\x0f", 3};
 constexpr std::string_view kBasicConstraints{"\x55\x1d\x13", 3};
+constexpr std::string_view kExtKeyUsage{"\x55\x1d\x25", 3};
+
+bool known_extension(const Der& id) {
+    return der_is_oid(id, kSan) || der_is_oid(id, kKeyUsage) || der_is_oid(id, kBasicConstraints) ||
+           der_is_oid(id, kExtKeyUsage);
+}
 
 void read_extension(const Der& id, Der value, CertFields& out) {
     Der body;
@@ -109,7 +115,10 @@ bool cert_parse(const uint8_t* der, size_t len, CertFields& out) {
             Der id, value, crit;
             if (!der_expect(ext, der_tag::oid, id)) return false;
             Der rest = ext;
-            if (der_expect(rest, der_tag::boolean, crit)) ext = rest;
+            if (der_expect(rest, der_tag::boolean, crit)) {
+                ext = rest;
+                if (crit.n == 1 && crit.p[0] != 0 && !known_extension(id)) out.unknown_critical = true;
+            }
             if (!der_expect(ext, der_tag::octet_string, value)) return false;
             read_extension(id, value, out);
         }

@@ -21,6 +21,7 @@ struct CertFields {
     bool digital_signature = false;
     bool key_cert_sign = false;
     bool is_ca = false;
+    bool unknown_critical = false;  // a critical extension other than those read here or extKeyUsage
 };
 
 bool cert_parse(const uint8_t* der, size_t len, CertFields& out);

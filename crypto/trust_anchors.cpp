@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "crypto/cert_fields.h"
+
 namespace crypto {
 
 namespace {
-const br_x509_trust_anchor* g_list = nullptr;
-size_t g_count = 0;
+bool g_custom = false;
+std::vector<br_x509_trust_anchor> g_list;
+std::vector<Ed25519Anchor> g_ed25519;
 bool g_clock_set = false;
 int64_t g_clock = 0;
 
@@ -18,17 +21,33 @@ void append_dn(void* ctx, const void* buf, size_t len) {
 }  // namespace
 
 TrustAnchors trust_anchors() {
-    if (g_list) return {g_list, g_count};
-    return {kTrustAnchorTable, kTrustAnchorCount};
+    if (g_custom) return {g_list.data(), g_list.size(), g_ed25519.data(), g_ed25519.size()};
+    return {kTrustAnchorTable, kTrustAnchorCount, kEd25519AnchorTable, kEd25519AnchorCount};
 }
 
-void trust_anchors_set(const br_x509_trust_anchor* list, size_t count) {
-    g_list = list;
-    g_count = list ? count : 0;
+void trust_anchors_set(std::span<const OwnedAnchor> anchors) {
+    g_custom = !anchors.empty();
+    g_list.clear();
+    g_ed25519.clear();
+    for (const OwnedAnchor& a : anchors) {
+        if (a.is_ed25519) g_ed25519.push_back(a.ed25519);
+        else g_list.push_back(a.anchor);
+    }
 }
 
 bool trust_anchor_from_cert(const uint8_t* der, size_t len, OwnedAnchor& out) {
     out = OwnedAnchor{};
+    CertFields f;
+    if (cert_parse(der, len, f) && der_is_oid(f.key_alg, oid::ed25519)) {
+        // BearSSL's decoder stops at a key type it does not know.
+        if (f.key.n != 32) return false;
+        out.dn.assign(f.subject.p, f.subject.p + f.subject.n);
+        out.is_ed25519 = true;
+        out.ed25519.dn = out.dn.data();
+        out.ed25519.dn_len = out.dn.size();
+        memcpy(out.ed25519.key, f.key.p, 32);
+        return true;
+    }
     br_x509_decoder_context dc;
     br_x509_decoder_init(&dc, append_dn, &out.dn);
     br_x509_decoder_push(&dc, der, len);

@@ -53,5 +53,5 @@ void host_tls_test_ca() {
     const char* path = getenv("VESK_TLS_CA");
     if (!path || !*path) return;
     std::vector<uint8_t> der = read_der(path);
-    if (crypto::trust_anchor_from_cert(der.data(), der.size(), anchor)) crypto::trust_anchors_set(&anchor.anchor, 1);
+    if (crypto::trust_anchor_from_cert(der.data(), der.size(), anchor)) crypto::trust_anchors_set({&anchor, 1});
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <sstream>
 
 #include "crypto/cert_check.h"
 #include "crypto/trust_anchors.h"
@@ -23,10 +24,11 @@ struct CertFixtures : ::testing::Test {
         std::string src = std::string(getenv("VESK_SOURCE") ? getenv("VESK_SOURCE") : ".");
         int st = 0;
         testutil::run("bash " + src + "/tests/crypto/make_certs.sh " + dir->path, &st);
-        roots = new std::vector<OwnedAnchor>(2);
-        for (int i = 0; i < 2; i++) {
-            auto der = testutil::read_bytes(*dir / (i ? "root-ec.der" : "root-rsa.der"));
-            trust_anchor_from_cert(der.data(), der.size(), (*roots)[i]);
+        const char* names[] = {"root-rsa", "root-ec", "root-ed"};
+        roots = new std::vector<OwnedAnchor>(3);
+        for (int i = 0; i < 3; i++) {
+            auto der = testutil::read_bytes(*dir / (std::string(names[i]) + ".der"));
+            EXPECT_TRUE(trust_anchor_from_cert(der.data(), der.size(), (*roots)[i])) << names[i];
         }
     }
     static void TearDownTestSuite() {
@@ -35,12 +37,10 @@ struct CertFixtures : ::testing::Test {
     }
     void SetUp() override {
         ASSERT_TRUE(testutil::have_openssl());
-        static br_x509_trust_anchor list[2];
-        for (int i = 0; i < 2; i++) list[i] = (*roots)[i].anchor;
-        trust_anchors_set(list, 2);
+        trust_anchors_set(*roots);
     }
     void TearDown() override {
-        trust_anchors_set(nullptr, 0);
+        trust_anchors_set({});
         cert_clock_set(kBuildTime);
     }
 };
@@ -50,7 +50,7 @@ int64_t CertFixtures::made_at = 0;
 
 struct Case {
     const char* leaf;
-    const char* inter;  // "" for none
+    const char* inter;  // intermediates, lowest first, separated by spaces; "" for none
     const char* host;
     int64_t clock_offset;  // seconds after the fixtures were made; 0: the built-in clock
     CertVerdict want;
@@ -84,18 +84,31 @@ TEST_F(CertFixtures, VerdictsMatchOpenSslWhereTheRulesAgree) {
         {"leaf-ec", "inter-rsa", "tls.test", 60, CertVerdict::unknown_issuer, false},
         {"leaf-rsa", "", "tls.test", 60, CertVerdict::unknown_issuer, false},
         {"leaf-ed25519", "", "tls.test", 60, CertVerdict::unknown_issuer, false},
+        // Signed with Ed25519, at each place in the chain.
+        {"leaf-ec-ed", "inter-ed", "tls.test", 60, CertVerdict::ok, false},
+        {"leaf-ed-ed", "inter-ed-ed", "tls.test", 60, CertVerdict::ok, false},
+        {"leaf-ec-under-ed", "inter-ec-ed", "tls.test", 60, CertVerdict::ok, false},
+        {"leaf-deep", "inter-ed-deep inter-ec", "tls.test", 60, CertVerdict::ok, false},
+        {"leaf-deep", "inter-ed-deep", "tls.test", 60, CertVerdict::unknown_issuer, false},
+        {"leaf-ed-ed", "inter-ed-ed", "other.test", 60, CertVerdict::wrong_host, false},
+        {"bad-sig-ed", "inter-ed", "tls.test", 60, CertVerdict::bad_signature, false},
+        {"leaf-short-ed", "inter-ed-short", "tls.test", 3 * day, CertVerdict::expired, false},
+        {"leaf-ec-ed", "", "tls.test", 60, CertVerdict::unknown_issuer, false},
+        {"leaf-ec-ed", "inter-ed-ed", "tls.test", 60, CertVerdict::unknown_issuer, false},
+        {"under-leaf", "leaf-ed25519 inter-ec", "tls.test", 60, CertVerdict::issuer_not_ca, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.leaf) + " as " + c.host);
         int64_t at = c.clock_offset ? made_at + c.clock_offset : kBuildTime;
         cert_clock_set(at);
         auto leaf = testutil::read_bytes(*dir / (std::string(c.leaf) + ".der"));
-        std::vector<uint8_t> inter;
+        std::vector<std::string> inters;
+        std::istringstream names(c.inter);
+        for (std::string name; names >> name;) inters.push_back(name);
+        std::vector<std::vector<uint8_t>> inter_der;
+        for (const std::string& name : inters) inter_der.push_back(testutil::read_bytes(*dir / (name + ".der")));
         std::vector<Der> chain{Der{leaf.data(), leaf.size()}};
-        if (*c.inter) {
-            inter = testutil::read_bytes(*dir / (std::string(c.inter) + ".der"));
-            chain.push_back(Der{inter.data(), inter.size()});
-        }
+        for (const auto& d : inter_der) chain.push_back(Der{d.data(), d.size()});
         CertKey key;
         CertVerdict got = cert_chain_check(chain, c.host, key);
         EXPECT_EQ(cert_verdict_text(got), cert_verdict_text(c.want));
@@ -103,10 +116,15 @@ TEST_F(CertFixtures, VerdictsMatchOpenSslWhereTheRulesAgree) {
             EXPECT_NE(key.key.type, KeyType::none);
         }
 
-        std::string cmd = "cat " + *dir / "root-rsa.pem" + " " + *dir / "root-ec.pem" + " > " + *dir / "roots.pem" +
+        std::string cmd = "cat " + *dir / "root-rsa.pem" + " " + *dir / "root-ec.pem" + " " + *dir / "root-ed.pem" +
+                          " > " + *dir / "roots.pem" +
                           " && openssl verify -attime " + std::to_string(at) + " -verify_hostname " + c.host +
                           " -CAfile " + *dir / "roots.pem";
-        if (*c.inter) cmd += " -untrusted " + *dir / (std::string(c.inter) + ".pem");
+        if (!inters.empty()) {
+            std::string cat = "cat";
+            for (const std::string& name : inters) cat += " " + *dir / (name + ".pem");
+            cmd = cat + " > " + *dir / "untrusted.pem" + " && " + cmd + " -untrusted " + *dir / "untrusted.pem";
+        }
         cmd += " " + *dir / (std::string(c.leaf) + ".pem") + " >/dev/null 2>&1";
         int st = 0;
         testutil::run(cmd, &st);

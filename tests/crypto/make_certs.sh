@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the certificate fixtures of the TLS tests in the folder given: three chains (RSA,
-# P-256, Ed25519 end-entity) under one root and intermediate each, plus the faulty ones.
+# P-256, Ed25519 end-entity) under one root and intermediate each, chains signed with
+# Ed25519 (an Ed25519 root and intermediates), plus the faulty ones.
 # Every leaf is named for tls.test unless its name says otherwise.
 set -euo pipefail
 cd "$1"
@@ -57,8 +58,27 @@ root stranger ec
 ca_ext > ca.ext
 sign inter-stranger ec stranger /CN=inter-ec 3650 ca.ext
 sign unknown-ca ec inter-stranger /CN=tls.test 825 leaf.ext
-# The leaf's signature with one bit changed in its last byte.
-openssl x509 -in leaf-ec.pem -outform DER -out bad.der
-python3 -c "import sys; b=bytearray(open('bad.der','rb').read()); b[-1]^=1; open('bad.der','wb').write(b)"
-openssl x509 -inform DER -in bad.der -out bad-sig.pem
+# Signed with Ed25519: an Ed25519 intermediate under the P-256 root, one under the
+# Ed25519 root, a P-256 intermediate under the Ed25519 root, and leaves of both key types.
+root root-ed ed25519
+ca_ext > ca.ext
+sign inter-ed ed25519 root-ec /CN=inter-ed 3650 ca.ext
+sign inter-ed-ed ed25519 root-ed /CN=inter-ed-ed 3650 ca.ext
+sign inter-ec-ed ec root-ed /CN=inter-ec-ed 3650 ca.ext
+sign inter-ed-short ed25519 root-ec /CN=inter-ed-short 1 ca.ext
+sign inter-ed-deep ed25519 inter-ec /CN=inter-ed-deep 3650 ca.ext
+sign leaf-ec-ed ec inter-ed /CN=tls.test 825 leaf.ext
+sign leaf-ed-ed ed25519 inter-ed-ed /CN=tls.test 825 leaf.ext
+sign leaf-ec-under-ed ec inter-ec-ed /CN=tls.test 825 leaf.ext
+sign leaf-short-ed ec inter-ed-short /CN=tls.test 825 leaf.ext
+sign leaf-deep ed25519 inter-ed-deep /CN=tls.test 825 leaf.ext
+sign under-leaf ec leaf-ed25519 /CN=tls.test 825 leaf.ext
+# Leaves' signatures with one bit changed in their last byte.
+flip() {  # flip SOURCE TARGET
+  openssl x509 -in "$1.pem" -outform DER -out bad.der
+  python3 -c "import sys; b=bytearray(open('bad.der','rb').read()); b[-1]^=1; open('bad.der','wb').write(b)"
+  openssl x509 -inform DER -in bad.der -out "$2.pem"
+}
+flip leaf-ec bad-sig
+flip leaf-ec-ed bad-sig-ed
 for f in *.pem; do openssl x509 -in "$f" -outform DER -out "${f%.pem}.der"; done

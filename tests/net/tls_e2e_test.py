@@ -1,8 +1,10 @@
 """The shell's curl fetches https addresses over the stack, TAP and openssl s_server in a
 private namespace; a failed check ends in its error lines and status 0, never a body."""
 import os
+import socket
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -16,6 +18,57 @@ HANDSHAKE = ("tls: ClientHello sent\ntls: ServerHello parsed\ntls: server Finish
 
 def openssl(*args, cwd):
     subprocess.run(["openssl", *args], cwd=cwd, check=True, capture_output=True)
+
+
+def records(sock):
+    """The TLS records read from sock, whole, as (type, bytes); ends at the close."""
+    buf = b""
+    while True:
+        while len(buf) >= 5 and len(buf) >= 5 + int.from_bytes(buf[3:5], "big"):
+            n = 5 + int.from_bytes(buf[3:5], "big")
+            yield buf[0], buf[:n]
+            buf = buf[n:]
+        data = sock.recv(65536)
+        if not data:
+            return
+        buf += data
+
+
+def tamper_proxy(listen_port, server_port, mode):
+    """Relays one connection to the server; the first record of the answer (after the
+    client's Finished and its request) reaches the client with a byte changed ("corrupt")
+    or only its first half before the close ("cut")."""
+    ls = socket.socket()
+    ls.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    ls.bind(("10.77.0.1", listen_port))
+    ls.listen(1)
+
+    def run():
+        client, _ = ls.accept()
+        server = socket.create_connection(("10.77.0.1", server_port))
+        sent = [0]  # protected records from the client: its Finished, then the request
+
+        def upstream():
+            for kind, rec in records(client):
+                if kind == 23:
+                    sent[0] += 1
+                server.sendall(rec)
+
+        threading.Thread(target=upstream, daemon=True).start()
+        for kind, rec in records(server):
+            if kind == 23 and sent[0] >= 2 and len(rec) > 1000:
+                if mode == "corrupt":
+                    rec = rec[:600] + bytes([rec[600] ^ 0x40]) + rec[601:]
+                    client.sendall(rec)
+                    continue
+                client.sendall(rec[:len(rec) // 2])
+                break
+            client.sendall(rec)
+        client.close()
+        server.close()
+        ls.close()
+
+    threading.Thread(target=run, daemon=True).start()
 
 
 with netns.Network() as net:
@@ -33,9 +86,14 @@ with netns.Network() as net:
     body = "".join(chr(97 + i % 26) for i in range(5000)) + "\n"
     net.put("page.txt", body.encode())
 
-    def curl(url, port):
-        """The shell's curl against a fresh s_server on that port (it serves one client at a time)."""
-        server = subprocess.Popen(["openssl", "s_server", "-tls1_3", "-accept", f"10.77.0.1:{port}", "-cert",
+    def curl(url, port, tamper=None):
+        """The shell's curl against a fresh s_server on that port (it serves one client at a
+        time), or through a proxy there that tampers with the answer."""
+        server_port = port
+        if tamper:
+            server_port = port + 1000
+            tamper_proxy(port, server_port, tamper)
+        server = subprocess.Popen(["openssl", "s_server", "-tls1_3", "-accept", f"10.77.0.1:{server_port}", "-cert",
                                    os.path.join(d, "web.pem"), "-key", os.path.join(d, "web.key"), "-WWW",
                                    "-quiet", "-naccept", "2"], cwd=net.www, stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
@@ -58,6 +116,16 @@ with netns.Network() as net:
     assert text.count("[http] ") == 2, text
     assert text.endswith("HTTP 0\n\n"), text[-500:]
     assert "aaaa" not in text, text
+
+    # A corrupted or cut-off record in the answer is an error, never a shorter body; the
+    # request went out, so there is no retry.
+    for tamper, error in (("corrupt", "decrypt failed (bad record)"), ("cut", "truncated record")):
+        text = curl("https://web.test:PORT/page.txt", 4440 if tamper == "corrupt" else 4441, tamper)
+        assert HANDSHAKE in text, text
+        assert f"[http] {error}\n" in text, text
+        assert "retrying" not in text, text
+        assert text.endswith("HTTP 0\n\n"), text[-500:]
+        assert "aaaa" not in text, text
 
     # Without the test CA the built-in set does not know the server.
     del os.environ["VESK_TLS_CA"]

@@ -121,29 +121,28 @@ namespace tlstest {
 struct TlsRig : ::testing::Test {
     static testutil::ScratchDir* dir;
     static std::vector<crypto::OwnedAnchor>* roots;
-    static br_x509_trust_anchor anchors[2];
 
     static void SetUpTestSuite() {
         if (dir) return;
         dir = new testutil::ScratchDir;
         std::string src = getenv("VESK_SOURCE") ? getenv("VESK_SOURCE") : ".";
         testutil::run("bash " + src + "/tests/crypto/make_certs.sh " + dir->path);
-        roots = new std::vector<crypto::OwnedAnchor>(2);
-        for (int i = 0; i < 2; i++) {
-            auto der = testutil::read_bytes(*dir / (i ? "root-ec.der" : "root-rsa.der"));
+        const char* names[] = {"root-rsa", "root-ec", "root-ed"};
+        roots = new std::vector<crypto::OwnedAnchor>(3);
+        for (int i = 0; i < 3; i++) {
+            auto der = testutil::read_bytes(*dir / (std::string(names[i]) + ".der"));
             crypto::trust_anchor_from_cert(der.data(), der.size(), (*roots)[i]);
-            anchors[i] = (*roots)[i].anchor;
         }
     }
     void SetUp() override {
         ASSERT_TRUE(testutil::have_openssl());
-        crypto::trust_anchors_set(anchors, 2);
+        crypto::trust_anchors_set(*roots);
         crypto::random_set_source(system_random);
         net::tls_set_transport(&kSocketTransport);
     }
     void TearDown() override {
         SocketLink::close();
-        crypto::trust_anchors_set(nullptr, 0);
+        crypto::trust_anchors_set({});
         crypto::cert_clock_set(crypto::kBuildTime);
         net::tls_set_transport(nullptr);
         crypto::random_set_source(nullptr);
@@ -163,6 +162,5 @@ struct TlsRig : ::testing::Test {
 };
 inline testutil::ScratchDir* TlsRig::dir = nullptr;
 inline std::vector<crypto::OwnedAnchor>* TlsRig::roots = nullptr;
-inline br_x509_trust_anchor TlsRig::anchors[2];
 
 }  // namespace tlstest

@@ -37,9 +37,12 @@ TEST_F(TlsLive, ChainsOfEachKeyTypeCompleteAndTheirSecretsMatchTheServersKeyLog)
     for (size_t i = 0; i < body.size(); i += 61) body[i] = '\n';
     testutil::write_bytes(*dir / "page.txt", std::vector<uint8_t>(body.begin(), body.end()));
     net::tls_observe_secrets(observe);
-    for (const char* leaf : {"leaf-rsa", "leaf-ec", "leaf-ed25519"}) {
+    const std::pair<const char*, const char*> chains[] = {
+        {"leaf-rsa", "inter-rsa"},     {"leaf-ec", "inter-ec"},          {"leaf-ed25519", "inter-ec"},
+        {"leaf-ec-ed", "inter-ed"},    {"leaf-ed-ed", "inter-ed-ed"},    {"leaf-ec-under-ed", "inter-ec-ed"},
+    };
+    for (auto [leaf, inter] : chains) {
         SCOPED_TRACE(leaf);
-        std::string inter = std::string(leaf) == "leaf-rsa" ? "inter-rsa" : "inter-ec";
         std::string keylog = *dir / (std::string(leaf) + ".keys");
         Server server;
         ASSERT_TRUE(server.start(server_args(leaf, inter, {"-WWW", "-keylogfile", keylog}), dir->path));
@@ -86,6 +89,7 @@ TEST_F(TlsLive, RejectedCertificatesNameTheFailedCheck) {
         {"self", "", "tls.test", 0, "server certificate rejected: unknown issuer"},
         {"unknown-ca", "inter-stranger", "tls.test", 0, "server certificate rejected: unknown issuer"},
         {"bad-sig", "inter-ec", "tls.test", 0, "server certificate rejected: bad signature"},
+        {"bad-sig-ed", "inter-ed", "tls.test", 0, "server certificate rejected: bad signature"},
         {"cn-only", "inter-ec", "tls.test", 0, "server certificate rejected: wrong host"},
         {"no-sign", "inter-rsa", "tls.test", 0, "server certificate rejected: key not for signing"},
         {"wild", "inter-ec", "wild.test", 0, "server certificate rejected: wrong host"},
@@ -96,7 +100,7 @@ TEST_F(TlsLive, RejectedCertificatesNameTheFailedCheck) {
         if (c.clock_days) crypto::cert_clock_set(time(nullptr) + c.clock_days * 86400);
         else crypto::cert_clock_set(crypto::kBuildTime);
         std::string leaf = c.leaf;
-        std::string key = leaf == "bad-sig" || leaf == "self" ? "leaf-ec" : leaf;
+        std::string key = leaf == "bad-sig" || leaf == "self" ? "leaf-ec" : leaf == "bad-sig-ed" ? "leaf-ec-ed" : leaf;
         std::vector<std::string> args = {"-cert", *dir / (std::string(c.leaf) + ".pem"), "-key", *dir / (key + ".key"), "-WWW"};
         if (*c.inter) args.insert(args.end(), {"-cert_chain", *dir / (std::string(c.inter) + ".pem")});
         Server server;
