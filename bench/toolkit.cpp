@@ -1,6 +1,8 @@
 // One toolkit frame of 500 widgets (buttons, tabs, check boxes, chips, section
-// headers, key-value rows and text) on a 1280x720 canvas, the pointer sweeping across
-// them. Prints the time per frame with a null raster (the toolkit alone) and with the
+// headers, key-value rows and text) and the value widgets (20 sliders, 100 drag-value
+// fields, 20 text fields, one of them focused, two scroll areas, an open combo list of
+// 40 items and 200 icons named across the whole chain) on a 1280x720 canvas, the
+// pointer sweeping across them. Prints the time per frame with a null raster (the toolkit alone) and with the
 // program window's raster (toolkit and drawing), and per frame the state-store
 // lookups, kernel-heap blocks and C++ heap allocations.
 //   bench_toolkit            all figures
@@ -21,7 +23,9 @@
 #include "rt/core.h"
 #include "rt/core_keys.h"
 #include "rt/ds.h"
+#include "rt/icons.h"
 #include "rt/store.h"
+#include "rt/value.h"
 #include "runtime/embedded_files.h"
 #include "runtime/window.h"
 
@@ -44,17 +48,54 @@ extern "C" void* __wrap__Z10heap_allocm(uint64_t size) {
 namespace {
 
 struct Ui {
-    std::vector<std::string> ids, labels;
+    std::vector<std::string> ids, labels, value_ids, value_texts;
+    std::vector<Value> texts;
+    std::vector<double> values;
+    Value combo_items = list_new();
     Ui() {
         for (int i = 0; i < 500; i++) {
             ids.push_back("w" + std::to_string(i));
             labels.push_back(i % 3 ? "Label " + std::to_string(i) : "A longer label that gets cut " + std::to_string(i));
         }
+        for (int i = 0; i < 140; i++) {
+            value_ids.push_back("v" + std::to_string(i));
+            values.push_back(i % 10);
+            value_texts.push_back(std::to_string(i % 10) + ".00");
+        }
+        for (int i = 0; i < 20; i++) texts.push_back(rt::text("Field text " + std::to_string(i)));
+        for (int i = 0; i < 40; i++) combo_items = list_append(combo_items, rt::text("Choice " + std::to_string(i)));
     }
 };
 
+// The value widgets over the same canvas; their results go back into the Ui as a
+// caller's would.
+void value_widgets(Ui& ui) {
+    for (int i = 0; i < 20; i++) {
+        double r = rt::u_hslider(ui.value_ids[i], (i % 4) * 300 + 20, (i / 4) * 30 + 10, 200, 22, ui.values[i] / 10, 0, 1, 0x508EDF);
+        if (rt::u_has(r)) ui.values[i] = r * 10;
+    }
+    for (int i = 0; i < 100; i++) {
+        int n = 20 + i;
+        double r = rt::u_dragval(ui.value_ids[n], (i % 10) * 120 + 10, (i / 10) * 30 + 170, 80, 24, ui.values[n], 0, 100, 0.1, ui.value_texts[n]);
+        if (rt::u_has(r)) ui.values[n] = r;
+    }
+    rt::put(rt::keys::focus, rt::text("v120"));  // one field edits the buffer
+    for (int i = 0; i < 20; i++) {
+        int n = 120 + i;
+        ui.texts[i] = rt::u_textfield(ui.value_ids[n], (i % 5) * 250 + 10, (i / 5) * 30 + 480, 200, 24, ui.texts[i]);
+    }
+    for (int i = 0; i < 2; i++)
+        ui.values[i] = rt::u_scroll_y(i ? "sb1" : "sb0", i * 640, 0, 640, 720, 4000, ui.values[i] * 100) / 100;
+    auto names = rt::icon_names();
+    for (int i = 0; i < 200; i++) rt::icon_draw(names[i % names.size()], (i % 40) * 32 + 16, (i / 40) * 32 + 600, 16, 0xE6E9EF);
+    rt::u_combo("cb", 500, 100, 200, 24, ui.combo_items, 3);
+    rt::put(rt::keys::cb_open, rt::text("cb"));  // the list stays open every frame
+    rt::put(rt::keys::cb_items, ui.combo_items);
+    rt::combo_overlay();
+}
+
 // 500 widgets in 20 columns of 25 rows, 64 x 28 pixels per cell.
-void frame(const Ui& ui, ScriptedInput& in, int n) {
+void frame(Ui& ui, ScriptedInput& in, int n) {
     in.x = (n * 7) % 1280;
     in.y = (n * 3) % 720;
     in.buttons[0] = (n / 10) % 2;
@@ -75,6 +116,7 @@ void frame(const Ui& ui, ScriptedInput& in, int n) {
             default: rt::g_text(x, y, 12, 0xE6E9EF, label); break;
         }
     }
+    value_widgets(ui);
     rt::u_end();
 }
 
@@ -83,7 +125,7 @@ struct Figures {
     double lookups, blocks, news;
 };
 
-Figures run(const Ui& ui, ScriptedInput& in, int frames) {
+Figures run(Ui& ui, ScriptedInput& in, int frames) {
     for (int n = 0; n < 20; n++) frame(ui, in, n);  // keys exist, caches warm
     uint64_t l0 = rt::store_lookups(), b0 = heap_blocks, n0 = news;
     auto start = std::chrono::steady_clock::now();
