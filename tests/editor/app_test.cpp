@@ -219,3 +219,63 @@ TEST_F(AppTest, HeapStaysFlatOverManyFrames) {
     uint64_t after = heap_bytes_in_use();
     EXPECT_LE(after, before + 4096) << before << " -> " << after;
 }
+
+class AppFolderTest : public FolderEditorTest {
+protected:
+    EditorRun run;
+
+    AppFolderTest() {
+        host_write("g/veskdev.toml", "name=G\nstart=scenes/b.vscene\nscene=scenes/a.vscene\nscene=scenes/b.vscene\n");
+        host_write("g/scenes/a.vscene", "veskdev-scene|v=1\nscene|name=A|kind=2d\n");
+        host_write("g/scenes/b.vscene", "veskdev-scene|v=1\nscene|name=B\nnode|id=7|kind=box|name=Crate\n");
+    }
+    std::string scene_name() { return rt::display(rt::sc_get("name", rt::text(""))); }
+    void start(std::vector<std::string> args) {
+        state_store().clear();
+        run = EditorRun{};
+        run_context().args = std::move(args);
+        app_start(run);
+    }
+};
+
+TEST_F(AppFolderTest, ProjectsAndScenesFromTheCommandLine) {
+    start({"--project", "g"});
+    EXPECT_EQ(scene_name(), "B");
+    EXPECT_EQ(text("status"), "Opened b.vscene");
+    EXPECT_EQ(text("proj_root"), "g");
+    EXPECT_EQ(num("as_stale"), 1);
+    // A value that is a file name is opened again as a bare argument.
+    start({"--scene", "scenes/a.vscene", "g/veskdev.toml"});
+    EXPECT_EQ(scene_name(), "A");  // the automation opened it relative to the project
+    host_write("g/scenes/C.VSCENE", "veskdev-scene|v=1\nscene|name=C\n");
+    start({"g/scenes/C.VSCENE"});  // the ending in any letter case
+    EXPECT_EQ(scene_name(), "C");
+    start({"g/scenes/a.vscene", "--select", "Nothing"});
+    EXPECT_EQ(scene_name(), "A");
+    EXPECT_EQ(num("dirty"), 0);
+    // The most recent project reopens unless load_last is 0 or the entry is gone.
+    host_write("settings.txt", "recent=g/veskdev.toml\n");
+    put_text("app_root", "");
+    start({});
+    EXPECT_EQ(scene_name(), "B");
+    host_write("settings.txt", "recent=g/veskdev.toml\nload_last=0\n");
+    start({});
+    EXPECT_EQ(scene_name(), "Level");
+    host_write("settings.txt", "recent=gone/veskdev.toml\n");
+    start({});
+    EXPECT_EQ(text("status"), "Welcome to VeskDev - File > New Project to begin");
+    // A failed project after an opened scene falls back to the starter scene.
+    host_write("settings.txt", "");
+    start({"g/scenes/a.vscene", "--project", "nowhere"});
+    EXPECT_EQ(scene_name(), "Level");
+}
+
+TEST_F(AppFolderTest, ModalOptionsOpenTheirDialogs) {
+    start({"--project", "g", "--modal", "picker"});
+    EXPECT_EQ(text("modal"), "picker");
+    EXPECT_EQ(text("pick_dir"), "g/scenes");
+    EXPECT_EQ(text("pick_exts"), "vscene,vcut");
+    start({"--modal", "clip"});
+    EXPECT_EQ(text("modal"), "clip");
+    EXPECT_EQ(num("clip_sel"), 0);
+}
