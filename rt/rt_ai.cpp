@@ -4,6 +4,7 @@
 #include <string>
 
 #include "rt/rt_ai_keys.h"
+#include "rt/rt_game_keys.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"

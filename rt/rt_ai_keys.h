@@ -3,8 +3,6 @@
 // num_str writes it, with no scene prefix.
 #include <string_view>
 
-#include "rt/store.h"
-
 namespace rt::keys {
 
 inline constexpr std::string_view ai_patrol_index = "ai_pt_";  // point walked to
@@ -12,6 +10,5 @@ inline constexpr std::string_view ai_wander_target = "ai_wt_";  // [x, z]
 inline constexpr std::string_view ai_wander_next = "ai_wn_";    // game time of the next pick
 inline constexpr std::string_view ai_home = "ai_home_";          // [x, z]
 inline constexpr std::string_view ai_bt = "ai_bt_";              // behaviour-tree handle
-inline constexpr NumKey game_t{"game_t", 0};
 
 }  // namespace rt::keys

@@ -4,10 +4,11 @@
 
 #include "rt/core.h"
 #include "rt/plat_os.h"
-#include "rt/rt_cut_keys.h"
 #include "rt/rt_cam.h"
+#include "rt/rt_cut_keys.h"
 #include "rt/rt_data.h"
 #include "rt/rt_ease.h"
+#include "rt/rt_game_keys.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"

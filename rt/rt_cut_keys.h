@@ -23,8 +23,4 @@ inline constexpr NumKey cut_music{"cut_music", -1};
 // "cutfrom_" + row: where a "moveto" clip started its node, a list [x, y, z].
 inline constexpr std::string_view cutfrom = "cutfrom_";
 
-// Keys of the game shell that the player reads or clears.
-inline constexpr TextKey proj_root{"proj_root"};
-inline constexpr TextKey game_music_cur{"game_music_cur"};
-
 }  // namespace rt::keys

@@ -9,6 +9,7 @@
 #include "rt/raster.h"
 #include "rt/rt_cut_keys.h"
 #include "rt/rt_data.h"
+#include "rt/rt_game_keys.h"
 #include "rt/rt_hud.h"
 #include "rt/rt_hud_keys.h"
 #include "rt/rt_scene.h"
