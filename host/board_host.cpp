@@ -170,16 +170,13 @@ void put_chunk(std::vector<uint8_t>& out, const char* type, const std::vector<ui
 }
 }  // namespace
 
-bool host_framebuffer_png(const std::string& path) {
-    const FramebufferInfo& fb = framebuffer_info;
-    if (!fb.present || fb.bpp != 32) return false;
-    start_picture_ensure();
+std::vector<uint8_t> host_png_encode(const uint32_t* pixels, uint32_t width, uint32_t height, size_t row_words) {
     std::vector<uint8_t> raw;
-    raw.reserve(size_t{fb.height} * (fb.width * 3 + 1));
-    for (uint32_t y = 0; y < fb.height; y++) {
+    raw.reserve(size_t{height} * (width * 3 + 1));
+    for (uint32_t y = 0; y < height; y++) {
         raw.push_back(0);
-        auto* row = reinterpret_cast<const uint32_t*>(fb.address + uint64_t{y} * fb.pitch);
-        for (uint32_t x = 0; x < fb.width; x++) {
+        const uint32_t* row = pixels + y * row_words;
+        for (uint32_t x = 0; x < width; x++) {
             raw.push_back(static_cast<uint8_t>(row[x] >> 16));
             raw.push_back(static_cast<uint8_t>(row[x] >> 8));
             raw.push_back(static_cast<uint8_t>(row[x]));
@@ -187,18 +184,30 @@ bool host_framebuffer_png(const std::string& path) {
     }
     uLongf zlen = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> z(zlen);
-    if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return false;
+    if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) return {};
     z.resize(zlen);
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> ihdr;
-    put_be32(ihdr, fb.width);
-    put_be32(ihdr, fb.height);
+    put_be32(ihdr, width);
+    put_be32(ihdr, height);
     ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
     put_chunk(png, "IHDR", ihdr);
     put_chunk(png, "IDAT", z);
     put_chunk(png, "IEND", {});
+    return png;
+}
+
+bool host_write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return false;
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = fwrite(png.data(), 1, png.size(), f) == png.size();
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return fclose(f) == 0 && ok;
+}
+
+bool host_framebuffer_png(const std::string& path) {
+    const FramebufferInfo& fb = framebuffer_info;
+    if (!fb.present || fb.bpp != 32 || fb.pitch % 4) return false;
+    auto* pixels = reinterpret_cast<const uint32_t*>(fb.address);
+    return host_write_bytes(path, host_png_encode(pixels, fb.width, fb.height, fb.pitch / 4));
 }

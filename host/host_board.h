@@ -27,6 +27,10 @@ void host_framebuffer_size(uint32_t width, uint32_t height);
 
 // Writes the framebuffer as a PNG file; false when there is none or the write fails.
 bool host_framebuffer_png(const std::string& path);
+// 0x00RRGGBB pixels, rows row_words apart, as an 8-bit RGB PNG file (empty on failure).
+std::vector<uint8_t> host_png_encode(const uint32_t* pixels, uint32_t width, uint32_t height, size_t row_words);
+// The whole file; false when it cannot be written or bytes is empty.
+bool host_write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Where board_halt goes. The default ends the process; tests install a handler that
 // throws or longjmps to observe a panic.

@@ -8,6 +8,7 @@
 #include "rt/rt_scene.h"
 #include "rt/theme.h"
 #include "runtime/embedded_files.h"
+#include "tests/rt/hud_fixture.h"
 #include "tests/rt/rt_fixture.h"
 
 namespace {
@@ -17,14 +18,8 @@ using namespace rt;
 class HudDraw : public RtTest {
 protected:
     HudDraw() { sc_new(text("Menu"), text("2d")); }
-    // A node of a 2-D kind at (x, y) of size w x h from the top left; gives its row.
     static double add(std::string_view kind, double x, double y, double w, double h, double par = 0) {
-        double row = nd_add(text(kind), text(kind), par);
-        nd_set(row, "px", num(x));
-        nd_set(row, "py", num(y));
-        nd_set(row, "w", num(w));
-        nd_set(row, "h", num(h));
-        return row;
+        return hud_node(kind, x, y, w, h, par);
     }
     static double id_of(double row) { return to_num(nd_id(row)); }
     static double button(double x, double y, std::string_view scr) {

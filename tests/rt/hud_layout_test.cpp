@@ -1,5 +1,6 @@
 #include "rt/rt_hud.h"
 #include "rt/rt_scene.h"
+#include "tests/rt/hud_fixture.h"
 #include "tests/rt/rt_fixture.h"
 
 namespace {
@@ -11,11 +12,7 @@ protected:
     HudLayout() { sc_new(text("Menu"), text("2d")); }
     // A panel w x h at offset (px, py) with an anchor; gives its row.
     static double panel(double w, double h, double px, double py, std::string_view anc, double par = 0) {
-        double row = nd_add(text("panel"), text("P"), par);
-        nd_set(row, "w", num(w));
-        nd_set(row, "h", num(h));
-        nd_set(row, "px", num(px));
-        nd_set(row, "py", num(py));
+        double row = hud_node("panel", px, py, w, h, par);
         nd_set(row, "anc", text(anc));
         return row;
     }
