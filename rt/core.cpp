@@ -56,7 +56,7 @@ void apply_script() {
 }  // namespace
 
 void u_begin() {
-    edit_next_frame();
+    edit_frame_start();
     InputSource& in = input_source();
     Sample s{in.mouse_x(),           in.mouse_y(),           b01(in.mouse_down(0)),
              b01(in.mouse_down(1)), b01(in.mouse_down(2)), in.mouse_scroll()};

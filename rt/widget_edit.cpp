@@ -1,8 +1,8 @@
 #include "rt/widget_edit.h"
 
-#include <cstdint>
-
+#include "rt/core_keys.h"
 #include "rt/input_source.h"
+#include "rt/store.h"
 #include "rt/value.h"
 
 namespace rt {
@@ -13,7 +13,6 @@ struct EditBuffer {
     std::string text;
     Value owner;
     bool owned = false;
-    uint64_t used = 0;  // the frame of its last use
 };
 
 EditBuffer& buffer() {
@@ -21,16 +20,20 @@ EditBuffer& buffer() {
     return b;
 }
 
-uint64_t& frame_count() {
-    static uint64_t n = 1;
-    return n;
-}
-
 bool holds(const EditBuffer& b, const WidgetId& id) { return b.owned && id.equals(b.owner); }
+
+void drop(EditBuffer& b) {
+    b.owned = false;
+    b.owner = Value();
+    b.text.clear();
+}
 
 }  // namespace
 
-void edit_next_frame() { frame_count()++; }
+void edit_frame_start() {
+    EditBuffer& b = buffer();
+    if (b.owned && !eq(b.owner, get_value(keys::focus))) drop(b);
+}
 
 void edit_apply(std::string& text, std::string_view typed) {
     for (char ch : typed) {
@@ -50,7 +53,6 @@ void edit_take(const WidgetId& id, std::string_view seed) {
     b.text.assign(seed);
     b.owner = id.value();
     b.owned = true;
-    b.used = frame_count();
     InputSource& in = input_source();
     in.text_set(seed);
     in.text_poll();  // typed before the field had focus: shortcut keys, not text
@@ -58,22 +60,17 @@ void edit_take(const WidgetId& id, std::string_view seed) {
 
 const std::string& edit_poll(const WidgetId& id, std::string_view seed) {
     EditBuffer& b = buffer();
-    uint64_t now = frame_count();
-    if (!holds(b, id) || b.used + 1 < now) {
+    if (!holds(b, id)) {
         edit_take(id, seed);
         return b.text;
     }
-    b.used = now;
     edit_apply(b.text, input_source().text_poll());
     return b.text;
 }
 
 void edit_release(const WidgetId& id) {
     EditBuffer& b = buffer();
-    if (!holds(b, id)) return;
-    b.owned = false;
-    b.owner = Value();
-    b.text.clear();
+    if (holds(b, id)) drop(b);
 }
 
 }  // namespace rt

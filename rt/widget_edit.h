@@ -14,14 +14,14 @@ namespace rt {
 // Makes `id` the owner, seeded with `seed`; calls text_set and drains typed text.
 void edit_take(const WidgetId& id, std::string_view seed);
 // The buffer of `id` with this frame's typed text applied. A widget that does not hold
-// the buffer, or did not use it in the previous frame (its focus was taken and given
-// back meanwhile), takes it first with `seed`.
+// the buffer takes it first with `seed`.
 const std::string& edit_poll(const WidgetId& id, std::string_view seed);
 // Gives the buffer up when `id` holds it.
 void edit_release(const WidgetId& id);
 // Applies typed bytes to a text as the buffer does.
 void edit_apply(std::string& text, std::string_view typed);
-// Counts frames for the buffer's "used in the previous frame" rule; u_begin calls it.
-void edit_next_frame();
+// At the start of a frame (u_begin): the buffer is given up once `focus` no longer
+// names its owner, so that focus taken away and given back seeds it afresh.
+void edit_frame_start();
 
 }  // namespace rt

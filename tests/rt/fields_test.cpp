@@ -309,6 +309,19 @@ TEST_F(TextFields, FocusFromOtherCodeAndRegainedFocusSeedFromTheCallersText) {
     EXPECT_EQ(B(), "gamma");
 }
 
+TEST_F(TextFields, FramesWithoutTheFieldOrWithASecondBeginKeepTheBuffer) {
+    run({10, 10, true});
+    run({10, 10, false, "1"});
+    // A frame in which the field is not drawn, and one whose u_begin runs twice (a game
+    // frame inside the editor's): the buffer stays while focus names the field.
+    frame({10, 10, false, "2"}, [] {});
+    frame({10, 10, false, "3"}, [&] {
+        rt::u_begin();
+        a = rt::u_textfield("A", 0, 0, 100, 24, a);
+    });
+    EXPECT_EQ(A(), "alpha123");
+}
+
 TEST_F(TextFields, BlockedPressChangesNoFocus) {
     run({10, 10, true});
     run({10, 10, false});
