@@ -10,6 +10,7 @@
 #include "rt/rt_cam.h"
 #include "rt/rt_data.h"
 #include "rt/rt_game.h"
+#include "rt/rt_game_coop.h"
 #include "rt/rt_game_keys.h"
 #include "rt/rt_hud_keys.h"
 #include "rt/rt_mode.h"
@@ -118,9 +119,12 @@ void run_one(std::string_view cmd) {
     } else if (verb == "back") {
         back();
     } else if (verb == "host") {
+        net_host_game(arg.empty() ? kDefaultPort : to_number(text(arg)));
         std::string_view port = arg.empty() ? "7777" : arg;
         say(joined({"Hosting on port ", port, " - a friend can Join with your IP"}), 4);
     } else if (verb == "join") {
+        split_bytes(arg, ':', parts);
+        net_join_game(text(parts[0]), parts.size() >= 2 ? to_number(text(parts[1])) : kDefaultPort);
         say(joined({"Joining ", arg}), 3);
     } else if (verb == "vol") {
         double v = clampf(get(kVolume) + to_number(text(arg)), 0, 1);

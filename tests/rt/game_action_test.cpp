@@ -49,6 +49,8 @@ TEST_F(GameTest, ActionExamples) {
         {{"host"}, {{"game_say_text", "Hosting on port 7777 - a friend can Join with your IP"}, {"game_say_until", "14"}}},
         {{"host:9000"}, {{"game_say_text", "Hosting on port 9000 - a friend can Join with your IP"}}},
         {{"join:10.0.0.2"}, {{"game_say_text", "Joining 10.0.0.2"}, {"game_say_until", "13"}}},
+        {{"join:10.0.0.2:9000"}, {{"game_say_text", "Joining 10.0.0.2:9000"}}},
+        {{"join"}, {{"game_say_text", "Joining "}}},
         {{"Goto:scenes/menu.vscene", "exit", "nothing:x"},
          {{"game_scene", "scenes/level.vscene"}, {"game_say_text", "<unset>"}}},
         {{"quit"}, {{"game_quit", "1"}}},
