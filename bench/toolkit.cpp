@@ -52,6 +52,7 @@ struct Ui {
     std::vector<Value> texts;
     std::vector<double> values;
     Value combo_items = list_new();
+    Value focused = rt::text("v120"), combo_id = rt::text("cb");
     Ui() {
         for (int i = 0; i < 500; i++) {
             ids.push_back("w" + std::to_string(i));
@@ -79,7 +80,7 @@ void value_widgets(Ui& ui) {
         double r = rt::u_dragval(ui.value_ids[n], (i % 10) * 120 + 10, (i / 10) * 30 + 170, 80, 24, ui.values[n], 0, 100, 0.1, ui.value_texts[n]);
         if (rt::u_has(r)) ui.values[n] = r;
     }
-    rt::put(rt::keys::focus, rt::text("v120"));  // one field edits the buffer
+    rt::put(rt::keys::focus, ui.focused);  // one field edits the buffer
     for (int i = 0; i < 20; i++) {
         int n = 120 + i;
         ui.texts[i] = rt::u_textfield(ui.value_ids[n], (i % 5) * 250 + 10, (i / 5) * 30 + 480, 200, 24, ui.texts[i]);
@@ -89,7 +90,7 @@ void value_widgets(Ui& ui) {
     auto names = rt::icon_names();
     for (int i = 0; i < 200; i++) rt::icon_draw(names[i % names.size()], (i % 40) * 32 + 16, (i / 40) * 32 + 600, 16, 0xE6E9EF);
     rt::u_combo("cb", 500, 100, 200, 24, ui.combo_items, 3);
-    rt::put(rt::keys::cb_open, rt::text("cb"));  // the list stays open every frame
+    rt::put(rt::keys::cb_open, ui.combo_id);  // the list stays open every frame
     rt::put(rt::keys::cb_items, ui.combo_items);
     rt::combo_overlay();
 }

@@ -172,7 +172,8 @@ Value u_textfield(const WidgetId& id, double x, double y, double w, double h, co
     bool focused;
     if (text.is_string()) {
         std::string_view shown = textfield(id, x, y, w, h, string_text(text), focused);
-        return focused ? rt::text(shown) : text;
+        // Unchanged typing gives the caller's own value back: no new text a frame.
+        return focused && shown != string_text(text) ? rt::text(shown) : text;
     }
     std::string shown(textfield(id, x, y, w, h, display(text), focused));
     return focused ? rt::text(shown) : text;
