@@ -67,6 +67,9 @@ TEST_F(GameTest, ScriptsCallAndInputKeys) {
     nd_set(c, "scr", text("three"));
     game_scripts_call(text("update"), 0.02, text("x"));
     EXPECT_EQ(gamefix::hooks(), (std::vector<std::string>{"one update 0 0.02 x", "three update 2 0.02 x"}));
+    // Without a runner in place every hook answers 0.
+    set_user_script(nullptr);
+    EXPECT_EQ(display(user_script(text("one"), text("ready"), 0, 0, text(""))), "0");
 
     Value keys1 = game_input_keys();
     EXPECT_EQ(display(keys1), "[space, enter, e, f, q, r, tab, 1, 2, 3, 4, escape, j, k, x, z]");
