@@ -195,3 +195,37 @@ TEST_F(FolderEditorTest, DeleteAndProjectSaveReportWrites) {
     EXPECT_EQ(text("status"), "Deleted a.png");
     EXPECT_EQ(host_read("p/assets/a.png"), "<missing>");
 }
+
+// The rows of the menu bar's drop-downs and submenus, and of the node, viewport and
+// canvas context menus (the rows those menus pass on to the dispatcher).
+TEST_F(EditorTest, MenuAndContextRowsReachHandlers) {
+    std::vector<std::string> rows = {
+        "app.quit", "app.settings", "asset.import", "build.gen", "build.panel", "build.reveal", "build.run",
+        "demo.agent", "demo.agent_rebuild", "demo.breaker", "demo.breaker_rebuild", "demo.ovz", "demo.ovz_rebuild",
+        "demo.story", "demo.story_rebuild", "edit.copy", "edit.cut", "edit.delete", "edit.deselect", "edit.dup",
+        "edit.paste", "edit.redo", "edit.select_all", "edit.snap", "edit.undo", "fps.make_stage", "help.about",
+        "help.help", "help.reveal", "help.scripting", "help.shortcuts", "node.group", "node.rename",
+        "node.unparent", "node.up", "node.down", "node.togglelock", "node.togglevis", "play.project",
+        "play.scene", "play.stop", "project.import_game", "project.new", "project.open", "project.reveal",
+        "project.save", "scene.add_to_project", "scene.new:2d", "scene.new:3d", "scene.new:cutscene",
+        "scene.open", "scene.reload", "scene.save", "scene.save_as", "scene.set_start", "scene.settings",
+        "scene.to_cutscene", "tl.autokey", "tl.clearkeys", "tl.delkey", "tl.end", "tl.home", "tl.key", "tl.loop",
+        "tl.next", "tl.play", "tl.prev", "view.assets", "view.cam_preview", "view.dock", "view.focus",
+        "view.front", "view.gizmos", "view.grid", "view.hier", "view.inspector", "view.reset_cam", "view.side",
+        "view.solid", "view.top", "view.wire", "view.zoom_all", "project.recent:0", "none",
+    };
+    for (const char* t : {"win", "lin", "mac", "web", "rpi", "veskos"}) rows.push_back(std::string("build.target:") + t);
+    for (const char* k : {"console", "door", "exit", "guard", "pickup"}) rows.push_back(std::string("fps.add:") + k);
+    for (const char* k : {"actor", "audio", "bar", "box", "button", "camera", "capsule", "cone", "cylinder", "empty",
+                          "image", "label", "light", "midi", "model", "music", "panel", "plane", "spawn", "sphere",
+                          "text3d", "torus", "trigger"})
+        rows.push_back(std::string("node.add:") + k);
+    for (const char* k : {"camera", "light", "spawn", "trigger"}) rows.push_back(std::string("node.add_here:") + k);
+    for (int i = 0; i <= 8; i++) rows.push_back("node.color:" + std::to_string(i));
+    for (const std::string& row : rows) {
+        state_store().clear();
+        new_scene("3d");
+        do_action(row);
+        EXPECT_FALSE(text("status").starts_with("Unknown action: ")) << row;
+    }
+}
