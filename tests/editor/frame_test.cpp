@@ -250,3 +250,33 @@ TEST_F(FolderEditorTest, InstallRuntimeKeepsAnExistingFont) {
     proj_install_runtime("h");
     EXPECT_NE(host_read("h/assets/fonts/ui.ttf"), "<missing>");  // the editor's own font
 }
+
+TEST_F(LayoutTest, PlayFrameStepAndBadge) {
+    rt::put("playing", 1.0);
+    rt::sc_set("name", rt::text("Menu"));
+    auto badge = [&] {
+        std::vector<RasterCall> texts = raster.of("text");
+        return texts.empty() ? std::string() : texts.front().text;
+    };
+    input.clock = 10;
+    view();  // no game_now yet: the first step is 0
+    EXPECT_EQ(num("game_dt"), 0);
+    EXPECT_EQ(num("game_t"), 0);
+    EXPECT_EQ(num("game_embedded"), 1);
+    EXPECT_EQ(badge(), "PLAY  Menu   Esc stops   0 ms");
+    input.clock = 10.2;
+    rt::put("frame_ms", 16.5);
+    view();
+    EXPECT_EQ(num("game_dt"), 0.05);
+    EXPECT_EQ(num("game_t"), 0.05);
+    EXPECT_EQ(num("game_scene_t"), 0.05);
+    EXPECT_EQ(badge(), "PLAY  Menu   Esc stops   17 ms");
+    rt::put("game_now", 11.0);
+    put_text("game_scene", "Level");
+    view();
+    EXPECT_EQ(num("game_dt"), 0);
+    EXPECT_EQ(badge(), "PLAY  Level   Esc stops   17 ms");
+    rt::put("game_quit", 1.0);
+    view();
+    EXPECT_EQ(text("status"), "Play: not available yet");  // play_stop was reached
+}
