@@ -13,12 +13,14 @@
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
+#include "runtime/number_text.h"
 
 namespace editor {
 
 namespace {
 
-double number(std::string_view s) { return rt::to_number(rt::text(s)); }
+// to_number of a text, without making a value: the size pass runs before the kernel is up.
+double number(std::string_view s) { return text_to_f64(s); }
 
 std::string lower(std::string_view s) {
     std::string out(s);

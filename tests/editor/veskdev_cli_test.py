@@ -1,0 +1,56 @@
+"""build/host/veskdev: the editor on the host. --shot ends the run and writes
+<name>.png at the --size asked for; files named on the command line are read from
+the current folder through the file layer; stdin bytes are serial keys."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+build = os.environ.get("VESK_BUILD") or os.path.join(os.environ["VESK_SOURCE"], "build", "host")
+veskdev = os.path.join(build, "veskdev")
+if not os.access(veskdev, os.X_OK):
+    sys.exit(f"{veskdev} is missing: run scripts/build.sh")
+env = {**os.environ, "VESK_HEADLESS": "1"}
+
+
+def run(folder, *args, keys=b""):
+    return subprocess.run([veskdev, *args], cwd=folder, input=keys, capture_output=True, env=env, timeout=120)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", path
+    return struct.unpack(">II", head[16:24])
+
+
+passed = 0
+folder = tempfile.mkdtemp(prefix="vesk-veskdev-")
+r = run(folder, "--shot", "2")
+assert r.returncode == 0, r.stderr
+assert png_size(os.path.join(folder, "veskdev.png")) == (1360, 820)
+passed += 1
+
+r = run(folder, "--size", "800x600", "--shot", "1", "--name", "small")
+assert png_size(os.path.join(folder, "small.png")) == (800, 600)
+passed += 1
+
+# A project beside the command: its start scene opens (the title in the menu bar is
+# not checked here, the editor tests do); an unreadable one still starts the editor.
+os.makedirs(os.path.join(folder, "game", "scenes"))
+with open(os.path.join(folder, "game", "veskdev.toml"), "w") as f:
+    f.write("name=Game\nstart=scenes/a.vscene\n")
+with open(os.path.join(folder, "game", "scenes", "a.vscene"), "w") as f:
+    f.write("veskdev-scene|v=1\nscene|name=Alpha|kind=2d\n")
+a = run(folder, "--project", "game", "--shot", "2", "--name", "project")
+b = run(folder, "--shot", "2", "--name", "plain")
+assert a.returncode == 0 and b.returncode == 0
+assert open(os.path.join(folder, "project.png"), "rb").read() != open(os.path.join(folder, "plain.png"), "rb").read()
+passed += 1
+
+# Ctrl+Q on stdin ends a run that --shot would not.
+r = run(folder, "--shot", "0", keys=b"\x11")
+assert r.returncode == 0, r.stderr
+passed += 1
+print(f"{passed} passed, 0 failed")
