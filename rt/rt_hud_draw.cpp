@@ -80,8 +80,8 @@ void draw_text_button(const Node& n, double size, bool lit) {
     double tw = r.font_width(font, size, caption);
     double colour = n.col;
     if (lit) {
-        std::string hi = display(option(n.row, "hi"));
-        colour = hi.empty() ? theme::hud_highlight : to_number(make_string(hi));
+        Value hi = option(n.row, "hi");
+        colour = display(hi).empty() ? theme::hud_highlight : to_number(hi);
     }
     double tx = n.X + (n.W - tw) * 0.5, ty = n.Y + (n.H - size) * 0.5 - 1;
     r.text(font, tx, ty, size, colour, caption);

@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "host/host_folder_card.h"
+#include "host/plat_fakes.h"
+#include "rt/plat_os.h"
 #include "rt/plat_os_keys.h"
 #include "rt/rt_hud.h"
 #include "rt/rt_hud_keys.h"
@@ -274,6 +277,37 @@ TEST_F(HudDraw, FontsFallBackToTheUiFontAndAreRemembered) {
     EXPECT_GE(daemon, 0);
     EXPECT_NE(daemon, 4);
     EXPECT_EQ(hud_font(text("Daemon")), daemon);
+}
+
+// Files written through the writable platform into a project folder: each path and
+// name is looked up once, so a file that comes or goes later changes nothing.
+TEST_F(HudDraw, CachesAnswerFromTheStoreOnceAsked) {
+    embedded_add_builtin_assets();
+    FolderPlatform folder;
+    UsePlatform use{folder};
+    host_folder_card_install(folder.root(), folder.root());
+    put("proj_root", text("/proj"));
+    plat_mkdir("/proj/art");
+    plat_mkdir("/proj/assets/fonts");
+    EXPECT_TRUE(truth(plat_write("/proj/art/b.png", "png")));
+    EXPECT_TRUE(truth(plat_copy("assets/fonts/Daemon.otf", "/proj/assets/fonts/Face.otf")));
+
+    EXPECT_EQ(image_handle(text("art/b.png")), 0);
+    EXPECT_EQ(display(list_get(keys::os_img, 0)), "/proj/art/b.png");
+    EXPECT_EQ(image_handle(text("art/c.png")), -1);
+    plat_delete("/proj/art/b.png");
+    plat_write("/proj/art/c.png", "png");
+    EXPECT_EQ(image_handle(text("art/b.png")), 0);
+    EXPECT_EQ(image_handle(text("art/c.png")), -1);
+    EXPECT_EQ(list_len(keys::os_img), 1);
+
+    put(keys::font, 0);
+    double face = hud_font(text("Face"));
+    EXPECT_GE(face, 0);
+    EXPECT_EQ(get("fnt:Face", -1), face);
+    plat_delete("/proj/assets/fonts/Face.otf");
+    EXPECT_EQ(hud_font(text("Face")), face);
+    host_folder_card_remove();
 }
 
 }  // namespace
