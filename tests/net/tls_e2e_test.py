@@ -5,7 +5,6 @@ import socket
 import subprocess
 import sys
 import threading
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 import netns  # noqa: E402
@@ -95,10 +94,14 @@ with netns.Network() as net:
             tamper_proxy(port, server_port, tamper)
         server = subprocess.Popen(["openssl", "s_server", "-tls1_3", "-accept", f"10.77.0.1:{server_port}", "-cert",
                                    os.path.join(d, "web.pem"), "-key", os.path.join(d, "web.key"), "-WWW",
-                                   "-quiet", "-naccept", "2"], cwd=net.www, stdout=subprocess.DEVNULL,
+                                   "-naccept", "2"], cwd=net.www, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL)
+        # It says ACCEPT once it listens; a loaded machine can take far longer than a fixed pause.
+        for line in server.stdout:
+            if line.startswith(b"ACCEPT"):
+                break
+        threading.Thread(target=lambda: server.stdout.read(), daemon=True).start()
         try:
-            time.sleep(0.5)
             return net.run("vesk-shell", ["dhcp", "curl " + url.replace("PORT", str(port))]).stdout.decode()
         finally:
             server.terminate()
