@@ -59,7 +59,7 @@ void project_create() {
     std::string folder = rt::p_join(parent, name);
     // Creating over an existing project would overwrite its scenes and project file.
     if (file_exists_at(rt::p_join(folder, "veskdev.toml"))) {
-        status("Could not create " + folder + " (a project is already there)");
+        status("Could not create " + folder);
         return;
     }
     proj_create(parent, name, rt::get("np_tpl", 1), rt::get("np_w", 1280), rt::get("np_h", 720));

@@ -175,7 +175,7 @@ TEST_F(FolderEditorTest, CreateRefusesAnExistingProject) {
     put_text("app_root", "");
     put_text("np_name", "  Old ");
     do_action("project.create");
-    EXPECT_EQ(text("status"), "Could not create projects/Old (a project is already there)");
+    EXPECT_EQ(text("status"), "Could not create projects/Old");
     EXPECT_EQ(host_read("projects/Old/veskdev.toml"), "name=Old\n");
     EXPECT_EQ(text("proj_root"), "<absent>");
 }
