@@ -120,6 +120,8 @@ double u_hslider(const WidgetId& id, double x, double y, double w, double h, dou
 // unit) or, after a double click, typed and committed with Enter or a press elsewhere.
 double u_dragval(const WidgetId& id, double x, double y, double w, double h, double v, double lo,
                  double hi, double step, std::string_view text);
+double u_dragval(const WidgetId& id, double x, double y, double w, double h, double v, double lo,
+                 double hi, double step, const Value& text);  // e.g. fmt2(v)
 // A one-line text entry. Focused (pressed, or `focus` set to its id by other code) it
 // edits the toolkit's edit buffer, seeded with `text`, and gives the buffer; otherwise
 // it gives `text` unchanged.

@@ -143,6 +143,12 @@ double u_dragval(const WidgetId& id, double x, double y, double w, double h, dou
     return result;
 }
 
+double u_dragval(const WidgetId& id, double x, double y, double w, double h, double v, double lo,
+                 double hi, double step, const Value& text) {
+    if (text.is_string()) return u_dragval(id, x, y, w, h, v, lo, hi, step, string_text(text));
+    return u_dragval(id, x, y, w, h, v, lo, hi, step, display(text));
+}
+
 namespace {
 
 // The text field's frame; the text shown (the edit buffer while focused).

@@ -117,7 +117,7 @@ protected:
     double last = 0;
     double run(const Step& s) {
         frame(s, [&] {
-            last = rt::u_dragval("dv", 100, 0, 80, 24, v, lo, hi, step, rt::display(rt::fmt2(v)));
+            last = rt::u_dragval("dv", 100, 0, 80, 24, v, lo, hi, step, rt::fmt2(v));
             if (rt::u_has(last)) v = last;
         });
         return last;
