@@ -6,9 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "base/f64_int.h"
 #include "base/text.h"
-#include "kernel/print.h"
 #include "runtime/unicode.h"
 #include "runtime/value.h"
 
@@ -41,12 +39,21 @@ void number_to_text(std::string& out, double x) {
         out += "-inf";
         return;
     }
-    if (x == std::trunc(x) && std::fabs(x) < 1e15) {
-        int64_t i = f64_to_i64(x);
-        if (i < 0) out += '-';
-        char buf[24];
-        out.append(buf, u64_to_decimal(i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i), buf));
-        return;
+    if (std::fabs(x) < 1e15) {
+        auto i = static_cast<int64_t>(x);  // exact below 1e15: whole exactly when it reads back
+        if (static_cast<double>(i) == x) {
+            char buf[24];
+            char* end = buf + sizeof buf;
+            char* p = end;
+            uint64_t u = i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
+            do {
+                *--p = static_cast<char>('0' + u % 10);
+                u /= 10;
+            } while (u);
+            if (i < 0) *--p = '-';
+            out.append(p, static_cast<size_t>(end - p));
+            return;
+        }
     }
     ShortestDigits d = shortest_digits(x);
     if (std::signbit(x)) out += '-';

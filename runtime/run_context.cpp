@@ -7,12 +7,6 @@
 
 namespace {
 
-RunContext*& current_context() {
-    static RunContext boot;
-    static RunContext* current = &boot;
-    return current;
-}
-
 void carry(RunContext& from, RunContext& to) {
     to.input = std::move(from.input);
     from.input = InputState{};
@@ -21,17 +15,23 @@ void carry(RunContext& from, RunContext& to) {
 
 }  // namespace
 
-RunContext& run_context() { return *current_context(); }
+constinit RunContext* current_run_context = nullptr;
+
+RunContext& boot_run_context() {
+    static RunContext boot;
+    if (!current_run_context) current_run_context = &boot;
+    return boot;
+}
 
 RunContextScope::RunContextScope(RunContext& inner) : inner_(inner), outer_(run_context()) {
     inner_.depth = outer_.depth + 1;
     carry(outer_, inner_);
-    current_context() = &inner_;
+    current_run_context = &inner_;
 }
 
 RunContextScope::~RunContextScope() {
     carry(inner_, outer_);
-    current_context() = &outer_;
+    current_run_context = &outer_;
 }
 
 uint64_t run_heap_limit() {

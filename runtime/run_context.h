@@ -34,8 +34,15 @@ struct RunContext {
     uint64_t rand_state = kRandSeed;
 };
 
-// The context of the code running now.
-RunContext& run_context();
+// The context of the code running now: the boot's own until a run's scope begins.
+// Read on every allocation and store access, so the pointer is read in place; it is
+// null only before the boot context first exists.
+extern constinit RunContext* current_run_context;
+RunContext& boot_run_context();
+inline RunContext& run_context() {
+    RunContext* c = current_run_context;
+    return c ? *c : boot_run_context();
+}
 
 // The heap limit for a new run: what is in use now plus three quarters of the free
 // memory, so the system keeps the rest for itself; never above the caller's limit.

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/byte_order.h"
+
 // Tags: the top 16 bits of a non-number word.
 constexpr uint64_t TAG_NONE = 0x7f00;
 constexpr uint64_t TAG_FALSE = 0x7f01;
@@ -157,10 +159,21 @@ static_assert(sizeof(Value) == 8, "a Value is exactly its word");
 Value make_string(const char* bytes, uint64_t count);
 inline Value make_string(std::string_view s) { return make_string(s.data(), s.size()); }
 // Raw bytes of a string value (also when not valid UTF-8); empty for other kinds.
-std::string_view string_bytes(const Value& v);
+// Inline: every builtin that takes text reads its argument through these.
+inline std::string_view string_bytes(const Value& v) {
+    if (!v.is_string() || v.payload() == 0) return {};
+    const auto* obj = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(v.payload()));
+    return {reinterpret_cast<const char*>(obj + 4), get_le32(obj)};
+}
 // The text of a string value: empty for other kinds and for bytes that are not valid
-// UTF-8. Points into the object: valid while v (or another reference) lives.
-std::string_view string_text(const Value& v);
+// UTF-8 (header flag bit 0, the word before the object). Points into the object:
+// valid while v (or another reference) lives.
+inline std::string_view string_text(const Value& v) {
+    if (!v.is_string() || v.payload() == 0) return {};
+    const auto* obj = reinterpret_cast<const uint32_t*>(static_cast<uintptr_t>(v.payload()));
+    if (!(obj[-1] & 1)) return {};
+    return string_bytes(v);
+}
 // Two strings: their raw bytes joined; otherwise the display texts of both.
 Value string_concat(const Value& a, const Value& b);
 // Code points of a valid UTF-8 text (bytes outside 0x80..0xBF).

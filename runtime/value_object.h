@@ -16,7 +16,7 @@ struct ListCell {
     uint64_t visible;
 };
 
-constexpr uint32_t kStringValidUtf8 = 1;  // string header flag, set once at creation
+constexpr uint32_t kStringValidUtf8 = 1;  // string header flag, set once at creation (string_text reads bit 0)
 
 // Object memory from the kernel heap (starting the kernel first if needed). A failed
 // allocation stops the system, except in a run with a heap budget: there it gives

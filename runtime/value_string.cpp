@@ -41,18 +41,6 @@ Value make_string(const char* bytes, uint64_t count) {
     return v;
 }
 
-std::string_view string_bytes(const Value& v) {
-    if (!v.is_string() || v.payload() == 0) return {};
-    const uint8_t* obj = string_obj(v);
-    return {reinterpret_cast<const char*>(obj + 4), stored_length(obj)};
-}
-
-std::string_view string_text(const Value& v) {
-    if (!v.is_string() || v.payload() == 0) return {};
-    if (!(object_flags(string_obj(v)) & kStringValidUtf8)) return {};
-    return string_bytes(v);
-}
-
 Value string_concat(const Value& a, const Value& b) {
     if (a.is_string() && b.is_string()) {
         std::string_view x = string_bytes(a), y = string_bytes(b);
