@@ -1,5 +1,6 @@
 # Fonts from Debian packages and the generated wallpaper, embedded into both targets.
-set(VESK_FONT_CJK /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf)
+# A CJK face that also draws Latin text: the editor writes its whole interface with it.
+set(VESK_FONT_CJK /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf)
 set(VESK_FONT_LATIN /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf)
 add_custom_command(
   OUTPUT ${VESK_GEN}/assets.S ${VESK_GEN}/wallpaper.bmp
