@@ -6,6 +6,9 @@
 
 namespace editor {
 
+// "VeskDev", then "  -  " and the project, then "  /  ", the scene name and " *" when
+// the scene has unsaved changes.
+std::string window_title();
 void menu_bar();
 // The command chosen in the open drop-down this frame, else "".
 std::string menu_overlay();
