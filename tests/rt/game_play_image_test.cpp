@@ -14,6 +14,7 @@
 
 #include "host/host_board.h"
 #include "host/rt_doubles.h"
+#include "kernel/heap.h"
 #include "kernel/kernel_init.h"
 #include "rt/rt_game.h"
 #include "rt/rt_game_frame.h"
@@ -87,7 +88,11 @@ TEST_F(PlayGame, MenuToLevelThroughTheTrigger) {
     for (int i = 0; i < 40 && to_num(game_var("checkpoint")) < 1; i++) frame();
     EXPECT_EQ(text_of(keys::game_say_text), "Checkpoint reached");
     expect_matches_reference(ctx.window.surface, "play_trigger.png");
-    for (int i = 0; i < 20; i++) frame();  // on through the trigger into the wall
+    for (int i = 0; i < 80; i++) frame();  // on through the trigger into the wall
+    // Pressing on against the wall for 300 more frames leaves nothing behind.
+    uint64_t before = heap_bytes_in_use();
+    for (int i = 0; i < 300; i++) frame();
+    EXPECT_LE(heap_bytes_in_use(), before + 4096) << before;
     input.held.clear();
     EXPECT_EQ(to_num(game_var("checkpoint")), 1);  // fired once
     EXPECT_NEAR(hero("pz"), 6 - 0.3 - 0.45, 1e-9);

@@ -152,13 +152,16 @@ TEST_F(Render, SubtitleBoxAndMessageLine) {
         double bw = tw + 40 + pw, bx = 100 + (800 - bw) * 0.5, by = 50 + 0.82 * c.h;
         EXPECT_EQ(boxes[0].args,
                   (std::vector<double>{bx, by, bw, fs + 18, 6, theme::subtitle_box, 0.8}));
+        if (c.h == 720) {  // the worked numbers: box top at y + 590.4, 36.72 high
+            EXPECT_NEAR(boxes[0].args[1], 50 + 590.4, 1e-9);
+            EXPECT_NEAR(boxes[0].args[3], 36.72, 1e-9);
+        }
         std::vector<RasterCall> texts = noting.of("text");
         std::vector<RasterCall> want;
         if (!prefix.empty()) want.push_back({"text", {0, bx + 20, by + 9, fs, theme::subtitle_text}, prefix});
         want.push_back({"text", {0, bx + 20 + pw, by + 9, fs, theme::subtitle_text}, "hello"});
         EXPECT_EQ(texts, want) << c.h << c.speaker;
     }
-    EXPECT_NEAR(50 + 0.82 * 720, 640.4, 1e-9);  // the box top at y + 590.4 for h = 720
 
     put(keys::game_say_text, text(""));
     put(keys::game_msg, text("Scene not found: x"));
