@@ -166,7 +166,14 @@ struct Builder {
             x.a = static_cast<uint32_t>(core);
             return x;
         }
-        x.op = ExecOp::CallBuiltin;
+        BuiltinTarget target;
+        if (builtin_resolve(callee.data(), callee.size(), target)) {
+            x.op = ExecOp::CallTarget;
+            x.a = static_cast<uint32_t>(out.targets.size());
+            out.targets.push_back(target);
+            return x;
+        }
+        x.op = ExecOp::CallBuiltin;  // unknown: the call reports it, once per name
         x.a = name(callee);
         return x;
     }
@@ -329,8 +336,8 @@ struct Builder {
                 break;
             default: break;
             }
-            bool has_args = x.op == ExecOp::List || (x.op >= ExecOp::CallProgram && x.op <= ExecOp::CallValue &&
-                                                      x.op != ExecOp::CallNone);
+            bool has_args = x.op == ExecOp::List || x.op == ExecOp::CallTarget ||
+                            (x.op >= ExecOp::CallProgram && x.op <= ExecOp::CallValue && x.op != ExecOp::CallNone);
             if (has_args)
                 for (uint32_t k = 0; k < x.n; k++) read(out.arg_slots[x.e + k]);
         }
@@ -353,6 +360,7 @@ struct Builder {
             case ExecOp::Add: case ExecOp::Move: case ExecOp::Unary: case ExecOp::Index:
             case ExecOp::List: case ExecOp::CallProgram: case ExecOp::CallOwn: case ExecOp::CallKernel:
             case ExecOp::CallCore: case ExecOp::CallBuiltin: case ExecOp::CallValue: case ExecOp::Global:
+            case ExecOp::CallTarget:
                 if (x.d < n) kind[x.d] = kOwning;
                 break;
             default: break;  // jumps, checks, returns and IndexStore write no register

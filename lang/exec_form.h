@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/builtins.h"
 #include "runtime/value.h"
 
 struct Interpreter;
@@ -35,6 +36,7 @@ enum class ExecOp : uint8_t {
     // Add..Ge and the compare-branches with b a constant: b indexes the constants.
     AddK, SubK, MulK, DivK, RemK, EqK, NeK, LtK, GtK, LeK, GeK,
     JumpEqK, JumpNeK, JumpLtK, JumpGtK, JumpLeK, JumpGeK,
+    CallTarget,   // a: a builtin resolved at build time, in targets
 };
 
 struct ExecInstr {
@@ -58,6 +60,7 @@ struct ExecFunction {
     std::vector<uint32_t> arg_slots;
     std::vector<std::string> names;
     std::vector<GlobalRead> globals;
+    std::vector<BuiltinTarget> targets;
     uint32_t registers = 0;
     uint32_t params = 0;  // argument registers, 1..params
     // Registers past 0 that the code or the arguments write: those that may come to

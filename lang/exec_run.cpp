@@ -102,6 +102,7 @@ uint64_t call_native(const ExecFunction& f, const ExecInstr& x, const uint64_t* 
     case ExecOp::CallKernel: return kernel_call(f.names[x.a], args.values(), x.n).release_bits();
     case ExecOp::CallCore:
         return builtin_core_run(static_cast<int>(x.a), args.values(), x.n).release_bits();
+    case ExecOp::CallTarget: return builtin_run(f.targets[x.a], args.values(), x.n).release_bits();
     default: {
         const std::string& name = f.names[x.a];
         return builtin_call(name.data(), name.size(), args.values(), x.n).release_bits();
@@ -195,9 +196,9 @@ Value exec_call(Interpreter& in, uint32_t fn, const uint64_t* base, const uint32
         &&call_program, &&call_own, &&call_kernel, &&call_core, &&call_builtin, &&call_none,
         &&call_value, &&global, &&jump, &&branch, &&ret, &&return_move, &&check, &&check_heap,
         &&add_k, &&sub_k, &&mul_k, &&div_k, &&rem_k, &&eq_k, &&ne_k, &&lt_k, &&gt_k, &&le_k, &&ge_k,
-        &&jump_eq_k, &&jump_ne_k, &&jump_lt_k, &&jump_gt_k, &&jump_le_k, &&jump_ge_k,
+        &&jump_eq_k, &&jump_ne_k, &&jump_lt_k, &&jump_gt_k, &&jump_le_k, &&jump_ge_k, &&call_target,
     };
-    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == static_cast<size_t>(ExecOp::JumpGeK) + 1);
+    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == static_cast<size_t>(ExecOp::CallTarget) + 1);
     // Each handler ends by going straight to the next instruction's handler.
 #define VESK_NEXT goto* kLabels[static_cast<uint8_t>((++ip)->op)]
 #define VESK_GOTO(pc) goto* kLabels[static_cast<uint8_t>((ip = f->code.data() + (pc))->op)]
@@ -314,6 +315,7 @@ call_own:
 call_kernel:
 call_core:
 call_builtin:
+call_target:
     put(S, ip->d, call_native(*f, *ip, S, arg_slots + ip->e));
     VESK_NEXT;
 call_none:

@@ -12,12 +12,11 @@ constexpr size_t kMaxRegistered = 4;
 std::span<const NameEntry<BuiltinBody>> registered[kMaxRegistered];
 size_t registered_count = 0;
 
-BuiltinFamilyResult registered_builtin(const char* name, uint64_t len, const Value* args, uint64_t count) {
+BuiltinBody registered_builtin(std::string_view name) {
     for (size_t i = 0; i < registered_count; i++) {
-        if (const NameEntry<BuiltinBody>* e = find_name(registered[i], std::string_view(name, len)))
-            return {1, e->id(args, count)};
+        if (const NameEntry<BuiltinBody>* e = find_name(registered[i], name)) return e->id;
     }
-    return {0, Value::none()};
+    return nullptr;
 }
 
 // Names already reported as not implemented in this boot; only grows.
@@ -28,17 +27,32 @@ std::set<std::string, std::less<>>& reported_builtins() {
 
 }  // namespace
 
-Value builtin_call(const char* name, uint64_t len, const Value* args, uint64_t count) {
+bool builtin_resolve(const char* name, uint64_t len, BuiltinTarget& out) {
+    out = BuiltinTarget{};
+    struct Family {
+        int (*find)(const char*, uint64_t);
+        Value (*run)(int, const Value*, uint64_t);
+    };
+    auto pick = [&](Family f) {
+        int id = f.find(name, len);
+        if (id >= 0) out.run = f.run, out.id = id;
+        return id >= 0;
+    };
+    if (pick({builtin_core_find, builtin_core_run}) || pick({builtin_gfx_find, builtin_gfx_run})) return true;
+    out.body = registered_builtin(std::string_view(name, len));
+    return out.body || pick({builtin_net_find, builtin_net_run});
+}
+
+Value builtin_run(const BuiltinTarget& target, const Value* args, uint64_t count) {
     kernel_ensure_init();
     if (count == 0) args = nullptr;
-    BuiltinFamilyResult r = builtin_core(name, len, args, count);
-    if (r.handled) return std::move(r.value);
-    r = builtin_gfx_family(name, len, args, count);
-    if (r.handled) return std::move(r.value);
-    r = registered_builtin(name, len, args, count);
-    if (r.handled) return std::move(r.value);
-    r = builtin_net_names(name, len, args, count);
-    if (r.handled) return std::move(r.value);
+    return target.body ? target.body(args, count) : target.run(target.id, args, count);
+}
+
+Value builtin_call(const char* name, uint64_t len, const Value* args, uint64_t count) {
+    BuiltinTarget target;
+    if (builtin_resolve(name, len, target)) return builtin_run(target, args, count);
+    kernel_ensure_init();
     builtin_not_implemented(name, len);
     return Value::none();
 }

@@ -23,21 +23,35 @@ void builtin_not_implemented(const char* name, uint64_t len);
 // Tests: forget which names were reported, so the next run reports them again.
 void builtin_reports_forget();
 
-// The families, in dispatch order. Each answers handled = 0 for names it does not know.
+using BuiltinBody = Value (*)(const Value* args, uint64_t count);
+
+// A name found once and called many times (the interpreter resolves names per run):
+// its family's body with the name's id there, or a registered body.
+struct BuiltinTarget {
+    Value (*run)(int id, const Value* args, uint64_t count) = nullptr;
+    int id = 0;
+    BuiltinBody body = nullptr;
+};
+// Looks the name up in the families' dispatch order: core, window and drawing,
+// registered tables, network. False for a name none of them knows.
+bool builtin_resolve(const char* name, uint64_t len, BuiltinTarget& out);
+// What builtin_call does for the resolved name.
+Value builtin_run(const BuiltinTarget& target, const Value* args, uint64_t count);
+
+// The families: a name's id (-1 when the family does not know it) and the call by id.
+// The 46 core names.
+int builtin_core_find(const char* name, uint64_t len);
+Value builtin_core_run(int id, const Value* args, uint64_t count);
+// The window, drawing, input, file and system names with their aliases.
+int builtin_gfx_find(const char* name, uint64_t len);
+Value builtin_gfx_run(int id, const Value* args, uint64_t count);
 BuiltinFamilyResult builtin_gfx_family(const char* name, uint64_t len, const Value* args,
                                        uint64_t count);
 // The 11 network aliases and the 20 network names.
-BuiltinFamilyResult builtin_net_names(const char* name, uint64_t len, const Value* args,
-                                      uint64_t count);
-// The 46 core names.
-BuiltinFamilyResult builtin_core(const char* name, uint64_t len, const Value* args, uint64_t count);
-// A core name found once and called many times (the interpreter resolves names per run):
-// the name's id, or -1 when it is not a core name.
-int builtin_core_find(const char* name, uint64_t len);
-Value builtin_core_run(int id, const Value* args, uint64_t count);
+int builtin_net_find(const char* name, uint64_t len);
+Value builtin_net_run(int id, const Value* args, uint64_t count);
 
 // Builtins whose bodies live above the runtime (the desktop's os_ and dialog calls, the
 // audio workstation): their layer registers a table, sorted with sorted_names, at
 // start-up. Tables are asked in the order they were registered.
-using BuiltinBody = Value (*)(const Value* args, uint64_t count);
 void builtin_register(std::span<const NameEntry<BuiltinBody>> rows);

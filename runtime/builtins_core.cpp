@@ -224,9 +224,3 @@ Value builtin_core_run(int id, const Value* args, uint64_t count) {
     return run_core(static_cast<Core>(id), count == 0 ? nullptr : args, count);
 }
 
-BuiltinFamilyResult builtin_core(const char* name, uint64_t len, const Value* args,
-                                 uint64_t count) {
-    const NameEntry<Core>* e = find_name(kCoreNames, name, len);
-    if (!e) return {0, Value::none()};
-    return {1, run_core(e->id, args, count)};
-}

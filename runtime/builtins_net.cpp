@@ -107,10 +107,10 @@ Value run_net(Net id, const Value* args, uint64_t count) {
 
 }  // namespace
 
-BuiltinFamilyResult builtin_net_names(const char* name, uint64_t len, const Value* args,
-                                      uint64_t count) {
+int builtin_net_find(const char* name, uint64_t len) {
     const NameEntry<Net>* e = find_name(kNetNames, name, len);
     if (!e) e = find_name(kNetAliases, name, len);
-    if (!e) return {0, Value::none()};
-    return {1, run_net(e->id, args, count)};
+    return e ? static_cast<int>(e->id) : -1;
 }
+
+Value builtin_net_run(int id, const Value* args, uint64_t count) { return run_net(static_cast<Net>(id), args, count); }

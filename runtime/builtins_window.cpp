@@ -306,9 +306,16 @@ std::vector<std::string> arg_string_list(const Value* args, uint64_t count) {
     return out;
 }
 
+int builtin_gfx_find(const char* name, uint64_t len) {
+    const NameEntry<Op>* e = find_name(kNames, name, len);
+    return e ? static_cast<int>(e->id) : -1;
+}
+
+Value builtin_gfx_run(int id, const Value* args, uint64_t count) { return call(static_cast<Op>(id), args, count); }
+
 BuiltinFamilyResult builtin_gfx_family(const char* name, uint64_t len, const Value* args,
                                        uint64_t count) {
-    const NameEntry<Op>* e = find_name(kNames, name, len);
-    if (!e) return {0, Value::none()};
-    return {1, call(e->id, args, count)};
+    int id = builtin_gfx_find(name, len);
+    if (id < 0) return {0, Value::none()};
+    return {1, builtin_gfx_run(id, args, count)};
 }

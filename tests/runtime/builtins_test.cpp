@@ -268,3 +268,23 @@ TEST_F(Builtins, SelfTestTranscriptMatchesTheImageFixture) {
 }
 
 }  // namespace
+
+// A name resolved once runs as the call by name does, for each family; names no
+// family knows do not resolve (the call by name reports them).
+TEST_F(Builtins, ResolvedNamesRunAsTheCallByName) {
+    struct Case {
+        const char* name;
+        std::vector<Value> args;
+    } cases[] = {{"abs", {N(-3)}}, {"len", {S("héllo")}}, {"get_width", {}}, {"net_recv", {}},
+                 {"url_decode", {S("a%20b")}}};
+    for (const Case& c : cases) {
+        BuiltinTarget t;
+        ASSERT_TRUE(builtin_resolve(c.name, strlen(c.name), t)) << c.name;
+        EXPECT_EQ(describe(builtin_run(t, c.args.data(), c.args.size())), describe(builtin_call(c.name, strlen(c.name), c.args.data(), c.args.size())))
+            << c.name;
+    }
+    for (const char* unknown : {"atan2", "Abs", "net_hosts", ""}) {
+        BuiltinTarget t;
+        EXPECT_FALSE(builtin_resolve(unknown, strlen(unknown), t)) << unknown;
+    }
+}
