@@ -1,6 +1,7 @@
 #include "editor/keyboard.h"
 
 #include "editor/scene_files.h"
+#include "editor/selection.h"
 #include "editor/undo.h"
 #include "editor_fixture.h"
 #include "rt/rt_scene.h"
@@ -73,8 +74,10 @@ TEST_F(KeyboardTest, PlainTable) {
     keys({"a"}, false, true);
     EXPECT_EQ(text("modal"), "addnode");
     put_text("modal", "");
+    rt::put("ed_dist", 99.0);
+    editor::sel_set(rt::nd_id(0));
     keys({"f", "g"});
-    EXPECT_EQ(text("status"), "Focus: not available yet");
+    EXPECT_NE(num("ed_dist"), 99);  // focus framed the selected node
     EXPECT_EQ(num("view_grid"), 0);
     keys({"space"});
     EXPECT_EQ(num("tl_playing"), 1);

@@ -1,0 +1,97 @@
+// What a chosen context-menu row does: asset and keyframe rows here, clip and track
+// rows to the cutscene editor, every other row to the dispatcher.
+#include <string>
+
+#include "base/utf8.h"
+#include "editor/assets.h"
+#include "editor/commands.h"
+#include "editor/editor_state.h"
+#include "editor/menus.h"
+#include "editor/panels.h"
+#include "editor/project.h"
+#include "editor/selection.h"
+#include "editor/undo.h"
+#include "rt/rt_data.h"
+#include "rt/rt_scene.h"
+#include "rt/store.h"
+#include "rt/value.h"
+
+namespace editor {
+
+namespace {
+
+using rt::text;
+
+constexpr std::string_view kConvertHelp =
+    ".glb/.gltf keep geometry and node names, .wav/.ogg/.mp3 become PCM, .mid becomes a note list, .svg becomes "
+    "polylines. VeskDev loads glb/gltf/vmesh models and wav/ogg/mp3/mid files directly; convert when you want "
+    "the data inside a script.";
+
+void asset_row(std::string_view cmd, const std::string& path) {
+    std::string stem = rt::p_stem(path), rel = proj_rel(path);
+    if (cmd == "asset.add") {
+        asset_add_to_scene(path, false);
+    } else if (cmd == "asset.copypath") {
+        put_text("clipboard_text", rel);
+        status("Path: " + rel);
+    } else if (cmd == "asset.openscene") {
+        guard_unsaved("scene.open_path");
+    } else if (cmd == "asset.setstart") {
+        put_text("proj_start", rel);
+        proj_add_scene(rel);
+        proj_save();
+        status("Start scene: " + rel);
+    } else if (cmd == "asset.openscript") {
+        script_open(path);
+        rt::put("dock_tab", 2.0);
+        rt::put("show_dock", 1.0);
+    } else if (cmd == "asset.attach") {
+        double row = sel_index();
+        if (row < 0) return;
+        undo_push();
+        rt::nd_set(row, "scr", text(stem));
+        status("Attached " + stem);
+    } else if (cmd == "asset.delete") {
+        put_text("confirm_target", path);
+        put_text("confirm_title", "Delete file");
+        put_text("confirm_msg", "Permanently delete " + rt::p_base(path) + "?");
+        put_text("confirm_act", "asset.delete_go");
+        modal_open("confirm");
+    } else if (cmd == "asset.convertinfo") {
+        put_text("info_title", "vesk convert");
+        put_text("info_msg", "Convert an asset into an importable .vesk module from a terminal:\n\n  vesk convert " +
+                                 rt::p_base(path) + "\n\n" + std::string(kConvertHelp));
+        modal_open("info");
+    } else if (cmd == "asset.open" || cmd == "asset.reveal") {
+        // No file manager to hand the file to on this system.
+    } else {
+        do_action(cmd);
+    }
+}
+
+void key_row(std::string_view cmd, const Value& arg) {
+    double i = rt::to_number(arg);
+    if (!(i >= 0 && i < rt::key_count())) return;
+    constexpr std::string_view kEase = "key.ease:";
+    if (cmd.starts_with(kEase)) {
+        undo_push();
+        std::string_view ease = cmd.substr(kEase.size());
+        rt::key_set(i, "e", text(ease.substr(0, utf8_offset(ease, 30))));
+    } else if (cmd == "key.delete") {
+        undo_push();
+        rt::key_del(i);
+    }
+}
+
+}  // namespace
+
+void ctx_action(std::string_view cmd) {
+    std::string kind = get_text("ctx_kind");
+    if (kind == "asset") asset_row(cmd, get_text("ctx_arg"));
+    else if (kind == "key") key_row(cmd, rt::get_value("ctx_arg", text("")));
+    else if (kind == "clip" || kind == "track") {
+        if (clip_ctx_hook) clip_ctx_hook(cmd, get_text("ctx_arg"));
+    } else do_action(cmd);
+}
+
+}  // namespace editor
