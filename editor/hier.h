@@ -1,0 +1,20 @@
+#pragma once
+// The hierarchy's rows (hv_id, hv_depth) and its drag-and-drop re-parenting.
+#include <string>
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace editor {
+
+std::string hier_lower(std::string_view text);
+void hier_collect(const Value& parent, double depth, std::string_view query);
+void hier_visible_rows();
+
+// Whether `id` is `ancestor` or lies in its subtree; ends on parent loops.
+bool hier_inside(double id, double ancestor);
+// Drops the dragged node "child", "after" or (any other text) "before" the target,
+// keeping its world position. A target inside the dragged subtree is refused.
+double hier_drop(double dragged, double target, std::string_view position);
+
+}  // namespace editor
