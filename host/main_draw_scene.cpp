@@ -1,0 +1,44 @@
+// draw_scene game|edit W H [RAW] [PNG]: draws the drawing fixture's game or editing pass
+// into a W x H window canvas, prints the canvas hash and writes the pixels as raw
+// 0x00RRGGBB words (little-endian, row by row) and as a PNG (the reference images).
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "gfx/test_scene.h"
+#include "host/host_board.h"
+#include "kernel/kernel_init.h"
+#include "rt/rt_draw_fixture.h"
+#include "runtime/run_context.h"
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        fprintf(stderr, "usage: draw_scene game|edit W H [RAW] [PNG]\n");
+        return 2;
+    }
+    host_console_echo(false);
+    kernel_ensure_init();
+    std::string_view pass = argv[1];
+    double w = atof(argv[2]), h = atof(argv[3]);
+    // The canvas is exactly W x H, whatever size a screen would give the window.
+    WindowCanvas& c = run_context().window;
+    if ((pass != "game" && pass != "edit") || !(w >= 1 && w <= 4096 && h >= 1 && h <= 4096) ||
+        !c.surface.allocate(uint64_t(w), uint64_t(h))) {
+        fprintf(stderr, "draw_scene: bad pass or size\n");
+        return 2;
+    }
+    c.exists = true;
+    c.open = 1;
+    rt::draw_fixture_build();
+    rt::draw_fixture_frame(pass == "game" ? rt::FixturePass::game : rt::FixturePass::edit, w, h);
+    const Surface& s = run_context().window.surface;
+    printf("%016llx\n", static_cast<unsigned long long>(canvas_hash(s)));
+    if (argc > 4) {
+        FILE* f = fopen(argv[4], "wb");
+        if (!f || fwrite(s.pixels.data(), 4, s.pixels.size(), f) != s.pixels.size()) return 1;
+        fclose(f);
+    }
+    if (argc > 5 && !host_write_bytes(argv[5], host_png_encode(s.pixels.data(), uint32_t(s.width), uint32_t(s.height), s.stride)))
+        return 1;
+    return 0;
+}
