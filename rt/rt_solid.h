@@ -4,10 +4,16 @@
 //
 // A solid pass is sw_solid_begin, any number of face steps, sw_solid_flush. A face step
 // projects four world corners, drops the face when a corner is nearer than 0.08 to the
-// eye (never clipped) or it has no area, shades it two-sided by one fixed light and
-// the scene's ambient level, and inserts its record into the state lists "sf_rec" and
-// "sf_d", kept deepest first (equal depths in arrival order). The flush fills every
-// face far to near as two triangles of horizontal spans and empties the queue.
+// eye (never clipped), is not a finite point, or the face has no area, shades it
+// two-sided by one fixed light and the scene's ambient level, and queues its record
+// deepest first (equal depths in arrival order). The flush fills every face far to
+// near as two triangles of horizontal spans and empties the queue.
+//
+// The queue is kept natively rather than as the text lists "sf_rec" and "sf_d" (ordered
+// insertion into those dominated a frame): the records, their order and the pixels are
+// the same; sw_queue_record gives a record's text as the lists would hold it, and the
+// two store lists stay empty.
+#include <string>
 #include <string_view>
 
 #include "rt/rt_cam.h"
@@ -17,8 +23,7 @@
 namespace rt {
 
 namespace keys {
-// Face records ("x0,y0,x1,y1,x2,y2,x3,y3,colour,alpha", numbers as num_str writes
-// them) and their depths, entry for entry; never prefixed by the scene namespace.
+// The face records' and depths' store lists, emptied with the queue.
 inline constexpr std::string_view sf_rec = "sf_rec";
 inline constexpr std::string_view sf_d = "sf_d";
 }  // namespace keys
@@ -29,6 +34,12 @@ void sw_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, double 
 void sw_quad_xyz(double ax, double ay, double az, double bx, double by, double bz, double cx, double cy,
                  double cz, double dx, double dy, double dz, double colour, double alpha);
 void sw_solid_flush();
+// The queue, deepest first: its length, a face's depth (the mean view depth of its
+// corners) and its record "x0,y0,x1,y1,x2,y2,x3,y3,colour,alpha" (numbers as num_str
+// writes them); 0 and "" past the end.
+double sw_queue_len();
+double sw_queue_depth(double i);
+std::string sw_queue_record(double i);
 
 // The face step with the camera, the viewport and the ambient level read once, for
 // emitters that queue many faces in one call (nothing changes those keys meanwhile).

@@ -1,6 +1,8 @@
 // The face queue: face step, depth-ordered insertion and the far-to-near flush.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "rt/core.h"
 #include "rt/rt_cam_keys.h"
@@ -28,35 +30,35 @@ void append_number(std::string& out, double v) {
     number_to_text(out, v);
 }
 
-// Index after every queued face at least as deep: the scan of the depth list from
-// its end, so equal depths keep their arrival order.
-double insert_index(double depth) {
-    Value depths = get_value(keys::sf_d, Value::none());
-    std::span<const Value> items = list_items(depths);
-    size_t i = items.size();
-    while (i > 0 && to_num(items[i - 1]) < depth) i--;
-    return static_cast<double>(i);
-}
+// A queued face: its depth and its record's ten numbers.
+struct Face {
+    double depth;
+    double f[10];
+};
 
-bool blank(std::string_view piece) {
-    for (char ch : piece)
-        if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') return false;
-    return true;
-}
+// Faces in arrival order; sorted deepest first on demand. A stable sort of the arrival
+// order is exactly what inserting each face after every face at least as deep gives.
+struct FaceQueue {
+    std::vector<Face> faces;
+    bool sorted = true;
 
-// The ten numbers of a record: pieces between commas, blank ones skipped; missing
-// numbers read as 0.
-void parse_record(std::string_view rec, double f[10]) {
-    int n = 0;
-    size_t start = 0;
-    while (start <= rec.size()) {
-        size_t end = rec.find(',', start);
-        if (end == std::string_view::npos) end = rec.size();
-        std::string_view piece = rec.substr(start, end - start);
-        if (!blank(piece) && n < 10) f[n++] = text_to_f64(piece);
-        start = end + 1;
+    const std::vector<Face>& in_order() {
+        if (!sorted) std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
+        sorted = true;
+        return faces;
     }
-    while (n < 10) f[n++] = 0;
+    void clear() {
+        faces.clear();
+        sorted = true;
+        // The store's view of the queue is empty between passes too.
+        list_clear(keys::sf_d);
+        list_clear(keys::sf_rec);
+    }
+};
+
+FaceQueue& queue() {
+    static FaceQueue q;
+    return q;
 }
 
 }  // namespace
@@ -85,22 +87,29 @@ void FaceStep::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, 
     double depth = (s[0].z + s[1].z + s[2].z + s[3].z) * 0.25;
     if (!std::isfinite(depth)) return;
 
-    std::string rec;
-    rec.reserve(96);
-    for (const Vec3& p : s) {
-        append_number(rec, p.x);
-        append_number(rec, p.y);
-    }
-    append_number(rec, shaded);
-    append_number(rec, alpha);
-    double i = insert_index(depth);
-    list_insert(keys::sf_d, i, num(depth));
-    list_insert(keys::sf_rec, i, text(rec));
+    // The record's numbers go through their text and back (num_str, then to_number):
+    // for finite numbers that is the number itself, with -0 read back as 0.
+    FaceQueue& q = queue();
+    q.faces.push_back({depth, {s[0].x + 0.0, s[0].y + 0.0, s[1].x + 0.0, s[1].y + 0.0, s[2].x + 0.0, s[2].y + 0.0,
+                               s[3].x + 0.0, s[3].y + 0.0, shaded + 0.0, alpha + 0.0}});
+    q.sorted = false;
 }
 
-void sw_solid_begin() {
-    list_clear(keys::sf_d);
-    list_clear(keys::sf_rec);
+void sw_solid_begin() { queue().clear(); }
+
+double sw_queue_len() { return static_cast<double>(queue().faces.size()); }
+
+double sw_queue_depth(double i) {
+    const std::vector<Face>& f = queue().in_order();
+    return i >= 0 && i < f.size() ? f[size_t(i)].depth : 0;
+}
+
+std::string sw_queue_record(double i) {
+    const std::vector<Face>& f = queue().in_order();
+    std::string rec;
+    if (!(i >= 0 && i < f.size())) return rec;
+    for (double v : f[size_t(i)].f) append_number(rec, v);
+    return rec;
 }
 
 void sw_quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, double colour, double alpha) {
@@ -113,23 +122,13 @@ void sw_quad_xyz(double ax, double ay, double az, double bx, double by, double b
 }
 
 void sw_solid_flush() {
-    Value recs = get_value(keys::sf_rec, Value::none());
-    for (const Value& r : list_items(recs)) {
-        double f[10];
-        std::string shown;
-        std::string_view rec;
-        if (r.is_string()) {
-            rec = string_bytes(r);
-        } else {
-            shown = display(r);
-            rec = shown;
-        }
-        parse_record(rec, f);
+    FaceQueue& q = queue();
+    for (const Face& face : q.in_order()) {
+        const double* f = face.f;
         g_tri_a(f[0], f[1], f[2], f[3], f[4], f[5], f[8], f[9]);
         g_tri_a(f[0], f[1], f[4], f[5], f[6], f[7], f[8], f[9]);
     }
-    list_clear(keys::sf_d);
-    list_clear(keys::sf_rec);
+    q.clear();
 }
 
 }  // namespace rt

@@ -77,11 +77,6 @@ void list_clear(std::string_view key) {
     builtin_st_lclear(args, 1);
 }
 
-void list_insert(std::string_view key, double index, const Value& v) {
-    lookups++;
-    if (index >= 0) state_list_insert(key, f64_to_int<uint64_t>(index), v);
-}
-
 const Value& empty_text() {
     static const Value empty = make_string("");
     return empty;

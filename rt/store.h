@@ -43,8 +43,6 @@ void list_push(std::string_view key, const Value& v);
 void list_set(std::string_view key, double index, const Value& v);
 void list_del(std::string_view key, double index);
 void list_clear(std::string_view key);
-// Inserts at 0 <= index <= length in place (the result of sl_insert, in one move).
-void list_insert(std::string_view key, double index, const Value& v);
 
 // One empty text shared by every "" the toolkit writes or reads as a default.
 const Value& empty_text();

@@ -66,15 +66,6 @@ void state_list_set(std::string_view key, uint64_t index, const Value& v) {
     cell_push(cell, list, v);
 }
 
-void state_list_insert_at(std::string_view key, uint64_t index, const Value& v) {
-    ListCell* cell = state_list(key);
-    if (!cell || index > cell->visible) return;
-    if (!cell_push(cell, state_lookup(key)->value, v)) return;
-    ListVec* vec = cell->vector;
-    for (uint64_t i = vec->length - 1; i > index; --i) vec->items[i] = std::move(vec->items[i - 1]);
-    vec->items[index] = v;
-}
-
 void state_list_delete(std::string_view key, double index) {
     ListCell* cell = state_list(key);
     if (!cell || !(index >= 0)) return;
@@ -88,8 +79,6 @@ void state_list_delete(std::string_view key, double index) {
 }
 
 }  // namespace
-
-void state_list_insert(std::string_view key, uint64_t index, const Value& v) { state_list_insert_at(key, index, v); }
 
 StateStore& state_store() { return run_context().store; }
 

@@ -26,9 +26,6 @@ const StateEntry* state_lookup(std::string_view key);
 void state_set(std::string_view key, Value v, uint8_t shared);
 const Value* global_lookup(std::string_view name);
 void global_set(std::string_view name, Value v);
-// Inserts v at index 0..length of the key's list in place, moving the later items one
-// place up (what appending and copying each item down gives, without the copies).
-void state_list_insert(std::string_view key, uint64_t index, const Value& v);
 
 // The st_* and global builtins, with the argument readers of the core builtins.
 Value builtin_st_get(const Value* args, uint64_t count);

@@ -40,7 +40,7 @@ protected:
 TEST_F(DrawScene, VisibilityIsTheNodesOwnAndTwoDKindsNeverDraw) {
     draw_scene_game(0);  // no nodes: nothing at all
     EXPECT_TRUE(raster.calls.empty());
-    EXPECT_EQ(list_len(keys::sf_rec), 0);
+    EXPECT_EQ(sw_queue_len(), 0);
 
     double parent = node("empty", 0, 0, 6);
     nd_set(parent, "vis", num(0));
