@@ -104,43 +104,6 @@ std::string menu_overlay() {
 
 void ctx_overlay() {}
 
-void modal_overlay() {
-    std::string name = get_text(keys::modal);
-    if (name.empty()) return;
-    double w = rt::raster().surface_w(), h = rt::raster().surface_h();
-    rt::g_rect(w / 2 - 200, h / 2 - 50, 400, 100, layout::kPanelColour);
-    rt::g_text(w / 2 - 188, h / 2 - 38, 12, layout::kStatusText, name + ": not available yet");
-    if (name == "confirm") {
-        rt::g_text(w / 2 - 188, h / 2 - 16, 12, layout::kStatusText, get_text("confirm_msg"));
-        if (key_pressed("enter")) {
-            std::string act = get_text("confirm_act");
-            modal_close();
-            do_action(act);
-            return;
-        }
-    }
-    if (key_pressed("escape")) modal_close();
-}
-
-void modal_open(std::string_view name) {
-    put_text(keys::modal, name);
-    rt::put("modal_t0", rt::get(keys::now));
-    put_text(keys::focus, "");
-}
-
-void modal_close() {
-    put_text(keys::modal, "");
-    put_text(keys::focus, "");
-}
-
-void modal_text(std::string_view title, std::string_view kind, std::string_view initial) {
-    put_text("text_title", title);
-    put_text("text_kind", kind);
-    modal_open("text");
-    put_text("text_val", initial);
-    put_text(keys::focus, "text_modal");
-}
-
 void picker_open(std::string_view mode, std::string_view title, std::string_view exts, std::string_view action,
                  std::string_view start, std::string_view name) {
     put_text("pick_mode", mode);

@@ -1,0 +1,93 @@
+#include "editor/dialog_basic.h"
+
+#include <string>
+
+#include "editor/commands.h"
+#include "editor/editor_keys.h"
+#include "editor/editor_state.h"
+#include "editor/menus.h"
+#include "editor/text_submit.h"
+#include "rt/core.h"
+#include "rt/input_source.h"
+#include "rt/store.h"
+#include "rt/theme.h"
+#include "runtime/window.h"
+
+namespace editor {
+
+namespace {
+
+constexpr double kAccent = 0x508EDF;
+
+double wx() { return rt::get("wx", 0); }
+double wy() { return rt::get("wy", 0); }
+
+}  // namespace
+
+void modal_text(std::string_view title, std::string_view kind, std::string_view initial) {
+    put_text("text_title", title);
+    put_text("text_kind", kind);
+    modal_open("text");
+    put_text("text_val", initial);
+    rt::input_source().text_set(initial);
+    put_text(keys::focus, "text_modal");
+}
+
+void confirm_open(std::string_view title, std::string_view message, std::string_view command) {
+    put_text("confirm_title", title);
+    put_text("confirm_msg", message);
+    put_text("confirm_act", command);
+    modal_open("confirm");
+}
+
+void info_open(std::string_view title, std::string_view message) {
+    put_text("info_title", title);
+    put_text("info_msg", message);
+    modal_open("info");
+}
+
+void text_dialog() {
+    std::string value = rt::u_textfield("text_modal", wx() + 14, wy() + 10, 392, 26, get_text("text_val"));
+    put_text("text_val", value);
+    bool ok = rt::u_button("txt_ok", wx() + 14, wy() + 50, 80, 26, "OK", kAccent);
+    bool cancel = rt::u_button("txt_cancel", wx() + 100, wy() + 50, 80, 26, "Cancel", 0);
+    if (key_pressed("enter") || ok) {
+        std::string kind = get_text("text_kind");
+        modal_close();
+        text_submit(kind, value);
+    } else if (cancel) {
+        modal_close();
+    }
+}
+
+void confirm_dialog() {
+    double x = wx(), y = wy();
+    rt::g_text_wrap(x + 16, y + 10, 388, 13, rt::theme::text, get_text("confirm_msg"));
+    // Yes and Enter in one frame are one answer: the command runs once.
+    bool ran = false;
+    auto answer_yes = [&] {
+        std::string command = get_text("confirm_act");
+        modal_close();
+        if (!ran) do_action(command);
+        ran = true;
+    };
+    if (rt::u_button("cf_yes", x + 16, y + 66, 110, 26, "Yes", kAccent)) answer_yes();
+    if (rt::u_button("cf_no", x + 134, y + 66, 110, 26, "Cancel", 0)) modal_close();
+    if (key_pressed("enter")) answer_yes();
+}
+
+void info_dialog() {
+    double x = wx(), y = wy() + 10;
+    std::string msg = get_text("info_msg");
+    for (size_t start = 0;;) {
+        size_t nl = msg.find('\n', start);
+        std::string line = msg.substr(start, nl == std::string::npos ? nl : nl - start);
+        y += rt::g_text_wrap(x + 16, y, 488, 12, rt::theme::text, line);
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    if (rt::u_button("inf_ok", x + 210, wy() + 144, 100, 26, "OK", 0)) modal_close();
+    if (key_pressed("enter")) modal_close();
+}
+
+}  // namespace editor

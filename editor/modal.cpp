@@ -1,0 +1,91 @@
+#include "editor/modal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "editor/dialog_basic.h"
+#include "editor/editor_keys.h"
+#include "editor/editor_state.h"
+#include "editor/menus.h"
+#include "rt/core.h"
+#include "rt/icons.h"
+#include "rt/raster.h"
+#include "rt/store.h"
+#include "rt/theme.h"
+#include "runtime/window.h"
+
+namespace editor {
+
+namespace {
+
+constexpr double kBody = 0x1E232B, kTitleBar = 2434344, kCloseHot = 0x3B4252;
+
+// A dialog that is not built yet: its window with a line that says so.
+void not_built(std::string_view name) {
+    win_begin(name, 420, 120);
+    rt::g_text(rt::get("wx", 0) + 16, rt::get("wy", 0) + 10, 12, rt::theme::text,
+               std::string(name) + ": not available yet");
+}
+
+}  // namespace
+
+void win_begin(std::string_view title, double width, double height) {
+    rt::Raster& r = rt::raster();
+    double W = r.surface_w(), H = r.surface_h();
+    double ww = std::min(width, W - 20), wh = std::min(height, H - 20);
+    double x = std::floor((W - ww) * 0.5);
+    double y = std::max(4.0, std::floor((H - wh) * 0.5) - 20);
+    r.rect(0, 0, W, H, 0, 0.45);
+    r.rrect(x + 3, y + 5, ww, wh, 8, 0, 0.5);
+    r.rrect(x, y, ww, wh, 7, kBody, 1);
+    r.rrect_outline(x, y, ww, wh, 7, rt::theme::border, 1);
+    r.rrect(x, y, ww, 26, 7, kTitleBar, 1);
+    r.rect(x, y + 14, ww, 12, kTitleBar, 1);
+    r.text(rt::get(keys::font, 0), x + 12, y + 6, 13, rt::theme::text, title);
+    bool hot = rt::u_hot(x + ww - 26, y + 3, 20, 20);
+    if (hot) r.rrect(x + ww - 26, y + 3, 20, 20, 4, kCloseHot, 1);
+    rt::icon_draw("x", x + ww - 16, y + 13, 10, rt::theme::muted_text);
+    if (hot && rt::u_pressed()) modal_close();
+    r.rect(x, y + 26, ww, 1, rt::theme::separator, 1);
+    rt::put("wx", x);
+    rt::put("wy", y + 34);
+    rt::put("ww", ww);
+    rt::put("wh", wh - 34);
+}
+
+void modal_overlay() {
+    std::string name = get_text(keys::modal);
+    if (name.empty()) return;
+    bool combo = !get_text(keys::cb_open).empty();
+    rt::put(keys::blk.name, combo || rt::get(keys::ctx_open.name, 0) > 0.5 ? 1.0 : 0.0);
+    if (name == "text") {
+        win_begin(get_text("text_title", "Rename"), 420, 120);
+        text_dialog();
+    } else if (name == "confirm") {
+        win_begin(get_text("confirm_title", "Confirm"), 420, 140);
+        confirm_dialog();
+    } else if (name == "info") {
+        win_begin(get_text("info_title", "Info"), 520, 220);
+        info_dialog();
+    } else if (name == "clip") {
+        modal_close();  // the clip editor is not built yet
+    } else if (name == "picker" || name == "settings" || name == "scene" || name == "newproject" ||
+               name == "about" || name == "help" || name == "shortcuts" || name == "scripting" ||
+               name == "addnode") {
+        not_built(name);
+    }
+    if (key_pressed("escape") && !combo) modal_close();
+}
+
+void modal_open(std::string_view name) {
+    put_text(keys::modal, name);
+    put_text(keys::focus, "");
+}
+
+void modal_close() {
+    put_text(keys::modal, "");
+    put_text(keys::focus, "");
+}
+
+}  // namespace editor
