@@ -9,6 +9,5 @@ void assets_panel(double x, double y, double w, double h) { fill_panel(x, y, w, 
 void inspector_panel(double x, double y, double w, double h) { fill_panel(x, y, w, h); }
 
 void inspector_text_submit(std::string_view) { not_available("Inspector"); }
-void asset_import(std::string_view) { not_available("Asset import"); }
 
 }  // namespace editor
