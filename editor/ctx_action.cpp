@@ -5,6 +5,7 @@
 #include "base/utf8.h"
 #include "editor/assets.h"
 #include "editor/commands.h"
+#include "editor/dialog_basic.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
 #include "editor/panels.h"
@@ -53,15 +54,10 @@ void asset_row(std::string_view cmd, const std::string& path) {
         status("Attached " + stem);
     } else if (cmd == "asset.delete") {
         put_text("confirm_target", path);
-        put_text("confirm_title", "Delete file");
-        put_text("confirm_msg", "Permanently delete " + rt::p_base(path) + "?");
-        put_text("confirm_act", "asset.delete_go");
-        modal_open("confirm");
+        confirm_open("Delete file", "Permanently delete " + rt::p_base(path) + "?", "asset.delete_go");
     } else if (cmd == "asset.convertinfo") {
-        put_text("info_title", "vesk convert");
-        put_text("info_msg", "Convert an asset into an importable .vesk module from a terminal:\n\n  vesk convert " +
-                                 rt::p_base(path) + "\n\n" + std::string(kConvertHelp));
-        modal_open("info");
+        info_open("vesk convert", "Convert an asset into an importable .vesk module from a terminal:\n\n  vesk convert " +
+                                      rt::p_base(path) + "\n\n" + std::string(kConvertHelp));
     } else if (cmd == "asset.open" || cmd == "asset.reveal") {
         // No file manager to hand the file to on this system.
     } else {
