@@ -43,6 +43,12 @@ def host_screen(w, h, keys):
     return read_png(os.path.join(folder, "screen.png"))
 
 
+def moving(x, y, w, h):
+    """Pixels that change with time alone: the toolbar's status message, which fades,
+    and the status line's right end with the frame time."""
+    return (x >= 806 and 24 + 28 <= y < 24 + 28 + 34) or (x >= w - 280 and y >= h - 22)
+
+
 def differences(q, want):
     """Pixels of the editor's window on the QEMU screen that differ from `want`."""
     w, h, rgb = want
@@ -51,6 +57,8 @@ def differences(q, want):
     bad = []
     for y in range(0, h):
         for x in range(0, w):
+            if moving(x, y, w, h):
+                continue
             i = 3 * (y * w + x)
             if pixel(mx + x, my + y) != tuple(rgb[i:i + 3]):
                 bad.append((x, y, pixel(mx + x, my + y), tuple(rgb[i:i + 3])))
