@@ -13,7 +13,6 @@ namespace editor {
 
 void view3d(double x, double y, double w, double h) { rt::g_rect(x, y, w, h, layout::kWindowColour); }
 void view2d(double x, double y, double w, double h) { rt::g_rect(x, y, w, h, layout::kWindowColour); }
-void timeline_panel(double x, double y, double w, double h) { fill_panel(x, y, w, h); }
 void cutscene_panel(double x, double y, double w, double h) { fill_panel(x, y, w, h); }
 void clip_text_submit(std::string_view) { not_available("Cutscene clips"); }
 void play_start(bool) { not_available("Play"); }

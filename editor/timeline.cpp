@@ -1,0 +1,134 @@
+// The keyframe timeline's ruler: time mapping, frame snapping, wheel zoom and pan,
+// the scene-length handle, scrubbing and the playhead.
+#include "editor/timeline.h"
+
+#include <cmath>
+#include <string>
+
+#include "editor/editor_keys.h"
+#include "editor/editor_state.h"
+#include "editor/undo.h"
+#include "editor/views.h"
+#include "rt/core.h"
+#include "rt/core_keys.h"
+#include "rt/ds.h"
+#include "rt/rt_scene.h"
+
+namespace editor {
+
+namespace {
+
+constexpr double kHeader = 0x1B1F27, kRuler = 0x20252E, kRulerText = 0x8A93A3, kTick = 0x5E6B80;
+constexpr double kGrid = 0x262C36, kEndLine = 0xE38C4A, kPlayhead = 0xE5534B, kPlayheadLabel = 0xFFFFFF;
+constexpr double kLabelW = 190, kHeaderH = 26, kBarW = 12;
+
+double scene_fps() { return rt::max(1, rt::to_num(rt::sc_get("fps", rt::num(30)))); }
+double scene_len() { return rt::max(0.1, rt::to_num(rt::sc_get("len", rt::num(10)))); }
+std::string num_text(double v) { return rt::display(rt::num(v)); }
+
+// Ctrl zooms about the pointer, plain wheel pans, Shift holds the view; all take the wheel.
+void wheel(double TX, double& Z) {
+    double d = rt::u_scroll();
+    if (d == 0 || rt::flag(rt::keys::wheel_used)) return;
+    double mx = rt::u_mx();
+    if (rt::u_ctrl()) {
+        double tm = tl_time(mx, TX);
+        Z = rt::clampf(Z * std::pow(1.15, d), 8, 2000);
+        rt::put(keys::tl_zoom, Z);
+        rt::put("tl_off", rt::max(0, tm - (mx - TX) / Z));
+    } else if (!rt::u_shift()) {
+        rt::put("tl_off", rt::max(0, rt::get("tl_off", 0) - d * 30 / Z));
+    }
+    rt::put(rt::keys::wheel_used, 1);
+}
+
+void ticks(double y, double h, double TX, double TW, double S, double Z, double F) {
+    for (double t = std::floor(rt::get("tl_off", 0) / S) * S; tl_px(t, TX) < TX + TW; t += S) {
+        double X = tl_px(t, TX);
+        if (X >= TX) {
+            rt::g_rect(X, y + 18, 1, 8, kTick);
+            rt::g_text(X + 3, y + 4, 10, kRulerText,
+                       S >= 1 ? num_text(t) + "s" : rt::display(rt::fmt2(t)));
+            rt::g_rect(X, y + 26, 1, h - 26, kGrid);
+        }
+        if (Z / F > 6)
+            for (double i = 1; i < S * F; i++) {
+                double Xi = tl_px(t + i / F, TX);
+                if (Xi > TX) rt::g_rect(Xi, y + 22, 1, 4, kTick);
+            }
+    }
+}
+
+// The end line, the shade after it and its handle; true while the handle is hovered.
+bool scene_end(double y, double h, double TX, double TW, double L) {
+    double E = tl_px(L, TX);
+    rt::g_rect(E, y, 2, h, kEndLine);
+    rt::g_rect_a(E, y + 26, TW, h - 26, 0, 0.35);
+    bool hot = rt::u_hot(E - 6, y, 12, 26);
+    if (hot) {
+        rt::u_tip(rt::text("Scene length " + rt::display(rt::fmt1(L)) + " s (drag)"));
+        if (rt::u_pressed()) {
+            rt::u_set_active("tl_end");
+            undo_push();
+        }
+    }
+    return hot;
+}
+
+// A press-and-drag of `id` runs while the left button is held; its end clears `active`.
+bool dragging(std::string_view id) {
+    if (get_text(keys::active) != id) return false;
+    if (rt::u_down()) return true;
+    put_text(keys::active, "");
+    return false;
+}
+
+void playhead(double y, double h, double TX, double TW, double T, double F) {
+    rt::u_clip(TX, y, TW, h);
+    double P = tl_px(T, TX);
+    rt::g_rect(P, y, 1, h, kPlayhead);
+    rt::g_tri(P - 6, y, P + 6, y, P, y + 8, kPlayhead);
+    rt::g_text(P + 4, y + 14, 9, kPlayheadLabel, "f" + num_text(std::floor(T * F + 0.0001)));
+    rt::u_unclip();
+}
+
+}  // namespace
+
+double tl_px(double t, double x0) { return x0 + (t - rt::get("tl_off", 0)) * rt::get(keys::tl_zoom); }
+double tl_time(double px, double x0) { return rt::get("tl_off", 0) + (px - x0) / rt::get(keys::tl_zoom); }
+
+double tl_snap_time(double t) {
+    double fps = scene_fps();
+    return rt::max(0, std::round(t * fps) / fps);
+}
+
+double tl_tick_step(double zoom, double fps) {
+    double S = 1;
+    while (S * zoom < 60) S *= 2;
+    while (S * zoom > 240 && S > 1 / fps) S /= 2;
+    return S;
+}
+
+void timeline_panel(double x, double y, double w, double h) {
+    const double TX = x + kLabelW, TW = w - kLabelW - kBarW;
+    const double T = rt::get(keys::tl_t), L = scene_len(), F = scene_fps();
+    double Z = rt::get(keys::tl_zoom);
+    rt::g_rect(x, y, kLabelW, kHeaderH, kHeader);
+    rt::ds_word(x + 8, y + 7, 10, "TIMELINE", rt::ds_col("asm"), true);
+    rt::g_rect(TX, y, TW + kBarW, kHeaderH, kRuler);
+    rt::u_hsep(x, y + 25, w);
+    bool ruler_hot = rt::u_hot(TX, y, TW, 26), track_hot = rt::u_hot(TX, y, TW, h);
+    if (ruler_hot || track_hot) wheel(TX, Z);
+    double S = tl_tick_step(Z, F);
+    rt::u_clip(TX, y, TW, h);
+    ticks(y, h, TX, TW, S, Z, F);
+    bool end_hot = scene_end(y, h, TX, TW, L);
+    if (dragging("tl_end")) rt::sc_set("len", rt::num(rt::max(0.2, tl_snap_time(tl_time(rt::u_mx(), TX)))));
+    if (ruler_hot && rt::u_pressed() && !end_hot) rt::u_set_active("tl_scrub");
+    if (dragging("tl_scrub")) rt::put(keys::tl_t, rt::clampf(tl_snap_time(tl_time(rt::u_mx(), TX)), 0, L));
+    rt::u_unclip();
+    playhead(y, h, TX, TW, T, F);
+    rt::u_vsep(TX, y, h);
+}
+
+}  // namespace editor
