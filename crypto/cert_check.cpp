@@ -154,20 +154,6 @@ CertVerdict subject_key(const Der& cert, const CertFields& f, SignerKey& out) {
     return CertVerdict::ok;
 }
 
-SignerKey signer_from(const CertKey& k) {
-    SignerKey s;
-    s.a = k.n;
-    s.b = k.e;
-    if (k.key.type == KeyType::rsa) {
-        s.br.key_type = BR_KEYTYPE_RSA;
-        s.br.key.rsa = {s.a.data(), s.a.size(), s.b.data(), s.b.size()};
-    } else if (k.key.type == KeyType::p256) {
-        s.br.key_type = BR_KEYTYPE_EC;
-        s.br.key.ec = {BR_EC_secp256r1, s.a.data(), s.a.size()};
-    }
-    return s;
-}
-
 bool signed_by(const CertFields& c, const SignerKey& k) {
     if (der_is_oid(c.sig_alg, oid::ed25519))
         return k.ed25519 && c.signature.n == 64 && ed25519_verify(k.ed, c.tbs.p, c.tbs.n, c.signature.p);
@@ -209,17 +195,16 @@ CertVerdict check_own_part(const std::vector<Der>& chain, const std::vector<Cert
         const CertFields& up = fields[i + 1];
         if (!der_equal(c.issuer, up.subject)) return CertVerdict::unknown_issuer;
         if (!may_issue(up)) return CertVerdict::issuer_not_ca;
-        SignerKey key;
-        if (i + 1 < own_end) {
-            CertVerdict v = subject_key(chain[i + 1], up, key);
-            if (v != CertVerdict::ok) return v;
-        } else {
-            CertKey engine_key;
+        if (i + 1 == own_end) {
+            // The engine vouches for the issuer and what lies above it.
+            CertKey unused;
             unsigned usages = 0;
-            CertVerdict v = run_engine(chain, i + 1, fields, now, engine_key, usages);
+            CertVerdict v = run_engine(chain, i + 1, fields, now, unused, usages);
             if (v != CertVerdict::ok) return v;
-            key = signer_from(engine_key);
         }
+        SignerKey key;
+        CertVerdict v = subject_key(chain[i + 1], up, key);
+        if (v != CertVerdict::ok) return v;
         if (!signed_by(c, key)) return CertVerdict::bad_signature;
     }
     return CertVerdict::ok;

@@ -90,6 +90,7 @@ TEST_F(CertFixtures, VerdictsMatchOpenSslWhereTheRulesAgree) {
         {"leaf-ec-under-ed", "inter-ec-ed", "tls.test", 60, CertVerdict::ok, false},
         {"leaf-deep", "inter-ed-deep inter-ec", "tls.test", 60, CertVerdict::ok, false},
         {"leaf-deep", "inter-ed-deep", "tls.test", 60, CertVerdict::unknown_issuer, false},
+        {"leaf-ed-p384", "inter-p384", "tls.test", 60, CertVerdict::ok, false},
         {"leaf-ed-ed", "inter-ed-ed", "other.test", 60, CertVerdict::wrong_host, false},
         {"bad-sig-ed", "inter-ed", "tls.test", 60, CertVerdict::bad_signature, false},
         {"leaf-short-ed", "inter-ed-short", "tls.test", 3 * day, CertVerdict::expired, false},

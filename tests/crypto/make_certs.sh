@@ -11,6 +11,7 @@ key() {  # key NAME rsa|ec|ed25519
   case $2 in
     rsa) openssl genpkey -algorithm rsa -pkeyopt rsa_keygen_bits:2048 -out "$1.key" ;;
     ec) openssl genpkey -algorithm ec -pkeyopt ec_paramgen_curve:P-256 -out "$1.key" ;;
+    ec384) openssl genpkey -algorithm ec -pkeyopt ec_paramgen_curve:P-384 -out "$1.key" ;;
     ed25519) openssl genpkey -algorithm ed25519 -out "$1.key" ;;
   esac
 }
@@ -67,12 +68,14 @@ sign inter-ed-ed ed25519 root-ed /CN=inter-ed-ed 3650 ca.ext
 sign inter-ec-ed ec root-ed /CN=inter-ec-ed 3650 ca.ext
 sign inter-ed-short ed25519 root-ec /CN=inter-ed-short 1 ca.ext
 sign inter-ed-deep ed25519 inter-ec /CN=inter-ed-deep 3650 ca.ext
+sign inter-p384 ec384 root-ec /CN=inter-p384 3650 ca.ext
 sign leaf-ec-ed ec inter-ed /CN=tls.test 825 leaf.ext
 sign leaf-ed-ed ed25519 inter-ed-ed /CN=tls.test 825 leaf.ext
 sign leaf-ec-under-ed ec inter-ec-ed /CN=tls.test 825 leaf.ext
 sign leaf-short-ed ec inter-ed-short /CN=tls.test 825 leaf.ext
 sign leaf-deep ed25519 inter-ed-deep /CN=tls.test 825 leaf.ext
 sign under-leaf ec leaf-ed25519 /CN=tls.test 825 leaf.ext
+sign leaf-ed-p384 ed25519 inter-p384 /CN=tls.test 825 leaf.ext
 # Leaves' signatures with one bit changed in their last byte.
 flip() {  # flip SOURCE TARGET
   openssl x509 -in "$1.pem" -outform DER -out bad.der
