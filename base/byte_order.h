@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace base {
+
 // Little- and big-endian words in byte buffers (disk structures, file formats).
 
 inline uint16_t get_le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -22,3 +24,5 @@ inline void put_le32(uint8_t* p, uint32_t v) {
 inline void put_be32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; i++) p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
+
+}  // namespace base

@@ -7,6 +7,8 @@
 #include <limits>
 #include <type_traits>
 
+namespace base {
+
 template <class Int>
 constexpr Int f64_to_int(double x) {
     static_assert(std::is_integral_v<Int>);
@@ -23,3 +25,5 @@ constexpr Int f64_to_int(double x) {
 }
 
 inline int64_t f64_to_i64(double x) { return f64_to_int<int64_t>(x); }
+
+}  // namespace base

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace base {
+
 std::string split_path(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -53,3 +55,5 @@ bool split_components(std::string_view path, std::string_view* out, size_t max, 
     }
     return true;
 }
+
+}  // namespace base

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace base {
+
 // Paths: "/" between parts ("\" accepted). The normal form has no leading or trailing
 // "/", no empty, "." or ".." parts; the root is the empty text.
 
@@ -15,3 +17,5 @@ std::string path_absolute(std::string_view path);
 // The non-empty parts between "/" of a normal or absolute path, into out; false when
 // there are more than max.
 bool split_components(std::string_view path, std::string_view* out, size_t max, size_t& count);
+
+}  // namespace base

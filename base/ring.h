@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace base {
+
 // A ring of bytes that one side fills (often an interrupt) and the other drains.
 // N is a power of two; one slot stays free so that full and empty differ.
 template <size_t N>
@@ -36,3 +38,5 @@ struct ByteRing {
     // Bytes that fit before the ring is full.
     size_t room() const { return (rd - wr - 1) & (N - 1); }
 };
+
+}  // namespace base

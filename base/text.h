@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace base {
+
 // Small text helpers; std::string_view's starts_with/ends_with do the rest.
 
 inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -36,3 +38,5 @@ inline bool equals_ascii_lower(std::string_view text, std::string_view lower_wor
 inline bool ends_with_ascii_lower(std::string_view text, std::string_view lower_end) {
     return text.size() >= lower_end.size() && equals_ascii_lower(text.substr(text.size() - lower_end.size()), lower_end);
 }
+
+}  // namespace base

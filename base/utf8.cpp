@@ -1,5 +1,7 @@
 #include "base/utf8.h"
 
+namespace base {
+
 Utf8Char utf8_decode(std::string_view text, size_t pos) {
     if (pos >= text.size()) return {0, 0};
     auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
@@ -84,3 +86,5 @@ size_t utf8_offset(std::string_view text, size_t chars) {
     }
     return text.size();
 }
+
+}  // namespace base

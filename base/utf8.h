@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace base {
+
 // UTF-8. Valid means well-formed: no overlong forms, no surrogates, nothing above U+10FFFF.
 struct Utf8Char {
     uint32_t cp;
@@ -18,3 +20,5 @@ bool utf8_valid(std::string_view text);
 size_t utf8_length(std::string_view text);
 // Byte offset of character index `chars` of a valid text (its size when beyond the end).
 size_t utf8_offset(std::string_view text, size_t chars);
+
+}  // namespace base

@@ -10,6 +10,9 @@
 #include "host/host_board.h"
 #include "runtime/state_store.h"
 
+using namespace board;
+using namespace runtime;
+
 namespace {
 
 Value call(const char* name, const std::vector<Value>& args) {

@@ -20,6 +20,11 @@
 #include "rt/theme.h"
 #include "runtime/window.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 constexpr double segments_per_frame = 84 + 200 * 12 + 50 * 104 + 200 * 3;

@@ -21,6 +21,10 @@
 #include "runtime/embedded_files.h"
 #include "runtime/paths.h"
 
+using namespace board;
+using namespace runtime;
+using namespace host;
+
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 1000;
     host_framebuffer_size(1360, 820);

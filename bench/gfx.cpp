@@ -10,6 +10,11 @@
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -22,6 +22,10 @@
 #include "rt/value.h"
 #include "runtime/run_context.h"
 
+using namespace kernel;
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 using namespace rt;

@@ -13,6 +13,8 @@
 #include "rt/rt_scene.h"
 #include "rt/value.h"
 
+using namespace kernel;
+
 namespace {
 
 using namespace rt;

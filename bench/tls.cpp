@@ -28,6 +28,9 @@
 #include "net/tls.h"
 #include "tests/net/socket_link.h"
 
+using namespace board;
+using namespace kernel;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -29,6 +29,12 @@
 #include "runtime/embedded_files.h"
 #include "runtime/window.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+using namespace host;
+
 // Allocation counters: C++ heap through operator new, the kernel heap (strings and
 // lists) through the linker's wrap of heap_alloc.
 static uint64_t news = 0, heap_blocks = 0;
@@ -39,10 +45,10 @@ void* operator new(size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
-extern "C" void* __real__Z10heap_allocm(uint64_t size);
-extern "C" void* __wrap__Z10heap_allocm(uint64_t size) {
+extern "C" void* __real__ZN6kernel10heap_allocEm(uint64_t size);
+extern "C" void* __wrap__ZN6kernel10heap_allocEm(uint64_t size) {
     heap_blocks++;
-    return __real__Z10heap_allocm(size);
+    return __real__ZN6kernel10heap_allocEm(size);
 }
 
 namespace {

@@ -11,6 +11,10 @@
 #include "runtime/number_text.h"
 #include "runtime/value.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+
 int main() {
     host_console_echo(false);
     kernel_ensure_init();

@@ -14,6 +14,8 @@
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
 
+using namespace board;
+
 using namespace veskfs;
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace board {
+
 // The display record, filled once by kernel_init and never changed afterwards.
 struct FramebufferInfo {
     uint8_t present;   // 1 when a framebuffer was allocated
@@ -18,3 +20,5 @@ extern FramebufferInfo framebuffer_info;
 // Board seam: asks the board for a framebuffer and fills `info` (present = 0 on failure).
 // rpi: the mailbox property call; host: a 1280x720, 32-bit buffer in memory.
 void board_framebuffer_init(FramebufferInfo& info);
+
+}  // namespace board

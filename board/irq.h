@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace board {
+
 // Board seam: exceptions and interrupts.
 // rpi: the vector table, the core-0 timer and the PL011 receive interrupt;
 // host: no vectors and no interrupts (the serial ring is fed by polling).
@@ -21,3 +23,5 @@ void board_idle();
 void board_irq_unmask();
 // Loads a process's translation tables (TTBR0_EL1) and drops stale translations.
 void board_set_ttbr0(uint64_t ttbr0);
+
+}  // namespace board

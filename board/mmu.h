@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace board {
+
 // Board seam: the identity map with caches.
 struct MemoryLayout {
     uint64_t ram_top;   // normal memory below this
@@ -14,3 +16,5 @@ uint64_t board_ram_top();
 // Builds the identity tables for `layout` and turns the MMU and caches on; false where
 // there is nothing to turn on (host).
 bool board_mmu_enable(const MemoryLayout& layout);
+
+}  // namespace board

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace board {
+
 // Board seam: the wired network port, one whole Ethernet frame at a time (destination,
 // source, type, payload; no frame check sequence).
 // rpi: the Pi 5's GEM MAC in the RP1 (refused on boards without one);
@@ -23,3 +25,5 @@ void board_nic_mac(uint8_t mac[6]);
 bool board_nic_link();
 // Prints the port's registers and then its link line (the console's `net`).
 void board_nic_dump();
+
+}  // namespace board

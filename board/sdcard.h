@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace board {
+
 // Board seam: the SD card, as 512-byte sectors.
 // rpi: the board's SDHCI host in SD mode by programmed I/O; host: a disk-image file
 // (see host/host_board.h to choose it).
@@ -19,3 +21,5 @@ bool sd_init();
 
 // Reads or writes one sector; 0 on success, 1 on failure. One attempt: callers retry.
 int sd_rw_block(uint32_t sector, uint8_t buffer[512], bool write);
+
+}  // namespace board

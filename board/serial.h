@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace board {
+
 // Board seam: the serial console.
 // rpi: the PL011 (set up per board kind); host: stdout and stdin.
 
@@ -11,3 +13,5 @@ void board_serial_put(uint8_t byte);
 // Moves bytes that arrived into the serial receive ring where the board has no
 // receive interrupt (Pi 5, host). Cheap when nothing arrived.
 void board_serial_poll();
+
+}  // namespace board

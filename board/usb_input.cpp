@@ -1,5 +1,7 @@
 #include "board/usb_input.h"
 
+namespace board {
+
 UsbKeyRing usb_key_ring{};
 uint8_t usb_kbd_report[8] = {};
 PointerState pointer_state{};
@@ -35,3 +37,5 @@ void pointer_apply_report(const uint8_t* report, size_t len, uint32_t screen_w, 
         pointer_state.wheel = static_cast<int32_t>(static_cast<uint32_t>(pointer_state.wheel) +
                                                    static_cast<uint32_t>(static_cast<int8_t>(report[3])));
 }
+
+}  // namespace board

@@ -4,13 +4,15 @@
 
 #include "base/ring.h"
 
+namespace board {
+
 // USB input records that the keyboard and mouse drivers fill and the runtime reads.
 // rpi: no xHCI here yet (QEMU's Pi 3 has none), so nothing is ever attached;
 // host: tests and the SDL window feed them (host/host_board.h).
 
 // Key bytes from the USB keyboard decoder: ASCII of pressed keys, ESC "[" A-D for the
 // arrows.
-using UsbKeyRing = ByteRing<64>;
+using UsbKeyRing = base::ByteRing<64>;
 extern UsbKeyRing usb_key_ring;
 // Adds a byte; dropped when the ring is full.
 void usb_key_push(uint8_t byte);
@@ -37,3 +39,5 @@ void pointer_apply_report(const uint8_t* report, size_t len, uint32_t screen_w, 
 void usb_poll();
 // True while a keyboard (kind 0) or mouse (kind 1) is attached.
 bool usb_hid_attached(int kind);
+
+}  // namespace board

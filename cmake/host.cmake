@@ -103,4 +103,4 @@ foreach(b ${VESK_BENCHES})
   target_link_libraries(bench_${bname} PRIVATE ${VESK_CORE})
 endforeach()
 # The toolkit benchmark counts kernel-heap blocks per frame.
-target_link_options(bench_toolkit PRIVATE -Wl,--wrap=_Z10heap_allocm)
+target_link_options(bench_toolkit PRIVATE -Wl,--wrap=_ZN6kernel10heap_allocEm)

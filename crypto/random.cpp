@@ -2,6 +2,8 @@
 
 #include "board/random.h"
 
+using namespace board;
+
 namespace crypto {
 
 namespace {

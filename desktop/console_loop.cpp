@@ -17,6 +17,12 @@
 #include "kernel/selftest.h"
 #include "kernel/splash.h"
 
+using namespace base;
+using namespace board;
+using namespace kernel;
+
+namespace desktop {
+
 namespace {
 
 
@@ -114,3 +120,5 @@ void setup_then_console() {
     boot_splash();
     if (framebuffer_info.present) fbcon_reset();
 }
+
+}  // namespace desktop

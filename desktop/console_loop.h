@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace desktop {
+
 // The interactive text console over the serial port and the USB keyboard.
 
 // Reads and runs lines until "exit" or "desktop" (only when allow_exit); otherwise
@@ -26,3 +28,5 @@ LineKey line_key(LineBuffer& line, uint8_t byte);
 // differs from `last_drawn` (none drawn yet when negative) and the text console is on
 // the screen; returns the second shown.
 int64_t draw_uptime_clock(int64_t last_drawn);
+
+}  // namespace desktop

@@ -26,6 +26,15 @@
 #include "fs/storage_mount.h"
 #include "runtime/paths.h"
 
+using namespace board;
+using namespace kernel;
+using namespace drivers;
+using namespace runtime;
+using namespace lang;
+using namespace daw;
+
+namespace desktop {
+
 using namespace veskfs;
 
 int poll_key_byte() {
@@ -87,3 +96,5 @@ std::optional<std::string> call_run_path(std::string_view path, std::span<const 
 std::optional<std::string> call_run_source(std::string_view source) { return run_source(source); }
 
 uint64_t call_free_frames() { return frame_free_kib() / 4; }
+
+}  // namespace desktop

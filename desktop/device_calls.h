@@ -7,6 +7,8 @@
 
 #include "net/http.h"
 
+namespace desktop {
+
 // The services of other subsystems that the console, the setup form and the desktop
 // builtins call. Each is one thin call; where the subsystem is not in the tree yet it
 // answers with its failure result and says so on the console.
@@ -53,3 +55,5 @@ std::optional<std::string> call_run_source(std::string_view source);
 
 // Free 4 KiB page frames of the page-frame allocator.
 uint64_t call_free_frames();
+
+}  // namespace desktop

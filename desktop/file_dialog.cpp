@@ -9,6 +9,13 @@
 #include "runtime/paths.h"
 #include "runtime/unicode.h"
 
+using namespace base;
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+
+namespace desktop {
+
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -275,3 +282,5 @@ void dialog_draw(DialogState& s, Surface& surface, const Pen& pen) {
         canvas_text8(surface, x + 10, bottom - 18, 0xFF8080, elide_name(s.status, n, false));
     }
 }
+
+}  // namespace desktop

@@ -8,6 +8,8 @@
 
 #include "gfx/canvas.h"
 
+namespace desktop {
+
 // The modal file picker over the program's window: open (0), save (1), folder (2).
 
 enum DialogMode : int { kDialogOpen = 0, kDialogSave = 1, kDialogFolder = 2 };
@@ -65,4 +67,6 @@ DialogState dialog_open_state(int mode, std::string_view title, std::span<const 
 // One frame's input; the result when the dialog closes ("" on cancel).
 std::optional<std::string> dialog_step(DialogState& s, const DialogInput& in);
 // Draws the panel over the canvas (the caller has restored the saved pixels).
-void dialog_draw(DialogState& s, Surface& surface, const Pen& pen);
+void dialog_draw(DialogState& s, gfx::Surface& surface, const gfx::Pen& pen);
+
+}  // namespace desktop

@@ -6,6 +6,13 @@
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+
+namespace desktop {
+
 namespace {
 
 DialogInput frame_input(bool& pointer_placed) {
@@ -74,3 +81,5 @@ std::string file_dialog(int mode, std::string_view title, std::span<const std::s
     run_context().input.key_events.clear();
     return result;
 }
+
+}  // namespace desktop

@@ -8,6 +8,11 @@
 #include "runtime/builtins.h"
 #include "runtime/builtins_window.h"
 
+using namespace kernel;
+using namespace runtime;
+
+namespace desktop {
+
 namespace {
 
 Value text_value(const std::string& s) { return make_string(s); }
@@ -75,3 +80,5 @@ constexpr auto kDesktopBuiltins = sorted_names<BuiltinBody>(std::array<NameEntry
 [[maybe_unused]] const bool registered = (builtin_register(kDesktopBuiltins), true);
 
 }  // namespace
+
+}  // namespace desktop

@@ -8,6 +8,8 @@
 #include "gfx/canvas.h"
 #include "runtime/value.h"
 
+namespace desktop {
+
 // The desktop builtins: start and describe the system, draw its furniture.
 
 void os_boot();
@@ -18,7 +20,7 @@ std::string os_info(std::string_view key);
 std::vector<std::string> os_home_folders();
 bool os_wallpaper();
 // Builtin form: x, y, name, is_folder, scale as call arguments.
-void os_file_icon(const Value* args, uint64_t count);
+void os_file_icon(const runtime::Value* args, uint64_t count);
 
 // The home folders and sample files entered into the file table (os_boot's file step).
 void os_add_home_files();
@@ -30,5 +32,7 @@ struct SampleFile {
 std::span<const SampleFile> os_sample_files();
 
 // A file or folder icon at (x, y), written outright into the canvas; scale below 2 is 1.
-void draw_file_icon(Surface& surface, int64_t x, int64_t y, std::string_view name, bool is_folder,
+void draw_file_icon(gfx::Surface& surface, int64_t x, int64_t y, std::string_view name, bool is_folder,
                     int64_t scale);
+
+}  // namespace desktop

@@ -15,6 +15,13 @@
 #include "kernel/splash.h"
 #include "runtime/embedded_files.h"
 
+using namespace base;
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+
+namespace desktop {
+
 namespace {
 
 uint8_t desktop_started = 0;
@@ -116,3 +123,5 @@ std::string os_info(std::string_view key) {
 }
 
 std::vector<std::string> os_home_folders() { return {kHomeFolders.begin(), kHomeFolders.end()}; }
+
+}  // namespace desktop

@@ -7,6 +7,12 @@
 #include "desktop/os_builtins.h"
 #include "runtime/run_context.h"
 
+using namespace base;
+using namespace gfx;
+using namespace runtime;
+
+namespace desktop {
+
 namespace {
 
 using Glyph = std::array<uint8_t, 8>;
@@ -156,3 +162,5 @@ void os_file_icon(const Value* args, uint64_t count) {
     bool folder = count >= 4 && value_truthy(args[3]);
     draw_file_icon(c.surface, x, y, name, folder, f64_to_i64(number(4, 1)));
 }
+
+}  // namespace desktop

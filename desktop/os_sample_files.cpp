@@ -3,6 +3,8 @@
 
 #include "desktop/os_builtins.h"
 
+namespace desktop {
+
 namespace {
 
 constexpr std::string_view kWelcome =
@@ -164,3 +166,5 @@ constexpr std::array<SampleFile, 6> kSamples{{
 }  // namespace
 
 std::span<const SampleFile> os_sample_files() { return kSamples; }
+
+}  // namespace desktop

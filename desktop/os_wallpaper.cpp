@@ -6,6 +6,12 @@
 #include "runtime/embedded_files.h"
 #include "runtime/run_context.h"
 
+using namespace base;
+using namespace gfx;
+using namespace runtime;
+
+namespace desktop {
+
 namespace {
 
 constexpr uint64_t kPicW = 1920;
@@ -63,3 +69,5 @@ bool os_wallpaper() {
     memcpy(c.surface.pixels.data(), wallpaper_cache.pixels.data(), c.surface.pixels.size() * sizeof(uint32_t));
     return true;
 }
+
+}  // namespace desktop

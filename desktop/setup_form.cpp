@@ -10,6 +10,12 @@
 #include "kernel/console.h"
 #include "kernel/fb_draw.h"
 
+using namespace base;
+using namespace board;
+using namespace kernel;
+
+namespace desktop {
+
 SetupRecord setup_record;
 
 namespace {
@@ -292,3 +298,5 @@ void setup_screen() {
     fb_fill_rect(0, 0, fb_visible_width(), fb_visible_height(), kBackground);
     console_write("\nsetup closed.\n");
 }
+
+}  // namespace desktop

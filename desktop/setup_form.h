@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace desktop {
+
 // The first-boot setup form, drawn straight into the framebuffer and driven by keys.
 
 enum class KeyCode : uint8_t { kChar, kEnter, kBackspace, kTab, kUp, kDown, kRight, kLeft, kEscape };
@@ -62,3 +64,5 @@ void setup_draw_review(const SetupAnswers& answers);
 
 void draw_label_row(uint32_t y, bool selected, std::string_view label);
 void draw_choice_row(uint32_t y, bool selected, std::string_view label, std::string_view value);
+
+}  // namespace desktop

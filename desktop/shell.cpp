@@ -15,6 +15,13 @@
 #include "runtime/name_table.h"
 #include "runtime/paths.h"
 
+using namespace base;
+using namespace kernel;
+using namespace runtime;
+using namespace lang;
+
+namespace desktop {
+
 namespace {
 
 constexpr const char* kLangHelp =
@@ -319,3 +326,5 @@ void shell_exec(std::string_view raw) {
     write(line);
     write("\n");
 }
+
+}  // namespace desktop

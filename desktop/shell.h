@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace desktop {
+
 // The console's command line: one line in, its output on the console.
 
 inline constexpr const char* kShellPrompt = "veskos$ ";
@@ -15,3 +17,5 @@ std::optional<std::string_view> strip_cat(std::string_view line);
 
 // Leading and trailing tabs, carriage returns and spaces removed.
 std::string_view shell_trim(std::string_view s);
+
+}  // namespace desktop

@@ -5,9 +5,16 @@
 #include "kernel/kernel_init.h"
 #include "runtime/embedded_files.h"
 
+using namespace kernel;
+using namespace runtime;
+
+namespace desktop {
+
 void desktop_start() {
     embedded_add_builtin_assets();
     kernel_ensure_init();
     os_add_home_files();
     console_write("veskos ready\n");
 }
+
+}  // namespace desktop

@@ -7,6 +7,11 @@
 #include "drivers/mailbox_messages.h"
 #include "kernel/board.h"
 
+using namespace kernel;
+using namespace drivers;
+
+namespace board {
+
 extern "C" char __kernel_end[];
 
 uint64_t board_midr() {
@@ -63,3 +68,5 @@ bool board_memory_range(uint64_t& base, uint64_t& size) {
 void board_halt() {
     for (;;) asm volatile("wfi");
 }
+
+}  // namespace board

@@ -10,6 +10,11 @@
 #include "kernel/print.h"
 #include "kernel/uptime.h"
 
+using namespace board;
+using namespace kernel;
+
+namespace drivers {
+
 EthDevice eth_device{};
 
 namespace {
@@ -348,3 +353,5 @@ void gem_dump(GemRegs& r) {
 }
 
 void gem_forget() { eth_device = EthDevice{}; }
+
+}  // namespace drivers

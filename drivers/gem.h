@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace drivers {
+
 // The Cadence GEM Ethernet MAC of the RP1 and its MDIO PHY, polled, no interrupts.
 // Registers come through an accessor (MMIO on the image, a fake in host tests); rings
 // and buffers live in device memory reached by physical address (kernel/phys.h).
@@ -50,3 +52,5 @@ void gem_dump(GemRegs& regs);
 void eth_print_hex32(const char* label, uint32_t value);
 // Back to not running, heads 0 (tests).
 void gem_forget();
+
+}  // namespace drivers

@@ -8,6 +8,11 @@
 #include "kernel/kernel_init.h"
 #include "kernel/trap.h"
 
+using namespace kernel;
+using namespace drivers;
+
+namespace board {
+
 extern "C" char exception_vectors[];
 
 namespace {
@@ -58,3 +63,5 @@ void board_set_ttbr0(uint64_t ttbr0) {
         "msr ttbr0_el1, %0\n isb\n dsb ishst\n tlbi vmalle1is\n dsb ish\n isb" ::"r"(ttbr0)
         : "memory");
 }
+
+}  // namespace board

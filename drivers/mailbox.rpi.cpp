@@ -4,6 +4,10 @@
 #include "drivers/mmio.h"
 #include "kernel/board.h"
 
+using namespace kernel;
+
+namespace drivers {
+
 alignas(64) uint32_t mailbox_buffer[40];
 
 namespace {
@@ -52,3 +56,5 @@ void mailbox_get_edid(uint8_t* record) {
     }
     mailbox_edid_answer(mailbox_buffer, record);
 }
+
+}  // namespace drivers

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+using namespace board;
+
+namespace drivers {
+
 const DisplayMode DISPLAY_MODES[12] = {
     {1920, 1080}, {1280, 720}, {3840, 2160}, {2560, 1440}, {1920, 1200}, {1600, 900},
     {1680, 1050}, {1440, 900}, {1366, 768}, {1280, 1024}, {1024, 768}, {800, 600},
@@ -123,3 +127,5 @@ FramebufferInfo framebuffer_from_answer(const FbAnswer& a, bool pi5, const uint8
     fb.present = 1;
     return fb;
 }
+
+}  // namespace drivers

@@ -3,6 +3,8 @@
 
 #include "board/framebuffer.h"
 
+namespace drivers {
+
 // The VideoCore property messages the kernel sends, and how their answers are
 // read. Pure functions over the 40-word message buffer, so the display rules can
 // be checked without a firmware.
@@ -39,4 +41,6 @@ extern const DisplayMode DISPLAY_MODES[12];
 
 // The display record for a framebuffer answer. `edid` is the 129-byte record, used
 // only on the Pi 5 (which does not trust the pitch answer); nullptr means no EDID.
-FramebufferInfo framebuffer_from_answer(const FbAnswer& answer, bool pi5, const uint8_t* edid);
+board::FramebufferInfo framebuffer_from_answer(const FbAnswer& answer, bool pi5, const uint8_t* edid);
+
+}  // namespace drivers

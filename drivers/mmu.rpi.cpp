@@ -4,6 +4,11 @@
 #include "drivers/mailbox_messages.h"
 #include "kernel/page_tables.h"
 
+using namespace kernel;
+using namespace drivers;
+
+namespace board {
+
 uint64_t kernel_ttbr0 = 0;
 
 uint64_t board_ram_top() {
@@ -33,3 +38,5 @@ bool board_mmu_enable(const MemoryLayout& layout) {
     asm volatile("msr sctlr_el1, %0\n isb" ::"r"(sctlr) : "memory");
     return true;
 }
+
+}  // namespace board

@@ -5,6 +5,10 @@
 #include "drivers/mailbox.h"
 #include "drivers/mmio.h"
 
+using namespace drivers;
+
+namespace board {
+
 namespace {
 
 struct MmioGem final : GemRegs {
@@ -37,3 +41,5 @@ void board_nic_mac(uint8_t mac[6]) {
 }
 bool board_nic_link() { return eth_device.running && gem_link_up(regs); }
 void board_nic_dump() { gem_dump(regs); }
+
+}  // namespace board

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace drivers {
+
 // PL011 register offsets and flag bits.
 constexpr uint64_t kUartDr = 0x00;
 constexpr uint64_t kUartFr = 0x18;
@@ -19,3 +21,5 @@ bool pl011_drain_rx();
 // The receive interrupts on or off (off while the ring is full, so that the waiting
 // bytes do not raise the interrupt over and over).
 void pl011_rx_interrupts(bool on);
+
+}  // namespace drivers

@@ -6,15 +6,19 @@
 #include "kernel/board.h"
 #include "kernel/serial_ring.h"
 
+using namespace board;
+using namespace kernel;
+using namespace drivers;
+
 namespace {
 void delay(int n) {
     for (int i = 0; i < n; i++) asm volatile("nop");
 }
 }  // namespace
 
-uint64_t pl011_base() { return board_kind == kBoardPi5 ? 0x107D001000ull : peri_base + 0x201000; }
+uint64_t drivers::pl011_base() { return board_kind == kBoardPi5 ? 0x107D001000ull : peri_base + 0x201000; }
 
-void board_serial_init() {
+void board::board_serial_init() {
     uint64_t u = pl011_base();
     if (board_is_pi5) {
         mmio_write(u + kUartCr, mmio_read(u + kUartCr) | 0x301);
@@ -36,7 +40,7 @@ void board_serial_init() {
     mmio_write(u + kUartCr, 0x301);
 }
 
-void board_serial_put(uint8_t byte) {
+void board::board_serial_put(uint8_t byte) {
     uint64_t u = pl011_base();
     for (uint32_t i = 0; i < 2000001; i++) {
         if (!(mmio_read(u + kUartFr) & kUartTxFull)) {
@@ -47,7 +51,7 @@ void board_serial_put(uint8_t byte) {
     }
 }
 
-bool pl011_drain_rx() {
+bool drivers::pl011_drain_rx() {
     uint64_t u = pl011_base();
     while (!(mmio_read(u + kUartFr) & kUartRxEmpty)) {
         if (serial_rx_room() == 0) return false;
@@ -56,11 +60,11 @@ bool pl011_drain_rx() {
     return true;
 }
 
-void pl011_rx_interrupts(bool on) {
+void drivers::pl011_rx_interrupts(bool on) {
     mmio_write(pl011_base() + kUartImsc, on ? kUartRxInterrupts : 0);
 }
 
-void board_serial_poll() {
+void board::board_serial_poll() {
     // The receive interrupt pushes into the same ring: a push of ours cut by it would
     // lose or repeat bytes, so interrupts stay masked while we drain.
     uint64_t daif;
@@ -71,3 +75,4 @@ void board_serial_poll() {
     if (!board_is_pi5 && drained) pl011_rx_interrupts(true);
     asm volatile("msr daif, %0" ::"r"(daif) : "memory");
 }
+

@@ -2,6 +2,10 @@
 
 #include "kernel/board.h"
 
+using namespace kernel;
+
+namespace drivers {
+
 namespace {
 
 bool started = false;
@@ -61,3 +65,5 @@ bool hw_random32(RngRegs& regs, uint8_t board, uint64_t peri_base, uint32_t& wor
 }
 
 void hw_random_forget_start() { started = false; }
+
+}  // namespace drivers

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace drivers {
+
 // The SoC's random-number generator: the Pi 3's RNG or the RNG200 of the Pi 4 and 5.
 // Register access and waiting come from the board (MMIO on the image, a fake in tests).
 struct RngRegs {
@@ -14,3 +16,5 @@ struct RngRegs {
 bool hw_random32(RngRegs& regs, uint8_t board, uint64_t peri_base, uint32_t& word);
 // Forgets that the generator was started (tests).
 void hw_random_forget_start();
+
+}  // namespace drivers

@@ -6,6 +6,11 @@
 #include "kernel/board.h"
 #include "kernel/kernel_init.h"
 
+using namespace kernel;
+using namespace drivers;
+
+namespace board {
+
 namespace {
 struct MmioRng final : RngRegs {
     uint32_t read(uint64_t address) override { return mmio_read(address); }
@@ -22,3 +27,5 @@ bool board_random32(uint32_t& word) {
     MmioRng regs;
     return hw_random32(regs, board_kind, peri_base, word);
 }
+
+}  // namespace board

@@ -7,6 +7,11 @@
 #include "kernel/print.h"
 #include "kernel/selftest.h"
 
+using namespace board;
+using namespace kernel;
+
+namespace drivers {
+
 namespace {
 
 void rng_selftest() {
@@ -30,3 +35,5 @@ void rng_selftest() {
 SelfTest rng_test("rng", rng_selftest);
 
 }  // namespace
+
+}  // namespace drivers

@@ -5,6 +5,12 @@
 #include "kernel/console.h"
 #include "kernel/print.h"
 
+using namespace base;
+using namespace board;
+using namespace kernel;
+
+namespace drivers {
+
 namespace {
 
 enum : uint32_t {
@@ -259,3 +265,5 @@ int sdhci_rw_block(SdhciRegs& r, uint32_t sector, uint8_t buffer[512], bool writ
     reset_lines(r, 3u << 25);
     return 1;
 }
+
+}  // namespace drivers

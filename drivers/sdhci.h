@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace drivers {
+
 // The SD-mode logic shared by the SDHCI-style hosts of the Pi 3 (Arasan), Pi 4 (EMMC2)
 // and Pi 5 (SDIO1): identification, 4-bit bus at 25 MHz, and single 512-byte sectors
 // by programmed I/O with bounded polling. Register access and waiting come from the
@@ -41,3 +43,5 @@ bool sdhci_init(SdhciRegs& regs, const SdController& controller);
 int sdhci_rw_block(SdhciRegs& regs, uint32_t sector, uint8_t buffer[512], bool write);
 // The card's size in sectors from CMD9's responses 1 to 3 (CSD version 1 or 2).
 uint32_t csd_sectors(uint32_t r1, uint32_t r2, uint32_t r3);
+
+}  // namespace drivers

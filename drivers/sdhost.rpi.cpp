@@ -8,6 +8,11 @@
 #include "kernel/console.h"
 #include "kernel/kernel_init.h"
 
+using namespace kernel;
+using namespace drivers;
+
+namespace board {
+
 namespace {
 
 constexpr SdController kControllers[3] = {
@@ -47,3 +52,5 @@ int sd_rw_block(uint32_t sector, uint8_t buffer[512], bool write) {
     if (sd_addressing == 2) return 1;
     return sdhci_rw_block(regs, sector, buffer, write);
 }
+
+}  // namespace board

@@ -23,7 +23,7 @@ bool app_running();
 void app_frame(EditorRun& run);
 void app_tick();
 
-Value user_scripts();
-double user_script(const Value& name, const Value& hook, double i, double dt, const Value& arg);
+runtime::Value user_scripts();
+double user_script(const runtime::Value& name, const runtime::Value& hook, double i, double dt, const runtime::Value& arg);
 
 }  // namespace editor

@@ -12,6 +12,8 @@
 #include "rt/store.h"
 #include "rt/value.h"
 
+using namespace runtime;
+
 namespace editor {
 
 double autosave_tick() {

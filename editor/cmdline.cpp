@@ -15,6 +15,8 @@
 #include "rt/value.h"
 #include "runtime/number_text.h"
 
+using namespace runtime;
+
 namespace editor {
 
 namespace {

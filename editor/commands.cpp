@@ -10,6 +10,8 @@
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 
+using namespace base;
+
 namespace editor {
 
 namespace {

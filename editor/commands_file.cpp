@@ -20,6 +20,8 @@
 #include "rt/theme.h"
 #include "rt/value.h"
 
+using namespace runtime;
+
 namespace editor {
 
 namespace {

@@ -17,6 +17,8 @@
 #include "rt/store.h"
 #include "rt/value.h"
 
+using namespace base;
+
 namespace editor {
 
 namespace {

@@ -11,7 +11,7 @@ namespace editor {
 double rgb(double r, double g, double b);
 
 // Five colour numbers of a guard figure of the look; any unknown look gets the default.
-Value gd_colors(std::string_view look);
+runtime::Value gd_colors(std::string_view look);
 
 // A top-level box with the box defaults, then position, half size, colour and tag.
 double ag_box(std::string_view name, double x, double y, double z, double sx, double sy, double sz, double col,

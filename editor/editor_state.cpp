@@ -7,6 +7,9 @@
 #include "runtime/files.h"
 #include "runtime/paths.h"
 
+using namespace base;
+using namespace runtime;
+
 namespace editor {
 
 std::string get_text(std::string_view key, std::string_view dflt) {

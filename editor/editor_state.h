@@ -23,7 +23,7 @@ inline bool get_flag(std::string_view key, double dflt) { return rt::get(key, df
 void toggle(std::string_view key, double dflt);
 
 // A builtin called by name, as compiled code reaches it.
-Value call_builtin(std::string_view name, std::initializer_list<Value> args = {});
+runtime::Value call_builtin(std::string_view name, std::initializer_list<runtime::Value> args = {});
 
 // The file builtins the editor reads through (card first, then the image's files).
 bool file_exists_at(std::string_view path);

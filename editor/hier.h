@@ -8,7 +8,7 @@
 namespace editor {
 
 std::string hier_lower(std::string_view text);
-void hier_collect(const Value& parent, double depth, std::string_view query);
+void hier_collect(const runtime::Value& parent, double depth, std::string_view query);
 void hier_visible_rows();
 
 // Whether `id` is `ancestor` or lies in its subtree; ends on parent loops.

@@ -7,6 +7,8 @@
 #include "rt/value.h"
 #include "runtime/value.h"
 
+using namespace runtime;
+
 namespace editor {
 
 namespace {

@@ -18,6 +18,8 @@
 #include "rt/value.h"
 #include "runtime/window.h"
 
+using namespace runtime;
+
 namespace editor {
 
 namespace {

@@ -7,7 +7,7 @@
 
 namespace editor {
 
-Value runtime_files();
+runtime::Value runtime_files();
 void proj_install_runtime(std::string_view project);
 bool proj_create(std::string_view parent, std::string_view name, double tpl, double width, double height);
 

@@ -30,7 +30,7 @@ void zoom_all();
 
 // Writes one node column; with auto key on, keys the animatable columns at the
 // playhead. No checkpoint: the caller takes one when its interaction starts.
-void set_prop(double row, std::string_view column, const Value& value);
+void set_prop(double row, std::string_view column, const runtime::Value& value);
 void key_selected();
 void delkey_selected();
 

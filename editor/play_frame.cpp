@@ -14,6 +14,8 @@
 #include "rt/input_source.h"
 #include "runtime/rt_table.h"
 
+using namespace runtime;
+
 namespace editor {
 
 void play_frame(double x, double y, double w, double h) {

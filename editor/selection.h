@@ -5,14 +5,14 @@
 
 namespace editor {
 
-Value sel_main();  // the number 0 when nothing is selected
+runtime::Value sel_main();  // the number 0 when nothing is selected
 double sel_count();
-bool sel_has(const Value& id);
-void sel_set(const Value& id);
-void sel_add(const Value& id);
-void sel_toggle(const Value& id);
+bool sel_has(const runtime::Value& id);
+void sel_set(const runtime::Value& id);
+void sel_add(const runtime::Value& id);
+void sel_toggle(const runtime::Value& id);
 void sel_clear();
-Value sel_ids();  // a copy of the list
+runtime::Value sel_ids();  // a copy of the list
 void sel_prune();
 double sel_index();  // row of the main selected node, -1 when none
 

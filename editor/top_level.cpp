@@ -11,6 +11,9 @@
 #include "kernel/top_level.h"
 #include "rt/store.h"
 
+using namespace kernel;
+using namespace desktop;
+
 namespace editor {
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "board/sdcard.h"
 
+using namespace board;
+
 namespace veskfs {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "fs/block_device.h"
 #include "fs/root_history.h"
 
+using namespace base;
+
 namespace veskfs {
 
 uint8_t card_header[kHeaderSectors * 512];

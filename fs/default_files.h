@@ -11,7 +11,7 @@ struct DefaultFile {
     const char* content;
 };
 
-inline constexpr const auto& kDefaultFolders = kHomeFolders;
+inline constexpr const auto& kDefaultFolders = base::kHomeFolders;
 extern const DefaultFile kDefaultFiles[6];
 
 }  // namespace veskfs

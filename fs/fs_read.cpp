@@ -5,6 +5,8 @@
 #include "base/utf8.h"
 #include "fs/root_history.h"
 
+using namespace base;
+
 namespace veskfs {
 namespace {
 

@@ -6,6 +6,8 @@
 #include "fs/current_users.h"
 #include "fs/root_history.h"
 
+using namespace base;
+
 namespace veskfs {
 namespace {
 

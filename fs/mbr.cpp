@@ -7,6 +7,9 @@
 #include "kernel/console.h"
 #include "kernel/print.h"
 
+using namespace base;
+using namespace kernel;
+
 namespace veskfs {
 
 MbrPlacement mbr_scan() {

@@ -6,6 +6,8 @@
 #include "fs/block_device.h"
 #include "fs/commit_journal.h"
 
+using namespace base;
+
 namespace veskfs {
 
 bool card_mounted = false;

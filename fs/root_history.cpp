@@ -4,6 +4,8 @@
 
 #include "fs/commit_journal.h"
 
+using namespace base;
+
 namespace veskfs {
 namespace {
 struct Committed {

@@ -13,6 +13,9 @@
 #include "kernel/console.h"
 #include "kernel/print.h"
 
+using namespace base;
+using namespace kernel;
+
 namespace veskfs {
 namespace {
 

@@ -8,6 +8,8 @@
 #include "kernel/console.h"
 #include "kernel/selftest.h"
 
+using namespace kernel;
+
 namespace veskfs {
 namespace {
 

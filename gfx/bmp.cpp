@@ -1,6 +1,10 @@
 #include "base/byte_order.h"
 #include "gfx/picture.h"
 
+using namespace base;
+
+namespace gfx {
+
 Picture decode_bmp(std::span<const uint8_t> file) {
     Picture p;
     if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') return p;
@@ -28,3 +32,5 @@ Picture decode_bmp(std::span<const uint8_t> file) {
     }
     return p;
 }
+
+}  // namespace gfx

@@ -7,6 +7,11 @@
 #include "kernel/console.h"
 #include "kernel/heap.h"
 
+using namespace base;
+using namespace kernel;
+
+namespace gfx {
+
 PixelArray::~PixelArray() { release(); }
 
 PixelArray::PixelArray(const PixelArray& other) { *this = other; }
@@ -153,3 +158,5 @@ void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, i
         }
     }
 }
+
+}  // namespace gfx

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace gfx {
+
 // Surfaces, pens, the program window's canvas and the helpers every drawing routine
 // shares: the drawing area, colour numbers to components (with the theme remap) and
 // the single-precision coverage blend.
@@ -96,3 +98,5 @@ inline void blend_at(Surface& surface, const DrawArea& a, int64_t x, int64_t y, 
     uint32_t& p = pixel_at(surface, x, y);
     p = blend_pixel(p, rgb.r, rgb.g, rgb.b, cover);
 }
+
+}  // namespace gfx

@@ -1,5 +1,7 @@
 #include "gfx/file_source.h"
 
+namespace gfx {
+
 namespace {
 FileSource registered_source = nullptr;
 }  // namespace
@@ -10,3 +12,5 @@ std::optional<std::vector<uint8_t>> gfx_read_file(std::string_view path) {
     if (!registered_source) return std::nullopt;
     return registered_source(path);
 }
+
+}  // namespace gfx

@@ -12,6 +12,10 @@
 
 #include <stb_truetype.h>
 
+using namespace base;
+
+namespace gfx {
+
 namespace {
 
 }  // namespace
@@ -210,3 +214,5 @@ float font_ascender_px(uint32_t font, float size) {
     const LoadedFont& f = *font_table()[font];
     return static_cast<float>(f.ascender) * (size / f.units_per_em);
 }
+
+}  // namespace gfx

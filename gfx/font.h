@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace gfx {
+
 // Scalable text: fonts loaded once per path text into a table of handles, glyph
 // bitmaps cached per character and exact size.
 
@@ -55,3 +57,5 @@ void px_text(WindowCanvas& c, double handle, double x, double y, double size, do
 // For tests and measurement: the glyph cache of a font and the font's vertical metrics.
 const GlyphCache& font_glyph_cache(uint32_t font);
 float font_ascender_px(uint32_t font, float size);
+
+}  // namespace gfx

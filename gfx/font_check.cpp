@@ -4,6 +4,10 @@
 
 #include "base/byte_order.h"
 
+using namespace base;
+
+namespace gfx {
+
 namespace {
 
 struct Reader {
@@ -356,3 +360,5 @@ bool font_glyph_check(std::span<const uint8_t> file, const FontLayout& layout, u
     int parts = 0;
     return glyph_ok(Reader{file}, layout, glyph, 0, parts);
 }
+
+}  // namespace gfx

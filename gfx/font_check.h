@@ -3,6 +3,10 @@
 #include <span>
 #include <vector>
 
+struct stbtt_fontinfo;
+
+namespace gfx {
+
 // The TrueType/OpenType parser reads table offsets without checking them, so a font
 // file is checked here first: the table directory, and every table and structure the
 // parser reads, lie inside the file.
@@ -21,7 +25,6 @@ struct FontLayout {
 // False when the parser must not be given the file.
 bool font_file_check(std::span<const uint8_t> file, FontLayout& layout);
 
-struct stbtt_fontinfo;
 // After the parser opened a CFF font: limits its view of the CFF data to the table
 // and checks that every structure it keeps lies inside; false refuses the font.
 bool font_cff_bounds(stbtt_fontinfo& info, const FontLayout& layout);
@@ -29,3 +32,5 @@ bool font_cff_bounds(stbtt_fontinfo& info, const FontLayout& layout);
 // Whether a TrueType glyph's outline (and every component of a compound glyph) can be
 // read inside its glyf range with bounded work.
 bool font_glyph_check(std::span<const uint8_t> file, const FontLayout& layout, uint32_t glyph);
+
+}  // namespace gfx

@@ -21,6 +21,8 @@
 
 #include "gfx/font_check.h"
 
+namespace gfx {
+
 bool font_cff_bounds(stbtt_fontinfo& info, const FontLayout& layout) {
     if (!layout.cff) return true;
     const unsigned char* begin = info.data + layout.cff_offset;
@@ -33,3 +35,5 @@ bool font_cff_bounds(stbtt_fontinfo& info, const FontLayout& layout) {
     }
     return true;
 }
+
+}  // namespace gfx

@@ -9,6 +9,10 @@
 #include "base/text.h"
 #include "gfx/file_source.h"
 
+using namespace base;
+
+namespace gfx {
+
 namespace {
 
 std::map<std::string, Picture, std::less<>>& picture_cache() {
@@ -85,3 +89,5 @@ bool px_image(WindowCanvas& c, std::string_view path, double x, double y, double
     draw_picture_fitted(c.surface, it->second, x, y, w, h);
     return true;
 }
+
+}  // namespace gfx

@@ -5,6 +5,8 @@
 
 #include "gfx/canvas.h"
 
+namespace gfx {
+
 // A decoded picture: failed, or width x height words 0x00RRGGBB, top row first.
 struct Picture {
     bool failed = true;
@@ -36,3 +38,5 @@ void draw_picture_fitted(Surface& surface, const Picture& p, double x, double y,
 // The picture of a path, decoded once per path text and cached for the run; then drawn
 // fitted into c when it has a window. False for a failed picture or no window.
 bool px_image(WindowCanvas& c, std::string_view path, double x, double y, double w, double h);
+
+}  // namespace gfx

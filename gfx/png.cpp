@@ -7,6 +7,11 @@
 #include "gfx/picture.h"
 #include "kernel/heap.h"
 
+using namespace base;
+using namespace kernel;
+
+namespace gfx {
+
 namespace {
 
 bool chunk_is(std::span<const uint8_t> f, uint64_t at, const char* type) {
@@ -127,3 +132,5 @@ Picture decode_png(std::span<const uint8_t> file) {
     }
     return p;
 }
+
+}  // namespace gfx

@@ -4,6 +4,10 @@
 #include "base/f64_int.h"
 #include "gfx/raster.h"
 
+using namespace base;
+
+namespace gfx {
+
 namespace {
 
 void sort_crossings(std::vector<double>& xs) {
@@ -58,3 +62,5 @@ void draw_poly_fill(Surface& surface, const Pen& pen, const PointD* points, uint
         }
     }
 }
+
+}  // namespace gfx

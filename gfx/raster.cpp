@@ -4,6 +4,10 @@
 
 #include "base/f64_int.h"
 
+using namespace base;
+
+namespace gfx {
+
 namespace {
 
 bool any_nan(std::initializer_list<double> values) {
@@ -346,3 +350,5 @@ void set_color_hsl(Pen& pen, double h, double s, double l) {
     };
     pen.colour = (byte(channel(t + 1.0 / 3)) << 16) | (byte(channel(t)) << 8) | byte(channel(t - 1.0 / 3));
 }
+
+}  // namespace gfx

@@ -5,6 +5,8 @@
 
 #include "gfx/canvas.h"
 
+namespace gfx {
+
 // Raster primitives on a surface, drawn with a pen. The px_ family takes a colour
 // number and alpha and blends by coverage; the draw_ family writes the pen's colour
 // word unblended. Every routine keeps to the pen's drawing area and draws nothing for
@@ -53,3 +55,5 @@ void draw_poly_fill(Surface& surface, const Pen& pen, const PointD* points, uint
 // Text in the 8x8 console font, one cell per byte, colour word straight into the surface.
 void px_text8(Surface& surface, const Pen& pen, double x, double y, double colour,
               std::string_view text, double scale);
+
+}  // namespace gfx

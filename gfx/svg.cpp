@@ -8,6 +8,10 @@
 #include "base/utf8.h"
 #include "gfx/picture.h"
 
+using namespace base;
+
+namespace gfx {
+
 namespace {
 
 constexpr size_t kMaxCrossings = 64;
@@ -302,3 +306,5 @@ Picture decode_svg(std::span<const uint8_t> file) {
     }
     return out;
 }
+
+}  // namespace gfx

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+namespace gfx {
+
 // The SVG subset: a tag scanner (no XML parser) that draws filled shapes and paths,
 // one-pixel outlines, groups with transforms and `use` references into a white buffer
 // at twice the picture size; decode_svg (gfx/picture.h) averages it down.
@@ -56,3 +58,5 @@ constexpr uint64_t kSvgDocumentPixelWork = 1ull << 30;
 
 void svg_render(std::string_view content, std::string_view doc, const AffineMatrix& base, SvgBuffer& buf,
                 int depth, SvgBudget& budget);
+
+}  // namespace gfx

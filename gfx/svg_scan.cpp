@@ -6,6 +6,10 @@
 #include "base/f64_int.h"
 #include "gfx/svg.h"
 
+using namespace base;
+
+namespace gfx {
+
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -334,3 +338,5 @@ std::vector<SvgSubpath> svg_path_data(std::string_view text) {
     close_subpath();
     return out;
 }
+
+}  // namespace gfx

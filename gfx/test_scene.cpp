@@ -2,6 +2,8 @@
 
 #include "gfx/raster.h"
 
+namespace gfx {
+
 namespace {
 // Directions as literals: the scene must not depend on either target's sin and cos.
 constexpr double kRays[12][2] = {{1.0000, 0.0000}, {0.8660, 0.5000}, {0.5000, 0.8660}, {-0.0000, 1.0000}, {-0.5000, 0.8660}, {-0.8660, 0.5000}, {-1.0000, -0.0000}, {-0.8660, -0.5000}, {-0.5000, -0.8660}, {0.0000, -1.0000}, {0.5000, -0.8660}, {0.8660, -0.5000}};
@@ -60,3 +62,5 @@ uint64_t canvas_hash(const Surface& surface) {
         }
     return h;
 }
+
+}  // namespace gfx

@@ -2,6 +2,11 @@
 #include "gfx/raster.h"
 #include "kernel/font8x8.h"
 
+using namespace base;
+using namespace kernel;
+
+namespace gfx {
+
 void px_text8(Surface& surface, const Pen& pen, double xd, double yd, double colour,
               std::string_view text, double scale_d) {
     using i128 = __int128;
@@ -35,3 +40,5 @@ void px_text8(Surface& surface, const Pen& pen, double xd, double yd, double col
         x += 8 * scale;
     }
 }
+
+}  // namespace gfx

@@ -23,6 +23,11 @@
 #include "kernel/serial_ring.h"
 #include "kernel/start_picture.h"
 
+using namespace base;
+using namespace kernel;
+
+namespace board {
+
 namespace {
 std::string console_log;
 bool console_echo = true;
@@ -211,3 +216,5 @@ bool host_framebuffer_png(const std::string& path) {
     auto* pixels = reinterpret_cast<const uint32_t*>(fb.address);
     return host_write_bytes(path, host_png_encode(pixels, fb.width, fb.height, fb.pitch / 4));
 }
+
+}  // namespace board

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace board {
+
 // Host-only controls of the board seam, for tests and the host commands.
 
 // Everything written to the serial port since the last call (also echoed to stdout
@@ -68,3 +70,5 @@ void host_nic_set_mac(const uint8_t mac[6]);
 
 // The random source becomes a generator with this seed (tests); the OS source otherwise.
 void host_random_seed(uint64_t seed);
+
+}  // namespace board

@@ -10,6 +10,10 @@
 
 #include "runtime/files_card.h"
 
+using namespace runtime;
+
+namespace host {
+
 namespace {
 
 std::string base_dir, real_folder;
@@ -88,3 +92,5 @@ void host_folder_card_install(const std::string& base, const std::string& folder
 }
 
 void host_folder_card_remove() { card_ops_install(nullptr); }
+
+}  // namespace host

@@ -8,6 +8,12 @@
 #include "kernel/start_picture.h"
 #include "runtime/run_context.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+
+namespace host {
+
 void show_window_when_opened() {
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     const char* headless = std::getenv("VESK_HEADLESS");
@@ -25,3 +31,5 @@ void quiet_kernel_init() {
     host_console_take();
     host_console_echo(true);
 }
+
+}  // namespace host

@@ -1,4 +1,7 @@
 #pragma once
+
+namespace host {
+
 // Start-up shared by the host commands that run a program with a window (vesk run,
 // veskdev).
 
@@ -10,3 +13,5 @@ void show_window_when_opened();
 // The kernel comes up before the program, quietly: its bring-up log is not the
 // program's output. The start-up picture waits until the program uses the screen.
 void quiet_kernel_init();
+
+}  // namespace host

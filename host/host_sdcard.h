@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+namespace board {
+
 // Host-only controls of the SD card seam (board/sdcard.h), for tests and host tools.
 
 // The SD card of the board seam: a disk-image file, or a sparse card held in memory
@@ -30,3 +32,5 @@ struct HostCardStats {
 };
 HostCardStats host_sdcard_stats();
 void host_sdcard_reset_stats();
+
+}  // namespace board

@@ -8,6 +8,10 @@
 #include "kernel/kernel_init.h"
 #include "kernel/print.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         fprintf(stderr, "usage: gfx_scene W H [FILE]\n");

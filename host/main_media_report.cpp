@@ -2,6 +2,9 @@
 #include "kernel/kernel_init.h"
 #include "runtime/files_media_report.h"
 
+using namespace kernel;
+using namespace runtime;
+
 int main() {
     kernel_ensure_init();
     media_report();

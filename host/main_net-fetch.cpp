@@ -14,6 +14,9 @@
 #include "net/dns.h"
 #include "net/tcp.h"
 
+using namespace board;
+using namespace kernel;
+
 int main(int argc, char** argv) {
     if (argc != 5) {
         fprintf(stderr, "usage: net-fetch IP PORT PATH OUT | net-fetch IP PORT --connects N\n");

@@ -2,6 +2,8 @@
 #include "kernel/kernel_init.h"
 #include "rt/scene_report.h"
 
+using namespace kernel;
+
 int main() {
     kernel_ensure_init();
     rt::scene_report();

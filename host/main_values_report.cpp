@@ -3,6 +3,8 @@
 
 #include "runtime/values_report.h"
 
+using namespace runtime;
+
 int main() {
     std::string r = values_report();
     fwrite(r.data(), 1, r.size(), stdout);

@@ -23,6 +23,13 @@
 #include "runtime/embedded_files.h"
 #include "runtime/run_context.h"
 
+using namespace base;
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+using namespace lang;
+using namespace host;
+
 namespace {
 
 // Lets the file layer see the folder around the program (a project folder itself) on

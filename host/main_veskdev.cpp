@@ -21,6 +21,10 @@
 #include "runtime/paths.h"
 #include "runtime/run_context.h"
 
+using namespace board;
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 class ShotPlatform final : public rt::Platform {

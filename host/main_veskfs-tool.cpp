@@ -23,6 +23,10 @@
 #include "host/host_sdcard.h"
 #include "runtime/files_card.h"
 
+using namespace base;
+using namespace board;
+using namespace runtime;
+
 using namespace veskfs;
 
 namespace {

@@ -6,6 +6,9 @@
 #include "kernel/kernel_init.h"
 #include "rt/widget_sheet.h"
 
+using namespace board;
+using namespace kernel;
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: widget_sheet FILE.png\n");

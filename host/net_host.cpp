@@ -22,6 +22,11 @@
 #include "host/tls_test_ca.h"
 #include "kernel/console.h"
 
+using namespace kernel;
+using namespace host;
+
+namespace board {
+
 namespace {
 
 using Frame = std::vector<uint8_t>;
@@ -223,3 +228,5 @@ void host_random_seed(uint64_t seed) {
     random_seeded = true;
     random_state = seed * 0x9E3779B97F4A7C15ull + 1;
 }
+
+}  // namespace board

@@ -12,6 +12,11 @@
 #include "rt/value.h"
 #include "runtime/files.h"
 
+using namespace base;
+using namespace runtime;
+
+namespace host {
+
 namespace fs = std::filesystem;
 
 Value RecordingPlatform::call(std::string_view name, std::span<const Value> args) {
@@ -133,3 +138,5 @@ Value FolderPlatform::call(std::string_view name, std::span<const Value> a) {
     }
     return rt::plat_fixed(name, a);
 }
+
+}  // namespace host

@@ -8,16 +8,18 @@
 
 #include "rt/plat_os.h"
 
+namespace host {
+
 class RecordingPlatform : public rt::Platform {
 public:
     struct Call {
         std::string name;
-        std::vector<Value> args;
+        std::vector<runtime::Value> args;
     };
     std::vector<Call> calls;
-    std::map<std::string, Value, std::less<>> answers;  // by operation name
+    std::map<std::string, runtime::Value, std::less<>> answers;  // by operation name
 
-    Value call(std::string_view name, std::span<const Value> args) override;
+    runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override;
 };
 
 // File operations happen under `root()`, a fresh temporary folder removed with the
@@ -35,7 +37,7 @@ public:
     // The host path of a platform path, or "" when it leaves the root.
     std::string host_path(std::string_view path) const;
 
-    Value call(std::string_view name, std::span<const Value> args) override;
+    runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override;
 
 private:
     std::string root_;
@@ -46,3 +48,5 @@ public:
     explicit UsePlatform(rt::Platform& p) { rt::set_platform(&p); }
     ~UsePlatform() { rt::set_platform(nullptr); }
 };
+
+}  // namespace host

@@ -6,6 +6,11 @@
 #include "base/utf8.h"
 #include "gfx/raster.h"
 
+using namespace base;
+using namespace gfx;
+
+namespace host {
+
 void RecordingRaster::note(std::string_view op, std::initializer_list<double> args, std::string_view text) {
     if (record) calls.push_back(RasterCall{std::string(op), std::vector<double>(args), std::string(text)});
 }
@@ -101,3 +106,5 @@ std::vector<RasterCall> RecordingRaster::drawing() const {
         if (c.op != "font_width" && c.op != "fit") out.push_back(c);
     return out;
 }
+
+}  // namespace host

@@ -13,6 +13,8 @@
 #include "rt/input_source.h"
 #include "rt/raster.h"
 
+namespace host {
+
 struct RasterCall {
     std::string op;  // "rect", "hline", "line", "clip", "text", "font_width", "fit", ...
     std::vector<double> args;
@@ -35,7 +37,7 @@ public:
     double advance = 0.5;
     double width = 1280, height = 720;
     bool record = true;              // false: a null raster (metrics only)
-    WindowCanvas* canvas = nullptr;  // when set, shapes and clips are drawn there too
+    gfx::WindowCanvas* canvas = nullptr;  // when set, shapes and clips are drawn there too
     std::vector<RasterCall> calls;
 
     void rect(double x, double y, double w, double h, double colour, double alpha) override;
@@ -112,3 +114,5 @@ public:
     explicit UseInput(rt::InputSource& in) { rt::set_input_source(&in); }
     ~UseInput() { rt::set_input_source(nullptr); }
 };
+
+}  // namespace host

@@ -9,6 +9,10 @@
 #include "board/sdcard.h"
 #include "host/host_sdcard.h"
 
+using namespace board;
+
+namespace board {
+
 namespace {
 enum class CardKind { none, file, memory };
 CardKind kind = CardKind::none;
@@ -118,3 +122,5 @@ void host_sdcard_fail_reads(uint32_t sector, int skip, int count) {
 
 HostCardStats host_sdcard_stats() { return stats; }
 void host_sdcard_reset_stats() { stats = HostCardStats{}; }
+
+}  // namespace board

@@ -3,6 +3,8 @@
 #if VESK_HAVE_SDL2
 #include <dlfcn.h>
 
+namespace host {
+
 namespace {
 SdlLibrary library;
 const SdlLibrary* loaded;
@@ -37,4 +39,5 @@ const SdlLibrary* sdl_library() {
     loaded = &library;
     return loaded;
 }
+}  // namespace host
 #endif

@@ -5,6 +5,8 @@
 #if VESK_HAVE_SDL2
 #include <SDL.h>
 
+namespace host {
+
 struct SdlLibrary {
     decltype(&SDL_Init) Init;
     decltype(&SDL_QuitSubSystem) QuitSubSystem;
@@ -25,4 +27,6 @@ struct SdlLibrary {
 
 // The library's entry points, loaded on the first call; null when it cannot be loaded.
 const SdlLibrary* sdl_library();
+
+}  // namespace host
 #endif

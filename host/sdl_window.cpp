@@ -11,6 +11,12 @@
 #if VESK_HAVE_SDL2
 #include "host/sdl_library.h"
 
+using namespace kernel;
+using namespace runtime;
+using namespace host;
+
+namespace board {
+
 namespace {
 
 const SdlLibrary* sdl;  // loaded by the first window
@@ -167,3 +173,5 @@ bool host_window_open(int) { return false; }
 void host_window_close() {}
 
 #endif
+
+}  // namespace board

@@ -7,6 +7,8 @@
 
 #include "crypto/trust_anchors.h"
 
+namespace host {
+
 namespace {
 
 std::vector<uint8_t> read_der(const char* path) {
@@ -55,3 +57,5 @@ void host_tls_test_ca() {
     std::vector<uint8_t> der = read_der(path);
     if (crypto::trust_anchor_from_cert(der.data(), der.size(), anchor)) crypto::trust_anchors_set({&anchor, 1});
 }
+
+}  // namespace host

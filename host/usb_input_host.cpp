@@ -6,6 +6,11 @@
 #include "host/host_board.h"
 #include "runtime/window.h"
 
+using namespace board;
+using namespace runtime;
+
+namespace board {
+
 namespace {
 bool attached[2];
 std::function<void()> poll_hook;
@@ -45,3 +50,5 @@ void host_mouse_report(uint8_t buttons, int dx, int dy, int wheel) {
 }
 
 void host_usb_set_poll_hook(std::function<void()> hook) { poll_hook = std::move(hook); }
+
+}  // namespace board

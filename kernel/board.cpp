@@ -2,6 +2,10 @@
 
 #include "board/cpu.h"
 
+using namespace board;
+
+namespace kernel {
+
 uint8_t board_kind = kBoardPi3;
 uint8_t board_is_pi5 = 0;
 uint64_t peri_base = 0x3F000000;
@@ -38,3 +42,5 @@ const char* board_name(uint8_t kind) {
         default: return "Raspberry Pi (unrecognized SoC)";
     }
 }
+
+}  // namespace kernel

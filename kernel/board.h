@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kernel {
+
 // Which Raspberry Pi we run on, from the processor's part number.
 enum BoardKind : uint8_t {
     kBoardPi3 = 0,
@@ -20,3 +22,5 @@ uint64_t board_peri_base(BoardKind kind);
 void board_detect();
 // The splash's name for a board kind.
 const char* board_name(uint8_t kind);
+
+}  // namespace kernel

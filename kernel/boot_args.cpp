@@ -2,6 +2,10 @@
 
 #include "base/byte_order.h"
 
+using namespace base;
+
+namespace kernel {
+
 namespace {
 
 constexpr uint32_t kFdtMagic = 0xD00DFEED;
@@ -111,3 +115,5 @@ bool boot_arg(std::string_view word) {
     }
     return false;
 }
+
+}  // namespace kernel

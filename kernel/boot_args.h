@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace kernel {
+
 // The boot command line: the "bootargs" of the device tree's /chosen node, which the
 // firmware (cmdline.txt) or QEMU (-dtb, -append) hands over in x0. Words are
 // separated by spaces.
@@ -21,3 +23,5 @@ void boot_args_set(std::string_view text);
 std::string_view boot_args();
 // Whether `word` is one of the command line's words.
 bool boot_arg(std::string_view word);
+
+}  // namespace kernel

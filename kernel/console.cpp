@@ -6,6 +6,10 @@
 #include "board/serial.h"
 #include "kernel/fbcon.h"
 
+using namespace board;
+
+namespace kernel {
+
 uint8_t console_mirror = 0;
 
 void console_write(const char* bytes, size_t len) {
@@ -37,3 +41,5 @@ void console_not_available(const char* what) {
     console_write(what);
     console_write(": not available yet\n");
 }
+
+}  // namespace kernel

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kernel {
+
 // The kernel's log: serial port, mirrored on the framebuffer text console while
 // console_mirror is set. Never fails.
 void console_write(const char* bytes, size_t len);
@@ -19,3 +21,5 @@ inline uint8_t& fbcon_active = console_mirror;
 // Prints "KERNEL PANIC: " and the message, then halts (never returns).
 [[noreturn]] void kernel_panic(const char* message, size_t len);
 [[noreturn]] void kernel_panic(const char* message);
+
+}  // namespace kernel

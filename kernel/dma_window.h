@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kernel {
+
 // A 2 MiB window of non-cacheable memory for device buffers. Users carve it by
 // advancing `next`; freed pages go on the `free_pages` list.
 struct DmaWindow {
@@ -10,3 +12,5 @@ struct DmaWindow {
 };
 extern DmaWindow dma_window;
 constexpr uint64_t kDmaWindowSize = 2ull << 20;
+
+}  // namespace kernel

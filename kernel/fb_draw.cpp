@@ -7,6 +7,10 @@
 #include "kernel/font8x8.h"
 #include "kernel/start_picture.h"
 
+using namespace board;
+
+namespace kernel {
+
 uint32_t glyph_scale = 1;
 
 namespace {
@@ -94,3 +98,5 @@ uint32_t fb_visible_height() {
     const FramebufferInfo& fb = framebuffer_info;
     return fb.present ? clamp_sub(fb.height, 2 * fb.margin_y) : 0;
 }
+
+}  // namespace kernel

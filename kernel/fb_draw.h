@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kernel {
+
 // Direct drawing into the framebuffer of FramebufferInfo. Coordinates are relative to
 // the overscan margins and clipped at the framebuffer's edges; colours are 0xRRGGBB.
 // Nothing is drawn without a framebuffer or at an unsupported depth.
@@ -19,3 +21,5 @@ void fb_move_up(uint32_t to_y, uint32_t from_y, uint32_t w, uint32_t h);
 // The screen area inside the margins (0 without a framebuffer).
 uint32_t fb_visible_width();
 uint32_t fb_visible_height();
+
+}  // namespace kernel

@@ -8,6 +8,10 @@
 #include "kernel/fb_draw.h"
 #include "kernel/start_picture.h"
 
+using namespace board;
+
+namespace kernel {
+
 uint8_t text_grid[kFbconRows * kFbconCols];
 uint64_t fbcon_col = 0;
 uint64_t fbcon_row = 0;
@@ -131,3 +135,5 @@ void fbcon_write(const char* bytes, size_t len) {
         if (framebuffer_info.present && fbcon_active) fbcon_repaint();
     }
 }
+
+}  // namespace kernel

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kernel {
+
 // The framebuffer text console below the splash: 8x10-pixel cells from y = 224,
 // remembered in text_grid (120 rows of 200 characters) so that it can scroll.
 constexpr uint32_t kFbconCols = 200;
@@ -30,3 +32,5 @@ void fbcon_repaint();
 void fbcon_scroll();
 // Clears the console area and the grid, puts the cursor home and switches the mirror on.
 void fbcon_reset();
+
+}  // namespace kernel

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace kernel {
+
 FrameFreeLists frame_free_lists = {
     {kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone,
      kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone, kFrameNone},
@@ -115,3 +117,5 @@ void frames_reset() {
     }
     memset(frame_bitmaps, 0, sizeof frame_bitmaps);
 }
+
+}  // namespace kernel

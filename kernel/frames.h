@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kernel {
+
 // Buddy allocator over 4 KiB page frames below 4 GiB; blocks of order 0 to 14
 // (2^order frames, aligned to their size).
 constexpr int kFrameMaxOrder = 14;
@@ -35,3 +37,5 @@ uint64_t frame_free_kib();
 bool frame_is_free(uint64_t address, int order);
 // Forgets every free block (tests start from an empty pool).
 void frames_reset();
+
+}  // namespace kernel

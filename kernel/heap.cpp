@@ -3,6 +3,8 @@
 #include "kernel/console.h"
 #include "kernel/frames.h"
 
+namespace kernel {
+
 namespace {
 uint64_t class_head[8];
 uint64_t bytes_in_use;
@@ -78,3 +80,5 @@ void heap_reset() {
     for (auto& h : class_head) h = 0;
     bytes_in_use = 0;
 }
+
+}  // namespace kernel

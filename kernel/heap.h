@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kernel {
+
 // The kernel heap: blocks with an 8-byte header. Up to 2,048 bytes (header included)
 // from eight size classes carved from single frames; larger ones take a power-of-two
 // run of frames. Gives nullptr when no memory is left; never prints.
@@ -18,3 +20,5 @@ void heap_reset();
 
 constexpr uint64_t kHeapClassSizes[8] = {16, 32, 64, 128, 256, 512, 1024, 2048};
 constexpr uint64_t kHeapFrameBit = 0x8000000000000000ull;
+
+}  // namespace kernel

@@ -3,6 +3,8 @@
 #include "kernel/boot_args.h"
 #include "kernel/top_level.h"
 
+namespace kernel {
+
 extern "C" char __bss_start[], __bss_end[];
 extern "C" void run_init_array();
 
@@ -16,3 +18,5 @@ extern "C" [[noreturn]] void kernel_entry(uint64_t device_tree) {
     top_level();
     for (;;) asm volatile("wfi");
 }
+
+}  // namespace kernel

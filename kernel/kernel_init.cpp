@@ -13,10 +13,15 @@
 #include "kernel/print.h"
 #include "kernel/start_picture.h"
 
+using namespace board;
+
+board::FramebufferInfo board::framebuffer_info{};
+
+namespace kernel {
+
 uint8_t kinit_done = 0;
 uint64_t counter_freq = 0;
 uint64_t boot_count = 0;
-FramebufferInfo framebuffer_info{};
 DmaWindow dma_window{};
 
 namespace {
@@ -63,3 +68,5 @@ void kernel_init() {
     if (layout.dma_base) dma_window = DmaWindow{0, layout.dma_base, layout.dma_base + kDmaWindowSize};
     if (board_mmu_enable(layout)) console_write("mmu: identity map on (caches enabled)\n");
 }
+
+}  // namespace kernel

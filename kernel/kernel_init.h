@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+namespace kernel {
+
 // Bit 0 set once kernel initialisation has started.
 extern uint8_t kinit_done;
 // Generic-timer ticks per second (never 0 after kernel_init) and the counter at start-up.
@@ -15,3 +17,5 @@ void kernel_init();
 inline void kernel_ensure_init() {
     if (!(kinit_done & 1)) kernel_init();
 }
+
+}  // namespace kernel

@@ -12,7 +12,14 @@
 #include "kernel/selftest.h"
 #include "kernel/trap.h"
 
-extern uint64_t kernel_ttbr0;
+namespace board {
+extern uint64_t kernel_ttbr0;  // the MMU driver's kernel tables
+}
+
+using namespace board;
+
+namespace kernel {
+
 extern "C" char user_blob_start[], user_blob_end[], user_task_b[], user_task_fault[];
 
 namespace {
@@ -156,3 +163,5 @@ SelfTest brk_test("brk", brk_selftest);
 SelfTest fault_test("fault", fault_selftest);
 
 }  // namespace
+
+}  // namespace kernel

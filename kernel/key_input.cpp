@@ -3,6 +3,10 @@
 #include "board/usb_input.h"
 #include "kernel/serial_ring.h"
 
+using namespace board;
+
+namespace kernel {
+
 int next_key_byte() {
     int b = serial_rx_pop();
     if (b >= 0) return b;
@@ -11,3 +15,5 @@ int next_key_byte() {
     usb_poll();
     return usb_key_pop();
 }
+
+}  // namespace kernel

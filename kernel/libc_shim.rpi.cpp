@@ -11,6 +11,8 @@
 #include "kernel/console.h"
 #include "kernel/heap.h"
 
+using namespace kernel;
+
 extern "C" {
 
 void* malloc(size_t n) { return heap_alloc(n); }

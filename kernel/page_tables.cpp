@@ -5,6 +5,10 @@
 #include "kernel/console.h"
 #include "kernel/frames.h"
 
+using namespace board;
+
+namespace kernel {
+
 namespace {
 constexpr uint64_t k1GiB = 1ull << 30;
 constexpr uint64_t k2MiB = 2ull << 20;
@@ -56,3 +60,5 @@ uint64_t page_tables_lookup(uint64_t l0, uint64_t va) {
     }
     return 0;
 }
+
+}  // namespace kernel

@@ -4,6 +4,8 @@
 
 #include "kernel/console.h"
 
+namespace kernel {
+
 int u64_to_decimal(uint64_t v, char* buf) {
     char tmp[20];
     int n = 0;
@@ -50,3 +52,5 @@ void print_hex64(const char* label, size_t label_len, uint64_t v) {
 }
 
 void print_hex64(const char* label, uint64_t v) { print_hex64(label, strlen(label), v); }
+
+}  // namespace kernel

@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kernel {
+
 // Number printers for the kernel console.
 void print_u64(uint64_t v);
 void print_hex64(uint64_t v);  // "0x" and 16 hex digits
@@ -14,3 +16,5 @@ int u64_to_decimal(uint64_t v, char* buf);
 size_t u32_to_decimal(char* buf, size_t capacity, uint64_t v);
 // "0x" and `digits` lower-case hex digits (the convention for register values).
 void print_hex(uint64_t v, int digits);
+
+}  // namespace kernel

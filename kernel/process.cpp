@@ -7,6 +7,11 @@
 #include "board/irq.h"
 #include "kernel/console.h"
 
+using namespace base;
+using namespace board;
+
+namespace kernel {
+
 ProcessSlot process_slots[kProcessSlots];
 uint64_t current_slot = 0;
 extern "C" {
@@ -141,3 +146,5 @@ TrapFrame* syscall_run(TrapFrame* frame) {
     wake_sleepers();
     return schedule_next(frame, false);
 }
+
+}  // namespace kernel

@@ -3,6 +3,8 @@
 
 #include "kernel/trap.h"
 
+namespace kernel {
+
 // The fixed table of processes that run at EL0, and the system calls they make.
 enum ProcessState : uint32_t {
     kSlotFree = 0,
@@ -49,3 +51,5 @@ extern "C" uint64_t kernel_sp_save;
 // Runs processes from `frame` until none is runnable (image only).
 extern "C" void enter_task(TrapFrame* frame);
 extern "C" [[noreturn]] void return_to_kernel();
+
+}  // namespace kernel

@@ -6,6 +6,8 @@
 #include "kernel/boot_args.h"
 #include "kernel/console.h"
 
+namespace kernel {
+
 namespace {
 SelfTest* selftests = nullptr;
 }
@@ -32,3 +34,5 @@ bool selftest_line(std::string_view line) {
     console_write(" done\n");
     return true;
 }
+
+}  // namespace kernel

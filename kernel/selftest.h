@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+namespace kernel {
+
 // Named self-tests for the end-to-end tests, so that they can compare the image's
 // results with the host's. Any layer registers one with a static object in the file
 // that owns it:
@@ -25,3 +27,5 @@ bool selftest_run(const char* name);
 // "selftest: no such test" for an unknown name, then "selftest NAME done"; true when
 // the line was taken.
 bool selftest_line(std::string_view line);
+
+}  // namespace kernel

@@ -8,6 +8,11 @@
 #include "kernel/fb_draw.h"
 #include "kernel/print.h"
 
+using namespace base;
+using namespace board;
+
+namespace kernel {
+
 namespace {
 constexpr uint32_t kPage = 0x141420;
 
@@ -48,3 +53,5 @@ void boot_splash() {
     draw_text(line, n, 200, 0xC8C8D8, kPage);
     glyph_scale = 1;
 }
+
+}  // namespace kernel

@@ -8,6 +8,10 @@
 #include "kernel/fbcon.h"
 #include "kernel/splash.h"
 
+using namespace board;
+
+namespace kernel {
+
 bool start_picture_pending = false;
 
 namespace {
@@ -38,3 +42,5 @@ void start_picture_draw_pending() {
     fbcon_repaint();
     glyph_scale = scale;
 }
+
+}  // namespace kernel

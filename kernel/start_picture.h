@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kernel {
+
 // The start-up picture: the splash with the framebuffer console below it. kernel_init
 // draws it at once, unless start_picture_later() came first; then the console keeps
 // only its text grid and the picture is drawn the first time anything draws on or reads
@@ -19,3 +21,5 @@ inline void start_picture_ensure() {
 }
 // The caller is about to overwrite every pixel: a pending picture is never drawn.
 inline void start_picture_covered() { start_picture_pending = false; }
+
+}  // namespace kernel

@@ -1,5 +1,7 @@
 #include "kernel/top_level.h"
 
+namespace kernel {
+
 namespace {
 TopLevel registered_top_level = nullptr;
 }  // namespace
@@ -9,3 +11,5 @@ void kernel_set_top_level(TopLevel program) { registered_top_level = program; }
 void top_level() {
     if (registered_top_level) registered_top_level();
 }
+
+}  // namespace kernel

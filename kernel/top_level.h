@@ -1,8 +1,12 @@
 #pragma once
 
+namespace kernel {
+
 // The program the image runs once it is up. Its owner, above the kernel, registers it
 // at start-up; the kernel entry calls it.
 using TopLevel = void (*)();
 void kernel_set_top_level(TopLevel program);
 // Runs the registered program; returns at once when none is registered.
 void top_level();
+
+}  // namespace kernel

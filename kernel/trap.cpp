@@ -9,6 +9,10 @@
 #include "kernel/print.h"
 #include "kernel/process.h"
 
+using namespace board;
+
+namespace kernel {
+
 volatile uint64_t ticks = 0;
 
 namespace {
@@ -60,3 +64,5 @@ TrapFrame* trap_dispatch(TrapFrame* frame, uint64_t kind, uint64_t esr, uint64_t
         default: fatal("Unhandled Exception", frame, esr, far);
     }
 }
+
+}  // namespace kernel

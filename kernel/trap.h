@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace kernel {
+
 // The registers an exception saved, on the stack that was current when it came.
 struct TrapFrame {
     uint64_t x[31];
@@ -30,3 +32,5 @@ TrapFrame* trap_dispatch(TrapFrame* frame, uint64_t kind, uint64_t esr, uint64_t
 // Prints the register report and halts.
 [[noreturn]] void fatal_exception(const char* label, size_t len, const TrapFrame* frame, uint64_t esr,
                                   uint64_t far);
+
+}  // namespace kernel

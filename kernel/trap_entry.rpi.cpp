@@ -1,6 +1,8 @@
 #include "kernel/process.h"
 #include "kernel/trap.h"
 
+namespace kernel {
+
 // Called by every vector stub; gives the frame the stub resumes.
 extern "C" TrapFrame* trap_handler(TrapFrame* frame, uint64_t kind) {
     uint64_t esr, far;
@@ -10,3 +12,5 @@ extern "C" TrapFrame* trap_handler(TrapFrame* frame, uint64_t kind) {
     if (!next) return_to_kernel();
     return next;
 }
+
+}  // namespace kernel

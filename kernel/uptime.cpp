@@ -3,6 +3,10 @@
 #include "board/timer.h"
 #include "kernel/kernel_init.h"
 
+using namespace board;
+
+namespace kernel {
+
 // Whole microseconds of ticks × 1,000,000 ÷ frequency, split into whole seconds and a
 // remainder so the product never passes 64 bits (the plain product does after
 // 2^64 / 10^6 ticks: about 3.4 days at 62.5 MHz). Exact for every count.
@@ -17,3 +21,5 @@ uint64_t uptime_us() {
 }
 
 uint64_t uptime_ms() { return uptime_us() / 1000; }
+
+}  // namespace kernel

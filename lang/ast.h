@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace lang {
+
 enum class ExprKind : uint8_t {
     Str, Number, Bool, Unit, Ident, Do, If, For, While, Match, Call, MethodCall, Path, Range,
     Ref, Await, BinOp, Array, Index, Closure, Asm,
@@ -98,3 +100,5 @@ std::string debug_number_fmt(double v);
 // A deep copy; trees are never shared.
 Expr clone_expr(const Expr& e);
 Block clone_block(const Block& b);
+
+}  // namespace lang

@@ -1,5 +1,7 @@
 #include "lang/ast.h"
 
+namespace lang {
+
 namespace {
 
 ExprPtr clone_ptr(const ExprPtr& e) { return e ? std::make_unique<Expr>(clone_expr(*e)) : nullptr; }
@@ -42,3 +44,5 @@ Expr clone_expr(const Expr& e) {
     for (const MatchArm& arm : e.arms) out.arms.push_back(MatchArm{clone_pattern(arm.pattern), clone_expr(arm.body)});
     return out;
 }
+
+}  // namespace lang

@@ -4,6 +4,10 @@
 #include "runtime/number_text.h"
 #include "lang/token.h"
 
+using namespace runtime;
+
+namespace lang {
+
 namespace {
 
 constexpr std::string_view kExprNames[] = {
@@ -252,3 +256,5 @@ std::string pattern_debug_fmt(const Pattern& p) {
     put_pattern(out, p);
     return out;
 }
+
+}  // namespace lang

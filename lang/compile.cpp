@@ -7,6 +7,8 @@
 #include "lang/lower.h"
 #include "lang/parser.h"
 
+namespace lang {
+
 namespace {
 
 // Names an entry bind may have, searched in this order.
@@ -147,3 +149,5 @@ CompileResult compile_program(std::string_view source, const std::string& module
     r.ok = true;
     return r;
 }
+
+}  // namespace lang

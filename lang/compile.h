@@ -7,6 +7,8 @@
 
 #include "lang/ir.h"
 
+namespace lang {
+
 struct CompileResult {
     bool ok = false;
     IrProgram program;
@@ -14,3 +16,5 @@ struct CompileResult {
 };
 
 CompileResult compile_program(std::string_view source, const std::string& module_root);
+
+}  // namespace lang

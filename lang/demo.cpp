@@ -1,5 +1,7 @@
 #include "lang/runner.h"
 
+namespace lang {
+
 // The built-in test program of `vesk demo`.
 std::string_view demo_source() {
     return
@@ -21,3 +23,5 @@ std::string_view demo_source() {
     "if x > 4 { print(\"x is big\") } else { print(\"x is small\") }\n"
     "}\n";
 }
+
+}  // namespace lang

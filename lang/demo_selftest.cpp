@@ -4,6 +4,10 @@
 #include "kernel/selftest.h"
 #include "lang/runner.h"
 
+using namespace kernel;
+
+namespace lang {
+
 namespace {
 
 void run_demo() {
@@ -16,3 +20,5 @@ void run_demo() {
 SelfTest demo_test("vesk-demo", run_demo);
 
 }  // namespace
+
+}  // namespace lang

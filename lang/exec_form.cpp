@@ -6,6 +6,10 @@
 #include "lang/interp_ops.h"
 #include "runtime/builtins.h"
 
+using namespace runtime;
+
+namespace lang {
+
 uint64_t* stack_push_chunk(ValueStack& s, uint64_t words) {
     size_t next = s.chunks.empty() || !s.top ? 0 : s.chunk + 1;
     if (next == s.chunks.size() || s.sizes[next] < words) {
@@ -420,3 +424,5 @@ ExecFunction build_exec_function(Interpreter& in, const IrFunction& f) {
     b.build();
     return std::move(b.out);
 }
+
+}  // namespace lang

@@ -12,6 +12,8 @@
 #include "runtime/builtins.h"
 #include "runtime/value.h"
 
+namespace lang {
+
 struct Interpreter;
 struct IrFunction;
 
@@ -51,7 +53,7 @@ struct ExecInstr {
 
 struct GlobalRead {
     std::string name;
-    const Value* found = nullptr;  // the table entry once it exists; entries are never removed
+    const runtime::Value* found = nullptr;  // the table entry once it exists; entries are never removed
 };
 
 struct ExecFunction {
@@ -120,3 +122,5 @@ struct ExecFrame {
 // Builds the execution form of f for this run (literals, function values and names are
 // resolved through `in`).
 ExecFunction build_exec_function(Interpreter& in, const IrFunction& f);
+
+}  // namespace lang

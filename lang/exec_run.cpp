@@ -11,6 +11,10 @@
 #include "runtime/rt_table.h"
 #include "runtime/state_store.h"
 
+using namespace runtime;
+
+namespace lang {
+
 namespace {
 
 constexpr uint64_t kLateBit = uint64_t{1} << 31;
@@ -372,3 +376,5 @@ leave:
 #undef VESK_NEXT
 #undef VESK_GOTO
 }
+
+}  // namespace lang

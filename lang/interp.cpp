@@ -11,6 +11,11 @@
 #include "runtime/name_table.h"
 #include "runtime/rt_table.h"
 
+using namespace kernel;
+using namespace runtime;
+
+namespace lang {
+
 namespace {
 
 uint64_t g_next_run_id = 1;
@@ -420,3 +425,5 @@ Value interp_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t coun
     if (in.walk_ir) return walk_call(in, fn, args, count);
     return exec_call(in, fn, reinterpret_cast<const uint64_t*>(args), nullptr, count);
 }
+
+}  // namespace lang

@@ -14,6 +14,8 @@
 #include "lang/ir.h"
 #include "runtime/value.h"
 
+namespace lang {
+
 constexpr uint64_t kMaxCallDepth = 400;
 
 struct Interpreter {
@@ -21,7 +23,7 @@ struct Interpreter {
     std::optional<std::string> pending_error;
     const IrProgram* program = nullptr;
     std::map<std::string, uint32_t, std::less<>> function_index;
-    std::map<std::string, Value, std::less<>> literal_cache;
+    std::map<std::string, runtime::Value, std::less<>> literal_cache;
     uint64_t depth = 0;
     uint64_t run_id = 0;                   // tells this run's operand caches from others'
     std::vector<uint64_t> register_counts;  // per function
@@ -46,6 +48,8 @@ struct Interpreter {
 // register file sizes and the execution forms. The bounds and builtin_allowed are read
 // here, so they are set before.
 void interp_start(Interpreter& in, const IrProgram& program);
-Value interp_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t count);
-Value interp_operand(Interpreter& in, const IrOperand& o, const Value* regs, uint64_t n);
-Value interp_builtin(Interpreter& in, std::string_view name, const Value* args, uint64_t count);
+runtime::Value interp_call(Interpreter& in, uint32_t fn, const runtime::Value* args, uint64_t count);
+runtime::Value interp_operand(Interpreter& in, const IrOperand& o, const runtime::Value* regs, uint64_t n);
+runtime::Value interp_builtin(Interpreter& in, std::string_view name, const runtime::Value* args, uint64_t count);
+
+}  // namespace lang

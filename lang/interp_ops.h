@@ -7,23 +7,27 @@
 
 #include "lang/interp.h"
 
+namespace lang {
+
 enum class OwnName : uint8_t {
     None, Print, Sin, Cos, Floor, Ceil, Sqrt, Abs, Round, Time, ListNew, ListPush, ListGet, ListSet,
 };
 
 OwnName own_name(std::string_view name);
 uint64_t own_min_args(OwnName n);
-Value answer_own(OwnName n, const Value* args, uint64_t count);
+runtime::Value answer_own(OwnName n, const runtime::Value* args, uint64_t count);
 bool is_kernel_call(std::string_view name);
-Value kernel_call(std::string_view name, const Value* args, uint64_t count);
-Value interp_binary(uint8_t op, const Value& a, const Value& b);
-Value interp_unary(uint8_t op, const Value& v);
+runtime::Value kernel_call(std::string_view name, const runtime::Value* args, uint64_t count);
+runtime::Value interp_binary(uint8_t op, const runtime::Value& a, const runtime::Value& b);
+runtime::Value interp_unary(uint8_t op, const runtime::Value& v);
 void interp_set_error(Interpreter& in, std::string text);
 // The register file length of f: its highest register named + 1, at least P + 1 + locals.
 uint64_t register_count(const IrFunction& f);
 // A call of program function fn through the execution form; argument k is
 // base[slots[k]], or base[k] when slots is null.
-Value exec_call(Interpreter& in, uint32_t fn, const uint64_t* base, const uint32_t* slots,
+runtime::Value exec_call(Interpreter& in, uint32_t fn, const uint64_t* base, const uint32_t* slots,
                 uint64_t count);
 
 constexpr std::string_view kAsmRefused = "asm (inline assembly is compiled, not interpreted)";
+
+}  // namespace lang

@@ -1,5 +1,7 @@
 #include "lang/ir.h"
 
+namespace lang {
+
 IrOperand IrOperand::num(double v) {
     IrOperand o;
     o.kind = OperandKind::NumConst;
@@ -95,3 +97,5 @@ void emit_return(IrFunction& f, uint64_t block, std::optional<IrOperand> value) 
     }
     b.term = IrTerminator::exit();
 }
+
+}  // namespace lang

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace lang {
+
 enum class OperandKind : uint8_t {
     IntConst = 0,
     NumConst = 1,
@@ -109,3 +111,5 @@ uint64_t new_block(IrFunction& f);
 void push_instr(IrFunction& f, uint64_t block, IrInstr instr);
 void set_terminator(IrFunction& f, uint64_t block, IrTerminator term);
 void emit_return(IrFunction& f, uint64_t block, std::optional<IrOperand> value);
+
+}  // namespace lang

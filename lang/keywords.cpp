@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace lang {
+
 namespace {
 
 using K = TokenKind;
@@ -297,3 +299,5 @@ Token keyword_lookup(std::string_view text) {
 }
 
 std::span<const KeywordForm> keyword_forms() { return kForms; }
+
+}  // namespace lang

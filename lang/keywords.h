@@ -6,6 +6,8 @@
 
 #include "lang/token.h"
 
+namespace lang {
+
 struct KeywordForm {
     std::string_view text;
     TokenKind kind;
@@ -17,3 +19,5 @@ Token keyword_lookup(std::string_view text);
 
 // Every form, in table order.
 std::span<const KeywordForm> keyword_forms();
+
+}  // namespace lang

@@ -3,6 +3,11 @@
 #include "lang/keywords.h"
 #include "runtime/unicode.h"
 
+using namespace base;
+using namespace runtime;
+
+namespace lang {
+
 namespace {
 
 struct Range {
@@ -222,3 +227,5 @@ std::vector<Token> lex_all(std::string_view source) {
     tokens.push_back(Token{});
     return tokens;
 }
+
+}  // namespace lang

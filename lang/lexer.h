@@ -8,6 +8,8 @@
 
 #include "lang/token.h"
 
+namespace lang {
+
 struct Lexer {
     const char* src = nullptr;
     uint64_t len = 0;
@@ -27,3 +29,5 @@ bool is_combining_mark(uint32_t cp);
 
 // Every token of the source followed by exactly one Eof.
 std::vector<Token> lex_all(std::string_view source);
+
+}  // namespace lang

@@ -4,6 +4,11 @@
 #include "runtime/files.h"
 #include "runtime/unicode.h"
 
+using namespace base;
+using namespace runtime;
+
+namespace lang {
+
 namespace {
 
 void push_segments(std::vector<std::string_view>& result, std::string_view path) {
@@ -111,3 +116,5 @@ std::optional<std::string> load_modules(std::vector<Item> items, const std::stri
     }
     return std::nullopt;
 }
+
+}  // namespace lang

@@ -9,6 +9,8 @@
 
 #include "lang/ast.h"
 
+namespace lang {
+
 // Joins base and relative, dropping "." and empty segments and letting ".." remove the
 // segment before it; the result has no "/" at either end.
 std::string normalize_path(std::string_view base, std::string_view relative);
@@ -21,3 +23,5 @@ std::optional<std::string> read_source(std::string_view path);
 std::optional<std::string> load_modules(std::vector<Item> items, const std::string& prefix,
                                         const std::string& root, bool top_level,
                                         std::set<std::string>& seen, std::vector<Item>& out);
+
+}  // namespace lang

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace lang {
+
 namespace {
 
 uint64_t new_register(LowerCtx& cx, std::optional<std::string> name, uint8_t is_var) {
@@ -546,3 +548,5 @@ std::optional<IrOperand> lower_block(const Block& stmts, LowerCtx& cx) {
     }
     return value;
 }
+
+}  // namespace lang

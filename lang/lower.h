@@ -12,6 +12,8 @@
 #include "lang/ast.h"
 #include "lang/ir.h"
 
+namespace lang {
+
 using NameSet = std::set<std::string, std::less<>>;
 
 struct ClosureBinding {
@@ -51,3 +53,5 @@ void leave_scope(LowerCtx& cx);
 std::vector<std::string> convert_closure(const Expr& body, const std::vector<std::string>& params,
                                          const LowerCtx& enclosing);
 void collect_free_vars(const Expr& e, const NameSet& bound, NameSet& free);
+
+}  // namespace lang

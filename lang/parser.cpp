@@ -5,6 +5,10 @@
 #include "lang/lexer.h"
 #include "runtime/number_text.h"
 
+using namespace runtime;
+
+namespace lang {
+
 namespace {
 
 using K = TokenKind;
@@ -699,3 +703,5 @@ ParseResult parse_program(std::vector<Token> tokens) {
 }
 
 ParseResult parse_source(std::string_view source) { return parse_program(lex_all(source)); }
+
+}  // namespace lang

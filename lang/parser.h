@@ -8,6 +8,8 @@
 #include "lang/ast.h"
 #include "lang/token.h"
 
+namespace lang {
+
 // Deepest nesting of expressions, blocks, patterns and modules a source may have. Every
 // later walk of the tree recurses, so the parser refuses deeper sources rather than
 // letting any of them run out of stack.
@@ -41,3 +43,5 @@ bool expect_ident(TokenCursor& c, std::string& name);
 Token advance_token(TokenCursor& c);
 void skip_generics(TokenCursor& c);
 std::string parse_type(TokenCursor& c);
+
+}  // namespace lang

@@ -10,6 +10,11 @@
 #include "runtime/run_context.h"
 #include "runtime/unicode.h"
 
+using namespace base;
+using namespace runtime;
+
+namespace lang {
+
 namespace {
 
 // Programs are found and read through the file layer (the card, the image's table, or
@@ -119,3 +124,5 @@ std::optional<std::string> run_source(std::string_view source) {
     if (error) return "vesk: " + *error;
     return std::nullopt;
 }
+
+}  // namespace lang

@@ -9,6 +9,8 @@
 
 #include "lang/ir.h"
 
+namespace lang {
+
 struct RunRequest {
     std::string folder;  // the run's current folder; empty for none
     std::vector<std::string> args;
@@ -28,3 +30,5 @@ void run_main(const RunRequest& request);
 
 // The program that `vesk demo` runs.
 std::string_view demo_source();
+
+}  // namespace lang

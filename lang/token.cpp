@@ -2,6 +2,11 @@
 
 #include "runtime/unicode.h"
 
+using namespace base;
+using namespace runtime;
+
+namespace lang {
+
 namespace {
 
 constexpr std::string_view kKindNames[kTokenKindCount] = {
@@ -122,3 +127,5 @@ std::string token_debug_fmt(const Token& t) {
     }
     return out;
 }
+
+}  // namespace lang

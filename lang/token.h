@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace lang {
+
 enum class TokenKind : uint8_t {
     Bind, Do, Fn, Mod, Type, Use, If, Else, While, For, In, Match, Return, Own, Lend, Share,
     Move, Copy, Async, Wait, Asm, Post, Give, Fit, Form, Choose, Can, Change, Stop, Again,
@@ -44,3 +46,5 @@ void append_debug_quoted(std::string& out, std::string_view text, char quote);
 // Decodes the UTF-8 character at pos of text that is known to be valid; sets len to its
 // byte count (1 to 4, clipped to the text).
 uint32_t utf8_decode_trusted(std::string_view text, size_t pos, size_t& len);
+
+}  // namespace lang

@@ -8,6 +8,8 @@
 #include "net/net_config.h"
 #include "net/net_reset.h"
 
+using namespace kernel;
+
 namespace net {
 
 namespace {

@@ -6,6 +6,8 @@
 #include "net/eth.h"
 #include "net/net_config.h"
 
+using namespace kernel;
+
 namespace net {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "net/net_random.h"
 #include "net/udp.h"
 
+using namespace kernel;
+
 namespace net {
 
 namespace {

@@ -5,6 +5,9 @@
 #include "kernel/console.h"
 #include "net/net_reset.h"
 
+using namespace board;
+using namespace kernel;
+
 namespace net {
 
 namespace {

@@ -38,8 +38,8 @@ void net_yield();
 template <class Take>
 bool take_frames(uint64_t us, Take take) {
     uint8_t frame[kFrameMax];
-    uint64_t deadline = uptime_us() + us;
-    while (uptime_us() < deadline) {
+    uint64_t deadline = kernel::uptime_us() + us;
+    while (kernel::uptime_us() < deadline) {
         int n = eth_rx_next(frame);
         if (n < 0) {
             net_yield();

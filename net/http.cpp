@@ -12,6 +12,8 @@
 #include "net/net_reset.h"
 #include "net/tcp.h"
 
+using namespace kernel;
+
 namespace net {
 
 namespace {

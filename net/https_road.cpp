@@ -6,6 +6,8 @@
 #include "net/https.h"
 #include "net/tls.h"
 
+using namespace kernel;
+
 namespace net {
 
 namespace {

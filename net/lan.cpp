@@ -12,6 +12,8 @@
 #include "net/tcp.h"
 #include "net/udp.h"
 
+using namespace kernel;
+
 namespace net {
 
 namespace {

@@ -3,6 +3,8 @@
 #include "board/random.h"
 #include "board/timer.h"
 
+using namespace board;
+
 namespace net {
 
 uint32_t net_random32() {

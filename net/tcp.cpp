@@ -10,6 +10,8 @@
 #include "net/net_random.h"
 #include "net/net_reset.h"
 
+using namespace kernel;
+
 namespace net {
 
 namespace {

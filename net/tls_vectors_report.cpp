@@ -15,6 +15,8 @@
 #include "net/tls_keys.h"
 #include "net/tls_record.h"
 
+using namespace kernel;
+
 namespace net {
 
 namespace {

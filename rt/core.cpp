@@ -17,6 +17,9 @@
 #include "runtime/number_text.h"
 #include "runtime/rt_table.h"
 
+using namespace base;
+using namespace runtime;
+
 namespace rt {
 
 namespace k = keys;

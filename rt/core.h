@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "rt/widget_id.h"
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

@@ -12,6 +12,8 @@
 #include "rt/value.h"
 #include "runtime/number_text.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace k = keys;

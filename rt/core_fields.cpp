@@ -14,6 +14,8 @@
 #include "runtime/number_text.h"
 #include "runtime/rt_table.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace k = keys;

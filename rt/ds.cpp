@@ -12,6 +12,8 @@
 #include "rt/theme.h"
 #include "rt/value.h"
 
+using namespace base;
+
 namespace rt {
 
 namespace k = keys;

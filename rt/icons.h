@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

@@ -5,6 +5,8 @@
 #include "runtime/value.h"
 #include "runtime/window.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

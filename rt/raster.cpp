@@ -8,6 +8,10 @@
 #include "gfx/raster.h"
 #include "runtime/run_context.h"
 
+using namespace base;
+using namespace gfx;
+using namespace runtime;
+
 namespace rt {
 
 namespace {

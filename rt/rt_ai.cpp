@@ -12,6 +12,8 @@
 #include "runtime/builtins.h"
 #include "runtime/rt_table.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

@@ -3,7 +3,7 @@
 // (seek, flee, patrol, wander, chase) of one node on the ground plane. Nodes are rows
 // of the scene under the current prefix; what a behaviour remembers between frames is
 // kept under a key prefix + the node's id (rt/rt_ai_keys.h), shared across prefixes.
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

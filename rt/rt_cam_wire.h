@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "rt/rt_cam.h"
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

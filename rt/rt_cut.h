@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

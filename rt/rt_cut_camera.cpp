@@ -14,6 +14,8 @@
 #include "rt/value.h"
 #include "runtime/rt_table.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

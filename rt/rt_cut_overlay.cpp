@@ -12,6 +12,8 @@
 #include "runtime/rt_table.h"
 #include "runtime/unicode.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

@@ -7,6 +7,9 @@
 #include "runtime/rt_table.h"
 #include "runtime/unicode.h"
 
+using namespace base;
+using namespace runtime;
+
 namespace rt {
 
 // ---- Line records ---------------------------------------------------------------

@@ -16,6 +16,8 @@
 #include "rt/value.h"
 #include "runtime/state_store.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

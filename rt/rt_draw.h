@@ -11,7 +11,7 @@
 // with solid on and editing off, then the MIDI rolls at the scene's play time.
 #include <string_view>
 
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

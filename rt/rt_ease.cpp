@@ -5,6 +5,8 @@
 
 #include "runtime/rt_table.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

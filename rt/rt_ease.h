@@ -3,7 +3,7 @@
 // The constants are the decimal values the scene files were made with (3.14159265,
 // 6.2831853, ...), not full-precision multiples of pi: changing them moves keyframed
 // poses and angle wraps.
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

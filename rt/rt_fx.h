@@ -3,7 +3,7 @@
 // slow wobbles) and "knot" (a chain of wire cubes running along a six-lobed rosette).
 // Nothing is kept between frames: every particle and bead is a function of the node's
 // stored columns, its id, its world position at t and t itself.
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

@@ -15,6 +15,8 @@
 #include "rt/value.h"
 #include "runtime/builtins.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

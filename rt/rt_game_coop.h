@@ -3,7 +3,7 @@
 // "P|x|y|z|ry" and moves an actor tagged "peer" to what the partner sent; other
 // messages go to the scripts' "net" hooks. Everything waits on net_on (on from 0.5);
 // the transport is the platform's plat_net_send and plat_net_recv.
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

@@ -12,6 +12,8 @@
 #include "rt/value.h"
 #include "runtime/window.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "rt/rt_game_script.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The call that hands a hook to a node's script. Scripts run only in an exported game,
 // which puts its runner in place; the editor's own program answers every hook with 0.
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

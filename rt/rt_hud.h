@@ -6,7 +6,7 @@
 // (rt/rt_hud_keys.h).
 #include <string_view>
 
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

@@ -19,6 +19,8 @@
 #include "runtime/builtins.h"
 #include "runtime/rt_table.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

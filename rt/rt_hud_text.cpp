@@ -18,6 +18,9 @@
 #include "rt/value.h"
 #include "runtime/files.h"
 
+using namespace gfx;
+using namespace runtime;
+
 namespace rt {
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

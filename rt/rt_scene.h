@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "rt/vec3.h"
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

@@ -10,6 +10,8 @@
 #include "rt/value.h"
 #include "runtime/unicode.h"
 
+using namespace runtime;
+
 namespace rt {
 
 namespace {

@@ -16,6 +16,9 @@
 #include "runtime/number_text.h"
 #include "runtime/unicode.h"
 
+using namespace base;
+using namespace runtime;
+
 namespace rt {
 
 namespace keys = scene_keys;

@@ -18,7 +18,7 @@
 
 #include "rt/rt_cam.h"
 #include "rt/rt_cam_wire.h"
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt {
 

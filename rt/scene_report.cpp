@@ -8,6 +8,8 @@
 #include "rt/store.h"
 #include "rt/value.h"
 
+using namespace kernel;
+
 namespace rt {
 
 namespace {

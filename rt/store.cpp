@@ -3,6 +3,9 @@
 #include "base/f64_int.h"
 #include "runtime/state_store.h"
 
+using namespace base;
+using namespace runtime;
+
 namespace rt {
 
 namespace {

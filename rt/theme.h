@@ -3,7 +3,7 @@
 // colour lookups by node kind and palette index. A dark slate look with light text.
 #include <string_view>
 
-#include "runtime/value.h"
+#include "rt/value.h"
 
 namespace rt::theme {
 

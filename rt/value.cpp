@@ -7,6 +7,8 @@
 #include "runtime/number_text.h"
 #include "runtime/unicode.h"
 
+using namespace runtime;
+
 namespace rt {
 
 double to_num(const Value& v) { return value_to_f64(v); }

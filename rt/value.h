@@ -9,6 +9,22 @@
 
 namespace rt {
 
+// The runtime's value names, used by the compiled half as its own.
+using runtime::Value;
+using runtime::char_count;
+using runtime::list_append;
+using runtime::list_index_get;
+using runtime::list_items;
+using runtime::list_new;
+using runtime::list_value_new;
+using runtime::make_string;
+using runtime::string_bytes;
+using runtime::string_text;
+using runtime::value_equal;
+using runtime::value_to_f64;
+using runtime::value_to_text;
+using runtime::word_to_double;
+
 inline Value num(double d) { return Value::number(d); }
 inline Value text(std::string_view s) { return make_string(s); }
 inline Value boolean(bool b) { return Value::boolean(b); }

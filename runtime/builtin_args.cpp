@@ -2,6 +2,10 @@
 
 #include "base/f64_int.h"
 
+using namespace base;
+
+namespace runtime {
+
 double arg_number(const Value* args, uint64_t count, uint64_t i, double dflt) {
     return i < count ? value_to_f64(args[i]) : dflt;
 }
@@ -27,3 +31,5 @@ TextArg::TextArg(const Value* args, uint64_t count, uint64_t i) {
         view_ = buf_;
     }
 }
+
+}  // namespace runtime

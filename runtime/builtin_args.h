@@ -7,6 +7,8 @@
 
 #include "runtime/value.h"
 
+namespace runtime {
+
 // Number argument: the default only when missing; otherwise number coercion.
 double arg_number(const Value* args, uint64_t count, uint64_t i, double dflt);
 // Value argument: none when missing.
@@ -31,3 +33,5 @@ private:
     std::string buf_;
     std::string_view view_;
 };
+
+}  // namespace runtime

@@ -6,6 +6,10 @@
 #include "kernel/kernel_init.h"
 #include "runtime/rt_table.h"
 
+using namespace kernel;
+
+namespace runtime {
+
 namespace {
 
 constexpr size_t kMaxRegistered = 4;
@@ -78,3 +82,5 @@ void builtin_not_implemented(const char* name, uint64_t len) {
     line.append(n).push_back('\n');
     console_write(line.data(), line.size());
 }
+
+}  // namespace runtime

@@ -10,6 +10,8 @@
 #include "runtime/name_table.h"
 #include "runtime/value.h"
 
+namespace runtime {
+
 struct BuiltinFamilyResult {
     uint8_t handled;  // 1 when the family answered the name
     Value value;
@@ -55,3 +57,5 @@ Value builtin_net_run(int id, const Value* args, uint64_t count);
 // audio workstation): their layer registers a table, sorted with sorted_names, at
 // start-up. Tables are asked in the order they were registered.
 void builtin_register(std::span<const NameEntry<BuiltinBody>> rows);
+
+}  // namespace runtime

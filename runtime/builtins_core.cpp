@@ -12,6 +12,10 @@
 #include "runtime/state_store.h"
 #include "runtime/unicode.h"
 
+using namespace kernel;
+
+namespace runtime {
+
 namespace {
 
 // clang-format off
@@ -224,3 +228,4 @@ Value builtin_core_run(int id, const Value* args, uint64_t count) {
     return run_core(static_cast<Core>(id), count == 0 ? nullptr : args, count);
 }
 
+}  // namespace runtime

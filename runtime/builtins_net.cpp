@@ -9,6 +9,10 @@
 #include "runtime/builtins.h"
 #include "runtime/name_table.h"
 
+using namespace base;
+
+namespace runtime {
+
 namespace {
 
 // clang-format off
@@ -114,3 +118,5 @@ int builtin_net_find(const char* name, uint64_t len) {
 }
 
 Value builtin_net_run(int id, const Value* args, uint64_t count) { return run_net(static_cast<Net>(id), args, count); }
+
+}  // namespace runtime

@@ -9,6 +9,10 @@
 #include "runtime/builtins.h"
 #include "runtime/run_context.h"
 
+using namespace kernel;
+
+namespace runtime {
+
 namespace {
 
 Value s(const char* text) { return make_string(text); }
@@ -90,3 +94,5 @@ std::string builtin_result_text(const Value& v) {
 }
 
 void builtins_selftest() { run_script(); }
+
+}  // namespace runtime

@@ -5,9 +5,13 @@
 
 #include "runtime/value.h"
 
+namespace runtime {
+
 // A result with its kind: numbers as display text, strings in single quotes, lists of
 // those, none "()", stray values "<stray>".
 std::string builtin_result_text(const Value& v);
 
 // Runs the script and writes one line per call to the console.
 void builtins_selftest();
+
+}  // namespace runtime

@@ -21,6 +21,13 @@
 #include "runtime/unicode.h"
 #include "runtime/window.h"
 
+using namespace base;
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+
+namespace runtime {
+
 namespace {
 
 // Count of present calls made through the family; lives for the whole boot.
@@ -319,3 +326,5 @@ BuiltinFamilyResult builtin_gfx_family(const char* name, uint64_t len, const Val
     if (id < 0) return {0, Value::none()};
     return {1, builtin_gfx_run(id, args, count)};
 }
+
+}  // namespace runtime

@@ -7,6 +7,8 @@
 
 #include "kernel/console.h"
 
+using namespace kernel;
+
 namespace {
 [[noreturn]] void unreachable_support(const char* what) { kernel_panic(what); }
 }  // namespace

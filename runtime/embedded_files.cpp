@@ -1,5 +1,7 @@
 #include "runtime/embedded_files.h"
 
+namespace runtime {
+
 namespace {
 
 std::vector<EmbeddedFile>& table() {
@@ -60,3 +62,5 @@ bool embedded_is_dir(std::string_view path) {
 uint32_t embedded_count() { return static_cast<uint32_t>(table().size()); }
 
 const EmbeddedFile& embedded_row(uint32_t i) { return table()[i]; }
+
+}  // namespace runtime

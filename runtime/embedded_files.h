@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace runtime {
+
 // The file table of the image: read-only files kept in memory, in insertion order.
 // Rows are never changed or removed; lookups scan the table.
 struct EmbeddedFile {
@@ -33,3 +35,5 @@ void embedded_add_builtin_assets();
 
 // The 1920x1080 24-bit wallpaper bitmap built into the image.
 std::span<const uint8_t> embedded_wallpaper_bmp();
+
+}  // namespace runtime

@@ -2,6 +2,10 @@
 
 #include "kernel/kernel_init.h"
 
+using namespace kernel;
+
+namespace runtime {
+
 // Symbols of the generated assets.S (fonts from Debian packages, the wallpaper).
 extern "C" const uint8_t vesk_asset_font_ttf[], vesk_asset_font_ttf_end[];
 extern "C" const uint8_t vesk_asset_daemon_otf[], vesk_asset_daemon_otf_end[];
@@ -25,3 +29,5 @@ void embedded_add_builtin_assets() {
 std::span<const uint8_t> embedded_wallpaper_bmp() {
     return between(vesk_asset_wallpaper_bmp, vesk_asset_wallpaper_bmp_end);
 }
+
+}  // namespace runtime

@@ -7,6 +7,10 @@
 #include "runtime/paths.h"
 #include "runtime/unicode.h"
 
+using namespace base;
+
+namespace runtime {
+
 using veskfs::PathKind;
 
 namespace {
@@ -162,3 +166,5 @@ void listing_sort(FolderListing& listing) {
     for (auto& k : keys) sorted.push_back(std::move(listing[k.second]));
     listing = std::move(sorted);
 }
+
+}  // namespace runtime

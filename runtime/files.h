@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace runtime {
+
 // Whole-file reads, existence tests and folder listings over the card file system
 // (when mounted) and the file table of the image.
 
@@ -30,3 +32,5 @@ void listing_sort(FolderListing& listing);
 
 // A name lower-cased as listings compare names (ASCII only for text that is not UTF-8).
 std::string listing_lower(std::string_view name);
+
+}  // namespace runtime

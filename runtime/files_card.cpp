@@ -3,6 +3,8 @@
 #include "fs/fs_read.h"
 #include "fs/fs_write.h"
 
+namespace runtime {
+
 using namespace veskfs;
 
 namespace {
@@ -44,3 +46,5 @@ const CardOps* installed = nullptr;
 const CardOps& card_ops() { return installed ? *installed : veskfs_card; }
 
 void card_ops_install(const CardOps* ops) { installed = ops; }
+
+}  // namespace runtime

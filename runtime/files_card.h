@@ -7,6 +7,8 @@
 
 #include "fs/fs_read.h"
 
+namespace runtime {
+
 // The card file system as the file layer sees it: one narrow table of operations.
 // The default is veskfs (answering as an unmounted card until it is mounted); tests
 // install a table of their own.
@@ -36,3 +38,5 @@ constexpr size_t kCardPathLimit = 96;
 const CardOps& card_ops();
 // nullptr goes back to the default.
 void card_ops_install(const CardOps* ops);
+
+}  // namespace runtime

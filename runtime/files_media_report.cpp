@@ -15,6 +15,11 @@
 #include "runtime/number_text.h"
 #include "runtime/paths.h"
 
+using namespace kernel;
+using namespace gfx;
+
+namespace runtime {
+
 namespace {
 
 void line(const std::string& s) {
@@ -130,3 +135,5 @@ void media_report() {
 }
 
 static SelfTest media_selftest("media", media_report);
+
+}  // namespace runtime

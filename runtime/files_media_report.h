@@ -1,4 +1,9 @@
 #pragma once
+
+namespace runtime {
+
 // A fixed script over the file table, fonts and pictures whose transcript must be the
 // same on the image and on the host ("selftest media", build/host/media_report).
 void media_report();
+
+}  // namespace runtime

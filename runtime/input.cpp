@@ -6,6 +6,11 @@
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
+using namespace base;
+using namespace board;
+
+namespace runtime {
+
 namespace {
 
 constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyz";
@@ -149,3 +154,5 @@ MouseSnapshot mouse_state() {
     pointer_ensure_initialised(s.width, s.height);
     return MouseSnapshot{pointer_state.x, pointer_state.y, pointer_state.buttons};
 }
+
+}  // namespace runtime

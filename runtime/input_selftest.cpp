@@ -6,6 +6,11 @@
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
+using namespace board;
+using namespace kernel;
+
+namespace runtime {
+
 namespace {
 
 void run_keys_selftest() {
@@ -39,3 +44,5 @@ void run_keys_selftest() {
 SelfTest keys_selftest("gfxkeys", run_keys_selftest);
 
 }  // namespace
+
+}  // namespace runtime

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace runtime {
+
 // FNV-1a: keys are short texts, where it beats a block hash.
 inline uint64_t key_text_hash(std::string_view key) {
     uint64_t h = 0xcbf29ce484222325ull;
@@ -86,3 +88,5 @@ private:
     std::map<std::string, T, std::less<>> entries_;
     std::vector<Slot> slots_;  // a power of two long, at most half full
 };
+
+}  // namespace runtime

@@ -9,6 +9,8 @@
 #include <span>
 #include <string_view>
 
+namespace runtime {
+
 template <class Id>
 struct NameEntry {
     std::string_view name;
@@ -41,3 +43,5 @@ const NameEntry<Id>* find_name(const std::array<NameEntry<Id>, N>& table, const 
                                uint64_t len) {
     return find_name(std::span<const NameEntry<Id>>(table), std::string_view(bytes, len));
 }
+
+}  // namespace runtime

@@ -10,6 +10,10 @@
 #include "runtime/unicode.h"
 #include "runtime/value.h"
 
+using namespace base;
+
+namespace runtime {
+
 ShortestDigits shortest_digits(double x) {
     // Scientific form "d.ddde±x" carries the shortest digits and the exponent.
     char buf[32];
@@ -146,3 +150,5 @@ double text_to_f64(std::string_view text) {
     if (!parse_decimal(uni_trim(text), d)) return 0;
     return d;
 }
+
+}  // namespace runtime

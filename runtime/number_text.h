@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace runtime {
+
 // The shortest decimal digits d1 d2 ... dn of |x| (finite, non-zero) with
 // |x| = 0.d1d2...dn × 10^point: digits "25", point 1 is 2.5; digits "1", point -6 is 1e-7.
 struct ShortestDigits {
@@ -29,3 +31,5 @@ bool parse_decimal(std::string_view text, double& out);
 // Number coercion of text: trims Unicode White_Space at both ends, then parses;
 // 0 when it does not parse. Allocates nothing.
 double text_to_f64(std::string_view text);
+
+}  // namespace runtime

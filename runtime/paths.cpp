@@ -9,6 +9,9 @@
 #include "runtime/run_context.h"
 #include "runtime/unicode.h"
 
+namespace runtime {
+
+using namespace base;
 using namespace veskfs;
 
 namespace {
@@ -63,3 +66,5 @@ std::string fs_parent(std::string_view path) {
     if (slash == std::string_view::npos) return "";
     return std::string(path.substr(0, slash));
 }
+
+}  // namespace runtime

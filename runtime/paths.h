@@ -6,6 +6,8 @@
 
 #include "base/path.h"
 
+namespace runtime {
+
 std::string resolve_path(std::string_view path);
 
 std::string fs_home();
@@ -17,3 +19,4 @@ std::string fs_parent(std::string_view path);
 void fs_set_current_folder(std::optional<std::string> folder);
 const std::optional<std::string>& fs_current_folder();
 
+}  // namespace runtime

@@ -12,6 +12,12 @@
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+
+namespace runtime {
+
 namespace {
 
 // The arrow pointer, tip at row 0, column 0: O outline, F fill.
@@ -126,3 +132,5 @@ void present() {
     if (in.quit_request && in_run && c.exists) c.open = 0;
     in.quit_request = 0;
 }
+
+}  // namespace runtime

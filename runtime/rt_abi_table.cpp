@@ -1,6 +1,8 @@
 // The runtime table in its fixed slot order: compiled code indexes it by slot.
 #include "runtime/rt_table.h"
 
+namespace runtime {
+
 const RuntimeAbiTable runtime_abi_table = {{
     reinterpret_cast<const void*>(&rt_index),  // 0
     reinterpret_cast<const void*>(&rt_mod),  // 1
@@ -28,3 +30,5 @@ const RuntimeAbiTable runtime_abi_table = {{
     reinterpret_cast<const void*>(&rt_len),  // 23
     reinterpret_cast<const void*>(&rt_str_lit),  // 24
 }};
+
+}  // namespace runtime

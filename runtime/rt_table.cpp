@@ -8,6 +8,11 @@
 #include "kernel/kernel_init.h"
 #include "runtime/value.h"
 
+using namespace board;
+using namespace kernel;
+
+namespace runtime {
+
 namespace {
 
 constexpr uint64_t kDefaultNan = 0x7ff8000000000000ull;
@@ -105,3 +110,5 @@ double rt_round(double x) {
 
 
 uint64_t rt_time() { return double_to_word(static_cast<double>(uptime_us()) / 1000000.0); }
+
+}  // namespace runtime

@@ -8,6 +8,8 @@
 
 #include "kernel/uptime.h"  // uptime_ms and uptime_us
 
+namespace runtime {
+
 uint64_t rt_index(uint64_t list, uint64_t index);  // slot 0
 uint64_t rt_mod(uint64_t a, uint64_t b);            // slot 1
 uint64_t rt_le(uint64_t a, uint64_t b);             // slot 2
@@ -46,3 +48,5 @@ extern const RuntimeAbiTable runtime_abi_table;
 // bit set; the Pi gives the default NaN 0x7ff8... (a stray value). A NaN that does not
 // come from a NaN operand is made the default NaN so both targets agree.
 uint64_t fp_result(double r, double a, double b);
+
+}  // namespace runtime

@@ -5,6 +5,10 @@
 #include "kernel/frames.h"
 #include "kernel/heap.h"
 
+using namespace kernel;
+
+namespace runtime {
+
 namespace {
 
 void carry(RunContext& from, RunContext& to) {
@@ -40,3 +44,5 @@ uint64_t run_heap_limit() {
     uint64_t outer = run_context().heap_limit;
     return outer != 0 && outer < limit ? outer : limit;
 }
+
+}  // namespace runtime

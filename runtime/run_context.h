@@ -12,6 +12,8 @@
 #include "runtime/state_store.h"
 #include "runtime/window.h"
 
+namespace runtime {
+
 // The seed of `rand`: never reseeded, so every boot draws the same sequence.
 constexpr uint64_t kRandSeed = 0x9e3779b97f4a7c15;
 
@@ -19,7 +21,7 @@ struct RunContext {
     StateStore store;
     GlobalTable globals;
     std::vector<std::string> args;  // what get_args reports
-    WindowCanvas window;            // no window until the run opens one
+    gfx::WindowCanvas window;            // no window until the run opens one
     uint8_t pointer_dot = 0;        // set by os_cursor "dot"
     std::optional<std::string> folder;  // current folder; none outside a program
     uint64_t depth = 0;                 // program runs in progress; Ctrl+Q needs one
@@ -61,3 +63,5 @@ private:
     RunContext& inner_;
     RunContext& outer_;
 };
+
+}  // namespace runtime

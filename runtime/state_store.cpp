@@ -8,6 +8,10 @@
 #include "runtime/run_context.h"
 #include "runtime/value_object.h"
 
+using namespace base;
+
+namespace runtime {
+
 namespace {
 
 // st_lset ignores indexes from here on rather than filling millions of items.
@@ -185,3 +189,5 @@ Value builtin_global_set(const Value* args, uint64_t count) {
     global_set(string_text(args[0]), arg_value(args, count, 1));
     return Value::none();
 }
+
+}  // namespace runtime

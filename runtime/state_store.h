@@ -8,6 +8,8 @@
 #include "runtime/keyed_table.h"
 #include "runtime/value.h"
 
+namespace runtime {
+
 struct StateEntry {
     Value value;
     // Set while a program may hold the value (st_set stored it, st_get handed it out):
@@ -40,3 +42,5 @@ Value builtin_st_ldel(const Value* args, uint64_t count);
 Value builtin_st_lclear(const Value* args, uint64_t count);
 Value builtin_global_get(const Value* args, uint64_t count);
 Value builtin_global_set(const Value* args, uint64_t count);
+
+}  // namespace runtime

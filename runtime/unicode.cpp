@@ -4,6 +4,10 @@
 
 #include "runtime/unicode_tables.h"
 
+using namespace base;
+
+namespace runtime {
+
 namespace {
 
 bool in_table(const UniRangeTable& t, uint32_t cp) {
@@ -111,3 +115,5 @@ std::string_view uni_trim(std::string_view text) {
     }
     return text.substr(start, end - start);
 }
+
+}  // namespace runtime

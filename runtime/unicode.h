@@ -8,6 +8,8 @@
 
 #include "base/utf8.h"
 
+namespace runtime {
+
 const char* uni_version();
 
 // Character classes.
@@ -27,3 +29,5 @@ std::string uni_to_upper(std::string_view text);
 std::string uni_to_lower(std::string_view text);
 // Text without White_Space at either end (a view into the argument).
 std::string_view uni_trim(std::string_view text);
+
+}  // namespace runtime

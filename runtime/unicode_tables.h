@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace runtime {
+
 struct UniRange {
     uint32_t first, last;  // inclusive
 };
@@ -24,3 +26,5 @@ extern const char kUnicodeVersion[];
 extern const UniRangeTable kUni_alphabetic, kUni_numeric, kUni_white_space, kUni_grapheme_extend,
     kUni_not_printable, kUni_cased, kUni_case_ignorable;
 extern const UniCaseTable kUni_upper, kUni_lower;
+
+}  // namespace runtime

@@ -16,6 +16,8 @@
 
 #include "base/byte_order.h"
 
+namespace runtime {
+
 // Tags: the top 16 bits of a non-number word.
 constexpr uint64_t TAG_NONE = 0x7f00;
 constexpr uint64_t TAG_FALSE = 0x7f01;
@@ -163,7 +165,7 @@ inline Value make_string(std::string_view s) { return make_string(s.data(), s.si
 inline std::string_view string_bytes(const Value& v) {
     if (!v.is_string() || v.payload() == 0) return {};
     const auto* obj = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(v.payload()));
-    return {reinterpret_cast<const char*>(obj + 4), get_le32(obj)};
+    return {reinterpret_cast<const char*>(obj + 4), base::get_le32(obj)};
 }
 // The text of a string value: empty for other kinds and for bytes that are not valid
 // UTF-8 (header flag bit 0, the word before the object). Points into the object:
@@ -215,3 +217,5 @@ bool value_truthy(const Value& v);
 bool value_equal(const Value& a, const Value& b);
 // Minus the coerced number (sign bit flipped, so strays and non-numbers give -0).
 Value value_neg(const Value& v);
+
+}  // namespace runtime

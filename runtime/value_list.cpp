@@ -8,6 +8,11 @@
 #include "runtime/value.h"
 #include "runtime/value_object.h"
 
+using namespace base;
+using namespace kernel;
+
+namespace runtime {
+
 namespace {
 
 // The vector with room for one more item (twice the capacity, at least 4); false,
@@ -97,3 +102,5 @@ Value list_index_set(const Value& list, const Value& v, double index) {
 Value index_store(const Value& list, const Value& index, const Value& v) {
     return list_index_set(list, v, value_to_f64(index));
 }
+
+}  // namespace runtime

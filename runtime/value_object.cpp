@@ -9,6 +9,10 @@
 #include "kernel/kernel_init.h"
 #include "runtime/run_context.h"
 
+using namespace kernel;
+
+namespace runtime {
+
 namespace {
 
 struct Header {
@@ -129,3 +133,5 @@ Value cell_value_new(ListVec* vec, uint64_t visible) {
     vector_retain(vec);
     return Value::adopt(value_word(TAG_LIST, reinterpret_cast<uintptr_t>(cell)));
 }
+
+}  // namespace runtime

@@ -5,6 +5,8 @@
 
 #include "runtime/value.h"
 
+namespace runtime {
+
 struct ListVec {
     uint64_t capacity;
     Value* items;  // slots [0, length) are live values; the rest is raw memory
@@ -40,3 +42,5 @@ Value cell_value_new(ListVec* vec, uint64_t visible);
 inline void vector_retain(ListVec* vec) { reinterpret_cast<uint32_t*>(vec)[-2]++; }
 // Gives back a vector that no cell holds yet, with the references its items hold.
 void vector_drop_unheld(ListVec* vec);
+
+}  // namespace runtime

@@ -8,6 +8,10 @@
 #include "runtime/value.h"
 #include "runtime/value_object.h"
 
+using namespace kernel;
+
+namespace runtime {
+
 namespace {
 
 // Everything but a non-empty list.
@@ -114,3 +118,5 @@ bool value_equal(const Value& a, const Value& b) {
 Value value_neg(const Value& v) {
     return Value::adopt(number_word(double_to_word(value_to_f64(v)) ^ (uint64_t{1} << 63)));
 }
+
+}  // namespace runtime

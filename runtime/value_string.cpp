@@ -9,6 +9,10 @@
 #include "runtime/value.h"
 #include "runtime/value_object.h"
 
+using namespace base;
+
+namespace runtime {
+
 namespace {
 
 const uint8_t* string_obj(const Value& v) {
@@ -80,3 +84,5 @@ Value string_concat(const Value& a, const Value& b) {
 }
 
 uint64_t char_count(std::string_view text) { return utf8_length(text); }
+
+}  // namespace runtime

@@ -7,6 +7,10 @@
 #include "runtime/rt_table.h"
 #include "runtime/value.h"
 
+using namespace kernel;
+
+namespace runtime {
+
 namespace {
 
 // xorshift64*: the same sequence on both targets.
@@ -127,3 +131,5 @@ void print_values_report() {
 }
 SelfTest values_selftest("values", print_values_report);
 }  // namespace
+
+}  // namespace runtime

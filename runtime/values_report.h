@@ -5,4 +5,8 @@
 // be byte-identical.
 #include <string>
 
+namespace runtime {
+
 std::string values_report();
+
+}  // namespace runtime

@@ -8,6 +8,13 @@
 #include "kernel/start_picture.h"
 #include "runtime/run_context.h"
 
+using namespace base;
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+
+namespace runtime {
+
 ScreenArea screen_area() {
     const FramebufferInfo& fb = framebuffer_info;
     if (!fb.present) return ScreenArea{0, 0};
@@ -50,3 +57,5 @@ bool open_window(double w, double h) {
     }
     return true;
 }
+
+}  // namespace runtime

@@ -6,6 +6,12 @@
 
 #include "gfx/canvas.h"
 
+namespace board {
+struct FramebufferInfo;
+}
+
+namespace runtime {
+
 // The program window (gfx/canvas.h holds the record), present and the input of a frame.
 
 // Per-frame input left by present.
@@ -54,4 +60,6 @@ std::string text_take();
 // The pointer's fill colour at a given uptime (one hue turn every 6 seconds).
 uint32_t pointer_fill(uint64_t ms);
 // Copies canvas rows to a framebuffer of 16, 24 or 32 bits per pixel.
-void copy_to_framebuffer(const Surface& surface, const struct FramebufferInfo& fb);
+void copy_to_framebuffer(const gfx::Surface& surface, const board::FramebufferInfo& fb);
+
+}  // namespace runtime

@@ -8,6 +8,12 @@
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+
+namespace runtime {
+
 namespace {
 
 void run_gfx_selftest() {
@@ -45,3 +51,5 @@ void run_gfx_selftest() {
 SelfTest gfx_selftest("gfx", run_gfx_selftest);
 
 }  // namespace
+
+}  // namespace runtime

@@ -20,7 +20,9 @@ if missing:
 with open(out, "w", encoding="ascii") as f:
     f.write("// Generated from font8x8-basic.txt; do not edit.\n")
     f.write('#include "kernel/font8x8.h"\n\n')
+    f.write("namespace kernel {\n\n")
     f.write("const uint8_t Font8x8[95][8] = {\n")
     for c in range(32, 127):
         f.write("    {" + ", ".join(f"0x{b:02X}" for b in glyphs[c]) + f"}},  // {c}\n")
     f.write("};\n")
+    f.write("\n}  // namespace kernel\n")

@@ -8,6 +8,8 @@
 #include "base/ring.h"
 #include "base/text.h"
 
+using namespace base;
+
 TEST(ByteOrder, ReadsAndWritesBothOrders) {
     uint8_t b[4];
     put_le32(b, 0x11223344);

@@ -10,7 +10,7 @@
 // Serial output since the last call, with the line feeds' carriage returns removed.
 inline std::string console_text() {
     std::string out;
-    for (char c : host_console_take()) {
+    for (char c : board::host_console_take()) {
         if (c != '\r') out += c;
     }
     return out;
@@ -26,21 +26,21 @@ protected:
     }
 
     void SetUp() override {
-        kernel_ensure_init();
-        host_console_echo(false);
+        kernel::kernel_ensure_init();
+        board::host_console_echo(false);
         static bool booted = false;
         if (!booted) {
             console_text();
-            os_boot();
+            desktop::os_boot();
             boot_transcript() = console_text();
         }
         booted = true;
-        host_console_take();
+        board::host_console_take();
     }
     void TearDown() override {
-        host_clock_release();
-        host_console_take();
-        host_console_echo(true);
+        board::host_clock_release();
+        board::host_console_take();
+        board::host_console_echo(true);
     }
 };
 
@@ -51,7 +51,7 @@ protected:
 
 // Colour of screen-area pixel (x, y) of the 32-bit host framebuffer.
 inline uint32_t screen_px(uint32_t x, uint32_t y) {
-    const FramebufferInfo& fb = framebuffer_info;
+    const board::FramebufferInfo& fb = board::framebuffer_info;
     uint32_t v = 0;
     memcpy(&v, reinterpret_cast<const uint8_t*>(fb.address) + size_t{y + fb.margin_y} * fb.pitch +
                     size_t{x + fb.margin_x} * 4,
@@ -73,7 +73,7 @@ inline std::string screen_text(uint32_t x, uint32_t y, size_t n, uint32_t fg, ui
         }
         char found = '?';
         for (int g = 0; g < 95; g++) {
-            if (memcmp(Font8x8[g], rows, 8) == 0) {
+            if (memcmp(kernel::Font8x8[g], rows, 8) == 0) {
                 found = static_cast<char>(32 + g);
                 break;
             }

@@ -8,6 +8,12 @@
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
+using namespace base;
+using namespace board;
+using namespace gfx;
+using namespace runtime;
+using namespace desktop;
+
 namespace {
 
 class DialogTest : public DeskTest {

@@ -10,6 +10,12 @@
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+using namespace desktop;
+
 namespace {
 
 using OsTest = DeskTest;

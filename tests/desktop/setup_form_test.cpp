@@ -4,6 +4,10 @@
 #include "desktop/setup_form.h"
 #include "kernel/fb_draw.h"
 
+using namespace board;
+using namespace kernel;
+using namespace desktop;
+
 namespace {
 
 using SetupTest = DeskTest;

@@ -11,6 +11,12 @@
 #include "lang/runner.h"
 #include "runtime/embedded_files.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+using namespace lang;
+using namespace desktop;
+
 namespace {
 
 using ShellTest = DeskTest;

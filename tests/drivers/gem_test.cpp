@@ -13,6 +13,10 @@
 #include "kernel/kernel_init.h"
 #include "kernel/phys.h"
 
+using namespace board;
+using namespace kernel;
+using namespace drivers;
+
 namespace {
 
 struct FakeGem final : GemRegs {

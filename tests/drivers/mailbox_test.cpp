@@ -5,6 +5,9 @@
 
 #include "drivers/mailbox_messages.h"
 
+using namespace board;
+using namespace drivers;
+
 namespace {
 
 // A stand-in firmware: finds a tag in a request and writes its answer values after

@@ -8,6 +8,9 @@
 
 #include "kernel/board.h"
 
+using namespace kernel;
+using namespace drivers;
+
 namespace {
 
 struct FakeRng final : RngRegs {

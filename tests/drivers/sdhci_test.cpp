@@ -10,6 +10,9 @@
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
 
+using namespace board;
+using namespace drivers;
+
 namespace {
 
 // A register-level stand-in for an SDHCI host with a card behind it: commands complete

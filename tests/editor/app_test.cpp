@@ -8,6 +8,10 @@
 #include "kernel/heap.h"
 #include "rt/rt_scene.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+using namespace host;
 using namespace editor;
 
 class AppTest : public EditorTest {

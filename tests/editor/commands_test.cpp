@@ -9,6 +9,7 @@
 #include "editor_fixture.h"
 #include "rt/rt_scene.h"
 
+using namespace runtime;
 using namespace editor;
 
 // Every command the menus, context menus, keyboard and dialogs send reaches a handler.

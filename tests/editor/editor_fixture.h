@@ -24,20 +24,20 @@
 // folder "" (no card unless a test installs one).
 class EditorTest : public ::testing::Test {
 protected:
-    ScriptedInput input;
-    UseInput use_input{input};
+    host::ScriptedInput input;
+    host::UseInput use_input{input};
 
     EditorTest() {
-        kernel_ensure_init();
-        embedded_add_builtin_assets();
-        state_store().clear();
-        fs_set_current_folder(std::string());
-        run_context().args.clear();
+        kernel::kernel_ensure_init();
+        runtime::embedded_add_builtin_assets();
+        runtime::state_store().clear();
+        runtime::fs_set_current_folder(std::string());
+        runtime::run_context().args.clear();
     }
     ~EditorTest() override {
-        state_store().clear();
-        fs_set_current_folder(std::nullopt);
-        run_context().args.clear();
+        runtime::state_store().clear();
+        runtime::fs_set_current_folder(std::nullopt);
+        runtime::run_context().args.clear();
     }
 
     std::string text(std::string_view key) { return editor::get_text(key, "<absent>"); }
@@ -53,11 +53,11 @@ protected:
 // the editor writes through plat_write reads back through its file builtins.
 class FolderEditorTest : public EditorTest {
 protected:
-    FolderPlatform folder;
-    UsePlatform use_folder{folder};
+    host::FolderPlatform folder;
+    host::UsePlatform use_folder{folder};
 
-    FolderEditorTest() { host_folder_card_install(folder.root(), folder.root()); }
-    ~FolderEditorTest() override { host_folder_card_remove(); }
+    FolderEditorTest() { host::host_folder_card_install(folder.root(), folder.root()); }
+    ~FolderEditorTest() override { host::host_folder_card_remove(); }
 
     std::string host_read(std::string_view path) {
         FILE* f = fopen(folder.host_path(path).c_str(), "rb");

@@ -12,6 +12,8 @@
 #include "rt/core.h"
 #include "rt/rt_scene.h"
 
+using namespace runtime;
+using namespace host;
 using namespace editor;
 
 TEST_F(EditorTest, PlayheadTick) {

@@ -4,6 +4,8 @@
 #include "editor/settings.h"
 #include "editor_fixture.h"
 
+using namespace runtime;
+using namespace host;
 using namespace editor;
 
 TEST_F(EditorTest, ProjectPathForms) {

@@ -6,6 +6,7 @@
 #include "editor_fixture.h"
 #include "rt/rt_scene.h"
 
+using namespace runtime;
 using namespace editor;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "fs/default_files.h"
 #include "fs_fixture.h"
 
+using namespace board;
+
 namespace {
 
 using Tear = FakeDisk::Tear;

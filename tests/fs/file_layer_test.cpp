@@ -12,10 +12,13 @@
 #include "runtime/files.h"
 #include "runtime/paths.h"
 
+using namespace board;
+using namespace runtime;
+
 using namespace veskfs;
 
 // The card's folder listing and the file layer's are different types under one name.
-static_assert(!std::is_same_v<veskfs::FolderListing, ::FolderListing>);
+static_assert(!std::is_same_v<veskfs::FolderListing, runtime::FolderListing>);
 
 namespace {
 
@@ -40,7 +43,7 @@ TEST(FileLayer, ReadsAndListsThroughTheMountedCard) {
     EXPECT_TRUE(fs_is_dir("home/vesk/Scripts"));
     EXPECT_TRUE(file_exists("home/vesk/Scripts/fib.vesk"));
 
-    ::FolderListing scripts = list_dir("home/vesk/Scripts");
+    runtime::FolderListing scripts = list_dir("home/vesk/Scripts");
     bool found = false;
     for (const ListingEntry& e : scripts)
         if (e.name == "fib.vesk") found = e.size == 474 && !e.is_folder;

@@ -21,14 +21,14 @@ inline void put_mbr(std::vector<std::array<uint32_t, 3>> parts /* type, start, c
     for (size_t i = 0; i < parts.size(); i++) {
         uint8_t* e = s + 446 + 16 * i;
         e[4] = static_cast<uint8_t>(parts[i][0]);
-        put_le32(e + 8, parts[i][1]);
-        put_le32(e + 12, parts[i][2]);
+        base::put_le32(e + 8, parts[i][1]);
+        base::put_le32(e + 12, parts[i][2]);
     }
     s[510] = 0x55;
     s[511] = 0xAA;
-    HostCardSectors card = host_sdcard_snapshot();
+    board::HostCardSectors card = board::host_sdcard_snapshot();
     memcpy(card[0].data(), s, 512);
-    host_sdcard_restore(card);
+    board::host_sdcard_restore(card);
 }
 
 inline std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
@@ -44,29 +44,29 @@ inline std::string read_text(const std::string& path) {
 
 // Power off and on, then mount again; returns what the mount printed.
 inline std::string remount() {
-    host_sdcard_power_cycle();
+    board::host_sdcard_power_cycle();
     storage_forget();
-    host_console_take();
+    board::host_console_take();
     storage_mount();
-    return host_console_take();
+    return board::host_console_take();
 }
 
 class CardTest : public testing::Test {
 protected:
     void SetUp() override {
-        host_console_echo(false);
-        host_sdcard_attach_memory(kCardSectors);
+        board::host_console_echo(false);
+        board::host_sdcard_attach_memory(kCardSectors);
         put_mbr({});
         storage_forget();
-        host_console_take();
+        board::host_console_take();
     }
     void TearDown() override {
-        host_sdcard_detach();
+        board::host_sdcard_detach();
         storage_forget();
     }
     // Mounts the blank card (formatting it and writing the default files).
     std::string mount_blank() {
         storage_mount();
-        return host_console_take();
+        return board::host_console_take();
     }
 };

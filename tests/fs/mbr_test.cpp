@@ -1,5 +1,6 @@
 #include "fs_fixture.h"
 
+using namespace board;
 using namespace veskfs;
 
 namespace {

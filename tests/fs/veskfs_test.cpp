@@ -1,6 +1,9 @@
 #include "fs/fs_tree.h"
 #include "fs_fixture.h"
 
+using namespace base;
+using namespace board;
+
 
 namespace {
 

@@ -10,6 +10,9 @@
 #include "runtime/state_store.h"
 #include "runtime/unicode.h"
 
+using namespace board;
+using namespace runtime;
+
 namespace {
 
 struct Reader {

@@ -9,6 +9,9 @@
 #include "runtime/embedded_files.h"
 #include "runtime/files.h"
 
+using namespace gfx;
+using namespace runtime;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static WindowCanvas canvas;
     static std::vector<uint8_t> face = [] {

@@ -7,6 +7,8 @@
 #include "lang/lexer.h"
 #include "lang/parser.h"
 
+using namespace lang;
+
 namespace {
 
 size_t walk(const std::vector<Item>& items) {

@@ -12,6 +12,11 @@
 #include "lang/runner.h"
 #include "runtime/state_store.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+using namespace lang;
+
 namespace {
 
 bool bounded_builtin(std::string_view name) {

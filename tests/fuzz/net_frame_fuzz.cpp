@@ -14,6 +14,9 @@
 #include "net/tcp.h"
 #include "net/udp.h"
 
+using namespace board;
+using namespace kernel;
+
 namespace {
 
 void prepare(uint8_t layout) {

@@ -11,6 +11,9 @@
 #include "runtime/number_text.h"
 #include "runtime/value.h"
 
+using namespace board;
+using namespace runtime;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool quiet = (host_console_echo(false), true);
     (void)quiet;

@@ -9,6 +9,9 @@
 #include "gfx/picture.h"
 #include "kernel/kernel_init.h"
 
+using namespace kernel;
+using namespace gfx;
+
 namespace {
 
 void put_be32(std::vector<uint8_t>& b, uint32_t v) {

@@ -6,6 +6,9 @@
 #include "gfx/picture.h"
 #include "kernel/kernel_init.h"
 
+using namespace kernel;
+using namespace gfx;
+
 // Decoders draw on the kernel heap, which a program run has started by then.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kernel_ensure_init();

@@ -10,6 +10,8 @@
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
 
+using namespace board;
+
 using namespace veskfs;
 
 namespace {

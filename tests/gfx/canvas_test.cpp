@@ -3,6 +3,9 @@
 #include "gfx/raster.h"
 #include "tests/gfx/canvas_fixture.h"
 
+using namespace kernel;
+using namespace gfx;
+
 TEST(Canvas, ColourNumbersToComponents) {
     WindowCanvas c = make_canvas(1, 1);
     struct Case {

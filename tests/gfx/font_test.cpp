@@ -7,6 +7,9 @@
 #include "runtime/embedded_files.h"
 #include "runtime/files.h"
 
+using namespace gfx;
+using namespace runtime;
+
 namespace {
 
 std::vector<uint8_t> daemon_bytes() {

@@ -13,7 +13,7 @@
 
 // Decoders draw on the kernel heap, which a program run has started by then.
 struct KernelStarted : ::testing::Environment {
-    void SetUp() override { kernel_ensure_init(); }
+    void SetUp() override { kernel::kernel_ensure_init(); }
 };
 inline ::testing::Environment* const kernel_started = ::testing::AddGlobalTestEnvironment(new KernelStarted);
 

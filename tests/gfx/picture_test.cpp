@@ -7,6 +7,9 @@
 #include "runtime/embedded_files.h"
 #include "tests/gfx/picture_fixtures.h"
 
+using namespace gfx;
+using namespace runtime;
+
 namespace {
 
 TEST(Bmp, RowOrderPaddingAndDepths) {

@@ -3,6 +3,8 @@
 #include "gfx/raster.h"
 #include "tests/gfx/canvas_fixture.h"
 
+using namespace gfx;
+
 TEST(Polygon, TrianglesSquaresAndStars) {
     WindowCanvas c = make_canvas(16, 16);
     PointD tri[] = {{0, 0}, {10, 0}, {0, 10}};

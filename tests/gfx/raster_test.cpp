@@ -4,6 +4,8 @@
 #include "gfx/raster.h"
 #include "tests/gfx/canvas_fixture.h"
 
+using namespace gfx;
+
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 

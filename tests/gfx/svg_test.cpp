@@ -7,6 +7,8 @@
 #include "gfx/svg.h"
 #include "tests/gfx/picture_fixtures.h"
 
+using namespace gfx;
+
 namespace {
 
 Picture svg(const std::string& body, const std::string& root = "<svg viewBox='0 0 10 10'>") {

@@ -12,6 +12,10 @@
 #if VESK_HAVE_SDL2
 #include <SDL.h>
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+
 namespace {
 
 void push_key(SDL_Scancode code, SDL_Keycode sym, bool down, uint16_t mod = 0) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace kernel;
+
 namespace {
 
 // A flattened device tree: a root with one property, then a child node with one

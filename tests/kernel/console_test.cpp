@@ -15,6 +15,9 @@
 #include "kernel/serial_ring.h"
 #include "kernel/splash.h"
 
+using namespace board;
+using namespace kernel;
+
 namespace {
 
 // A framebuffer of our own for each test, with the mirror on and the console clear.

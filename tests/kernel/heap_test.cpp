@@ -9,6 +9,9 @@
 #include "kernel/frames.h"
 #include "kernel/heap.h"
 
+using namespace board;
+using namespace kernel;
+
 namespace {
 
 struct Panic : std::runtime_error {

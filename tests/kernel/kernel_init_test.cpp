@@ -10,6 +10,9 @@
 #include "kernel/fbcon.h"
 #include "kernel/kernel_init.h"
 
+using namespace board;
+using namespace kernel;
+
 TEST(KernelInit, BringsTheHostBoardUpOnce) {
     host_console_echo(false);
     host_console_take();

@@ -12,6 +12,9 @@
 #include "kernel/process.h"
 #include "kernel/trap.h"
 
+using namespace board;
+using namespace kernel;
+
 namespace {
 
 struct Halted : std::runtime_error {

@@ -13,6 +13,9 @@
 #include "kernel/kernel_init.h"
 #include "kernel/start_picture.h"
 
+using namespace board;
+using namespace kernel;
+
 namespace {
 
 std::string pixels() {

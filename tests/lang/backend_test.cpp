@@ -16,6 +16,11 @@
 #include "runtime/state_store.h"
 #include "runtime/window.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+using namespace lang;
+
 namespace {
 
 void add_file(const std::string& path, const std::string& text) {

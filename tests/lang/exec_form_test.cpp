@@ -20,6 +20,11 @@
 #include "runtime/builtins.h"
 #include "runtime/embedded_files.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+using namespace lang;
+
 namespace {
 
 struct Outcome {

@@ -7,6 +7,8 @@
 #include "lang/keywords.h"
 #include "lang/lexer.h"
 
+using namespace lang;
+
 namespace {
 
 TEST(Keywords, TableCounts) {

@@ -4,6 +4,8 @@
 
 #include "lang/lexer.h"
 
+using namespace lang;
+
 namespace {
 
 // Every token's debug text, separated by spaces, without the final Eof.

@@ -4,6 +4,8 @@
 
 #include "lang/parser.h"
 
+using namespace lang;
+
 namespace {
 
 // The debug text of the statements of a function body holding src.

@@ -3,6 +3,7 @@
 #include "net/udp.h"
 #include "net_fixture.h"
 
+using namespace kernel;
 using namespace net;
 
 namespace {

@@ -2,6 +2,7 @@
 #include "net/dns.h"
 #include "net_fixture.h"
 
+using namespace kernel;
 using namespace net;
 
 namespace {

@@ -114,29 +114,29 @@ protected:
     uint64_t counter = 0;
 
     void SetUp() override {
-        kernel_ensure_init();
-        host_console_echo(false);
-        host_nic_use_queues();
-        host_random_seed(7);
+        kernel::kernel_ensure_init();
+        board::host_console_echo(false);
+        board::host_nic_use_queues();
+        board::host_random_seed(7);
         net::net_stack_reset();
-        counter = boot_count + counter_freq * 10;  // 10 s after boot
-        host_clock_set(counter);
-        host_set_yield_hook([this] {
+        counter = kernel::boot_count + kernel::counter_freq * 10;  // 10 s after boot
+        board::host_clock_set(counter);
+        board::host_set_yield_hook([this] {
             advance_us(100);
             if (peer) peer();
         });
-        host_console_take();
+        board::host_console_take();
     }
     void TearDown() override {
-        host_set_yield_hook({});
-        host_clock_release();
-        host_console_take();
-        host_console_echo(true);
+        board::host_set_yield_hook({});
+        board::host_clock_release();
+        board::host_console_take();
+        board::host_console_echo(true);
     }
 
     void advance_us(uint64_t us) {
-        counter += counter_freq * us / 1000000;
-        host_clock_set(counter);
+        counter += kernel::counter_freq * us / 1000000;
+        board::host_clock_set(counter);
     }
     // The port up with our address on 10.0.0.0/24, the peer's address cached.
     void up(bool cache_peer = true) {
@@ -149,8 +149,8 @@ protected:
     std::vector<Sent> sent() {
         std::vector<Sent> out;
         Bytes f;
-        while (host_nic_take_sent(f)) out.push_back(Sent{f});
+        while (board::host_nic_take_sent(f)) out.push_back(Sent{f});
         return out;
     }
-    void deliver(const Bytes& f) { host_nic_deliver(f); }
+    void deliver(const Bytes& f) { board::host_nic_deliver(f); }
 };

@@ -3,6 +3,7 @@
 #include "net/ipv4.h"
 #include "net_fixture.h"
 
+using namespace board;
 using namespace net;
 
 namespace {

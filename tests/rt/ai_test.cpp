@@ -7,6 +7,8 @@
 #include "runtime/run_context.h"
 #include "tests/rt/rt_fixture.h"
 
+using namespace runtime;
+
 namespace {
 
 using namespace rt;

@@ -8,6 +8,7 @@
 
 namespace {
 
+using namespace host;
 using namespace rt;
 
 constexpr double major = 0xAA0000, minor = 0x00BB00;

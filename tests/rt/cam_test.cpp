@@ -9,6 +9,7 @@
 
 namespace {
 
+using namespace runtime;
 using namespace rt;
 using Nums = std::vector<double>;
 

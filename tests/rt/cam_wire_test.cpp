@@ -9,6 +9,7 @@
 
 namespace {
 
+using namespace host;
 using namespace rt;
 using Line = std::vector<double>;  // x1, y1, x2, y2, colour, alpha
 

@@ -1,6 +1,9 @@
 #include "rt/theme.h"
 #include "tests/rt/widget_frames.h"
 
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 namespace k = rt::keys;

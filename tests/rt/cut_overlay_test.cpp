@@ -5,6 +5,7 @@
 
 namespace {
 
+using namespace runtime;
 using namespace rt;
 
 using CutOverlay = CutTest;

@@ -4,6 +4,8 @@
 #include "rt/rt_data.h"
 #include "tests/rt/cut_fixture.h"
 
+using namespace host;
+
 namespace {
 
 using namespace rt;

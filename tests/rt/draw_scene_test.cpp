@@ -15,6 +15,8 @@
 #include "rt/theme.h"
 #include "tests/rt/rt_fixture.h"
 
+using namespace host;
+
 namespace {
 
 using namespace rt;

@@ -5,6 +5,10 @@
 #include "tests/gfx/canvas_fixture.h"
 #include "tests/rt/rt_fixture.h"
 
+using namespace gfx;
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 namespace k = rt::keys;

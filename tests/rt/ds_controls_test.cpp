@@ -3,6 +3,9 @@
 #include "rt/ds.h"
 #include "tests/rt/widget_frames.h"
 
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 namespace k = rt::keys;

@@ -2,6 +2,8 @@
 
 #include "tests/rt/rt_fixture.h"
 
+using namespace runtime;
+
 namespace {
 
 namespace k = rt::keys;

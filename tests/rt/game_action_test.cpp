@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace runtime;
+using namespace host;
 using namespace rt;
 
 struct ActionCase {

@@ -8,6 +8,7 @@
 
 namespace {
 
+using namespace host;
 using namespace rt;
 
 // A co-op transport: plat_net_recv gives the waiting messages in order, then "";

@@ -66,7 +66,7 @@ inline const std::string kOpen = std::string(kHeader) +
     "scene|name=Open|kind=3d|camx=1|camy=2|camz=3|camyaw=0.1|campitch=0.2|camzd=5|ex=mode%3Dfps|nextid=1\n";
 
 inline void add_file(std::string_view path, std::string_view content) {
-    embedded_add_owned(path, std::vector<uint8_t>(content.begin(), content.end()));
+    runtime::embedded_add_owned(path, std::vector<uint8_t>(content.begin(), content.end()));
 }
 
 inline void add_project() {
@@ -91,19 +91,19 @@ inline std::vector<std::string>& hooks() {
     static std::vector<std::string> calls;
     return calls;
 }
-inline Value record_hook(const Value& script, const Value& hook, double row, double dt, const Value& arg) {
+inline runtime::Value record_hook(const runtime::Value& script, const runtime::Value& hook, double row, double dt, const runtime::Value& arg) {
     hooks().push_back(rt::display(script) + " " + rt::display(hook) + " " + rt::display(rt::num(row)) + " " +
                       rt::display(rt::num(dt)) + " " + rt::display(arg));
-    return Value::number(0);
+    return runtime::Value::number(0);
 }
 
 // The platform calls whose name holds `part`, as "name arg arg ...", then forgotten.
-inline std::vector<std::string> take_calls(RecordingPlatform& plat, std::string_view part = "") {
+inline std::vector<std::string> take_calls(host::RecordingPlatform& plat, std::string_view part = "") {
     std::vector<std::string> out;
-    for (const RecordingPlatform::Call& c : plat.calls) {
+    for (const host::RecordingPlatform::Call& c : plat.calls) {
         if (c.name.find(part) == std::string::npos) continue;
         std::string line = c.name;
-        for (const Value& a : c.args) line += " " + rt::display(a);
+        for (const runtime::Value& a : c.args) line += " " + rt::display(a);
         out.push_back(line);
     }
     plat.calls.clear();
@@ -115,7 +115,7 @@ inline std::vector<std::string> take_calls(RecordingPlatform& plat, std::string_
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kernel_ensure_init();
+        kernel::kernel_ensure_init();
         gamefix::add_project();
         rt::put(rt::keys::proj_root.name, rt::text("gamefix"));
         rt::put(rt::keys::game_embedded, 1.0);
@@ -135,8 +135,8 @@ protected:
     }
     std::vector<std::string>& modes() { return rt::mode_stub_log().calls; }
 
-    RunContext ctx_;
-    RunContextScope scope_{ctx_};
-    ScriptedInput input_;
-    UseInput use_input_{input_};
+    runtime::RunContext ctx_;
+    runtime::RunContextScope scope_{ctx_};
+    host::ScriptedInput input_;
+    host::UseInput use_input_{input_};
 };

@@ -10,6 +10,9 @@
 #include "runtime/state_store.h"
 #include "tests/rt/play_fixture.h"
 
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 using namespace rt;

@@ -4,6 +4,7 @@
 
 namespace {
 
+using namespace runtime;
 using namespace rt;
 
 // One frame of menu keys with the given keys gone down.

@@ -26,6 +26,10 @@
 #include "runtime/run_context.h"
 #include "tests/rt/png_reference.h"
 
+using namespace kernel;
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 using namespace rt;

@@ -9,6 +9,7 @@
 
 namespace {
 
+using namespace runtime;
 using namespace rt;
 
 const double pi = std::numbers::pi;

@@ -3,6 +3,8 @@
 #include "game_fixture.h"
 #include "runtime/window.h"
 
+using namespace runtime;
+
 namespace {
 
 using namespace rt;

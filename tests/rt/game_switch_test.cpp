@@ -6,6 +6,7 @@
 
 namespace {
 
+using namespace host;
 using namespace rt;
 
 std::string scene_name() { return display(sc_get("name", empty_text())); }

@@ -10,6 +10,8 @@
 #include "runtime/state_store.h"
 #include "tests/rt/play_fixture.h"
 
+using namespace runtime;
+
 namespace {
 
 using namespace rt;

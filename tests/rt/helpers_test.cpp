@@ -7,6 +7,8 @@
 #include "rt/theme.h"
 #include "tests/rt/rt_fixture.h"
 
+using namespace runtime;
+
 namespace {
 
 using Helpers = RtTest;

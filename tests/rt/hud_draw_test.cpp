@@ -14,6 +14,9 @@
 #include "tests/rt/hud_fixture.h"
 #include "tests/rt/rt_fixture.h"
 
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 using namespace rt;

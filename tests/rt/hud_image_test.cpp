@@ -13,6 +13,11 @@
 #include "tests/rt/png_reference.h"
 #include "tests/rt/rt_fixture.h"
 
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 using namespace rt;

@@ -5,6 +5,9 @@
 #include "rt/theme.h"
 #include "tests/rt/rt_fixture.h"
 
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 namespace k = rt::keys;

@@ -10,6 +10,9 @@
 #include "runtime/embedded_files.h"
 #include "tests/rt/rt_fixture.h"
 
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 namespace k = rt::keys;

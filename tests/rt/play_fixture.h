@@ -14,38 +14,38 @@
 class PlayTest : public RtTest {
 public:
     // Platform calls named here go into the log too (by name, without arguments).
-    class NotingPlatform : public RecordingPlatform {
+    class NotingPlatform : public host::RecordingPlatform {
     public:
         std::vector<std::string> noted;
-        Value call(std::string_view name, std::span<const Value> args) override {
+        runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override {
             for (const std::string& n : noted)
                 if (n == name) rt::mode_stub_note(name);
-            return RecordingPlatform::call(name, args);
+            return host::RecordingPlatform::call(name, args);
         }
     };
     NotingPlatform plat;
-    UsePlatform use_plat{plat};
+    host::UsePlatform use_plat{plat};
 
     PlayTest() {
         rt::mode_stub_log() = {};
         rt::set_user_script(note_hook);
-        run_context().input.key_events.clear();
+        runtime::run_context().input.key_events.clear();
         rt::sc_new(rt::text("Test"), rt::text("3d"));
     }
     ~PlayTest() override {
         rt::set_user_script(nullptr);
-        run_context().input.key_events.clear();
+        runtime::run_context().input.key_events.clear();
     }
 
     // "hook script row dt arg", as the stand-ins note their calls.
-    static Value note_hook(const Value& script, const Value& hook, double row, double dt, const Value& arg) {
+    static runtime::Value note_hook(const runtime::Value& script, const runtime::Value& hook, double row, double dt, const runtime::Value& arg) {
         rt::mode_stub_note("hook", {hook, script, rt::num(row), rt::num(dt), arg});
         return rt::num(0);
     }
     static std::vector<std::string>& log() { return rt::mode_stub_log().calls; }
 
     // A key that went down in this frame.
-    void press(std::string_view key) { run_context().input.key_events.push_back(key); }
+    void press(std::string_view key) { runtime::run_context().input.key_events.push_back(key); }
 
     // A node of the running scene with its kind's defaults, placed and sized.
     double node(std::string_view kind, double x, double y, double z, double sx = 1, double sy = 1, double sz = 1) {

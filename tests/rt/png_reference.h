@@ -14,21 +14,21 @@
 #include "gfx/picture.h"
 #include "host/host_board.h"
 
-inline void expect_matches_reference(const Surface& s, const std::string& name) {
-    std::vector<uint8_t> png = host_png_encode(s.pixels.data(), static_cast<uint32_t>(s.width),
+inline void expect_matches_reference(const gfx::Surface& s, const std::string& name) {
+    std::vector<uint8_t> png = board::host_png_encode(s.pixels.data(), static_cast<uint32_t>(s.width),
                                                static_cast<uint32_t>(s.height), s.stride);
     ASSERT_FALSE(png.empty());
     const char* source = getenv("VESK_SOURCE");
     std::string ref = std::string(source ? source : ".") + "/tests/rt/ref/" + name;
     const char* update = getenv("VESK_UPDATE_REFS");
     if (update && std::string(update) == "1") {
-        ASSERT_TRUE(host_write_bytes(ref, png)) << ref;
+        ASSERT_TRUE(board::host_write_bytes(ref, png)) << ref;
         return;
     }
     std::ifstream in(ref, std::ios::binary);
     ASSERT_TRUE(in.good()) << "no reference " << ref << " (VESK_UPDATE_REFS=1 writes it)";
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Picture want = decode_png(bytes);
+    gfx::Picture want = gfx::decode_png(bytes);
     ASSERT_FALSE(want.failed) << ref;
     ASSERT_EQ(want.width, s.width);
     ASSERT_EQ(want.height, s.height);
@@ -39,7 +39,7 @@ inline void expect_matches_reference(const Surface& s, const std::string& name) 
     if (differ) {
         const char* dir = getenv("VESK_ARTIFACTS");
         std::string out = std::string(dir ? dir : "/tmp") + "/" + name;
-        host_write_bytes(out, png);
+        board::host_write_bytes(out, png);
         ADD_FAILURE() << differ << " pixels differ from " << ref << "; drawn: " << out;
     }
 }

@@ -13,16 +13,16 @@
 // with a clock the test moves.
 class RtTest : public ::testing::Test {
 protected:
-    RecordingRaster raster;
-    ScriptedInput input;
-    UseRaster use_raster{raster};
-    UseInput use_input{input};
+    host::RecordingRaster raster;
+    host::ScriptedInput input;
+    host::UseRaster use_raster{raster};
+    host::UseInput use_input{input};
 
     RtTest() {
-        kernel_ensure_init();
-        state_store().clear();
+        kernel::kernel_ensure_init();
+        runtime::state_store().clear();
     }
-    ~RtTest() override { state_store().clear(); }
+    ~RtTest() override { runtime::state_store().clear(); }
 
     // One u_begin with the pointer at (x, y), the left button as given, at time t.
     void begin(double x, double y, bool down, double t) {

@@ -11,10 +11,10 @@
 
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override { kernel_ensure_init(); }
-    RunContext ctx_;
-    RunContextScope scope_{ctx_};
+    void SetUp() override { kernel::kernel_ensure_init(); }
+    runtime::RunContext ctx_;
+    runtime::RunContextScope scope_{ctx_};
 };
 
-inline std::string shown(const Value& v) { return rt::display(v); }
-inline double n_of(const Value& v) { return rt::to_num(v); }
+inline std::string shown(const runtime::Value& v) { return rt::display(v); }
+inline double n_of(const runtime::Value& v) { return rt::to_num(v); }

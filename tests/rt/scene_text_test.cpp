@@ -6,6 +6,8 @@
 #include "rt/store.h"
 #include "scene_fixture.h"
 
+using namespace runtime;
+
 namespace {
 
 using namespace rt;

@@ -1,6 +1,8 @@
 #include "rt/theme.h"
 #include "tests/rt/widget_frames.h"
 
+using namespace host;
+
 namespace {
 
 namespace k = rt::keys;

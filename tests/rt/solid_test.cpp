@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace host;
 using namespace rt;
 constexpr double col = 0x336699;
 constexpr double white = 16777215;

@@ -8,6 +8,9 @@
 #include "kernel/kernel_init.h"
 #include "rt/input_source.h"
 
+using namespace kernel;
+using namespace runtime;
+
 namespace {
 
 using rt::num;

@@ -39,7 +39,7 @@ protected:
     // The texts drawn in the last frame.
     std::vector<std::string> texts() {
         std::vector<std::string> out;
-        for (const RasterCall& c : raster.of("text")) out.push_back(c.text);
+        for (const host::RasterCall& c : raster.of("text")) out.push_back(c.text);
         return out;
     }
 };

@@ -5,6 +5,10 @@
 #include "rt/theme.h"
 #include "tests/rt/rt_fixture.h"
 
+using namespace kernel;
+using namespace runtime;
+using namespace host;
+
 namespace {
 
 namespace k = rt::keys;

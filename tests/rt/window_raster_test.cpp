@@ -7,6 +7,10 @@
 #include "runtime/window.h"
 #include "tests/rt/rt_fixture.h"
 
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+
 namespace {
 
 // The live raster: the toolkit draws into the program window as the builtins would.

@@ -10,16 +10,16 @@
 #include "runtime/builtins_selftest.h"
 #include "runtime/value.h"
 
-inline Value S(std::string_view s) { return make_string(s); }
-inline Value N(double d) { return Value::number(d); }
-inline Value L(std::initializer_list<Value> items) {
-    std::vector<Value> v(items);
+inline runtime::Value S(std::string_view s) { return runtime::make_string(s); }
+inline runtime::Value N(double d) { return runtime::Value::number(d); }
+inline runtime::Value L(std::initializer_list<runtime::Value> items) {
+    std::vector<runtime::Value> v(items);
     return list_value_new(v.data(), v.size());
 }
 
-inline Value call(std::string_view name, std::initializer_list<Value> args = {}) {
-    std::vector<Value> a(args);
+inline runtime::Value call(std::string_view name, std::initializer_list<runtime::Value> args = {}) {
+    std::vector<runtime::Value> a(args);
     return builtin_call(name.data(), name.size(), a.data(), a.size());
 }
 
-inline std::string describe(const Value& v) { return builtin_result_text(v); }
+inline std::string describe(const runtime::Value& v) { return runtime::builtin_result_text(v); }

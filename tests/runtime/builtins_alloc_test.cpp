@@ -9,6 +9,10 @@
 #include "kernel/heap.h"
 #include "runtime/state_store.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+
 namespace {
 uint64_t news;
 }

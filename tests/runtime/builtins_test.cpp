@@ -10,6 +10,10 @@
 #include "runtime/builtin_args.h"
 #include "runtime/run_context.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+
 namespace {
 
 struct Row {

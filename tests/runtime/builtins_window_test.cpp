@@ -9,6 +9,11 @@
 #include "runtime/window.h"
 #include "tests/gfx/canvas_fixture.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+
 namespace {
 
 Value call(std::string_view name, std::vector<Value> args = {}) {

@@ -9,6 +9,9 @@
 #include "runtime/files_card.h"
 #include "runtime/paths.h"
 
+using namespace base;
+using namespace runtime;
+
 namespace {
 
 std::span<const uint8_t> bytes_of(std::string_view s) {

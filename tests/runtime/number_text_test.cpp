@@ -10,6 +10,8 @@
 
 #include "runtime/value.h"
 
+using namespace runtime;
+
 namespace {
 
 // The significant digits of a positional text ("0.00125" -> "125", "1200" -> "12").

@@ -8,6 +8,9 @@
 #include "kernel/kernel_init.h"
 #include "runtime/value.h"
 
+using namespace kernel;
+using namespace runtime;
+
 namespace {
 
 Value num(double d) { return Value::number(d); }

@@ -5,6 +5,10 @@
 #include "runtime/rt_table.h"
 #include "runtime/value.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+
 namespace {
 
 TEST(RuntimeClock, MicrosecondsSinceBootWithoutOverflow) {

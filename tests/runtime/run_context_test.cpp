@@ -5,6 +5,8 @@
 #include "runtime/paths.h"
 #include "runtime/state_store.h"
 
+using namespace runtime;
+
 namespace {
 
 // Nested scopes: each level sees only its own store, globals and folder, one level

@@ -6,6 +6,8 @@
 
 #include "builtin_test_util.h"
 
+using namespace runtime;
+
 namespace {
 
 class StateStoreTest : public ::testing::Test {

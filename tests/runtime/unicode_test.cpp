@@ -4,6 +4,9 @@
 
 #include <string>
 
+using namespace base;
+using namespace runtime;
+
 namespace {
 
 TEST(Unicode, PropertyClasses) {

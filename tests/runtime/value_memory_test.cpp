@@ -7,6 +7,10 @@
 #include "kernel/heap.h"
 #include "runtime/value.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+
 namespace {
 
 Value num_list(int i) { return list_append(list_new(), Value::number(i)); }

@@ -10,6 +10,9 @@
 #include "host/host_board.h"
 #include "runtime/rt_table.h"
 
+using namespace board;
+using namespace runtime;
+
 namespace {
 
 Value num(double d) { return Value::number(d); }

@@ -9,6 +9,11 @@
 #include "runtime/window.h"
 #include "tests/gfx/canvas_fixture.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+
 namespace {
 
 // Fresh input records and window; the board framebuffer is put back afterwards.
