@@ -18,6 +18,7 @@
 #include "rt/value.h"
 
 using namespace base;
+using namespace runtime;
 
 namespace editor {
 

@@ -6,6 +6,8 @@
 #include "rt/rt_scene.h"
 #include "rt/value.h"
 
+using namespace runtime;
+
 namespace editor {
 
 using rt::num;

@@ -10,6 +10,8 @@
 #include "rt/store.h"
 #include "rt/value.h"
 
+using namespace runtime;
+
 namespace editor {
 
 namespace {

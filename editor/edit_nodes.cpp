@@ -9,6 +9,8 @@
 #include "rt/store.h"
 #include "rt/value.h"
 
+using namespace runtime;
+
 namespace editor {
 
 using rt::num;

@@ -9,6 +9,8 @@
 #include "rt/store.h"
 #include "rt/value.h"
 
+using namespace runtime;
+
 namespace editor {
 
 std::string hier_lower(std::string_view text) {

@@ -62,7 +62,7 @@ struct ExecFunction {
     std::vector<uint32_t> arg_slots;
     std::vector<std::string> names;
     std::vector<GlobalRead> globals;
-    std::vector<BuiltinTarget> targets;
+    std::vector<runtime::BuiltinTarget> targets;
     uint32_t registers = 0;
     uint32_t params = 0;  // argument registers, 1..params
     // Registers past 0 that the code or the arguments write: those that may come to

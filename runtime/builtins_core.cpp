@@ -12,6 +12,7 @@
 #include "runtime/state_store.h"
 #include "runtime/unicode.h"
 
+using namespace base;
 using namespace kernel;
 
 namespace runtime {

@@ -10,6 +10,7 @@
 #include "runtime/state_store.h"
 #include "tests/rt/play_fixture.h"
 
+using namespace board;
 using namespace runtime;
 using namespace host;
 

@@ -26,6 +26,7 @@
 #include "runtime/run_context.h"
 #include "tests/rt/png_reference.h"
 
+using namespace board;
 using namespace kernel;
 using namespace runtime;
 using namespace host;

@@ -13,6 +13,7 @@
 
 namespace {
 
+using namespace host;
 using namespace rt;
 using Log = std::vector<std::string>;
 
