@@ -20,6 +20,11 @@
 #include "rt/value.h"
 #include "runtime/run_context.h"
 
+using namespace board;
+using namespace kernel;
+using namespace runtime;
+using namespace gfx;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

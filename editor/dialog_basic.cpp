@@ -13,6 +13,8 @@
 #include "rt/theme.h"
 #include "runtime/window.h"
 
+using namespace runtime;
+
 namespace editor {
 
 namespace {

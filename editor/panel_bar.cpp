@@ -17,6 +17,8 @@
 
 namespace editor {
 
+using namespace runtime;
+
 namespace {
 
 constexpr double kLabelColour = 0x8A93A3;

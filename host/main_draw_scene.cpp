@@ -11,6 +11,11 @@
 #include "rt/rt_draw_fixture.h"
 #include "runtime/run_context.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+
 int main(int argc, char** argv) {
     if (argc < 4) {
         fprintf(stderr, "usage: draw_scene game|edit W H [RAW] [PNG]\n");

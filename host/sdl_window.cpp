@@ -167,11 +167,15 @@ void host_window_close() {
     if (sdl) sdl->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+}  // namespace board
+
 #else
+
+namespace board {
 
 bool host_window_open(int) { return false; }
 void host_window_close() {}
 
-#endif
-
 }  // namespace board
+
+#endif

@@ -19,6 +19,10 @@
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+
 namespace rt {
 
 namespace {

@@ -7,6 +7,9 @@
 #include "rt/core.h"
 #include "rt/rt_scene.h"
 
+using namespace board;
+using namespace runtime;
+using namespace host;
 using namespace editor;
 
 namespace {

@@ -9,6 +9,9 @@
 #include "rt/ds.h"
 #include "rt/rt_scene.h"
 
+using namespace board;
+using namespace runtime;
+using namespace host;
 using namespace editor;
 
 namespace {

@@ -10,6 +10,7 @@
 #include "runtime/state_store.h"
 #include "runtime/unicode.h"
 
+using namespace base;
 using namespace board;
 using namespace runtime;
 

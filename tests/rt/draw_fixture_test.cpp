@@ -16,6 +16,11 @@
 #include "rt/rt_draw_fixture.h"
 #include "runtime/run_context.h"
 
+using namespace board;
+using namespace kernel;
+using namespace gfx;
+using namespace runtime;
+
 namespace {
 
 struct Case {
