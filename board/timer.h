@@ -10,3 +10,11 @@ uint64_t board_counter();
 uint64_t board_counter_freq();
 
 }  // namespace board
+
+namespace board {
+
+// Polls the counter for at least `us` microseconds with the processor's pause hint
+// between reads: for waits shorter than a timer tick, where sleeping is too coarse.
+void board_spin_us(uint64_t us);
+
+}  // namespace board

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,7 +30,7 @@ struct SampleFile {
     const char* name;
     std::string_view contents;
 };
-std::span<const SampleFile> os_sample_files();
+std::array<SampleFile, 6> os_sample_files();
 
 // A file or folder icon at (x, y), written outright into the canvas; scale below 2 is 1.
 void draw_file_icon(gfx::Surface& surface, int64_t x, int64_t y, std::string_view name, bool is_folder,

@@ -4,7 +4,6 @@
 #include "drivers/mmio.h"
 #include "drivers/rng.h"
 #include "kernel/board.h"
-#include "kernel/kernel_init.h"
 
 using namespace kernel;
 using namespace drivers;
@@ -15,11 +14,7 @@ namespace {
 struct MmioRng final : RngRegs {
     uint32_t read(uint64_t address) override { return mmio_read(address); }
     void write(uint64_t address, uint32_t value) override { mmio_write(address, value); }
-    void wait_us(uint32_t us) override {
-        uint64_t freq = counter_freq ? counter_freq : 62500000;
-        uint64_t start = board_counter();
-        while (board_counter() - start < freq * us / 1000000) asm volatile("yield");
-    }
+    void wait_us(uint32_t us) override { board_spin_us(us); }
 };
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include "drivers/sdhci.h"
 #include "kernel/board.h"
 #include "kernel/console.h"
-#include "kernel/kernel_init.h"
 
 using namespace kernel;
 using namespace drivers;
@@ -25,12 +24,7 @@ struct MmioRegs final : SdhciRegs {
     uint64_t base = 0;
     uint32_t read(uint32_t offset) override { return mmio_read(base + offset); }
     void write(uint32_t offset, uint32_t value) override { mmio_write(base + offset, value); }
-    void wait_us(uint32_t us) override {
-        uint64_t freq = counter_freq ? counter_freq : 62500000;  // 0 only before kernel_init
-        uint64_t start = board_counter();
-        uint64_t ticks = freq * us / 1000000;
-        while (board_counter() - start < ticks) asm volatile("yield");
-    }
+    void wait_us(uint32_t us) override { board_spin_us(us); }
 };
 
 MmioRegs regs;

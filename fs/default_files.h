@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <string_view>
 
 #include "base/theme.h"
 
@@ -8,10 +10,13 @@ namespace veskfs {
 // order they are created.
 struct DefaultFile {
     const char* path;  // relative to the home folder
-    const char* content;
+    std::string_view content;
 };
 
 inline constexpr const auto& kDefaultFolders = base::kHomeFolders;
-extern const DefaultFile kDefaultFiles[6];
+std::array<DefaultFile, 6> default_files();
+
+// The welcome text of a home built into the image, which cannot be written to.
+std::string_view image_welcome_text();
 
 }  // namespace veskfs

@@ -159,11 +159,11 @@ void write_default_files() {
         ObjectResult empty = put_object(nullptr, 0);
         if (empty.ok) update_tree(path, new_entry(1, empty.hash, kFolderMode), true);
     }
-    for (const DefaultFile& f : kDefaultFiles) {
+    for (const DefaultFile& f : default_files()) {
         std::string path = (home + f.path).substr(0, 96);
         if (lookup_path(path) != PathKind::none) continue;
-        auto* data = reinterpret_cast<const uint8_t*>(f.content);
-        ObjectResult content = store_content(data, strlen(f.content));
+        auto* data = reinterpret_cast<const uint8_t*>(f.content.data());
+        ObjectResult content = store_content(data, f.content.size());
         if (content.ok) update_tree(path, new_entry(0, content.hash, kFileMode), false);
     }
 }

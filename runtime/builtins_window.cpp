@@ -103,13 +103,6 @@ uint32_t rgb_args(const Value* args, uint64_t count, double dflt) {
            channel_byte(arg_number(args, count, 1, dflt)) << 8 | channel_byte(arg_number(args, count, 2, dflt));
 }
 
-void yield_hint() {
-#if defined(__aarch64__)
-    asm volatile("yield");
-#elif defined(__x86_64__)
-    __builtin_ia32_pause();
-#endif
-}
 
 void sleep_ms(double ms) {
     uint64_t start = uptime_ms();
@@ -119,11 +112,8 @@ void sleep_ms(double ms) {
     if (uptime_ms() >= target) return;
     // Asleep through whole ticks (10 ms), then the rest counted closely.
     while (uptime_ms() + 10 < target) board_idle();
-    uint64_t half_ms = board_counter_freq() * 500 / 1000000;
-    do {
-        uint64_t noted = board_counter();
-        while (board_counter() - noted < half_ms) yield_hint();
-    } while (uptime_ms() < target);
+    do board_spin_us(500);
+    while (uptime_ms() < target);
 }
 
 Value none() { return Value::none(); }

@@ -45,7 +45,7 @@ protected:
 
     void mount_with_defaults() {
         mount_blank();
-        for (const DefaultFile& f : kDefaultFiles) committed[std::string("home/vesk/") + f.path] = f.content;
+        for (const DefaultFile& f : default_files()) committed[std::string("home/vesk/") + f.path] = f.content;
         for (const char* f : kDefaultFolders) folders.push_back(std::string("home/vesk/") + f);
     }
 
@@ -168,7 +168,7 @@ TEST_F(CrashTest, FirstMount) {
                            storage_mount();
                        },
                        [this](const std::string& when) {
-                           for (const DefaultFile& f : kDefaultFiles)
+                           for (const DefaultFile& f : default_files())
                                EXPECT_EQ(read_text(std::string("home/vesk/") + f.path), f.content) << when;
                            for (const char* f : kDefaultFolders)
                                EXPECT_EQ(lookup_path(std::string("home/vesk/") + f), PathKind::folder) << when;

@@ -14,7 +14,7 @@ TEST_F(MountTest, BlankCardIsFormattedWithTheDefaultHome) {
     EXPECT_TRUE(card_mounted);
     EXPECT_EQ(root_history.root_count, 14u);  // 8 folders, 6 files
     for (const char* folder : kDefaultFolders) EXPECT_EQ(lookup_path(std::string("home/vesk/") + folder), PathKind::folder) << folder;
-    for (const DefaultFile& f : kDefaultFiles) EXPECT_EQ(read_text(std::string("home/vesk/") + f.path), f.content);
+    for (const DefaultFile& f : default_files()) EXPECT_EQ(read_text(std::string("home/vesk/") + f.path), f.content);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(fs_user_names[0])), "vesk");
     FolderListing l;
     read_dir_at(l, "home/vesk/Scripts");
