@@ -104,8 +104,6 @@ std::string menu_overlay() {
     return result;
 }
 
-void ctx_overlay() {}
-
 void picker_open(std::string_view mode, std::string_view title, std::string_view exts, std::string_view action,
                  std::string_view start, std::string_view name) {
     put_text("pick_mode", mode);

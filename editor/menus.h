@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "editor/context_menu.h"
+
 namespace editor {
 
 // "VeskDev", then "  -  " and the project, then "  /  ", the scene name and " *" when
@@ -12,7 +14,6 @@ std::string window_title();
 void menu_bar();
 // The command chosen in the open drop-down this frame, else "".
 std::string menu_overlay();
-void ctx_overlay();
 void modal_overlay();
 
 void modal_open(std::string_view name);
