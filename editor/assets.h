@@ -14,7 +14,13 @@ void assets_walk(std::string_view base, std::string_view folder, double depth);
 void assets_scan();
 
 // A node for the asset at the drop point, a script on the selection, or the scene opened.
+// The views call it with at_drop true for a drop (keys::drop_path), after storing the
+// ground point (hit_ok, hit_x, hit_y, hit_z) or the canvas point (drop_cx, drop_cy),
+// and then clear drop_path themselves.
 void asset_add_to_scene(std::string_view path, bool at_drop);
+// A double-clicked asset: a scene opened, a script in the script editor, anything
+// else added as by asset_add_to_scene without a drop point.
+void asset_activate(std::string_view path);
 
 // Loads a script file into the script editor's lines (the script editor owns it later).
 void script_open(std::string_view path);

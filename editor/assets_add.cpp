@@ -64,6 +64,17 @@ void asset_add_to_scene(std::string_view path, bool at_drop) {
     }
 }
 
+void asset_activate(std::string_view path) {
+    // Scenes open as they do when dropped; only scripts differ from a drop.
+    if (rt::p_ext(path) == "vesk") {
+        script_open(path);
+        rt::put("dock_tab", 2.0);
+        rt::put("show_dock", 1.0);
+    } else {
+        asset_add_to_scene(path, false);
+    }
+}
+
 void script_open(std::string_view path) {
     std::string body = file_exists_at(path) ? read_text(path) : std::string();
     rt::list_clear("ed_lines");

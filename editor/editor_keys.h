@@ -41,6 +41,15 @@ inline constexpr NumKey proj_w{"proj_w", 1280}, proj_h{"proj_h", 720}, proj_fps{
 inline constexpr sv recent = "recent", recent_menu = "recent_menu";
 inline constexpr NumKey as_stale{"as_stale", 0};
 
+// An asset carried from the assets panel: armed by a press on a row (drag_path, the
+// press point drag_x, drag_y), live once moved (drag_live); on release the drag ghost
+// hands a live drag to the views as drop_path. The views record the drop point in
+// hit_ok, hit_x, hit_y, hit_z (3-D) or drop_cx, drop_cy (2-D).
+inline constexpr sv drag_path = "drag_path", drop_path = "drop_path", asset_sel = "asset_sel";
+inline constexpr NumKey drag_x{"drag_x", 0}, drag_y{"drag_y", 0}, drag_live{"drag_live", 0};
+inline constexpr NumKey hit_ok{"hit_ok", 0}, hit_x{"hit_x", 0}, hit_y{"hit_y", 0}, hit_z{"hit_z", 0};
+inline constexpr NumKey drop_cx{"drop_cx", 40}, drop_cy{"drop_cy", 40};
+
 // Command line and start-up automation.
 inline constexpr sv shot_name = "shot_name", auto_modal = "auto_modal", auto_select = "auto_select",
     auto_scene = "auto_scene", auto_time = "auto_time";

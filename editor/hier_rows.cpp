@@ -1,42 +1,135 @@
 // Flattening the node tree into the hierarchy's rows: depth first, collapsed subtrees
 // left out, only matches while a search text is typed.
+#include <cmath>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/editor_state.h"
 #include "editor/hier.h"
 #include "rt/rt_scene.h"
+#include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/value.h"
+#include "runtime/unicode.h"
 
 using namespace runtime;
 
 namespace editor {
 
-std::string hier_lower(std::string_view text) {
-    return rt::display(call_builtin("str_lower", {rt::text(text)}));
+namespace {
+
+// The id, par, name and kind columns read once, with the children of each parent and
+// the first row of each id looked up by value. The panel asks for the rows every
+// frame, so the per-parent scans of the columns would cost n * n store reads.
+class Tree {
+public:
+    Tree()
+        : ids_(rt::scene_store::list_at(rt::nk("id"))),
+          pars_(rt::scene_store::list_at(rt::nk("par"))),
+          names_(rt::scene_store::list_at(rt::nk("name"))),
+          kinds_(rt::scene_store::list_at(rt::nk("kind"))),
+          id_(list_items(ids_)),
+          par_(list_items(pars_)),
+          name_(list_items(names_)),
+          kind_(list_items(kinds_)) {
+        // Whole numbers compare by the runtime's equality exactly as doubles do; any
+        // other id or parent value takes the plain scans.
+        indexed_ = true;
+        for (auto col : {id_, par_})
+            for (const Value& v : col)
+                if (!whole(v)) indexed_ = false;
+        if (!indexed_) return;
+        for (size_t r = 0; r < par_.size(); r++) kids_[par_[r].as_number()].push_back(r);
+        for (size_t r = id_.size(); r-- > 0;) first_[id_[r].as_number()] = r;
+    }
+
+    // Rows whose par equals p, in row order.
+    std::vector<size_t> children(const Value& p) const {
+        if (indexed_) {
+            if (!whole(p)) return {};
+            auto it = kids_.find(p.as_number());
+            return it == kids_.end() ? std::vector<size_t>{} : it->second;
+        }
+        std::vector<size_t> out;
+        for (size_t r = 0; r < par_.size(); r++)
+            if (rt::eq(par_[r], p)) out.push_back(r);
+        return out;
+    }
+    // The first row whose id equals c; -1 when none.
+    long row_of(const Value& c) const {
+        if (indexed_) {
+            if (!whole(c)) return -1;
+            auto it = first_.find(c.as_number());
+            return it == first_.end() ? -1 : long(it->second);
+        }
+        for (size_t r = 0; r < id_.size(); r++)
+            if (rt::eq(id_[r], c)) return long(r);
+        return -1;
+    }
+    // The id of a parent's child row, read as the store reads a short column.
+    const Value& id_at(size_t r) const { return rt::scene_store::item_or_zero(id_, r); }
+    const Value& name_at(size_t r) const { return rt::scene_store::item_or_zero(name_, r); }
+    const Value& kind_at(size_t r) const { return rt::scene_store::item_or_zero(kind_, r); }
+
+private:
+    static bool whole(const Value& v) { return v.is_number() && std::floor(v.as_number()) == v.as_number(); }
+
+    Value ids_, pars_, names_, kinds_;
+    std::span<const Value> id_, par_, name_, kind_;
+    bool indexed_ = false;
+    std::unordered_map<double, std::vector<size_t>> kids_;
+    std::unordered_map<double, size_t> first_;
+};
+
+bool matches(const Tree& t, size_t row, std::string_view query) {
+    if (query.empty()) return true;
+    if (hier_lower(rt::display(t.name_at(row))).find(query) != std::string::npos) return true;
+    return rt::display(t.kind_at(row)).find(query) != std::string::npos;
 }
 
+bool on_path(const std::vector<Value>& path, const Value& id) {
+    for (const Value& p : path)
+        if (rt::eq(p, id)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string hier_lower(std::string_view text) { return uni_to_lower(text); }
+
 void hier_collect(const Value& parent, double depth, std::string_view query) {
-    std::vector<Value> children;
-    double n = rt::list_len(rt::nk("par"));
-    for (double r = 0; r < n; r++)
-        if (rt::eq(rt::nd_get(r, "par"), parent)) children.push_back(rt::nd_id(r));
-    for (const Value& c : children) {
-        double row = -1;
-        for (double r = 0; r < rt::nd_count(); r++)
-            if (rt::eq(rt::nd_id(r), c)) {
-                row = r;
-                break;
-            }
-        if (row < 0) continue;
-        bool match = query.empty() || hier_lower(rt::display(rt::nd_get(row, "name"))).find(query) != std::string::npos ||
-                     rt::display(rt::nd_get(row, "kind")).find(query) != std::string::npos;
-        if (match) {
-            rt::list_push("hv_id", c);
-            rt::list_push("hv_depth", rt::num(depth));
+    Tree tree;
+    // Depth first with an explicit stack: a long parent chain from a file cannot
+    // exhaust the machine stack. An id met again on its own path (two rows sharing an
+    // id) is listed but not entered again, so the walk always ends.
+    struct Level {
+        std::vector<size_t> rows;
+        size_t next;
+    };
+    std::vector<Level> stack{{tree.children(parent), 0}};
+    std::vector<Value> path{parent};
+    while (!stack.empty()) {
+        Level& top = stack.back();
+        if (top.next >= top.rows.size()) {
+            stack.pop_back();
+            path.pop_back();
+            continue;
         }
-        if (rt::get("exp:" + rt::display(c), 1) > 0.5 || !query.empty()) hier_collect(c, depth + 1, query);
+        Value c = tree.id_at(top.rows[top.next++]);
+        long row = tree.row_of(c);
+        if (row < 0) continue;
+        double d = depth + double(stack.size() - 1);
+        if (matches(tree, size_t(row), query)) {
+            rt::list_push("hv_id", c);
+            rt::list_push("hv_depth", rt::num(d));
+        }
+        bool open = !query.empty() || rt::get("exp:" + rt::display(c), 1) > 0.5;
+        if (open && !on_path(path, c)) {
+            stack.push_back({tree.children(c), 0});
+            path.push_back(c);
+        }
     }
 }
 

@@ -4,8 +4,7 @@
 
 namespace editor {
 
-void hierarchy_panel(double x, double y, double w, double h) { fill_panel(x, y, w, h); }
-void assets_panel(double x, double y, double w, double h) { fill_panel(x, y, w, h); }
+// hierarchy_panel: editor/hier_panel.cpp; assets_panel: editor/assets_panel.cpp.
 void inspector_panel(double x, double y, double w, double h) { fill_panel(x, y, w, h); }
 
 void inspector_text_submit(std::string_view) { not_available("Inspector"); }
