@@ -120,7 +120,8 @@ void u_begin() {
 }
 
 void u_end() {
-    if (get(k::md) < 0.5) put(k::active, empty_text());
+    // Right and middle drags (orbit, pan) own `active` as long as their button is held.
+    if (get(k::md) < 0.5 && get(k::mrd) < 0.5 && get(k::mmd) < 0.5) put(k::active, empty_text());
 }
 
 double u_mx() { return get(k::mx); }

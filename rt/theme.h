@@ -78,6 +78,13 @@ inline constexpr double gizmo_z = 0x4D8FEA;
 inline constexpr double selection = 0xFFB347;
 inline constexpr double midi_sounding = 0xFFF1A8;
 
+// The 2-D canvas: the view around the design canvas, its grid and outline, and the
+// selected node's resize handles (its frame is `selection`).
+inline constexpr double canvas_view = 0x15181E;
+inline constexpr double canvas_grid = 0x3B4252;
+inline constexpr double canvas_outline = 0x4C566A;
+inline constexpr double canvas_handle = 0xF0F3F8;
+
 // The cutscene overlay: flash, dialog box fill and frame, line text, title text.
 inline constexpr double cut_flash = 0xFFFFFF;
 inline constexpr double cut_box = 0x12151B;

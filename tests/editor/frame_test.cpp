@@ -280,5 +280,5 @@ TEST_F(LayoutTest, PlayFrameStepAndBadge) {
     EXPECT_EQ(badge(), "PLAY  Level   Esc stops   17 ms");
     rt::put("game_quit", 1.0);
     view();
-    EXPECT_EQ(text("status"), "Play: not available yet");  // play_stop was reached
+    EXPECT_EQ(text("status"), "Stopped");  // play_stop was reached
 }

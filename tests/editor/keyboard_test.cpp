@@ -115,13 +115,14 @@ TEST_F(KeyboardTest, FocusAndPlayMode) {
     EXPECT_EQ(num("view_grid"), -12345);
     status("");
     keys({"escape"});
-    EXPECT_EQ(text("status"), "Play: not available yet");  // play_stop was reached
+    EXPECT_EQ(text("status"), "Stopped");  // play_stop was reached
     status("");
+    rt::put("playing", 1.0);
     rt::sc_set("kind", rt::text("2d"));
     keys({"escape"});
     EXPECT_EQ(text("status"), "");
     keys({"f6"});
-    EXPECT_EQ(text("status"), "Play: not available yet");
+    EXPECT_EQ(text("status"), "Stopped");
 }
 
 TEST_F(KeyboardTest, SerialCtrlQIsTheQuitShortcut) {

@@ -162,6 +162,18 @@ TEST_F(FrameInput, EndClearsActiveOnlyOnceTheButtonIsUp) {
     begin(0, 0, false, 0.1);
     rt::u_end();
     EXPECT_EQ(rt::display(rt::u_active()), "");
+    // A middle or right drag keeps it as well.
+    for (int b : {1, 2}) {
+        input.buttons[b] = true;
+        begin(0, 0, false, 0.2);
+        rt::u_set_active("w");
+        rt::u_end();
+        EXPECT_EQ(rt::display(rt::u_active()), "w") << b;
+        input.buttons[b] = false;
+        begin(0, 0, false, 0.3);
+        rt::u_end();
+        EXPECT_EQ(rt::display(rt::u_active()), "") << b;
+    }
 }
 
 TEST_F(FrameInput, MouseMotionFollowsTheLivePointerNotTheScript) {
