@@ -7,6 +7,7 @@
 
 #include "editor/assets.h"
 #include "editor/canvas2d.h"
+#include "editor/context_menu.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
@@ -122,7 +123,7 @@ void input(const CanvasMap& m, double row, const std::string& handle, double t) 
     }
     if (rt::u_mpressed()) rt::u_set_active("c2_pan");
     if (rt::u_pressed() && get_text(keys::active).empty()) press_left(m, row, handle, t);
-    // CTX_OPEN: the canvas menu
+    if (rt::u_rpressed()) ctx_open("canvas", "", rt::u_mx(), rt::u_my());
 }
 
 void pan() {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "editor/commands.h"
+#include "editor/context_menu.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/layout_constants.h"
-#include "editor/stubs.h"
 #include "editor/views.h"
 #include "rt/core.h"
 #include "rt/icons.h"
@@ -118,7 +118,7 @@ void toolbar() {
     }
     rt::u_vsep(718, by + 3, 20);
 
-    if (rt::u_button("t_add", 728, by, 60, 26, "+ Add", kAddAccent)) not_available("The add menu");
+    if (rt::u_button("t_add", 728, by, 60, 26, "+ Add", kAddAccent)) ctx_open("viewport", "", 728, by + 28);
 
     double fade = status_fade();
     rt::g_text_fit(806, by + 7, rt::max(40, W - 818), 12, rt::c_mix(kStatusText, kFaded, 0.8 * fade),

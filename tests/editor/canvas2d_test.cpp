@@ -169,6 +169,23 @@ TEST_F(CanvasTest, PickSelectMoveWithSnappingAndOneCheckpoint) {
     EXPECT_EQ(sel_count(), 2);
     EXPECT_EQ(col(front, "px"), 160);
     EXPECT_EQ(col(back, "px"), 120);
+
+    // A right click opens the canvas menu at the pointer and selects nothing.
+    input.buttons[1] = true;
+    frame(kOx + 700, kOy + 400);
+    input.buttons[1] = false;
+    EXPECT_EQ(text("ctx_kind"), "canvas");
+    EXPECT_EQ(num("ctx_x"), kOx + 700);
+    EXPECT_EQ(sel_count(), 2);
+    // A double click on a label opens its text prompt; on a panel it only selects.
+    rt::put("ctx_open", 0.0);
+    frame(kOx + 160, kOy + 155, true);
+    frame(kOx + 160, kOy + 155, false);
+    input.clock -= 0.7;  // the second press 0.3 s after the first
+    frame(kOx + 160, kOy + 155, true);
+    EXPECT_EQ(text("modal"), "text");
+    EXPECT_EQ(text("text_val"), "Label");
+    EXPECT_EQ(text("insp_field"), "txt");
 }
 
 TEST_F(CanvasTest, ResizeHandlesUnderEitherAnchor) {

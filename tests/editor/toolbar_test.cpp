@@ -124,6 +124,15 @@ TEST_F(BarsTest, ToolbarReadoutToolsAndSwitches) {
     frame(431 + 5, kBy + 5, false);
     EXPECT_EQ(text("tool"), "rotate");
     EXPECT_TRUE(text_call("Move (W)").text.empty());
+    rt::put("blk", 0.0);
+
+    // "+ Add" opens the viewport menu just below itself, whatever the scene's kind.
+    rt::sc_set("kind", rt::text("2d"));
+    click(728 + 5, kBy + 5);
+    EXPECT_EQ(num("ctx_open"), 1);
+    EXPECT_EQ(text("ctx_kind"), "viewport");
+    EXPECT_EQ(num("ctx_x"), 728);
+    EXPECT_EQ(num("ctx_y"), kBy + 28);
 }
 
 TEST_F(BarsTest, PanelTogglesAndDockTabs) {
