@@ -5,6 +5,11 @@
 #include <string>
 
 #include "editor/dialog_basic.h"
+#include "editor/dlg_add.h"
+#include "editor/dlg_help.h"
+#include "editor/dlg_new_project.h"
+#include "editor/dlg_scripting.h"
+#include "editor/dlg_shortcuts.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
@@ -70,11 +75,19 @@ void modal_overlay() {
     } else if (name == "info") {
         win_begin(get_text("info_title", "Info"), 520, 220);
         info_dialog();
+    } else if (name == "newproject") {
+        newproject_dialog();
+    } else if (name == "help") {
+        help_dialog();
+    } else if (name == "shortcuts") {
+        shortcuts_dialog();
+    } else if (name == "scripting") {
+        scripting_dialog();
+    } else if (name == "addnode") {
+        modal_addnode();
     } else if (name == "clip") {
         modal_close();  // the clip editor is not built yet
-    } else if (name == "picker" || name == "settings" || name == "scene" || name == "newproject" ||
-               name == "about" || name == "help" || name == "shortcuts" || name == "scripting" ||
-               name == "addnode") {
+    } else if (name == "picker" || name == "settings" || name == "scene" || name == "about") {
         not_built(name);
     }
     if (key_pressed("escape") && !combo) modal_close();
