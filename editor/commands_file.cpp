@@ -5,6 +5,7 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/import_demos.h"
+#include "editor/inspector.h"
 #include "editor/menus.h"
 #include "editor/new_project.h"
 #include "editor/panels.h"
@@ -29,8 +30,6 @@ namespace {
 using rt::num;
 using rt::text;
 
-constexpr double kNodeWhite = 0xF2F2F2;
-constexpr double kNodeGrey = 0x8A8F99;
 
 std::string scene_path() { return rt::display(rt::sc_get("path", text(""))); }
 std::string pick_path() { return get_text("pick_path"); }
@@ -81,7 +80,7 @@ void project_save() {
 
 void node_color(std::string_view arg) {
     double n = rt::to_number(text(arg));
-    double colour = n < 7 ? rt::c_pal(n) : n < 7.5 ? kNodeWhite : kNodeGrey;
+    double colour = node_swatch(n);
     if (sel_count() < 0.5) return;
     undo_push();
     Value ids = sel_ids();
