@@ -60,6 +60,14 @@ protected:
         frame();
         frame();
     }
+    // Escape as both readers see it: the editor's key queue and the toolkit's input.
+    void escape() {
+        host_serial_feed("\x1b");
+        frame();  // the byte arrives; it is a key press in the next frame
+        this->input.pressed.insert("escape");
+        frame();
+        this->input.pressed.clear();
+    }
 };
 
 using Dialogs = DialogRun<EditorTest>;
@@ -293,6 +301,18 @@ TEST_F(Dialogs, NewProjectFieldsAndFolderPickRoundTrip) {
     input.buttons[0] = false;
     frame();
     EXPECT_EQ(num("np_h"), 740);
+    // The template list: while it is open Escape closes only the list; a row chosen is
+    // stored by index (rows 22 px apart from 4 px below the list's top at wy + 104).
+    EXPECT_EQ(num("np_tpl"), -12345);
+    click(wx + 260, wy + 89);
+    EXPECT_EQ(text("cb_open"), "np_tpl");
+    escape();
+    EXPECT_EQ(text("modal"), "newproject");
+    EXPECT_EQ(text("cb_open"), "");
+    click(wx + 260, wy + 89);
+    click(wx + 200, wy + 104 + 4 + 3 * 22 + 11);
+    frame();
+    EXPECT_EQ(num("np_tpl"), 3);
     // Pick: the dialog gives way to the folder picker, which stays open.
     click(wx + 446, wy + 55);
     EXPECT_EQ(text("modal"), "picker");
@@ -347,6 +367,16 @@ TEST_F(Dialogs, NewProjectWidthTypedIsClampedAndWhole) {
         EXPECT_EQ(num("np_w"), c.want) << c.typed;
         put_text("modal", "");
     }
+    // Escape while typing drops the text and closes the dialog in one frame.
+    do_action("project.new");
+    frame();
+    click(wx + 150, wy + 123);
+    click(wx + 150, wy + 123);
+    input.typed = "\b\b\b\b999";
+    frame();
+    escape();
+    EXPECT_EQ(text("modal"), "");
+    EXPECT_EQ(num("np_w"), 320);
 }
 
 TEST_F(FolderDialogs, NewProjectCreateBuildsTheProjectAfterClosing) {
