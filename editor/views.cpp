@@ -10,7 +10,6 @@
 
 namespace editor {
 
-void view3d(double x, double y, double w, double h) { rt::g_rect(x, y, w, h, layout::kWindowColour); }
 void cutscene_panel(double x, double y, double w, double h) { fill_panel(x, y, w, h); }
 void clip_text_submit(std::string_view) { not_available("Cutscene clips"); }
 

@@ -98,31 +98,6 @@ void step_anim(double t, double last, double count) {
     }
 }
 
-// Overlapping clips of one kind take the larger contribution, never the sum.
-double step_effects(double t, double count) {
-    double fade = 0, box = 0, flash = 0, shake = 0;
-    for (double i = 0; i < count; i++) {
-        if (!is_text(clip_get(i, "track"), "fx")) continue;
-        Clip c = read_clip(i);
-        double s = strength(c.field("c"));
-        if (c.active(t)) {
-            double p = c.progress(t);
-            if (is_text(c.kind, "fade_in")) fade = max(fade, (1 - p) * s);
-            else if (is_text(c.kind, "fade_out")) fade = max(fade, p * s);
-            else if (is_text(c.kind, "letterbox")) box = max(box, min(1, min(4 * p, 4 * (1 - p))) * s);
-            else if (is_text(c.kind, "flash")) flash = max(flash, (1 - p) * s);
-            else if (is_text(c.kind, "shake")) shake = max(shake, (1 - p) * s);
-        } else if (t >= c.start + c.length() && is_text(c.kind, "fade_out")) {
-            fade = max(fade, s);  // a finished fade-out holds the screen black
-        }
-    }
-    put(keys::cut_fade, clampf(fade, 0, 1));
-    put(keys::cut_box, clampf(box, 0, 1));
-    put(keys::cut_flash, clampf(flash, 0, 1));
-    put(keys::cut_shake, clampf(shake, 0, 1));
-    return shake;
-}
-
 void step_shake(double t, double shake) {
     if (!(shake > 0.001)) return;
     cam_set(cam_x() + rt_sin(61 * t) * shake * 0.25, cam_y() + rt_cos(47 * t) * shake * 0.2, cam_z(), cam_yaw(),
@@ -132,25 +107,6 @@ void step_shake(double t, double shake) {
 void play_sample(const Value& file, double volume) {
     double h = to_num(plat_sample_load(cut_path(display(file))));
     if (h >= 0) plat_sample_play_flat(h, volume, 0);
-}
-
-void step_dialog(double t, bool playing) {
-    double i = clip_active(text("dialog"), t);
-    if (i < 0) {
-        put(keys::cut_speaker, empty_text());
-        put(keys::cut_text, empty_text());
-        return;
-    }
-    Clip c = read_clip(i);
-    put(keys::cut_speaker, c.field("a"));
-    put(keys::cut_text, c.field("b"));
-    put(keys::cut_dialog_kind, c.kind);
-    put(keys::cut_dialog_u, c.progress(t));
-    // Unmarked while not playing, so the voice can still start later in the clip.
-    if (!playing || cut_fired(i)) return;
-    mark_fired(i);
-    Value voice = c.field("c");
-    if (!is_text(voice, "") && truth(plat_has_audio())) play_sample(voice, 1);
 }
 
 void step_audio(double t, bool playing, double count) {
@@ -197,6 +153,50 @@ void step_events(double t, double last, double count) {
 
 }  // namespace
 
+// Overlapping clips of one kind take the larger contribution, never the sum.
+double cut_effects(double t) {
+    double count = clip_count();
+    double fade = 0, box = 0, flash = 0, shake = 0;
+    for (double i = 0; i < count; i++) {
+        if (!is_text(clip_get(i, "track"), "fx")) continue;
+        Clip c = read_clip(i);
+        double s = strength(c.field("c"));
+        if (c.active(t)) {
+            double p = c.progress(t);
+            if (is_text(c.kind, "fade_in")) fade = max(fade, (1 - p) * s);
+            else if (is_text(c.kind, "fade_out")) fade = max(fade, p * s);
+            else if (is_text(c.kind, "letterbox")) box = max(box, min(1, min(4 * p, 4 * (1 - p))) * s);
+            else if (is_text(c.kind, "flash")) flash = max(flash, (1 - p) * s);
+            else if (is_text(c.kind, "shake")) shake = max(shake, (1 - p) * s);
+        } else if (t >= c.start + c.length() && is_text(c.kind, "fade_out")) {
+            fade = max(fade, s);  // a finished fade-out holds the screen black
+        }
+    }
+    put(keys::cut_fade, clampf(fade, 0, 1));
+    put(keys::cut_box, clampf(box, 0, 1));
+    put(keys::cut_flash, clampf(flash, 0, 1));
+    return shake;
+}
+
+void cut_dialog(double t, bool playing) {
+    double i = clip_active(text("dialog"), t);
+    if (i < 0) {
+        put(keys::cut_speaker, empty_text());
+        put(keys::cut_text, empty_text());
+        return;
+    }
+    Clip c = read_clip(i);
+    put(keys::cut_speaker, c.field("a"));
+    put(keys::cut_text, c.field("b"));
+    put(keys::cut_dialog_kind, c.kind);
+    put(keys::cut_dialog_u, c.progress(t));
+    // Unmarked while not playing, so the voice can still start later in the clip.
+    if (!playing || cut_fired(i)) return;
+    mark_fired(i);
+    Value voice = c.field("c");
+    if (!is_text(voice, "") && truth(plat_has_audio())) play_sample(voice, 1);
+}
+
 void cut_reset() {
     put(keys::cut_fade, 0);
     put(keys::cut_box, 0);
@@ -228,8 +228,10 @@ void cut_tick(double t, bool playing) {
 
     double count = clip_count();
     step_anim(t, last, count);
-    step_shake(t, step_effects(t, count));
-    step_dialog(t, playing);
+    double shake = cut_effects(t);
+    put(keys::cut_shake, clampf(shake, 0, 1));
+    step_shake(t, shake);
+    cut_dialog(t, playing);
     step_audio(t, playing, count);
     step_events(t, last, count);
 }

@@ -20,6 +20,13 @@ void cut_tick(double t, bool playing);
 // A clip's file name as a path to load: relative names join the project root.
 std::string cut_path(std::string_view path);
 
+// The fx clips at t into cut_fade, cut_box and cut_flash (each 0 to 1, overlapping
+// clips of one effect taking the larger value); gives the shake strength.
+double cut_effects(double t);
+// The dialog clip active at t into cut_speaker, cut_text and the kind; none active
+// empties the line. A voice starts only while playing.
+void cut_dialog(double t, bool playing);
+
 // Applies camera clip row i at t by the player's camera rules, without choosing or
 // testing the clip's time; gives 0.
 double cut_apply_camera(double i, double t);

@@ -58,17 +58,20 @@ protected:
         raster.height = 820;
         rt::sc_new(rt::text("S"), rt::text("3d"));
     }
-    // The scene view's rectangle of one frame, or none.
+    // The scene view's rectangle of one frame, or none: the 3-D view fills it with the
+    // scene's background colour first.
     std::vector<double> view() {
+        rt::sc_set("bg", rt::num(kViewBg));
         raster.calls.clear();
         rt::u_begin();
         draw_frame();
         rt::u_end();
         std::vector<RasterCall> rects = raster.of("rect");
         for (size_t i = 1; i < rects.size(); i++)
-            if (rects[i].args[4] == layout::kWindowColour) return {rects[i].args.begin(), rects[i].args.begin() + 4};
+            if (rects[i].args[4] == kViewBg) return {rects[i].args.begin(), rects[i].args.begin() + 4};
         return {};
     }
+    static constexpr double kViewBg = 0x123457;
 };
 
 TEST_F(LayoutTest, ViewRectangleFollowsThePanels) {
