@@ -3,6 +3,7 @@
 // right click without travel opens the viewport menu at the floor point.
 #include <cmath>
 
+#include "editor/context_menu.h"
 #include "editor/editor_keys.h"
 #include "editor/pick.h"
 #include "editor/view3d.h"
@@ -51,7 +52,7 @@ void open_menu_at_pointer() {
     namespace ck = rt::keys;
     if (!rt::u_in(rt::get(ck::vp_x), rt::get(ck::vp_y), rt::get(ck::vp_w), rt::get(ck::vp_h))) return;
     view3d_hit(mx, my);
-    // XXXCTX ctx_open("viewport", "", mx, my);
+    ctx_open("viewport", "", mx, my);
 }
 
 }  // namespace

@@ -418,3 +418,74 @@ TEST_F(ViewportFrameTest, CutsceneCameraTakesTheView) {
     frame(cx(), cy());
     EXPECT_TRUE(text("ed_cam_pose").ends_with(",0.6,0.42,2")) << text("ed_cam_pose");
 }
+
+namespace {
+
+// The editor run headless at 1280 x 720, menus and all.
+class ViewportRunTest : public EditorTest {
+protected:
+    RecordingRaster raster;
+    UseRaster use_raster{raster};
+    EditorRun run;
+
+    ViewportRunTest() {
+        raster.record = false;
+        app_start(run);
+    }
+    void frame(double x, double y, int button = -1) {
+        input.x = x;
+        input.y = y;
+        for (int b = 0; b < 3; b++) input.buttons[b] = b == button;
+        input.clock += 0.016;
+        app_frame(run);
+    }
+    // A right press at (x, y), motion by (dx, dy) with the button held, the release.
+    void right_click(double x, double y, double dx = 0, double dy = 0) {
+        frame(x, y);
+        frame(x, y, 1);
+        frame(x + dx, y + dy, 1);
+        frame(x + dx, y + dy);
+    }
+};
+
+}  // namespace
+
+TEST_F(ViewportRunTest, RightClickMenuAddsTheLightAtTheFloorHit) {
+    const double x = 700, y = 300;  // below the horizon of the default camera
+    double before = rt::nd_count();
+    right_click(x, y);
+    ASSERT_EQ(num("ctx_open"), 1);
+    EXPECT_EQ(text("ctx_kind"), "viewport");
+    EXPECT_EQ(num("hit_ok"), 1);
+    double hx = num("hit_x"), hz = num("hit_z");
+    EXPECT_TRUE(hx != 0 || hz != 0);
+    // Rows from y + 4, 22 px each: "Add Light here" is the third.
+    frame(x + 40, y + 4 + 2 * 22 + 11);
+    frame(x + 40, y + 4 + 2 * 22 + 11, 0);
+    frame(x + 40, y + 4 + 2 * 22 + 11);
+    EXPECT_EQ(num("ctx_open"), 0);
+    ASSERT_EQ(rt::nd_count(), before + 1);
+    double row = sel_index();
+    EXPECT_EQ(rt::display(rt::nd_get(row, "kind")), "light");
+    EXPECT_EQ(rt::to_num(rt::nd_get(row, "px")), hx);
+    EXPECT_EQ(rt::to_num(rt::nd_get(row, "pz")), hz);
+}
+
+TEST_F(ViewportRunTest, RightDragOfFourPixelsOpensNothing) {
+    struct Case {
+        double dx, dy;
+        bool opens;
+    };
+    for (Case c : {Case{2, 1, true}, Case{3, 1, false}, Case{0, 4, false}, Case{-2, 0, true}}) {
+        rt::put("ctx_open", 0.0);
+        right_click(700, 300, c.dx, c.dy);
+        EXPECT_EQ(num("ctx_open") > 0.5, c.opens) << c.dx << "," << c.dy;
+    }
+    // Pressed inside, released outside the view: no menu.
+    rt::put("ctx_open", 0.0);
+    frame(700, 300);
+    frame(700, 300, 1);
+    frame(1270, 300, 1);
+    frame(1270, 300);
+    EXPECT_EQ(num("ctx_open"), 0);
+}
