@@ -19,7 +19,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kAccent = 0x508EDF, kPathBox = 0x161A21;
+constexpr double kAccent = 0x508EDF;
 
 void label(double wx, double row, std::string_view text) { rt::g_text(wx + 16, row + 6, 12, rt::theme::muted_text, text); }
 
@@ -53,7 +53,7 @@ void newproject_dialog() {
     }
 
     label(wx, wy + 42, "Folder");
-    rt::g_rrect(wx + 110, wy + 42, 300, 26, 3, kPathBox);
+    rt::g_rrect(wx + 110, wy + 42, 300, 26, 3, rt::theme::edit_field);
     std::string folder = get_text("np_dir", rt::p_join(get_text(keys::app_root, "."), "projects"));
     rt::g_text_fit(wx + 118, wy + 48, 284, 12, rt::theme::text, folder);
     if (rt::u_button("np_pick", wx + 416, wy + 42, 60, 26, "Pick", 0)) {

@@ -167,6 +167,20 @@ TEST_F(Dialogs, TextPagesScrollByWheelAndKeepTheirOffsets) {
         EXPECT_EQ(num(skey), 48) << c.modal;
         for (int i = 0; i < 30; i++) wheel(-1);
         EXPECT_EQ(num(skey), c.max_scroll) << c.modal;
+        // At the bottom the last line stands inside the area.
+        std::string_view last = c.page().lines.back();
+        last = last.substr(0, last.find('|'));  // a key row's key column
+        raster.record = true;
+        raster.calls.clear();
+        frame();
+        raster.record = false;
+        bool seen = false;
+        for (const RasterCall& call : raster.of("text"))
+            if (call.text == last && call.args[1] == c.wx + 16) {
+                EXPECT_EQ(call.args[2], c.wy + c.last_line) << c.modal;
+                seen = true;
+            }
+        EXPECT_TRUE(seen) << c.modal;
         wheel(1);
         EXPECT_EQ(num(skey), c.max_scroll - 24) << c.modal;
         // Close, then reopen where it was left.
