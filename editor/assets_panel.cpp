@@ -6,6 +6,7 @@
 
 #include "editor/assets.h"
 #include "editor/commands.h"
+#include "editor/context_menu.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/layout_constants.h"
@@ -86,6 +87,7 @@ void asset_row(double x, double w, double ry, const std::string& path, const std
         if (rt::u_double()) asset_activate(path);
     } else if (rt::u_rpressed()) {
         put_text(keys::asset_sel, path);
+        ctx_open("asset", path, rt::u_mx(), rt::u_my());
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/context_menu.h"
 #include "editor/editor_state.h"
 #include "editor/hier.h"
 #include "editor/layout_constants.h"
@@ -97,6 +98,9 @@ void row(double x, double w, double ry, const Value& id, double depth, bool drag
                 sel_set(id);
                 modal_text("Rename node", "node_rename", rt::display(rt::nd_get(r, "name")));
             }
+        } else if (rt::u_rpressed()) {
+            if (!selected) sel_set(id);
+            ctx_open("node", rt::display(id), rt::u_mx(), rt::u_my());
         }
     }
 

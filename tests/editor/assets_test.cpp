@@ -61,3 +61,22 @@ TEST_F(FolderEditorTest, ScanDepthSkipsKindsAndSourceRoot) {
     EXPECT_EQ(rt::list_len("as_path"), 12);  // both roots list every file, project rows first
     EXPECT_EQ(rt::display(rt::list_get("as_path", 6)), "p/a/b/c/d/e/x.png");
 }
+
+// The count is checked once per folder: a folder entered adds all of its files, at
+// exactly 4000 rows the next folder is still entered, past it none (the source root
+// included), while the folder being read keeps adding its own files.
+TEST_F(FolderEditorTest, ScanStopsEnteringFoldersPastFourThousand) {
+    char name[32];
+    for (int i = 0; i < 4000; i++) {
+        snprintf(name, sizeof name, "p/a/f%04d.png", i);
+        host_write(name, "");
+    }
+    for (const char* f : {"p/b/one.png", "p/b/two.png", "p/c/three.png", "p/z.png", "s/x.png"}) host_write(f, "");
+    put_text("proj_root", "p");
+    put_text("proj_source", "s");
+    assets_scan();
+    std::vector<std::string> rel = list("as_rel");
+    ASSERT_EQ(rel.size(), 4003u);
+    EXPECT_EQ(rel[4000], "b/one.png");
+    EXPECT_EQ(rel[4002], "z.png");
+}

@@ -130,3 +130,18 @@ TEST_F(HierTest, DropIntoOwnSubtreeIsRefused) {
     hier_drop(free_node, at, "child");
     EXPECT_EQ(col(free_node, "par"), at);
 }
+
+// Scene files may hold any ids: a row that shares its parent's id would lead the walk
+// back into the same node for ever.
+TEST_F(HierTest, SharedIdEndsTheWalk) {
+    double a = add("empty", "A"), b = add("box", "B", a);
+    set(b, "id", a);
+    EXPECT_EQ(rows(), "A:0 A:1 ");
+    // A long chain is walked without deep recursion.
+    rt::sc_new(rt::text("t"), rt::text("3d"));
+    double at = 0;
+    for (int i = 0; i < 3000; i++) at = add("empty", "N", at);
+    hier_visible_rows();
+    EXPECT_EQ(rt::list_len("hv_id"), 3000);
+    EXPECT_EQ(rt::to_num(rt::list_get("hv_depth", 2999)), 2999);
+}
