@@ -19,6 +19,7 @@
 #include "net/dhcp.h"
 #include "net/eth.h"
 #include "net/net_config.h"
+#include "net/veskfu.h"
 #include "runtime/rt_table.h"
 #include "fs/current_users.h"
 #include "fs/mbr.h"
@@ -83,12 +84,9 @@ uint32_t call_gateway_ip() {
     return v;
 }
 net::HttpResult call_http_get(std::string_view url) { return net::http_request("GET", url, "", ""); }
-void call_pkg_sync() { console_not_available("veskfu"); }
-void call_pkg_list(std::string_view) { console_not_available("veskfu"); }
-bool call_pkg_install(std::string_view) {
-    console_not_available("veskfu");
-    return false;
-}
+void call_pkg_sync() { net::pkg_sync(); }
+void call_pkg_list(std::string_view query) { net::pkg_list(query); }
+bool call_pkg_install(std::string_view name) { return net::pkg_install(name); }
 
 std::optional<std::string> call_run_path(std::string_view path, std::span<const std::string> args) {
     return run_path(path, std::vector<std::string>(args.begin(), args.end()));
