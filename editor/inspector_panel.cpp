@@ -5,7 +5,6 @@
 
 #include "editor/assets.h"
 #include "editor/commands.h"
-#include "editor/editor_state.h"
 #include "editor/inspector.h"
 #include "editor/layout_constants.h"
 #include "editor/menus.h"
