@@ -1,5 +1,5 @@
-// The keyframe timeline's ruler: time mapping, frame snapping, wheel zoom and pan,
-// the scene-length handle, scrubbing and the playhead.
+// The keyframe timeline's frame and ruler: time mapping, frame snapping, wheel zoom and
+// pan, the scene-length handle, scrubbing and the playhead; the rows in timeline_rows.
 #include "editor/timeline.h"
 
 #include <cmath>
@@ -7,6 +7,7 @@
 
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
+#include "editor/timeline_rows.h"
 #include "editor/undo.h"
 #include "editor/views.h"
 #include "rt/core.h"
@@ -115,6 +116,7 @@ void timeline_panel(double x, double y, double w, double h) {
     double Z = rt::get(keys::tl_zoom);
     rt::g_rect(x, y, kLabelW, kHeaderH, kHeader);
     rt::ds_word(x + 8, y + 7, 10, "TIMELINE", rt::ds_col("asm"), true);
+    tl_key_buttons({x, y, w, h, TX, TW, T, L, Z});
     rt::g_rect(TX, y, TW + kBarW, kHeaderH, kRuler);
     rt::u_hsep(x, y + 25, w);
     bool ruler_hot = rt::u_hot(TX, y, TW, 26), track_hot = rt::u_hot(TX, y, TW, h);
@@ -127,6 +129,9 @@ void timeline_panel(double x, double y, double w, double h) {
     if (ruler_hot && rt::u_pressed() && !end_hot) rt::u_set_active("tl_scrub");
     if (dragging("tl_scrub")) rt::put(keys::tl_t, rt::clampf(tl_snap_time(tl_time(rt::u_mx(), TX)), 0, L));
     rt::u_unclip();
+    const TlFrame f{x, y, w, h, TX, TW, T, L, Z};
+    tl_rows(f);
+    tl_key_drags(f);
     playhead(y, h, TX, TW, T, F);
     rt::u_vsep(TX, y, h);
 }
