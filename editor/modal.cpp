@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/clip.h"
 #include "editor/dialog_basic.h"
 #include "editor/dlg_add.h"
 #include "editor/dlg_help.h"
@@ -86,7 +87,7 @@ void modal_overlay() {
     } else if (name == "addnode") {
         modal_addnode();
     } else if (name == "clip") {
-        modal_close();  // the clip editor is not built yet
+        modal_clip();
     } else if (name == "picker" || name == "settings" || name == "scene" || name == "about") {
         not_built(name);
     }
