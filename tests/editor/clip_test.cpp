@@ -1,5 +1,6 @@
 // Cutscene clips: the clip commands (new-clip defaults, split, duplicate, delete), the
 // clip-track editor's gestures and the clip editor dialog.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -300,4 +301,174 @@ TEST_F(ClipPanelTest, ConvertButtonOnlyOnOtherKindsAndPreviewSwitch) {
     EXPECT_EQ(num("dock_tab"), 1);
     frame(18, 719, true);  // the preview switch
     EXPECT_EQ(num("cut_preview"), 0);
+}
+
+// ---- The clip editor dialog -------------------------------------------------------
+// On the 1280 x 720 test screen the window's content starts at X 340, Y 154.
+
+namespace {
+
+class ClipDialogTest : public ClipTest {
+protected:
+    static constexpr double X = 340, Y = 154;
+    void frame(double x = -100, double y = -100, bool down = false) {
+        input.x = x;
+        input.y = y;
+        input.buttons[0] = down;
+        raster.calls.clear();
+        rt::u_begin();
+        modal_overlay();
+        rt::u_end();
+        input.clock += 0.016;
+    }
+    void click(double x, double y) {
+        frame(x, y, true);
+        frame(x, y);
+    }
+    bool drawn(std::string_view t) {
+        for (const RasterCall& c : raster.calls)
+            if (c.op == "text" && c.text == t) return true;
+        return false;
+    }
+    double open_on(std::string_view track, std::string_view kind) {
+        double i = add(track, 1, 2, kind);
+        rt::put("clip_sel", i);
+        modal_open("clip");
+        return i;
+    }
+};
+
+}  // namespace
+
+TEST_F(ClipDialogTest, SectionsPerTrackAndKind) {
+    struct Case {
+        std::string track, kind;
+        std::vector<std::string> shown, hidden;
+    };
+    const std::vector<Case> cases = {
+        {"camera", "move", {"Clip - camera", "Kind", "Node", "From", "To"}, {"Speaker"}},
+        {"camera", "cut", {"From"}, {"To"}},
+        {"camera", "orbit", {"Node", "dist 8", "turns 0.35"}, {"From"}},
+        {"camera", "follow", {"back 5", "height -1.5"}, {"dist 8"}},
+        {"camera", "dolly", {"back 5"}, {"From"}},  // a kind the track does not list: follow
+        {"dialog", "say", {"Node", "Speaker", "Line", "Voice file"}, {"File"}},
+        {"anim", "moveto", {"Node", "Target", "x 0"}, {"Clip index"}},
+        {"anim", "clip", {"Clip index"}, {"Target"}},
+        {"audio", "play", {"File", "Volume"}, {"Node"}},
+        {"audio", "stop", {"Start / length"}, {"File", "Volume"}},
+        {"fx", "flash", {"Strength"}, {"Node"}},
+        {"event", "scene", {"Scene"}, {"Node"}},
+        {"event", "call", {"Hook arg", "Every scripted node gets <script>_trigger(i, \"\")."}, {}},
+        {"event", "wait", {"Pauses the cutscene until a key is pressed."}, {}},
+        {"sfx", "end", {"Clip - sfx",
+                        "Ends the cutscene: goes to the scene's Next scene (Scene Settings) or back where it came from."},
+         {"Node"}},
+    };
+    for (const Case& c : cases) {
+        open_on(c.track, c.kind);
+        frame();
+        EXPECT_EQ(text("modal"), "clip") << c.track << " " << c.kind;
+        for (const std::string& s : c.shown) EXPECT_TRUE(drawn(s)) << c.track << " " << c.kind << ": " << s;
+        for (const std::string& s : c.hidden) EXPECT_FALSE(drawn(s)) << c.track << " " << c.kind << ": " << s;
+    }
+}
+
+TEST_F(ClipDialogTest, ClosesItselfWithoutAClip) {
+    for (double sel : {-1.0, 0.0, 3.0}) {
+        rt::put("clip_sel", sel);
+        modal_open("clip");
+        frame();
+        EXPECT_EQ(text("modal"), "") << sel;
+        EXPECT_FALSE(drawn("Kind")) << sel;
+    }
+}
+
+TEST_F(ClipDialogTest, PosesAreTidiedAndTakeTheEditorCamera) {
+    double i = open_on("camera", "cut");
+    rt::clip_set(i, "c", rt::text("1,2,3,0,0,5;9,9,9,0,0,5"));
+    frame();
+    EXPECT_EQ(clip_str(i, "c"), "1,2,3,0,0,5");  // a cut keeps one pose
+    rt::clip_set(i, "kind", rt::text("move"));
+    frame();
+    EXPECT_EQ(clip_str(i, "c"), "1,2,3,0,0,5;1,2,3,0,0,5");
+    put_text("ed_cam_pose", "4,5,6,0.1,0.2,3");
+    click(X + 500, Y + 108 + 64 + 13);  // "Use editor camera" of the second pose
+    EXPECT_EQ(clip_str(i, "c"), "1,2,3,0,0,5;4,5,6,0.1,0.2,3");
+}
+
+// Every write of the dialog's fields marks the scene changed, so opening another
+// scene asks first; none of them takes a checkpoint.
+TEST_F(ClipDialogTest, FieldWritesMarkTheSceneDirtyWithoutACheckpoint) {
+    double n = rt::nd_add(rt::text("box"), rt::text("Crate"), 0);
+    double id = rt::to_num(rt::nd_id(n));
+    struct Case {
+        std::string name, track, kind;
+        std::function<void()> act;
+        std::function<bool(double)> wrote;
+    };
+    const std::vector<Case> cases = {
+        {"start", "fx", "flash",
+         [&] {
+             frame(X + 150, Y + 53, true);
+             frame(X + 160, Y + 53, true);
+             frame(X + 160, Y + 53);
+         },
+         [](double i) { return clip_num(i, "t") == 1.2; }},
+        {"ease", "fx", "flash", [&] { rt::put("cb_res", rt::text("clip_e:3")); frame(); },
+         [](double i) { return clip_str(i, "e") != "linear"; }},
+        {"node", "anim", "vis", [&] { rt::put("cb_res", rt::text("clip_node:1")); frame(); },
+         [&](double i) { return clip_num(i, "node") == id; }},
+        {"text", "dialog", "say",
+         [&] {
+             put_text("focus", "clip_a");
+             frame();
+             input.typed = "Ann";
+             frame();
+         },
+         [](double i) { return clip_str(i, "a") == "Ann"; }},
+        {"slider", "fx", "fade_in", [&] { click(X + 110 + 50, Y + 74 + 2 + 11); },
+         [](double i) { return clip_str(i, "c") != ""; }},
+        {"numbers", "camera", "orbit",
+         [&] {
+             frame(X + 300, Y + 108 + 30 + 13, true);
+             frame(X + 320, Y + 108 + 30 + 13, true);
+             frame(X + 320, Y + 108 + 30 + 13);
+         },
+         [](double i) { return clip_str(i, "c") == "0,-1,0,9,0.25,0.35"; }},
+    };
+    for (const Case& c : cases) {
+        double i = open_on(c.track, c.kind);
+        frame();
+        rt::put("dirty", 0.0);
+        double undo0 = undo_n();
+        c.act();
+        EXPECT_TRUE(c.wrote(i)) << c.name;
+        EXPECT_EQ(num("dirty"), 1) << c.name;
+        EXPECT_EQ(undo_n(), undo0) << c.name;
+        put_text("focus", "");
+    }
+}
+
+TEST_F(ClipDialogTest, KindDeleteAndPromptAnswerTakeCheckpoints) {
+    double i = open_on("fx", "flash");
+    frame();
+    double undo0 = undo_n();
+    rt::put("cb_res", rt::text("clip_kind:2"));
+    frame();
+    EXPECT_EQ(clip_str(i, "kind"), "letterbox");
+    EXPECT_EQ(undo_n(), undo0 + 1);
+    put_text("clip_field", "b");
+    clip_text_submit("  a line | with bars ");
+    EXPECT_EQ(clip_str(i, "b"), "  a line | with bars ");
+    EXPECT_EQ(text("modal"), "clip");
+    EXPECT_EQ(undo_n(), undo0 + 2);
+    click(X + 240, Y + 364 + 13);  // Playhead to clip
+    EXPECT_EQ(num("tl_t"), 1);
+    click(X + 150, Y + 364 + 13);  // Delete
+    EXPECT_EQ(rt::clip_count(), 0);
+    EXPECT_EQ(num("clip_sel"), -1);
+    EXPECT_EQ(text("modal"), "");
+    EXPECT_EQ(undo_n(), undo0 + 3);
+    clip_text_submit("nothing to write to");
+    EXPECT_EQ(undo_n(), undo0 + 3);
 }
