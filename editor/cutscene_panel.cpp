@@ -8,6 +8,7 @@
 
 #include "editor/clip.h"
 #include "editor/commands.h"
+#include "editor/context_menu.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
@@ -37,9 +38,6 @@ constexpr double kHeader = 0x1B1F27, kRuler = 0x20252E, kText = 0xD8DEE9, kRowEv
 [[maybe_unused]] const bool kHooked = (clip_ctx_hook = [](std::string_view cmd, std::string_view arg) {
     clip_ctx_action(cmd, arg);
 }, true);
-
-// PENDING: ctx_open(kind, arg, x, y) once the context menus land.
-void open_menu(std::string_view, std::string_view, double, double) {}
 
 double round_to(double v, double steps) { return std::round(v * steps) / steps; }
 std::string num_text(double v) { return rt::display(num(v)); }
@@ -78,7 +76,7 @@ void clip_bar(const Frame& f, double i, double R, double C, bool row_hot) {
     }
     if (rt::u_rpressed()) {
         rt::put("clip_sel", i);
-        open_menu("clip", num_text(i), mx, my);
+        ctx_open("clip", num_text(i), mx, my);
     }
 }
 
@@ -90,12 +88,12 @@ void track_row(const Frame& f, const std::string& track, int index) {
     rt::g_text(f.x + 12, R + 9, 11, kText, track);
     if (rt::u_hot(f.x + 86, R + 5, 20, 20)) rt::u_tip(text("Add a " + track + " clip at the playhead"));
     if (rt::u_icon_button("cs_add_" + track, f.x + 86, R + 5, 20, 20, "plus", 10, C, false))
-        open_menu("track", track, f.x + kHeadW, R + kRowH);
+        ctx_open("track", track, f.x + kHeadW, R + kRowH);
     rt::g_rect(f.AX, R, f.AW, kRowH, index % 2 == 0 ? kRowEven : 0);
     bool row_hot = rt::u_hot(f.AX, R, f.AW, kRowH);
     if (row_hot && rt::u_rpressed()) {
         rt::put("cs_at", round_to(cs_time(rt::u_mx(), f.AX), 10));
-        open_menu("track", track, rt::u_mx(), rt::u_my());
+        ctx_open("track", track, rt::u_mx(), rt::u_my());
     }
     rt::u_clip(f.AX, R, f.AW, kRowH);
     Value order = rt::clip_sorted(text(track));

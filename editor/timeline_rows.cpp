@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/commands.h"
+#include "editor/context_menu.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/selection.h"
@@ -39,9 +40,6 @@ struct Entry {
     Value id;
     std::string prop;  // "" for the layer row
 };
-
-// PENDING: ctx_open("key", num_str(k), mx, my) once the context menus land.
-void open_key_menu(double) {}
 
 std::string tlx_key(const Value& id) { return "tlx:" + rt::display(id); }
 
@@ -108,7 +106,7 @@ void property_keys(const TlFrame& f, const Entry& e, double r, double R, bool ro
         }
         if (rt::u_rpressed()) {
             rt::put("key_sel", k);
-            open_key_menu(k);
+            ctx_open("key", rt::display(num(k)), mx, rt::u_my());
         }
     }
     if (rt::u_double() && row_hot) {

@@ -273,6 +273,29 @@ TEST_F(ClipPanelTest, EqualStartsLeftPressTakesTheLowerIndexRightPressTheUpper) 
     frame(AX + 153, CAM, false, true);
     EXPECT_EQ(num("clip_sel"), 1);
     EXPECT_DOUBLE_EQ(num("cs_at"), 2.6);  // the row's right press: the time in tenths
+    EXPECT_EQ(text("ctx_kind"), "clip");  // the clip menu, not the track menu
+    EXPECT_EQ(text("ctx_arg"), "1");
+}
+
+TEST_F(ClipPanelTest, TrackMenuFromARightPressOrTheAddButtonAddsAtTheInsertionTime) {
+    rt::put("tl_t", 1.0);
+    frame(AX + 182.4, CAM + 30, false, true);  // the dialog row at 3.04 s
+    EXPECT_EQ(text("ctx_kind"), "track");
+    EXPECT_EQ(text("ctx_arg"), "dialog");
+    EXPECT_EQ(num("ctx_x"), AX + 182.4);
+    ctx_action("clip.new:dialog:say");
+    EXPECT_EQ(clip_num(0, "t"), 3);
+    EXPECT_EQ(text("modal"), "clip");
+    put_text("modal", "");
+    frame(96, CAM + 150, false);  // the event row's add button
+    frame(96, CAM + 150, true);
+    frame(96, CAM + 150);
+    EXPECT_EQ(text("ctx_kind"), "track");
+    EXPECT_EQ(text("ctx_arg"), "event");
+    EXPECT_EQ(num("ctx_x"), 110);
+    EXPECT_EQ(num("ctx_y"), 526 + 180);  // under the event row's header
+    ctx_action("clip.new:event:end");
+    EXPECT_EQ(clip_num(1, "t"), 1);  // the add button left the insertion time alone
 }
 
 TEST_F(ClipPanelTest, ScrubInHundredthsAndLengthInTenths) {

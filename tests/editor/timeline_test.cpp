@@ -166,6 +166,13 @@ TEST_F(TimelineKeysTest, KeyDragSnapsMovesAndTakesOneCheckpoint) {
     EXPECT_EQ(rt::display(rt::key_list(a, "px")), "[1, 0]");
     undo_do();
     EXPECT_DOUBLE_EQ(key_t(0), 1.01);
+    input.buttons[1] = true;  // a right press on the second key: its menu, nothing else
+    frame(TX + 120, Y + 61);
+    input.buttons[1] = false;
+    EXPECT_EQ(num("key_sel"), 1);
+    EXPECT_EQ(text("ctx_kind"), "key");
+    EXPECT_EQ(text("ctx_arg"), "1");
+    EXPECT_EQ(rt::list_len("undo"), undo0);
 }
 
 TEST_F(TimelineKeysTest, GroupDragMovesTheLayersKeysAndPicksUpKeysItLandsOn) {
