@@ -10,6 +10,7 @@
 #include "editor/pick.h"
 #include "editor/selection.h"
 #include "editor/view3d.h"
+#include "editor/views.h"
 #include "editor_fixture.h"
 #include "rt/core.h"
 #include "rt/rt_cam.h"
@@ -488,4 +489,88 @@ TEST_F(ViewportRunTest, RightDragOfFourPixelsOpensNothing) {
     frame(1270, 300, 1);
     frame(1270, 300);
     EXPECT_EQ(num("ctx_open"), 0);
+}
+
+// A model dragged by its row in the assets panel and released over the view.
+TEST_F(FolderEditorTest, AssetDraggedFromTheAssetsPanelLandsInTheView) {
+    RecordingRaster raster;
+    UseRaster use_raster{raster};
+    raster.width = 1360;
+    raster.height = 820;
+    raster.record = false;
+    host_write("p/assets/models/crate.glb", "x");
+    put_text("proj_root", "p");
+    rt::sc_new(rt::text("S"), rt::text("3d"));
+    auto frame = [&](double x, double y, bool down) {
+        input.x = x;
+        input.y = y;
+        input.buttons[0] = down;
+        input.clock += 0.016;
+        rt::u_begin();
+        draw_frame();
+        draw_floating();
+        rt::u_end();
+    };
+    // The assets panel sits below the hierarchy in the left column; its first row
+    // starts 78 px below the panel's top.
+    const double top = layout::kContentTop, bottom = 820 - layout::kStatusBarH;
+    const double row_y = top + std::floor((bottom - top) * 0.5) + 78 + 10;
+    frame(60, row_y, false);
+    frame(60, row_y, true);
+    EXPECT_EQ(text("drag_path"), "p/assets/models/crate.glb");
+    frame(300, 400, true);
+    frame(660, 450, true);
+    frame(660, 450, false);  // released over the view
+    frame(660, 450, false);
+    EXPECT_EQ(text("drop_path"), "");
+    ASSERT_EQ(rt::nd_count(), 1);
+    EXPECT_EQ(rt::display(rt::nd_get(0, "kind")), "model");
+    EXPECT_EQ(rt::display(rt::nd_get(0, "src")), "assets/models/crate.glb");
+    EXPECT_EQ(num("hit_ok"), 1);
+    EXPECT_EQ(rt::to_num(rt::nd_get(0, "px")), num("hit_x"));
+    EXPECT_EQ(rt::to_num(rt::nd_get(0, "pz")), num("hit_z"));
+}
+
+TEST_F(EditorTest, OverlayLabelsFramesAndHint) {
+    RecordingRaster raster;
+    UseRaster use_raster{raster};
+    rt::sc_new(rt::text("Yard"), rt::text("3d"));
+    auto first_text = [&] { return raster.of("text").at(0).text; };
+    auto outlines = [&] {
+        std::vector<std::vector<double>> out;
+        for (const RasterCall& c : raster.of("outline")) out.push_back({c.args[0], c.args[1], c.args[2], c.args[3]});
+        return out;
+    };
+    view3d_overlay(0, 0, 1000, 600, false, -1);
+    EXPECT_EQ(first_text(), "Yard   SOLID   move");
+    EXPECT_TRUE(outlines().empty());
+    bool hint = false, counts = false;
+    for (const RasterCall& c : raster.of("text")) {
+        hint |= c.text == "Empty scene - Scene > Add, Shift+A, or drag an asset here";
+        counts |= c.text == "0 nodes   16 u";
+    }
+    EXPECT_TRUE(hint && counts);
+
+    raster.calls.clear();
+    rt::put("view_solid", 0.0);
+    put_text("tool", "rotate");
+    double cam = add("camera", 0, 0, 0);
+    rt::nd_set(cam, "name", rt::text("Eye"));
+    view3d_overlay(100, 50, 1000, 600, true, -1);
+    EXPECT_EQ(first_text(), "Yard   SCENE CAMERA:    rotate");
+    EXPECT_EQ(outlines(), (std::vector<std::vector<double>>{{102, 52, 996, 596}, {120, 80, 960, 540}}));
+    for (const RasterCall& c : raster.of("text")) EXPECT_EQ(c.text.find("Empty scene"), std::string::npos);
+
+    raster.calls.clear();
+    view3d_overlay(0, 0, 1000, 400, true, cam);
+    EXPECT_EQ(first_text(), "Yard   SCENE CAMERA: Eye   rotate");
+    EXPECT_EQ(outlines().at(1), (std::vector<double>{180, 20, 640, 360}));
+
+    raster.calls.clear();
+    rt::sc_set("kind", rt::text("cutscene"));
+    view3d_overlay(0, 0, 1000, 400, true, cam);
+    EXPECT_EQ(first_text(), "Yard   CUTSCENE CAMERA   rotate");
+    raster.calls.clear();
+    view3d_overlay(0, 0, 1000, 400, false, -1);
+    EXPECT_EQ(first_text(), "Yard   WIRE   rotate");
 }
