@@ -574,3 +574,103 @@ TEST_F(EditorTest, OverlayLabelsFramesAndHint) {
     view3d_overlay(0, 0, 1000, 400, false, -1);
     EXPECT_EQ(first_text(), "Yard   WIRE   rotate");
 }
+
+TEST_F(ViewportFrameTest, ClickSelectionRules) {
+    double a = add("box", 0, -1, 0), b = add("box", 3, -1, 0);
+    rt::Value ia = rt::nd_id(a), ib = rt::nd_id(b);
+    frame(cx(), cy());
+    rt::Vec3 pa = screen_of(a);
+    auto click = [&](double x, double y) {
+        frame(x, y, true);
+        frame(x, y, false);
+    };
+    // A click on one member of a multi-selection keeps it and drags only that member.
+    sel_set(ib);
+    rt::list_push("sel_ids", ia);
+    frame(pa.x, pa.y, true);
+    EXPECT_EQ(sel_count(), 2);
+    EXPECT_EQ(text("active"), "v3_move");
+    frame(pa.x + 60, pa.y, true);
+    frame(pa.x + 60, pa.y, false);
+    EXPECT_EQ(rt::to_num(rt::nd_get(b, "px")), 3);
+    EXPECT_NE(rt::to_num(rt::nd_get(a, "px")), 0);
+
+    // Ctrl+click toggles and starts no drag; with Ctrl a click on the floor keeps the selection.
+    frame(cx(), cy());
+    pa = screen_of(a);
+    double undo = undo_len();
+    input.held = {"lctrl"};
+    click(pa.x, pa.y);
+    EXPECT_FALSE(sel_has(ia));
+    EXPECT_EQ(undo_len(), undo);
+    click(vx + 5, vy + vh - 5);
+    EXPECT_EQ(sel_count(), 1);
+    input.held.clear();
+
+    // Another tool only selects.
+    put_text("tool", "scale");
+    click(pa.x, pa.y);
+    EXPECT_EQ(sel_count(), 1);
+    EXPECT_TRUE(sel_has(ia));
+    EXPECT_EQ(undo_len(), undo);
+}
+
+TEST_F(ViewportFrameTest, ChildOfATurnedParentFollowsThePointer) {
+    rt::put("snap_on", 0.0);
+    double par = add("empty", 0, -1, 0);
+    rt::nd_set(par, "ry", rt::num(1.2));
+    double child = rt::nd_add(rt::text("box"), rt::text("c"), rt::to_num(rt::nd_id(par)));
+    rt::nd_set(child, "px", rt::num(1));
+    frame(cx(), cy());
+    rt::Vec3 before = rt::nd_world_pos_t(child, 0), p = screen_of(child);
+    frame(p.x, p.y, true);
+    frame(p.x + 80, p.y + 20, true);
+    frame(p.x + 80, p.y + 20, false);
+    rt::Vec3 after = rt::nd_world_pos_t(child, 0);
+    // The world point under the pointer moved by as much as the node did.
+    rt::Ray r0 = rt::cam_ray(p.x, p.y), r1 = rt::cam_ray(p.x + 80, p.y + 20);
+    auto h0 = rt::cam_ray_plane_y(r0, before.y), h1 = rt::cam_ray_plane_y(r1, before.y);
+    ASSERT_TRUE(h0 && h1);
+    EXPECT_NEAR(after.x - before.x, h1->x - h0->x, 1e-6);
+    EXPECT_NEAR(after.z - before.z, h1->z - h0->z, 1e-6);
+    EXPECT_EQ(after.y, before.y);
+}
+
+TEST_F(ViewportFrameTest, SceneCameraPreviewTakesTheFirstVisibleCamera) {
+    double c1 = add("camera", 1, -2, 3), c2 = add("camera", 4, -5, 6);
+    rt::nd_set(c1, "vis", rt::num(0));
+    rt::nd_set(c2, "a", rt::num(0));
+    rt::nd_set(c2, "rx", rt::num(0.25));
+    rt::put("view_campre", 1.0);
+    frame(cx(), cy());
+    EXPECT_EQ(text("ed_cam_pose"), "4,-5,6,0,0.25,0.3");  // a distance of 0 looks from 0.3
+    double dist = rt::get("ed_dist", 16);
+    input.wheel = 1;
+    frame(cx(), cy());
+    EXPECT_EQ(rt::get("ed_dist", 16), dist);
+    rt::nd_set(c2, "vis", rt::num(0));  // none visible: the editor camera
+    frame(cx(), cy());
+    EXPECT_TRUE(text("ed_cam_pose").ends_with(",0.6,0.42,2")) << text("ed_cam_pose");
+}
+
+TEST_F(ViewportFrameTest, CutsceneLayersDrawOverThePreview) {
+    rt::sc_new(rt::text("C"), rt::text("cutscene"));
+    rt::clip_add(rt::text("camera"), 0, 4, rt::text("cut"), rt::text(""), rt::text(""), rt::text("0,-2,-8,0,0.1,3"), 0,
+                 rt::text(""));
+    rt::clip_add(rt::text("fx"), 0, 4, rt::text("letterbox"), rt::text(""), rt::text(""), rt::text(""), 0,
+                 rt::text(""));
+    rt::put("tl_t", 2.0);
+    frame(cx(), cy());
+    double bar = vh * 0.12;
+    int bars = 0;
+    for (const RasterCall& c : raster.of("rect"))
+        if (c.args[4] == 0 && c.args[2] == vw && std::fabs(c.args[3] - bar) < 1e-9) bars++;
+    EXPECT_EQ(bars, 2);
+    // The preview switched off: the editor camera, and no layers.
+    rt::put("cut_preview", 0.0);
+    frame(cx(), cy());
+    bars = 0;
+    for (const RasterCall& c : raster.of("rect"))
+        if (c.args[4] == 0 && c.args[2] == vw && std::fabs(c.args[3] - bar) < 1e-9) bars++;
+    EXPECT_EQ(bars, 0);
+}
