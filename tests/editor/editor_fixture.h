@@ -78,3 +78,12 @@ protected:
         fclose(f);
     }
 };
+
+// One scripted input entry (as --drive gives them): at frame f the pointer is at
+// (x, y) with the left button as given.
+inline void drive_at(double f, double x, double y, bool down) {
+    rt::list_push("dv_f", rt::num(f));
+    rt::list_push("dv_x", rt::num(x));
+    rt::list_push("dv_y", rt::num(y));
+    rt::list_push("dv_d", rt::num(down ? 1 : 0));
+}
