@@ -7,7 +7,15 @@ find_package(Threads REQUIRED)
 
 add_library(vesk_core STATIC ${VESK_COMMON_SOURCES} ${VESK_HOST_SOURCES} ${VESK_GENERATED_SOURCES})
 target_include_directories(vesk_core PUBLIC ${CMAKE_SOURCE_DIR} ${VESK_GEN} /usr/include/stb)
-target_link_libraries(vesk_core PUBLIC ZLIB::ZLIB bearssl m Threads::Threads)
+# zlib and BearSSL from their archives where the system has them: a program run starts
+# `vesk` afresh, and every shared library is a file to map and relocate first.
+find_library(VESK_ZLIB_A libz.a)
+find_library(VESK_BEARSSL_A libbearssl.a)
+if(VESK_ZLIB_A AND VESK_BEARSSL_A)
+  target_link_libraries(vesk_core PUBLIC ${VESK_ZLIB_A} ${VESK_BEARSSL_A} m Threads::Threads)
+else()
+  target_link_libraries(vesk_core PUBLIC ZLIB::ZLIB bearssl m Threads::Threads)
+endif()
 # Executables take the whole library: layers above the runtime register their builtins
 # and hooks from static initialisers, which a plain archive link would drop.
 set(VESK_CORE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vesk_core>")

@@ -20,6 +20,7 @@
 #include "board/serial.h"
 #include "board/timer.h"
 #include "host/host_board.h"
+#include "kernel/frames.h"
 #include "kernel/serial_ring.h"
 #include "kernel/start_picture.h"
 
@@ -117,14 +118,21 @@ void board_framebuffer_init(FramebufferInfo& info) {
 
 bool board_memory_range(uint64_t& base, uint64_t& size) {
     // The frame allocator manages addresses below 4 GiB only, so ask for a low mapping.
+    // Aligned to the allocator's largest block, the pool goes in as a few whole blocks:
+    // each block handed over writes its first page, and every written page of the
+    // mapping costs the process a page fault at start-up.
     static void* pool = nullptr;
     if (!pool) {
-        pool = mmap(nullptr, kHostPoolSize, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_32BIT, -1, 0);
-        if (pool == MAP_FAILED) {
-            pool = nullptr;
-            return false;
-        }
+        constexpr uint64_t kAlign = kFrameSize << kFrameMaxOrder;
+        void* area = mmap(nullptr, kHostPoolSize + kAlign, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_32BIT, -1, 0);
+        if (area == MAP_FAILED) return false;
+        auto start = reinterpret_cast<uint64_t>(area);
+        uint64_t aligned = (start + kAlign - 1) & ~(kAlign - 1);
+        if (aligned > start) munmap(area, aligned - start);
+        uint64_t tail = start + kHostPoolSize + kAlign - (aligned + kHostPoolSize);
+        if (tail) munmap(reinterpret_cast<void*>(aligned + kHostPoolSize), tail);
+        pool = reinterpret_cast<void*>(aligned);
     }
     base = reinterpret_cast<uint64_t>(pool);
     size = kHostPoolSize;

@@ -12,16 +12,24 @@ using namespace board;
 
 namespace kernel {
 
-uint8_t text_grid[kFbconRows * kFbconCols];
+namespace {
+// The image starts with a blank grid, not zeros (which draw as nothing at all). Filled
+// at compile time: a grid cleared by a constructor costs every host process that never
+// draws its pages.
+struct BlankGrid {
+    uint8_t cells[kFbconRows * kFbconCols];
+    constexpr BlankGrid() : cells() {
+        for (uint8_t& c : cells) c = ' ';
+    }
+};
+constinit BlankGrid blank_grid;
+}  // namespace
+
+uint8_t (&text_grid)[kFbconRows * kFbconCols] = blank_grid.cells;
 uint64_t fbcon_col = 0;
 uint64_t fbcon_row = 0;
 
 namespace {
-// The image starts with a blank grid, not zeros (which draw as nothing at all).
-struct GridInit {
-    GridInit() { memset(text_grid, ' ', sizeof text_grid); }
-} grid_init;
-
 // While set, the grid and cursor change but nothing is drawn until the next repaint.
 bool deferred = false;
 

@@ -12,7 +12,7 @@ constexpr uint32_t kFbconTop = 224;
 constexpr uint32_t kFbconText = 0xC8D0E0;
 constexpr uint32_t kFbconBackground = 0x101018;
 
-extern uint8_t text_grid[kFbconRows * kFbconCols];
+extern uint8_t (&text_grid)[kFbconRows * kFbconCols];
 extern uint64_t fbcon_col;
 extern uint64_t fbcon_row;
 

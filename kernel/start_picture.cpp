@@ -29,7 +29,10 @@ void start_picture_start() {
     }
     // fbcon_reset without its drawing: the grid is what the console area will show.
     start_picture_pending = true;
-    memset(text_grid, ' ', sizeof text_grid);
+    // Blank already in a fresh host process: writing only what differs spares it the
+    // page faults of rewriting untouched pages.
+    for (uint8_t& c : text_grid)
+        if (c != ' ') c = ' ';
     fbcon_col = 0;
     fbcon_row = 0;
     fbcon_active = 1;

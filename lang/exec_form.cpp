@@ -165,6 +165,12 @@ struct Builder {
             }
         }
         int core = builtin_core_find(callee.data(), callee.size());
+        if (core >= 0 && builtin_core_body(core)) {
+            x.op = ExecOp::CallTarget;
+            x.a = static_cast<uint32_t>(out.targets.size());
+            out.targets.push_back(BuiltinTarget{builtin_core_run, core, builtin_core_body(core)});
+            return x;
+        }
         if (core >= 0) {
             x.op = ExecOp::CallCore;
             x.a = static_cast<uint32_t>(core);

@@ -106,7 +106,6 @@ uint64_t call_native(const ExecFunction& f, const ExecInstr& x, const uint64_t* 
     case ExecOp::CallKernel: return kernel_call(f.names[x.a], args.values(), x.n).release_bits();
     case ExecOp::CallCore:
         return builtin_core_run(static_cast<int>(x.a), args.values(), x.n).release_bits();
-    case ExecOp::CallTarget: return builtin_run(f.targets[x.a], args.values(), x.n).release_bits();
     default: {
         const std::string& name = f.names[x.a];
         return builtin_call(name.data(), name.size(), args.values(), x.n).release_bits();
@@ -214,6 +213,8 @@ Value exec_call(Interpreter& in, uint32_t fn, const uint64_t* base, const uint32
         if (word_is_number(xw) && word_is_number(yw)) {                               \
             double x = word_to_double(xw), y = word_to_double(yw);                    \
             put(S, ip->d, number_result(expr, x, y));                                 \
+        } else if (op_code == 0 && (word_tag(xw) == TAG_STRING || word_tag(yw) == TAG_STRING)) { \
+            put(S, ip->d, string_concat(as_value(xw), as_value(yw)).release_bits());  \
         } else {                                                                      \
             put(S, ip->d, interp_binary(op_code, as_value(xw), as_value(yw)).release_bits()); \
         }                                                                             \
@@ -319,9 +320,13 @@ call_own:
 call_kernel:
 call_core:
 call_builtin:
-call_target:
     put(S, ip->d, call_native(*f, *ip, S, arg_slots + ip->e));
     VESK_NEXT;
+call_target: {
+    Args args(S, arg_slots + ip->e, ip->n);
+    put(S, ip->d, builtin_run(f->targets[ip->a], args.values(), ip->n).release_bits());
+    VESK_NEXT;
+}
 call_none:
     put(S, ip->d, kNoneWord);
     VESK_NEXT;

@@ -329,7 +329,7 @@ void interp_start(Interpreter& in, const IrProgram& program) {
         in.register_counts.push_back(register_count(program.functions[k]));
     }
     for (const IrFunction& f : program.functions) in.exec.push_back(build_exec_function(in, f));
-    in.frames = std::make_unique<ExecFrame[]>(kMaxCallDepth + 1);
+    in.frames = std::make_unique_for_overwrite<ExecFrame[]>(kMaxCallDepth + 1);
     in.frame_top = in.frames.get();
 }
 

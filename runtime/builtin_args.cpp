@@ -6,14 +6,6 @@ using namespace base;
 
 namespace runtime {
 
-double arg_number(const Value* args, uint64_t count, uint64_t i, double dflt) {
-    return i < count ? value_to_f64(args[i]) : dflt;
-}
-
-Value arg_value(const Value* args, uint64_t count, uint64_t i) {
-    return i < count ? args[i] : Value::none();
-}
-
 uint64_t arg_count(const Value* args, uint64_t count, uint64_t i, uint64_t dflt) {
     return i < count ? f64_to_int<uint64_t>(value_to_f64(args[i])) : dflt;
 }
@@ -22,14 +14,9 @@ uint16_t arg_port(const Value* args, uint64_t count, uint64_t i, uint16_t dflt) 
     return f64_to_int<uint16_t>(arg_number(args, count, i, dflt));
 }
 
-TextArg::TextArg(const Value* args, uint64_t count, uint64_t i) {
-    if (i >= count) return;
-    if (args[i].is_string()) {
-        view_ = string_text(args[i]);
-    } else {
-        value_to_text(buf_, args[i]);
-        view_ = buf_;
-    }
+void TextArg::render(const Value& v) {
+    value_to_text(buf_, v);
+    view_ = buf_;
 }
 
 }  // namespace runtime

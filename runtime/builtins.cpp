@@ -47,12 +47,6 @@ bool builtin_resolve(const char* name, uint64_t len, BuiltinTarget& out) {
     return out.body || pick({builtin_net_find, builtin_net_run});
 }
 
-Value builtin_run(const BuiltinTarget& target, const Value* args, uint64_t count) {
-    kernel_ensure_init();
-    if (count == 0) args = nullptr;
-    return target.body ? target.body(args, count) : target.run(target.id, args, count);
-}
-
 Value builtin_call(const char* name, uint64_t len, const Value* args, uint64_t count) {
     BuiltinTarget target;
     if (builtin_resolve(name, len, target)) return builtin_run(target, args, count);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/kernel_init.h"
 #include "runtime/name_table.h"
 #include "runtime/value.h"
 
@@ -37,13 +38,21 @@ struct BuiltinTarget {
 // Looks the name up in the families' dispatch order: core, window and drawing,
 // registered tables, network. False for a name none of them knows.
 bool builtin_resolve(const char* name, uint64_t len, BuiltinTarget& out);
-// What builtin_call does for the resolved name.
-Value builtin_run(const BuiltinTarget& target, const Value* args, uint64_t count);
+// What builtin_call does for the resolved name. In line: the interpreter calls resolved
+// names through here in its instruction loop.
+inline Value builtin_run(const BuiltinTarget& target, const Value* args, uint64_t count) {
+    kernel::kernel_ensure_init();
+    if (count == 0) args = nullptr;
+    return target.body ? target.body(args, count) : target.run(target.id, args, count);
+}
 
 // The families: a name's id (-1 when the family does not know it) and the call by id.
 // The 46 core names.
 int builtin_core_find(const char* name, uint64_t len);
 Value builtin_core_run(int id, const Value* args, uint64_t count);
+// The body a core name runs, for the names that have one of their own (the state-store
+// and global names); nullptr for the rest.
+BuiltinBody builtin_core_body(int id);
 // The window, drawing, input, file and system names with their aliases.
 int builtin_gfx_find(const char* name, uint64_t len);
 Value builtin_gfx_run(int id, const Value* args, uint64_t count);

@@ -225,6 +225,24 @@ int builtin_core_find(const char* name, uint64_t len) {
     return e ? static_cast<int>(e->id) : -1;
 }
 
+BuiltinBody builtin_core_body(int id) {
+    switch (static_cast<Core>(id)) {
+        case Core::StGet: return builtin_st_get;
+        case Core::StSet: return builtin_st_set;
+        case Core::StHas: return builtin_st_has;
+        case Core::StAdd: return builtin_st_add;
+        case Core::StLpush: return builtin_st_lpush;
+        case Core::StLget: return builtin_st_lget;
+        case Core::StLset: return builtin_st_lset;
+        case Core::StLlen: return builtin_st_llen;
+        case Core::StLdel: return builtin_st_ldel;
+        case Core::StLclear: return builtin_st_lclear;
+        case Core::Global: return builtin_global_get;
+        case Core::GlobalSet: return builtin_global_set;
+        default: return nullptr;
+    }
+}
+
 Value builtin_core_run(int id, const Value* args, uint64_t count) {
     return run_core(static_cast<Core>(id), count == 0 ? nullptr : args, count);
 }

@@ -5,6 +5,7 @@
 // when the table moves.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,11 +13,48 @@
 
 namespace runtime {
 
-// FNV-1a: keys are short texts, where it beats a block hash.
+// Keys are mostly a few bytes: they are hashed and compared a word at a time, in line.
+inline uint64_t key_load64(const char* p) {
+    uint64_t w;
+    memcpy(&w, p, 8);
+    return w;
+}
+inline uint64_t key_load32(const char* p) {
+    uint32_t w;
+    memcpy(&w, p, 4);
+    return w;
+}
+inline uint64_t key_mix(uint64_t x) {
+    x *= 0xbf58476d1ce4e5b9ull;
+    return x ^ (x >> 31);
+}
+
 inline uint64_t key_text_hash(std::string_view key) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : key) h = (h ^ c) * 0x100000001b3ull;
-    return h ^ (h >> 29);
+    const char* p = key.data();
+    size_t n = key.size();
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    for (; n > 8; p += 8, n -= 8) h = key_mix(h ^ key_load64(p));
+    uint64_t w = 0;
+    if (n >= 4) {
+        w = key_load32(p) | key_load32(p + n - 4) << 32;  // the two may overlap
+    } else if (n > 0) {
+        auto byte = [&](size_t i) { return uint64_t{static_cast<unsigned char>(p[i])}; };
+        w = byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16;
+    }
+    return key_mix(h ^ w);
+}
+
+inline bool same_text(std::string_view a, std::string_view b) {
+    size_t n = a.size();
+    if (n != b.size()) return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n > 16) return memcmp(x, y, n) == 0;
+    if (n >= 8) return key_load64(x) == key_load64(y) && key_load64(x + n - 8) == key_load64(y + n - 8);
+    if (n >= 4) return key_load32(x) == key_load32(y) && key_load32(x + n - 4) == key_load32(y + n - 4);
+    for (size_t i = 0; i < n; i++)
+        if (x[i] != y[i]) return false;
+    return true;
 }
 
 template <class T>
@@ -39,16 +77,13 @@ public:
         for (size_t i = h & mask;; i = (i + 1) & mask) {
             const Slot& s = slots_[i];
             if (!s.entry) return nullptr;
-            if (s.hash == h && s.key == key) return s.entry;
+            if (s.hash == h && same_text(s.key, key)) return s.entry;
         }
     }
     // The entry for key, inserted with `init` when absent.
     T& get_or_insert(std::string_view key, T init) {
         if (T* found = find(key)) return *found;
-        auto node = entries_.emplace(std::string(key), std::move(init)).first;
-        if ((entries_.size() + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
-        place(Slot{key_text_hash(node->first), std::string_view(node->first), &node->second});
-        return node->second;
+        return insert(key, std::move(init));
     }
 
     bool empty() const { return entries_.empty(); }
@@ -66,6 +101,14 @@ public:
     auto end() const { return entries_.end(); }
 
 private:
+    // Out of line: the lookup that finds the key stays small.
+    [[gnu::noinline]] T& insert(std::string_view key, T init) {
+        auto node = entries_.emplace(std::string(key), std::move(init)).first;
+        if ((entries_.size() + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
+        place(Slot{key_text_hash(node->first), std::string_view(node->first), &node->second});
+        return node->second;
+    }
+
     struct Slot {
         uint64_t hash = 0;
         std::string_view key;

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "base/text.h"
@@ -43,21 +44,10 @@ void number_to_text(std::string& out, double x) {
         out += "-inf";
         return;
     }
-    if (std::fabs(x) < 1e15) {
-        auto i = static_cast<int64_t>(x);  // exact below 1e15: whole exactly when it reads back
-        if (static_cast<double>(i) == x) {
-            char buf[24];
-            char* end = buf + sizeof buf;
-            char* p = end;
-            uint64_t u = i < 0 ? 0 - static_cast<uint64_t>(i) : static_cast<uint64_t>(i);
-            do {
-                *--p = static_cast<char>('0' + u % 10);
-                u /= 10;
-            } while (u);
-            if (i < 0) *--p = '-';
-            out.append(p, static_cast<size_t>(end - p));
-            return;
-        }
+    char whole[kWholeTextMax];
+    if (size_t n = whole_number_text(whole, x)) {
+        out.append(whole, n);
+        return;
     }
     ShortestDigits d = shortest_digits(x);
     if (std::signbit(x)) out += '-';

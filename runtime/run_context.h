@@ -17,6 +17,9 @@ namespace runtime {
 // The seed of `rand`: never reseeded, so every boot draws the same sequence.
 constexpr uint64_t kRandSeed = 0x9e3779b97f4a7c15;
 
+constexpr size_t kJoinSlots = 256;
+constexpr size_t kJoinMaxBytes = 24;
+
 struct RunContext {
     StateStore store;
     GlobalTable globals;
@@ -34,6 +37,9 @@ struct RunContext {
     // them over where its caller stands and hands them back as it leaves them.
     InputState input;
     uint64_t rand_state = kRandSeed;
+    // Recent short joins of text and a number in a program run (keys built in a loop):
+    // strings never change, so a join equal to one of these hands the same one out again.
+    Value joins[kJoinSlots];
 };
 
 // The context of the code running now: the boot's own until a run's scope begins.

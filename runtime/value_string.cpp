@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "base/byte_order.h"
+#include "runtime/keyed_table.h"
 #include "runtime/number_text.h"
+#include "runtime/run_context.h"
 #include "runtime/unicode.h"
 #include "runtime/value.h"
 #include "runtime/value_object.h"
@@ -19,7 +21,14 @@ const uint8_t* string_obj(const Value& v) {
     return reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(v.payload()));
 }
 
-uint32_t stored_length(const uint8_t* obj) { return get_le32(obj); }
+// Keys and labels are a few bytes: a byte loop beats a call into the library.
+inline void copy_bytes(uint8_t* to, std::string_view from) {
+    if (from.size() > 16) {
+        memcpy(to, from.data(), from.size());
+        return;
+    }
+    for (size_t i = 0; i < from.size(); i++) to[i] = static_cast<uint8_t>(from[i]);
+}
 
 // A string object of `count` bytes; the caller fills the bytes after the length.
 // nullptr, leaving out none, when the memory is refused (see value_alloc).
@@ -33,6 +42,32 @@ uint8_t* string_new(uint64_t count, bool valid_utf8, Value& out) {
     for (int i = 0; i < 4; i++) obj[i] = static_cast<uint8_t>(count >> (8 * i));
     out = Value::adopt(value_word(TAG_STRING, reinterpret_cast<uintptr_t>(obj)));
     return obj;
+}
+
+// A text and a number's text joined, the text first or last; valid UTF-8 as both are.
+Value text_with_number(bool text_first, std::string_view text, std::string_view digits) {
+    size_t n = text.size() + digits.size();
+    RunContext& run = run_context();
+    if (n <= kJoinMaxBytes && run.depth > 0) {
+        uint8_t bytes[kJoinMaxBytes];
+        copy_bytes(bytes, text_first ? text : digits);
+        copy_bytes(bytes + (text_first ? text.size() : digits.size()), text_first ? digits : text);
+        std::string_view joined(reinterpret_cast<const char*>(bytes), n);
+        Value& slot = run.joins[key_text_hash(joined) % kJoinSlots];
+        if (slot.is_string() && same_text(string_bytes(slot), joined)) return slot;
+        Value v;
+        uint8_t* obj = string_new(n, true, v);
+        if (!obj) return v;
+        copy_bytes(obj + 4, joined);
+        slot = v;
+        return v;
+    }
+    Value v;
+    uint8_t* obj = string_new(uint64_t{text.size()} + digits.size(), true, v);
+    if (!obj) return v;
+    copy_bytes(obj + 4, text_first ? text : digits);
+    copy_bytes(obj + 4 + (text_first ? text.size() : digits.size()), text_first ? digits : text);
+    return v;
 }
 
 }  // namespace
@@ -65,17 +100,13 @@ Value string_concat(const Value& a, const Value& b) {
     const Value& number_side = a.is_string() ? b : a;
     if (text_side.is_string() && number_side.is_number() &&
         (text_side.payload() == 0 || (object_flags(string_obj(text_side)) & kStringValidUtf8))) {
-        std::string digits;  // short enough for the string's own buffer in the usual case
-        number_to_text(digits, number_side.as_number());
-        std::string_view t = string_bytes(text_side);
-        Value v;
-        uint8_t* obj = string_new(uint64_t{t.size()} + digits.size(), true, v);
-        if (!obj) return v;
-        uint8_t* first = obj + 4;
-        uint8_t* second = first + (a.is_string() ? t.size() : digits.size());
-        if (!t.empty()) memcpy(a.is_string() ? first : second, t.data(), t.size());
-        memcpy(a.is_string() ? second : first, digits.data(), digits.size());
-        return v;
+        double x = number_side.as_number();
+        char whole[kWholeTextMax];
+        if (size_t n = whole_number_text(whole, x))
+            return text_with_number(a.is_string(), string_bytes(text_side), std::string_view(whole, n));
+        std::string digits;
+        number_to_text(digits, x);
+        return text_with_number(a.is_string(), string_bytes(text_side), digits);
     }
     std::string text;
     value_to_text(text, a);

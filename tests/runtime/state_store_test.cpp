@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "kernel/heap.h"
+#include "kernel/kernel_init.h"
+#include "runtime/number_text.h"
+#include "runtime/run_context.h"
 
 #include "builtin_test_util.h"
 
@@ -203,4 +209,58 @@ TEST(KeyedTable, IndexFollowsEntriesThroughMovesAndGrowth) {
         EXPECT_LT(last, key);
         last = key;
     }
+}
+
+// Keys are hashed and compared a word at a time: texts of every length up to past two
+// words, and pairs that differ in one byte anywhere (first, middle, last, in the
+// overlap of the two words read), must find exactly their own entry.
+TEST(KeyedTable, KeysOfEveryLengthDifferingInOneByte) {
+    KeyedTable<int> t;
+    std::vector<std::string> keys;
+    for (size_t n = 0; n <= 40; n++) {
+        std::string base(n, 'a');
+        for (size_t i = 0; i < n; i++) base[i] = static_cast<char>('a' + (i * 7) % 26);
+        keys.push_back(base);
+        for (size_t at = 0; at < n; at++) {
+            std::string other = base;
+            other[at] = static_cast<char>(other[at] ^ 0x20);
+            keys.push_back(other);
+        }
+    }
+    keys.push_back(std::string("\0x", 2));  // a zero byte is part of the key
+    keys.push_back(std::string("\0y", 2));
+    for (size_t i = 0; i < keys.size(); i++) t.get_or_insert(keys[i], static_cast<int>(i));
+    ASSERT_EQ(t.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); i++) {
+        ASSERT_NE(t.find(keys[i]), nullptr) << keys[i];
+        EXPECT_EQ(*t.find(keys[i]), static_cast<int>(i)) << keys[i];
+        std::string longer = keys[i] + "!";
+        EXPECT_EQ(t.find(longer), nullptr) << longer;
+    }
+}
+
+// Text joined with a number inside a program run may hand out a string it made before
+// for the same text: the results read exactly as fresh joins do, in either order, for
+// more distinct keys than are remembered, and every string goes back when the run ends.
+TEST(StringJoins, RepeatedKeysReadAsFreshJoins) {
+    kernel::kernel_ensure_init();
+    const double numbers[] = {0, -0.0, 7, -7, 42, 99, 1e15 - 1, -(1e15 - 1), 1e15, 0.5, -2.25, 1e300};
+    uint64_t before = kernel::heap_bytes_in_use();
+    {
+        RunContext run;
+        RunContextScope scope(run);
+        for (int round = 0; round < 3; round++) {
+            for (int i = 0; i < 700; i++) {  // more keys than the run remembers
+                Value k = string_concat(make_string("k"), Value::number(i % 350));
+                ASSERT_EQ(string_bytes(k), "k" + std::to_string(i % 350));
+            }
+            for (double x : numbers) {
+                std::string digits;
+                number_to_text(digits, x);
+                EXPECT_EQ(string_text(string_concat(make_string("key"), Value::number(x))), "key" + digits);
+                EXPECT_EQ(string_text(string_concat(Value::number(x), make_string("/n"))), digits + "/n");
+            }
+        }
+    }
+    EXPECT_EQ(kernel::heap_bytes_in_use(), before);
 }
