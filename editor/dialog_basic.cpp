@@ -8,9 +8,9 @@
 #include "editor/menus.h"
 #include "editor/text_submit.h"
 #include "rt/core.h"
-#include "rt/input_source.h"
 #include "rt/store.h"
 #include "rt/theme.h"
+#include "rt/widget_edit.h"
 #include "runtime/window.h"
 
 using namespace runtime;
@@ -31,8 +31,8 @@ void modal_text(std::string_view title, std::string_view kind, std::string_view 
     put_text("text_kind", kind);
     modal_open("text");
     put_text("text_val", initial);
-    rt::input_source().text_set(initial);
     put_text(keys::focus, "text_modal");
+    rt::edit_take("text_modal", initial);
 }
 
 void confirm_open(std::string_view title, std::string_view message, std::string_view command) {

@@ -104,21 +104,4 @@ std::string menu_overlay() {
     return result;
 }
 
-void picker_open(std::string_view mode, std::string_view title, std::string_view exts, std::string_view action,
-                 std::string_view start, std::string_view name) {
-    put_text("pick_mode", mode);
-    put_text("pick_title", title);
-    put_text("pick_exts", exts);
-    put_text("pick_act", action);
-    put_text("pick_name", name);
-    rt::put("pick_sel", -1.0);
-    rt::put("pick_scroll", 0.0);
-    std::string dir(start);
-    if (dir.empty() || !is_dir(dir)) dir = proj_root();
-    if (dir.empty() || !is_dir(dir)) dir = cwd();
-    put_text("pick_dir", rt::p_norm(dir));
-    modal_open("picker");
-    if (mode == "save") put_text(keys::focus, "pick_name");
-}
-
 }  // namespace editor

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "editor/context_menu.h"
+#include "editor/picker.h"
 
 namespace editor {
 
@@ -19,7 +20,5 @@ void modal_overlay();
 void modal_open(std::string_view name);
 void modal_close();
 void modal_text(std::string_view title, std::string_view kind, std::string_view initial);
-void picker_open(std::string_view mode, std::string_view title, std::string_view exts, std::string_view action,
-                 std::string_view start, std::string_view name);
 
 }  // namespace editor

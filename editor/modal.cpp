@@ -6,14 +6,18 @@
 
 #include "editor/clip.h"
 #include "editor/dialog_basic.h"
+#include "editor/dlg_about.h"
 #include "editor/dlg_add.h"
 #include "editor/dlg_help.h"
 #include "editor/dlg_new_project.h"
+#include "editor/dlg_scene.h"
 #include "editor/dlg_scripting.h"
+#include "editor/dlg_settings.h"
 #include "editor/dlg_shortcuts.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
+#include "editor/picker.h"
 #include "rt/core.h"
 #include "rt/icons.h"
 #include "rt/raster.h"
@@ -29,11 +33,34 @@ namespace {
 
 constexpr double kBody = 0x1E232B, kTitleBar = 2434344, kCloseHot = 0x3B4252;
 
-// A dialog that is not built yet: its window with a line that says so.
-void not_built(std::string_view name) {
-    win_begin(name, 420, 120);
-    rt::g_text(rt::get("wx", 0) + 16, rt::get("wy", 0) + 10, 12, rt::theme::text,
-               std::string(name) + ": not available yet");
+// The dialogs by name, in the order they are tested. A row with a width has its window
+// drawn here (title from title_key when that is set, else title) before its body; a
+// row without one draws its own window.
+struct Dialog {
+    std::string_view name, title_key, title;
+    double width, height;
+    void (*body)();
+};
+constexpr Dialog kDialogs[] = {
+    {"text", "text_title", "Rename", 420, 120, text_dialog},
+    {"confirm", "confirm_title", "Confirm", 420, 140, confirm_dialog},
+    {"info", "info_title", "Info", 520, 220, info_dialog},
+    {"picker", "pick_title", "Open", 760, 540, picker_dialog},
+    {"settings", "", "Settings", 520, 360, settings_dialog},
+    {"scene", "", "Scene Settings", 540, 434, scene_settings_dialog},
+    {"newproject", "", "New Project", 0, 0, newproject_dialog},
+    {"about", "", "About VeskDev", 520, 300, about_dialog},
+    {"help", "", "Help", 0, 0, help_dialog},
+    {"shortcuts", "", "Shortcuts", 0, 0, shortcuts_dialog},
+    {"scripting", "", "Scripting Reference", 0, 0, scripting_dialog},
+    {"clip", "", "", 0, 0, modal_clip},
+    {"addnode", "", "Add to Scene", 0, 0, modal_addnode},
+};
+
+void run_dialog(const Dialog& d) {
+    if (d.width > 0) win_begin(d.title_key.empty() ? std::string(d.title) : get_text(d.title_key, d.title),
+                               d.width, d.height);
+    d.body();
 }
 
 }  // namespace
@@ -67,29 +94,11 @@ void modal_overlay() {
     if (name.empty()) return;
     bool combo = !get_text(keys::cb_open).empty();
     rt::put(keys::blk.name, combo || rt::get(keys::ctx_open.name, 0) > 0.5 ? 1.0 : 0.0);
-    if (name == "text") {
-        win_begin(get_text("text_title", "Rename"), 420, 120);
-        text_dialog();
-    } else if (name == "confirm") {
-        win_begin(get_text("confirm_title", "Confirm"), 420, 140);
-        confirm_dialog();
-    } else if (name == "info") {
-        win_begin(get_text("info_title", "Info"), 520, 220);
-        info_dialog();
-    } else if (name == "newproject") {
-        newproject_dialog();
-    } else if (name == "help") {
-        help_dialog();
-    } else if (name == "shortcuts") {
-        shortcuts_dialog();
-    } else if (name == "scripting") {
-        scripting_dialog();
-    } else if (name == "addnode") {
-        modal_addnode();
-    } else if (name == "clip") {
-        modal_clip();
-    } else if (name == "picker" || name == "settings" || name == "scene" || name == "about") {
-        not_built(name);
+    for (const Dialog& d : kDialogs) {
+        if (d.name == name) {
+            run_dialog(d);
+            break;
+        }
     }
     if (key_pressed("escape") && !combo) modal_close();
 }

@@ -46,11 +46,12 @@ void settings_load() {
     if (text.empty()) return;
     Value all = rt::cfg_all(text, "recent");
     std::span<const Value> lines = list_items(all);
-    for (size_t i = 0; i < lines.size() && i < kRecentMax; i++) rt::list_push(keys::recent, lines[i]);
+    // Paths are read back trimmed, as a line is.
+    for (size_t i = 0; i < lines.size() && i < kRecentMax; i++) rt::list_push(keys::recent, rt::trim(lines[i]));
     for (const Setting& s : kSettings) {
         std::string dflt = s.is_text ? "" : rt::display(rt::num(s.dflt));
         Value v = rt::cfg_get(text, s.key, rt::text(dflt));
-        if (s.is_text) rt::put(s.key, rt::text(rt::display(v)));
+        if (s.is_text) rt::put(s.key, rt::trim(v));
         else rt::put(s.key, rt::to_number(v));
     }
     recent_menu_rebuild();

@@ -1,6 +1,7 @@
 // The dialog frame and the three small dialogs, run headless through whole editor
 // frames with scripted mouse, typed text and key bytes.
 #include "editor/app.h"
+#include "editor/commands.h"
 #include "editor/dialog_basic.h"
 #include "editor/menus.h"
 #include "editor/modal.h"
@@ -144,5 +145,27 @@ TEST_F(ModalRunTest, EscapeClosesAnyDialogUnlessAComboListIsOpen) {
     }
     info_open("Note", "line one\nline two");
     press(380 + 210 + 50, 264 + 144 + 13);
+    EXPECT_EQ(text("modal"), "");
+}
+
+// About at 1280 x 720: content from (380, 224), Close centred at (446, 457).
+TEST_F(ModalRunTest, AboutShowsVersionAndProject) {
+    auto lines = [&] {
+        raster.record = true;
+        raster.calls.clear();
+        frame();
+        raster.record = false;
+        std::vector<std::string> out;
+        for (const RasterCall& c : raster.of("text"))
+            if (c.args[1] == 380 + 16 && (c.args[2] == 224 + 100 || c.args[2] == 224 + 120)) out.push_back(c.text);
+        return out;
+    };
+    do_action("help.about");
+    EXPECT_EQ(lines(), (std::vector<std::string>{"Engine: vesk 2030.1   runtime: veskos", "Project: (none)"}));
+    put_text("proj_root", "projects/My Game");
+    EXPECT_EQ(lines()[1], "Project: projects/My Game");
+    keys("\r");
+    EXPECT_EQ(text("modal"), "about");
+    press(446, 457);
     EXPECT_EQ(text("modal"), "");
 }
