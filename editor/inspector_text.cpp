@@ -45,7 +45,7 @@ double text_block(double x, double T, double w, double row, std::string_view kin
     prop_num("Font", x, T + 30, half, row, "a", 0.1, 400, 0.1, "int");
     double c = T + 60;
     if (kind == "button") {
-        prop_text("Action", x, c, w, row, "scr");
+        prop_text("Action", x, c, w, row, "scr", "pa_");  // the SCRIPT row edits scr too
         hint(x, c + 30, w, 10,
              "goto:scene  cutscene:scene  back  quit  host:7777  join:ip:port  vol:0.1  toggle:k  set:k=v  call:hook");
         bool text_row = rt::display(rt::nd_ex(row, "style", rt::empty_text())) == "text";

@@ -90,9 +90,10 @@ void prop_num(std::string_view label, double x, double y, double w, double row, 
     key_button(x, y, w, row, column);
 }
 
-void prop_text(std::string_view label, double x, double y, double w, double row, std::string_view column) {
+void prop_text(std::string_view label, double x, double y, double w, double row, std::string_view column,
+               std::string_view prefix) {
     rt::g_text(x, y + 6, 11, kLabel, label);
-    std::string fid = field_id("pt_", column, rt::nd_id(row));
+    std::string fid = field_id(prefix, column, rt::nd_id(row));
     Value cur = rt::nd_get(row, column);
     bool was_focused = get_text("focus") == fid;
     Value typed = rt::u_textfield(fid, x + 46, y, w - 46, 24, cur);

@@ -14,8 +14,11 @@ inline constexpr double kDegPerRad = 57.29578;
 // on the field takes one undo checkpoint; the writes go through set_prop (auto key).
 void prop_num(std::string_view label, double x, double y, double w, double row, std::string_view column,
               double lo, double hi, double step, std::string_view mode);
-// A text row: one undo checkpoint per focus of the field, however much is typed.
-void prop_text(std::string_view label, double x, double y, double w, double row, std::string_view column);
+// A text row: one undo checkpoint per focus of the field, however much is typed. A second
+// row on a column the panel already shows passes its own id prefix: two fields under one
+// id would each see the other's press as a press elsewhere and drop the focus.
+void prop_text(std::string_view label, double x, double y, double w, double row, std::string_view column,
+               std::string_view prefix = "pt_");
 // A "Pick" button that opens the file picker; "node.set_src" then fills the column.
 void prop_pick(double x, double y, double w, double row, std::string_view column, std::string_view exts,
                std::string_view title);

@@ -489,7 +489,23 @@ TEST_F(InspectorTest, OptionsAndSpecialControls) {
     EXPECT_EQ(str(l, "ex"), "");
     EXPECT_EQ(undos(), 0);
 
+    // A button's Action row and the SCRIPT row both edit scr; each keeps its own focus.
+    double btn = add("button");
+    rt::nd_set(btn, "scr", rt::text(""));
+    rt::list_clear("undo");
+    put_text("focus", "");
+    for (std::string_view row : {"Action", "Script"}) {
+        frame(-50, -50);
+        auto [rx, ry] = at(row);
+        click(rx + 60, ry + 4);
+        input.typed = "q";
+        frame(rx + 60, ry + 4);
+    }
+    EXPECT_EQ(str(btn, "scr"), "qq");
+    EXPECT_EQ(undos(), 2);
+
     // Text's Edit opens the prompt on txt.
+    sel_set(rt::nd_id(l));
     rt::nd_set(l, "txt", rt::text("Score"));
     put_text("focus", "");
     click_text("Edit");
