@@ -495,3 +495,22 @@ TEST_F(ClipDialogTest, KindDeleteAndPromptAnswerTakeCheckpoints) {
     clip_text_submit("nothing to write to");
     EXPECT_EQ(undo_n(), undo0 + 3);
 }
+
+TEST_F(ClipPanelTest, TickLabelsStopAtAnEighthOfASecond) {
+    struct Case {
+        double zoom;
+        std::vector<std::string> first;
+    };
+    const std::vector<Case> cases = {{2000, {"0", "0.13", "0.25", "0.38"}}, {8, {"0s", "8s", "16s"}},
+                                     {60, {"0s", "1s", "2s"}}};
+    for (const Case& c : cases) {
+        rt::put("tl_zoom", c.zoom);
+        raster.calls.clear();
+        frame(-100, -100);
+        std::vector<std::string> labels;
+        for (const RasterCall& call : raster.calls)
+            if (call.op == "text" && call.args.size() > 2 && call.args[2] == Y + 4 && labels.size() < c.first.size())
+                labels.push_back(call.text);
+        EXPECT_EQ(labels, c.first) << c.zoom;
+    }
+}
