@@ -28,6 +28,14 @@ protected:
         hier_row0 = T + 36 + 4;
         asset_row0 = split + 74 + 4;
     }
+    // A project holding one model, listed first in the assets panel; gives that row's middle.
+    double start_with_ship() {
+        host_write("p/assets/models/ship.glb", "x");
+        start();
+        put_text("proj_root", "p");
+        rt::put("as_stale", 1.0);
+        return asset_row0 + 10;
+    }
     // One scripted entry: at frame f the pointer is at (x, y) with the button as given.
     void at(double f, double x, double y, bool down) {
         rt::list_push("dv_f", rt::num(f));
@@ -64,11 +72,7 @@ TEST_F(PanelsRunTest, HierarchyDragOntoARowTakesOneCheckpoint) {
 }
 
 TEST_F(PanelsRunTest, AssetDoubleClickTakesOneCheckpoint) {
-    host_write("p/assets/models/ship.glb", "x");
-    start();
-    put_text("proj_root", "p");
-    rt::put("as_stale", 1.0);
-    double y = asset_row0 + 10;
+    double y = start_with_ship();
     at(3, 100, y, true);
     at(4, 100, y, false);
     at(5, 100, y, true);
@@ -79,4 +83,24 @@ TEST_F(PanelsRunTest, AssetDoubleClickTakesOneCheckpoint) {
     EXPECT_EQ(rt::list_len("undo"), before + 1);
     EXPECT_EQ(text("status"), "Added ship");
     EXPECT_GE(rt::nd_find_name(rt::text("ship")), 0);
+}
+
+TEST_F(PanelsRunTest, AssetDraggedIntoTheViewIsAddedWhereItLands) {
+    double y = start_with_ship();
+    double vx = (260 + rt::raster().surface_w() - 300) / 2, vy = layout::kContentTop + 120;
+    at(3, 100, y, true);
+    at(4, 120, y, true);
+    at(5, vx, vy, true);
+    at(6, vx, vy, false);
+    frames(2);
+    double before = rt::list_len("undo");
+    frames(8);
+    EXPECT_EQ(rt::list_len("undo"), before + 1);
+    EXPECT_EQ(text("status"), "Added ship");
+    double row = rt::nd_find_name(rt::text("ship"));
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(num("hit_ok"), 1);
+    EXPECT_EQ(rt::to_num(rt::nd_get(row, "px")), num("hit_x"));
+    EXPECT_EQ(rt::to_num(rt::nd_get(row, "pz")), num("hit_z"));
+    EXPECT_EQ(text("drop_path"), "");
 }
