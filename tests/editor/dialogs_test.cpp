@@ -417,3 +417,38 @@ TEST_F(FolderDialogs, NewProjectCreateBuildsTheProjectAfterClosing) {
     EXPECT_EQ(text("modal"), "");
     EXPECT_EQ(text("status"), "Could not create projects/Sky");
 }
+
+// Pick and back through the built-in picker over a folder of the writable fake: the
+// picker window 760 x 540 has its content at (260, 104).
+TEST_F(FolderDialogs, NewProjectFolderPickRoundTripThroughThePicker) {
+    const double wx = 360, wy = 209, pk_x = 260, pk_y = 104;
+    host_write("games/readme.txt", "x");
+    put_text("app_root", "");
+    do_action("project.new");
+    frame();
+    frame();
+    input.typed = "\b\b\b\b\b\bOrbit";
+    frame();
+    // A cancelled pick leaves no dialog and keeps the folder.
+    click(wx + 446, wy + 55);
+    EXPECT_EQ(text("modal"), "picker");
+    click(pk_x + 644 + 52, pk_y + 484 + 14);
+    EXPECT_EQ(text("modal"), "");
+    EXPECT_EQ(text("np_dir"), "projects");
+    // The dialog's folder is where the picker starts; Choose Folder takes the one shown.
+    do_action("project.new");
+    put_text("np_dir", "games");
+    frame();
+    click(wx + 446, wy + 55);
+    EXPECT_EQ(text("modal"), "picker");
+    EXPECT_EQ(text("pick_dir"), "games");
+    click(pk_x + 528 + 55, pk_y + 484 + 14);
+    EXPECT_EQ(text("modal"), "newproject");
+    EXPECT_EQ(text("np_dir"), "games");
+    EXPECT_EQ(text("np_name"), "Orbit");
+    EXPECT_EQ(text("focus"), "");
+    click(wx + 76, wy + 204);
+    EXPECT_EQ(text("modal"), "");
+    EXPECT_EQ(text("status"), "Created project Orbit in games/Orbit");
+    EXPECT_TRUE(host_read("games/Orbit/veskdev.toml").starts_with("# VeskDev project\n"));
+}
