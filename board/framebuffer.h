@@ -5,7 +5,7 @@ namespace board {
 
 // The display record, filled once by kernel_init and never changed afterwards.
 struct FramebufferInfo {
-    uint8_t present;   // 1 when a framebuffer was allocated
+    bool present;      // a framebuffer was allocated
     uint8_t bpp;       // 16, 24 or 32 are drawn
     uint32_t pitch;    // bytes per row
     uint32_t width;
@@ -17,7 +17,7 @@ struct FramebufferInfo {
 
 extern FramebufferInfo framebuffer_info;
 
-// Board seam: asks the board for a framebuffer and fills `info` (present = 0 on failure).
+// Board seam: asks the board for a framebuffer and fills `info` (present false on failure).
 // rpi: the mailbox property call; host: a 1280x720, 32-bit buffer in memory.
 void board_framebuffer_init(FramebufferInfo& info);
 

@@ -58,7 +58,7 @@ Value body_os_app_run(const Value* args, uint64_t count) {
 
 Value body_os_setup(const Value*, uint64_t) {
     setup_screen();
-    console_mirror = 0;
+    console_mirror = false;
     return Value::none();
 }
 

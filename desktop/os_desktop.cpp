@@ -24,7 +24,7 @@ namespace desktop {
 
 namespace {
 
-uint8_t desktop_started = 0;
+bool desktop_started = false;
 
 std::span<const uint8_t> bytes_of(std::string_view s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
@@ -55,7 +55,7 @@ void os_add_home_files() {
 
 void os_boot() {
     if (desktop_started) return;
-    desktop_started = 1;
+    desktop_started = true;
     console_write("VeskOS aarch64 (Raspberry Pi) -- starting the desktop\n");
     os_add_home_files();
     call_rp1_usb_probe();
@@ -75,7 +75,7 @@ void os_console(std::string_view command) {
         shell_exec(command);
     }
     console_loop(true);
-    console_mirror = 0;
+    console_mirror = false;
 }
 
 bool os_app_run(std::string_view reference) {

@@ -124,7 +124,7 @@ FramebufferInfo framebuffer_from_answer(const FbAnswer& a, bool pi5, const uint8
     }
     fb.margin_x = fb.width / 48;
     fb.margin_y = fb.height / 48;
-    fb.present = 1;
+    fb.present = true;
     return fb;
 }
 

@@ -7,7 +7,7 @@ using namespace board;
 namespace kernel {
 
 uint8_t board_kind = kBoardPi3;
-uint8_t board_is_pi5 = 0;
+bool board_is_pi5 = false;
 uint64_t peri_base = 0x3F000000;
 
 BoardKind board_kind_from_midr(uint64_t midr) {
@@ -30,7 +30,7 @@ uint64_t board_peri_base(BoardKind kind) {
 void board_detect() {
     BoardKind kind = board_kind_from_midr(board_midr());
     board_kind = kind;
-    board_is_pi5 = kind == kBoardPi5 ? 1 : 0;
+    board_is_pi5 = kind == kBoardPi5;
     peri_base = board_peri_base(kind);
 }
 

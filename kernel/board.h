@@ -12,7 +12,7 @@ enum BoardKind : uint8_t {
 };
 
 extern uint8_t board_kind;
-extern uint8_t board_is_pi5;  // selects the Pi 5 mailbox and UART
+extern bool board_is_pi5;  // selects the Pi 5 mailbox and UART
 extern uint64_t peri_base;    // SoC peripheral window; the Pi 3's until detection runs
 
 // The kind for a MIDR_EL1 value (part number in bits 4 to 15).

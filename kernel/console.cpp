@@ -10,7 +10,7 @@ using namespace board;
 
 namespace kernel {
 
-uint8_t console_mirror = 0;
+bool console_mirror = false;
 
 void console_write(const char* bytes, size_t len) {
     for (size_t i = 0; i < len; i++) {

@@ -15,8 +15,8 @@ bool console_sink_write(const char* bytes, size_t len);
 
 // Set by kernel_init when there is a framebuffer; the text console draws only while
 // it is 1. The console code calls the same flag fbcon_active.
-extern uint8_t console_mirror;
-inline uint8_t& fbcon_active = console_mirror;
+extern bool console_mirror;
+inline bool& fbcon_active = console_mirror;
 
 // Prints "KERNEL PANIC: " and the message, then halts (never returns).
 [[noreturn]] void kernel_panic(const char* message, size_t len);

@@ -120,7 +120,7 @@ void fbcon_reset() {
     memset(text_grid, ' ', sizeof text_grid);
     fbcon_col = 0;
     fbcon_row = 0;
-    fbcon_active = 1;
+    fbcon_active = true;
 }
 
 void fbcon_repaint() {

@@ -19,7 +19,7 @@ board::FramebufferInfo board::framebuffer_info{};
 
 namespace kernel {
 
-uint8_t kinit_done = 0;
+bool kinit_done = false;
 uint64_t counter_freq = 0;
 uint64_t boot_count = 0;
 DmaWindow dma_window{};
@@ -36,8 +36,8 @@ uint64_t carve_dma_window() {
 }  // namespace
 
 void kernel_init() {
-    if (kinit_done & 1) return;
-    kinit_done = 1;  // first, so that calls made during start-up do not re-enter
+    if (kinit_done) return;
+    kinit_done = true;  // first, so that calls made during start-up do not re-enter
     board_detect();
     board_serial_init();
     board_framebuffer_init(framebuffer_info);

@@ -4,7 +4,7 @@
 namespace kernel {
 
 // Bit 0 set once kernel initialisation has started.
-extern uint8_t kinit_done;
+extern bool kinit_done;
 // Generic-timer ticks per second (never 0 after kernel_init) and the counter at start-up.
 extern uint64_t counter_freq;
 extern uint64_t boot_count;
@@ -15,7 +15,7 @@ void kernel_init();
 
 // Calls kernel_init unless it already ran.
 inline void kernel_ensure_init() {
-    if (!(kinit_done & 1)) kernel_init();
+    if (!kinit_done) kernel_init();
 }
 
 }  // namespace kernel

@@ -35,7 +35,7 @@ void start_picture_start() {
         if (c != ' ') c = ' ';
     fbcon_col = 0;
     fbcon_row = 0;
-    fbcon_active = 1;
+    fbcon_active = true;
 }
 
 void start_picture_draw_pending() {

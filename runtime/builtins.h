@@ -14,7 +14,7 @@
 namespace runtime {
 
 struct BuiltinFamilyResult {
-    uint8_t handled;  // 1 when the family answered the name
+    bool handled;  // the family answered the name
     Value value;
 };
 

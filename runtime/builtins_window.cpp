@@ -313,8 +313,8 @@ Value builtin_gfx_run(int id, const Value* args, uint64_t count) { return call(s
 BuiltinFamilyResult builtin_gfx_family(const char* name, uint64_t len, const Value* args,
                                        uint64_t count) {
     int id = builtin_gfx_find(name, len);
-    if (id < 0) return {0, Value::none()};
-    return {1, builtin_gfx_run(id, args, count)};
+    if (id < 0) return {false, Value::none()};
+    return {true, builtin_gfx_run(id, args, count)};
 }
 
 }  // namespace runtime

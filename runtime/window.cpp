@@ -48,7 +48,7 @@ bool open_window(double w, double h) {
     c.pen.clip_on = 0;
     c.open = 1;
     c.pen.theme = 0;
-    console_mirror = 0;
+    console_mirror = false;
     if (fb.present && fb.height) {
         start_picture_covered();
         uint64_t row_bytes = uint64_t{fb.width} * (fb.bpp / 8);

@@ -84,7 +84,7 @@ TEST_F(OsTest, InfoAnswersEachKey) {
     framebuffer_info.width = 1920, framebuffer_info.height = 1080;
     framebuffer_info.margin_x = 40, framebuffer_info.margin_y = 22;
     EXPECT_EQ(os_info("display"), "1840 x 1036");
-    framebuffer_info.present = 0;
+    framebuffer_info.present = false;
     EXPECT_EQ(os_info("display"), "0 x 0");
     framebuffer_info = saved;
     EXPECT_EQ(os_user(), "vesk");
@@ -196,7 +196,7 @@ TEST_F(OsTest, ConsoleRunsTheFirstCommandThenTheLoopOnTheScreen) {
     EXPECT_EQ(console_text(),
               "VeskOS console -- type 'exit' to return to the desktop, 'help' for commands.\n"
               "veskos$ echo hi\nhi\nveskos$ exit\n");
-    EXPECT_EQ(console_mirror, 0);
+    EXPECT_FALSE(console_mirror);
     // The text went to the screen's text console below the splash.
     EXPECT_EQ(screen_text(8, 224, 14, 0xC8D0E0), "VeskOS console");
     EXPECT_EQ(screen_px(0, 0), 0x6C3AFFu);  // the splash was redrawn

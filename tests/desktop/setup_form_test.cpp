@@ -159,7 +159,7 @@ TEST_F(SetupTest, EscapeClosesWithoutApplying) {
 
 TEST_F(SetupTest, WithoutAFramebufferTheFormDoesNotOpen) {
     FramebufferInfo saved = framebuffer_info;
-    framebuffer_info.present = 0;
+    framebuffer_info.present = false;
     setup_screen();
     framebuffer_info = saved;
     EXPECT_EQ(console_text(), "setup: no framebuffer available\n");

@@ -162,7 +162,7 @@ TEST(LineEditTest, BackspaceOnAnEmptyLineIsIgnored) {
 namespace {
 
 TEST_F(ShellTest, IdleConsoleDrawsTheUptimeInTheTitleBar) {
-    console_mirror = 1;
+    console_mirror = true;
     host_clock_set(boot_count + 7 * counter_freq);
     EXPECT_EQ(draw_uptime_clock(-1), 7);
     uint32_t w = framebuffer_info.width - 2 * framebuffer_info.margin_x;
@@ -173,7 +173,7 @@ TEST_F(ShellTest, IdleConsoleDrawsTheUptimeInTheTitleBar) {
     fb_fill_rect(x, 12, 8, 8, 0);  // unchanged second: nothing is redrawn
     EXPECT_EQ(draw_uptime_clock(7), 7);
     EXPECT_EQ(screen_px(x, 12), 0u);
-    console_mirror = 0;  // a program's frame is on the screen
+    console_mirror = false;  // a program's frame is on the screen
     host_clock_set(boot_count + 8 * counter_freq);
     EXPECT_EQ(draw_uptime_clock(7), 7);
     EXPECT_EQ(screen_px(x, 12), 0u);

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)started;
     // Printed lines go to the serial log only: scrolling the framebuffer console for
     // each of them made a printing input take seconds.
-    console_mirror = 0;
+    console_mirror = false;
     std::string_view src(reinterpret_cast<const char*>(data), size);
     CompileResult compiled = compile_program(src, "");
     if (compiled.ok) {

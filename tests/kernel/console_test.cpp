@@ -43,7 +43,7 @@ protected:
     void use(uint32_t w, uint32_t h, uint32_t bpp) {
         pixels.assign(size_t{w} * h * 4 + 64, 0xEE);
         FramebufferInfo fb{};
-        fb.present = 1, fb.bpp = static_cast<uint8_t>(bpp), fb.width = w, fb.height = h;
+        fb.present = true, fb.bpp = static_cast<uint8_t>(bpp), fb.width = w, fb.height = h;
         fb.pitch = w * bpp / 8, fb.margin_x = w / 48, fb.margin_y = h / 48;
         fb.address = reinterpret_cast<uint64_t>(pixels.data());
         framebuffer_info = fb;
@@ -156,10 +156,10 @@ TEST_F(ConsoleTest, LongTextsEndInTheSamePictureAsByteByByte) {
 }
 
 TEST_F(ConsoleTest, MirrorOffOrNoFramebufferDrawsNothing) {
-    console_mirror = 0;
+    console_mirror = false;
     console_write("q");
     EXPECT_EQ(grid_row(0, 1), " ");
-    console_mirror = 1;
+    console_mirror = true;
     framebuffer_info.present = 0;
     console_write("q");
     fb_fill_rect(0, 0, 10, 10, 0x123456);

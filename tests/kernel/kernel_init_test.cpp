@@ -24,7 +24,7 @@ TEST(KernelInit, BringsTheHostBoardUpOnce) {
     EXPECT_EQ(board_kind, kBoardPi3);
     EXPECT_EQ(framebuffer_info.width, 1280u);
     EXPECT_EQ(framebuffer_info.margin_x, 26u);
-    EXPECT_EQ(console_mirror, 1);
+    EXPECT_TRUE(console_mirror);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text_grid), 23), "vesk-kernel initialized");
     EXPECT_NE(counter_freq, 0u);
     EXPECT_EQ(dma_window.end - dma_window.next, kDmaWindowSize);

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         kernel_ensure_init();
         saved = framebuffer_info;
-        framebuffer_info.present = 0;
+        framebuffer_info.present = false;
         run_context().window = WindowCanvas{};
         run_context().input = InputState{};
     }

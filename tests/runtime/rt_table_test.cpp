@@ -141,9 +141,9 @@ TEST(RuntimeTable, MathEntries) {
         op(two, t), op(n, two);
     rt_len(two), rt_time();
     for (auto f : {rt_abs, rt_ceil, rt_floor, rt_round, rt_sin, rt_cos, rt_sqrt}) f(1.5);
-    if (kinit_done & 1) exit(1);
+    if (kinit_done) exit(1);
     Value::adopt(rt_index(two, two));
-    exit(kinit_done & 1 ? 0 : 2);
+    exit(kinit_done ? 0 : 2);
 }
 
 // In a fresh process (the death-test child re-executes this binary), where the kernel

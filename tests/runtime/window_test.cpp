@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(WindowTest, OpenWindowSizes) {
-    framebuffer_info.present = 0;
+    framebuffer_info.present = false;
     ASSERT_TRUE(open_window(100, 50));
     EXPECT_EQ(run_context().window.surface.width, 100u);
     EXPECT_EQ(run_context().window.surface.height, 50u);
@@ -87,7 +87,7 @@ TEST_F(WindowTest, OpenWindowSizes) {
 }
 
 TEST_F(WindowTest, CopiesAtEveryDepthInsideTheMargins) {
-    framebuffer_info.present = 0;
+    framebuffer_info.present = false;
     ASSERT_TRUE(open_window(3, 2));
     pixel_at(run_context().window.surface, 0, 0) = 0xFF8040;
     pixel_at(run_context().window.surface, 2, 1) = 0x0810F8;
@@ -149,7 +149,7 @@ TEST_F(WindowTest, PointerIsDrawnOnScreenAndRestoredInTheCanvas) {
 }
 
 TEST_F(WindowTest, OnePixelCanvasKeepsItsPixel) {
-    framebuffer_info.present = 0;
+    framebuffer_info.present = false;
     ASSERT_TRUE(open_window(1, 1));
     pixel_at(run_context().window.surface, 0, 0) = 0x445566;
     host_usb_attach(1, true);
@@ -254,7 +254,7 @@ TEST_F(WindowTest, KeyDownAndPressedFollowTheReportSnapshots) {
 }
 
 TEST_F(WindowTest, CtrlQClosesOnlyInsideAProgramRun) {
-    framebuffer_info.present = 0;
+    framebuffer_info.present = false;
     ASSERT_TRUE(open_window(4, 4));
     frame("\x11");
     EXPECT_EQ(run_context().window.open, 1);
