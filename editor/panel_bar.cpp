@@ -21,9 +21,7 @@ using namespace runtime;
 
 namespace {
 
-constexpr double kLabelColour = 0x8A93A3;
-// One accent per dock tab: Timeline, Cutscene, Script, Build, Console.
-constexpr double kTabAccent[5] = {0x508EDF, 0xE38C4A, 0xF5D76E, 0x58B271, 0xB57EDC};
+namespace theme = rt::theme;
 
 // The scene's name as the picker lists it: the file name without its extension.
 std::string scene_name(const std::string& path) {
@@ -61,9 +59,9 @@ void scene_picker(double W, double y0, double badge_w) {
 
 void view_tabs() {
     const double W = rt::raster().surface_w(), y0 = layout::kMenuBarH;
-    rt::g_rect(0, y0, W, layout::kPanelBarH, layout::kBarColour);
+    rt::g_rect(0, y0, W, layout::kPanelBarH, theme::bar);
     rt::g_hsep(0, y0 + layout::kPanelBarH - 1, W);
-    rt::g_text(10, y0 + 8, 12, kLabelColour, "Panels");
+    rt::g_text(10, y0 + 8, 12, theme::bar_label, "Panels");
 
     static constexpr const char* kToggles[4] = {"Hierarchy", "Assets", "Inspector", "Dock"};
     static constexpr rt::NumKey kToggleKeys[4] = {keys::show_hier, keys::show_assets, keys::show_insp,
@@ -78,7 +76,7 @@ void view_tabs() {
     }
 
     rt::g_vsep(x + 4, y0 + 6, 16);
-    rt::g_text(x + 16, y0 + 8, 12, kLabelColour, "Dock");
+    rt::g_text(x + 16, y0 + 8, 12, theme::bar_label, "Dock");
     x += 56;
     static constexpr const char* kTabs[5] = {"Timeline", "Cutscene", "Script", "Build", "Console"};
     static constexpr const char* kTabKeys[5] = {"F7", "F8", "F9", "F10", "F11"};
@@ -87,7 +85,7 @@ void view_tabs() {
         double w = rt::g_text_w(12, kTabs[i]) + 22;
         if (rt::u_hot(x, y0 + 3, w, 22))
             rt::u_tip(rt::text(std::string(kTabs[i]) + " (" + kTabKeys[i] + ")"));
-        if (rt::u_tab("dtab" + std::to_string(i), x, y0 + 3, w, 22, kTabs[i], tab == i, kTabAccent[i])) {
+        if (rt::u_tab("dtab" + std::to_string(i), x, y0 + 3, w, 22, kTabs[i], tab == i, theme::dock_tab_accent[i])) {
             rt::put(keys::dock_tab, i);
             rt::put(keys::show_dock, 1);
         }

@@ -12,14 +12,13 @@
 #include "rt/plat_os.h"
 #include "rt/raster.h"
 #include "rt/rt_scene.h"
+#include "rt/theme.h"
 
 namespace editor {
 
 namespace {
 
-constexpr double kEdge = 0x2E3440, kText = 0xA8B1C0;
-constexpr double kGhost = 0x3D5A8A, kGhostText = 0xFFFFFF;
-constexpr double kTipBack = 0x101318, kTipFrame = 0x4C566A, kTipText = 0xE6E9EF;
+namespace theme = rt::theme;
 
 std::string count_text(double n) { return rt::display(rt::num(n)); }
 
@@ -56,8 +55,8 @@ void drag_ghost(double mx, double my) {
     if (live && held) {
         std::string name = last_part(path);
         double w = rt::raster().font_width(rt::get(rt::keys::font), 12, name) + 24;
-        rt::g_rrect_a(mx + 12, my + 6, w, 22, 4, kGhost, 0.9);
-        rt::g_text(mx + 22, my + 11, 12, kGhostText, name);
+        rt::g_rrect_a(mx + 12, my + 6, w, 22, 4, theme::drag_ghost, 0.9);
+        rt::g_text(mx + 22, my + 11, 12, theme::drag_ghost_text, name);
     }
     if (rt::flag(rt::keys::mr) || (!held && !live)) {
         if (live) put_text("drop_path", path);
@@ -72,9 +71,9 @@ void tooltip_box(double mx, double my, double W, double H) {
     double w = rt::min(rt::raster().font_width(rt::get(rt::keys::font), 11, tip) + 14, W - 20);
     double x = rt::min(mx + 14, W - w - 4), y = my + 18;
     if (y + 22 > H) y = my - 26;
-    rt::raster().rrect(x, y, w, 20, 4, kTipBack, 1);
-    rt::g_rframe(x, y, w, 20, 4, kTipFrame);
-    rt::g_text_fit(x + 7, y + 4, w - 14, 11, kTipText, tip);
+    rt::raster().rrect(x, y, w, 20, 4, theme::tip_back, 1);
+    rt::g_rframe(x, y, w, 20, 4, theme::tip_frame);
+    rt::g_text_fit(x + 7, y + 4, w - 14, 11, theme::tip_text, tip);
 }
 
 }  // namespace
@@ -82,13 +81,13 @@ void tooltip_box(double mx, double my, double W, double H) {
 void status_bar() {
     const double W = rt::raster().surface_w(), H = rt::raster().surface_h();
     const double y1 = H - layout::kStatusBarH;
-    rt::g_rect(0, y1, W, layout::kStatusBarH, layout::kBarColour);
-    rt::g_rect(0, y1, W, 1, kEdge);
-    rt::g_text(10, y1 + 5, 11, kText, left_text());
+    rt::g_rect(0, y1, W, layout::kStatusBarH, theme::bar);
+    rt::g_rect(0, y1, W, 1, theme::status_line_edge);
+    rt::g_text(10, y1 + 5, 11, theme::status_line_text, left_text());
     double ms = rt::get(keys::frame_ms);
     std::string right = rt::display(rt::plat_name()) + "   " + count_text(std::round(ms)) + " ms/frame   " +
                         count_text(W) + "x" + count_text(H);
-    rt::g_text(W - 10 - rt::g_text_w(11, right), y1 + 5, 11, kText, right);
+    rt::g_text(W - 10 - rt::g_text_w(11, right), y1 + 5, 11, theme::status_line_text, right);
 }
 
 void draw_floating() {

@@ -19,9 +19,9 @@ namespace editor {
 
 namespace {
 
-constexpr double kIcon = 0xA8B1C0, kIconLit = 0xFFD166;
-constexpr double kTimeBox = 0x161A21, kStatusText = layout::kStatusText;
-constexpr double kPlayAccent = 0xE5534B, kIdleAccent = 0x58B271, kAddAccent = 0x508EDF;
+namespace theme = rt::theme;
+
+constexpr double kIcon = theme::tool_icon, kIconLit = theme::tool_icon_lit;
 // Where an old status message settles.
 constexpr double kFaded = 0x434343;
 
@@ -34,7 +34,7 @@ void stop_button(double by) {
     bool hot = rt::u_hot(46, by, 32, 26);
     bool was_active = get_text(keys::active) == "t_stop";
     if (hot && rt::u_pressed()) rt::u_set_active("t_stop");
-    double col = rt::theme::icon_button;
+    double col = theme::icon_button;
     if (hot) col = rt::c_tint(col, 1.15);
     if (hot && was_active) col = rt::c_tint(col, 0.85);
     rt::g_rrect(46, by, 32, 26, 3, col);
@@ -72,7 +72,7 @@ double status_fade() {
 
 void toolbar() {
     const double W = rt::raster().surface_w(), y0 = layout::kMenuBarH + layout::kPanelBarH, by = y0 + 7;
-    rt::g_rect(0, y0, W, layout::kToolbarH, layout::kBarColour);
+    rt::g_rect(0, y0, W, layout::kToolbarH, theme::bar);
     rt::u_hsep(0, y0 + layout::kToolbarH - 1, W);
 
     bool tl_playing = rt::flag(keys::tl_playing), loop = rt::flag(keys::tl_loop);
@@ -87,15 +87,15 @@ void toolbar() {
 
     double t = rt::get(keys::tl_t);
     double fps = rt::to_num(rt::sc_get("fps", rt::num(30)));
-    rt::g_rrect(122, by, 118, 26, 3, kTimeBox);
-    rt::g_text_c(181, by + 6, 15, kStatusText, rt::display(rt::fmt_time(t)));
+    rt::g_rrect(122, by, 118, 26, 3, theme::time_box);
+    rt::g_text_c(181, by + 6, 15, theme::status_text, rt::display(rt::fmt_time(t)));
     rt::g_text(246, by + 7, 12, kIcon, "f " + rt::display(rt::num(std::floor(t * fps + 0.0001))));
     rt::u_vsep(300, by + 3, 20);
 
     bool playing = rt::flag(keys::playing);
     tip_if_hot(310, by, 70,
                playing ? "Stop playing (Esc)" : "Play the project from its start scene (F5); F6 plays this scene");
-    if (rt::u_button("t_game", 310, by, 70, 26, playing ? "Stop" : "Play", playing ? kPlayAccent : kIdleAccent))
+    if (rt::u_button("t_game", 310, by, 70, 26, playing ? "Stop" : "Play", playing ? theme::play_accent_on : theme::play_accent_off))
         do_action(playing ? "play.stop" : "play.project");
     rt::u_vsep(388, by + 3, 20);
 
@@ -118,10 +118,10 @@ void toolbar() {
     }
     rt::u_vsep(718, by + 3, 20);
 
-    if (rt::u_button("t_add", 728, by, 60, 26, "+ Add", kAddAccent)) ctx_open("viewport", "", 728, by + 28);
+    if (rt::u_button("t_add", 728, by, 60, 26, "+ Add", theme::add_accent)) ctx_open("viewport", "", 728, by + 28);
 
     double fade = status_fade();
-    rt::g_text_fit(806, by + 7, rt::max(40, W - 818), 12, rt::c_mix(kStatusText, kFaded, 0.8 * fade),
+    rt::g_text_fit(806, by + 7, rt::max(40, W - 818), 12, rt::c_mix(theme::status_text, kFaded, 0.8 * fade),
                    get_text(keys::status, "Ready"));
 }
 

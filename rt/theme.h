@@ -78,6 +78,27 @@ inline constexpr double gizmo_z = 0x4D8FEA;
 inline constexpr double selection = 0xFFB347;
 inline constexpr double midi_sounding = 0xFFF1A8;
 
+// The bars around the views: panel bar, toolbar and status line share one colour.
+inline constexpr double bar = 0x252B35;
+inline constexpr double bar_label = 0x8A93A3;  // "Panels" and "Dock"
+// The dock tabs' accents: Timeline, Cutscene, Script, Build, Console.
+inline constexpr double dock_tab_accent[5] = {0x508EDF, 0xE38C4A, 0xF5D76E, 0x58B271, 0xB57EDC};
+inline constexpr double tool_icon = 0xA8B1C0;
+inline constexpr double tool_icon_lit = 0xFFD166;
+inline constexpr double time_box = 0x161A21;
+inline constexpr double play_accent_on = 0xE5534B;
+inline constexpr double play_accent_off = 0x58B271;
+inline constexpr double add_accent = 0x508EDF;
+inline constexpr double status_text = 0xE6E9EF;
+inline constexpr double status_line_edge = 0x2E3440;
+inline constexpr double status_line_text = 0xA8B1C0;
+// The asset carried over the window, and the tooltip box.
+inline constexpr double drag_ghost = 0x3D5A8A;
+inline constexpr double drag_ghost_text = 0xFFFFFF;
+inline constexpr double tip_back = 0x101318;
+inline constexpr double tip_frame = 0x4C566A;
+inline constexpr double tip_text = 0xE6E9EF;
+
 // The 2-D canvas: the view around the design canvas, its grid and outline, and the
 // selected node's resize handles (its frame is `selection`).
 inline constexpr double canvas_view = 0x15181E;

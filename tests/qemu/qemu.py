@@ -255,6 +255,35 @@ def differing_pixels(a, b, most=5):
     return bad
 
 
+def window_differences(q, want, skip, most=6):
+    """Up to `most` pixels where the window centred on the QEMU screen differs from
+    `want` (width, height, pixel), leaving out those for which skip(x, y, w, h) holds."""
+    w, h, expected = want
+    sw, sh, pixel = q.screendump()
+    mx, my = (sw - w) // 2, (sh - h) // 2
+    bad = []
+    for y in range(h):
+        for x in range(w):
+            if skip(x, y, w, h):
+                continue
+            if pixel(mx + x, my + y) != expected(x, y):
+                bad.append((x, y, pixel(mx + x, my + y), expected(x, y)))
+                if len(bad) >= most:
+                    return bad
+    return bad
+
+
+def wait_for_window(q, want, skip, timeout=180):
+    """Dumps the screen until the window shows `want`; the last differences, empty
+    when it did."""
+    deadline = time.monotonic() + timeout
+    while True:
+        bad = window_differences(q, want, skip)
+        if not bad or time.monotonic() > deadline:
+            return bad
+        time.sleep(2)
+
+
 def host_report(command, first):
     """Runs the host command build/host/COMMAND; its output from the text `first` on."""
     path = os.path.join(os.environ["VESK_BUILD"], command)

@@ -1,0 +1,16 @@
+# The still project that the image's "play" self-test enters into its file table and
+# plays, so that the QEMU test can compare its screen with the host editor's.
+set(VESK_PLAY_FIXTURE ${CMAKE_SOURCE_DIR}/tests/editor/play_fixture)
+set(play_asm "// Generated from cmake/gen/play_fixture.cmake; do not edit.\n\t.section .rodata.vesk_play_fixture,\"a\"\n")
+set(play_deps "")
+foreach(pair "project:veskdev.toml" "scene:scenes/still.vscene")
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 sym)
+  list(GET pair 1 name)
+  string(APPEND play_asm "\t.global vesk_play_${sym}\nvesk_play_${sym}:\n\t.incbin \"${VESK_PLAY_FIXTURE}/${name}\"\n\t.global vesk_play_${sym}_end\nvesk_play_${sym}_end:\n")
+  list(APPEND play_deps ${VESK_PLAY_FIXTURE}/${name})
+endforeach()
+string(APPEND play_asm "\t.section .note.GNU-stack,\"\",%progbits\n")
+file(GENERATE OUTPUT ${VESK_GEN}/play_fixture.S CONTENT "${play_asm}")
+set_source_files_properties(${VESK_GEN}/play_fixture.S PROPERTIES GENERATED TRUE OBJECT_DEPENDS "${play_deps}")
+list(APPEND VESK_GENERATED_SOURCES ${VESK_GEN}/play_fixture.S)
