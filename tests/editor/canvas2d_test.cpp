@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/canvas2d.h"
+#include "editor/panels.h"
 #include "editor/selection.h"
 #include "editor/views.h"
 #include "editor_fixture.h"
@@ -275,4 +276,58 @@ TEST_F(CanvasTest, AssetDraggedFromTheAssetsPanelLandsAtTheDropPoint) {
     EXPECT_EQ(rt::display(rt::nd_get(0, "kind")), "image");
     EXPECT_EQ(col(0, "px"), 200);
     EXPECT_EQ(col(0, "py"), 120);
+}
+
+namespace {
+
+// The assets panel beside the canvas, as in the editor's window: the panel is the drag
+// source, the drag ghost carries the asset, the canvas takes it.
+class CanvasDropTest : public FolderEditorTest {
+protected:
+    RecordingRaster raster;
+    UseRaster use_raster{raster};
+
+    CanvasDropTest() {
+        raster.width = 1360;
+        raster.height = 820;
+        host_write("p/assets/images/logo.png", "x");
+        put_text("proj_root", "p");
+        rt::sc_new(rt::text("Hud"), rt::text("2d"));
+        input.clock = 100;
+    }
+    void frame(double x, double y, bool down) {
+        input.x = x;
+        input.y = y;
+        input.buttons[0] = down;
+        raster.calls.clear();
+        rt::u_begin();
+        assets_panel(0, 20, 300, 700);
+        view2d(320, 20, 1000, 700);
+        draw_floating();
+        rt::u_end();
+        input.clock += 0.016;
+    }
+};
+
+}  // namespace
+
+TEST_F(CanvasDropTest, AssetDraggedFromThePanelBecomesAnImageNode) {
+    frame(-50, -50, false);
+    double row_y = -1;
+    for (const RasterCall& c : raster.of("text"))
+        if (c.text == "logo.png") row_y = c.args[2];
+    ASSERT_GE(row_y, 0);
+    // The canvas: s = 952 / 1280, origin (344, 102.25); drop on canvas point (400, 300).
+    const double s = 952.0 / 1280, x = 344 + 400 * s, y = 102.25 + 300 * s;
+    frame(60, row_y + 4, true);
+    frame(200, row_y + 40, true);
+    frame(x, y, true);
+    frame(x, y, false);
+    frame(x, y, false);
+    EXPECT_EQ(text("drop_path"), "");
+    ASSERT_EQ(rt::nd_count(), 1);
+    EXPECT_EQ(rt::display(rt::nd_get(0, "kind")), "image");
+    EXPECT_EQ(rt::display(rt::nd_get(0, "src")), "assets/images/logo.png");
+    EXPECT_NEAR(rt::to_num(rt::nd_get(0, "px")), 400, 1e-9);
+    EXPECT_NEAR(rt::to_num(rt::nd_get(0, "py")), 300, 1e-9);
 }
