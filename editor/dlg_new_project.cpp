@@ -8,6 +8,7 @@
 #include "editor/editor_state.h"
 #include "editor/menus.h"
 #include "editor/modal.h"
+#include "editor/picker.h"
 #include "editor/templates.h"
 #include "rt/core.h"
 #include "rt/input_source.h"
