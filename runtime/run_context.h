@@ -17,8 +17,16 @@ namespace runtime {
 // The seed of `rand`: never reseeded, so every boot draws the same sequence.
 constexpr uint64_t kRandSeed = 0x9e3779b97f4a7c15;
 
-constexpr size_t kJoinSlots = 256;
-constexpr size_t kJoinMaxBytes = 24;
+constexpr size_t kJoinSlots = 512;
+
+// A join of a text and a number that a run made: it holds the text, so no other string
+// can take the text's place while the entry lives.
+struct JoinMemo {
+    Value text;
+    uint64_t number = 0;  // the number's word
+    bool text_first = false;
+    Value joined;
+};
 
 struct RunContext {
     StateStore store;
@@ -37,9 +45,10 @@ struct RunContext {
     // them over where its caller stands and hands them back as it leaves them.
     InputState input;
     uint64_t rand_state = kRandSeed;
-    // Recent short joins of text and a number in a program run (keys built in a loop):
-    // strings never change, so a join equal to one of these hands the same one out again.
-    Value joins[kJoinSlots];
+    // Recent joins of a text and a number in a program run (keys built in a loop):
+    // strings never change, so the same text joined with the same number again hands
+    // out the same string.
+    JoinMemo joins[kJoinSlots];
 };
 
 // The context of the code running now: the boot's own until a run's scope begins.

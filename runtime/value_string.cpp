@@ -46,28 +46,22 @@ uint8_t* string_new(uint64_t count, bool valid_utf8, Value& out) {
 
 // A text and a number's text joined, the text first or last; valid UTF-8 as both are.
 Value text_with_number(bool text_first, std::string_view text, std::string_view digits) {
-    size_t n = text.size() + digits.size();
-    RunContext& run = run_context();
-    if (n <= kJoinMaxBytes && run.depth > 0) {
-        uint8_t bytes[kJoinMaxBytes];
-        copy_bytes(bytes, text_first ? text : digits);
-        copy_bytes(bytes + (text_first ? text.size() : digits.size()), text_first ? digits : text);
-        std::string_view joined(reinterpret_cast<const char*>(bytes), n);
-        Value& slot = run.joins[key_text_hash(joined) % kJoinSlots];
-        if (slot.is_string() && same_text(string_bytes(slot), joined)) return slot;
-        Value v;
-        uint8_t* obj = string_new(n, true, v);
-        if (!obj) return v;
-        copy_bytes(obj + 4, joined);
-        slot = v;
-        return v;
-    }
     Value v;
     uint8_t* obj = string_new(uint64_t{text.size()} + digits.size(), true, v);
     if (!obj) return v;
     copy_bytes(obj + 4, text_first ? text : digits);
     copy_bytes(obj + 4 + (text_first ? text.size() : digits.size()), text_first ? digits : text);
     return v;
+}
+
+Value join_number(bool text_first, const Value& text, const Value& number) {
+    double x = number.as_number();
+    char whole[kWholeTextMax];
+    if (size_t n = whole_number_text(whole, x))
+        return text_with_number(text_first, string_bytes(text), std::string_view(whole, n));
+    std::string digits;
+    number_to_text(digits, x);
+    return text_with_number(text_first, string_bytes(text), digits);
 }
 
 }  // namespace
@@ -100,13 +94,17 @@ Value string_concat(const Value& a, const Value& b) {
     const Value& number_side = a.is_string() ? b : a;
     if (text_side.is_string() && number_side.is_number() &&
         (text_side.payload() == 0 || (object_flags(string_obj(text_side)) & kStringValidUtf8))) {
-        double x = number_side.as_number();
-        char whole[kWholeTextMax];
-        if (size_t n = whole_number_text(whole, x))
-            return text_with_number(a.is_string(), string_bytes(text_side), std::string_view(whole, n));
-        std::string digits;
-        number_to_text(digits, x);
-        return text_with_number(a.is_string(), string_bytes(text_side), digits);
+        bool text_first = a.is_string();
+        RunContext& run = run_context();
+        if (run.depth == 0) return join_number(text_first, text_side, number_side);
+        uint64_t number = number_side.bits();
+        JoinMemo& m = run.joins[key_mix(text_side.bits() ^ key_mix(number + text_first)) % kJoinSlots];
+        if (m.text.bits() == text_side.bits() && m.number == number && m.text_first == text_first &&
+            m.joined.is_string())
+            return m.joined;
+        Value joined = join_number(text_first, text_side, number_side);
+        if (joined.is_string()) m = JoinMemo{text_side, number, text_first, joined};
+        return joined;
     }
     std::string text;
     value_to_text(text, a);
