@@ -59,6 +59,37 @@ PathKind lookup_path(std::string_view path) {
     return PathKind::none;
 }
 
+namespace {
+
+// The last folder read, kept while the root stays the same (a root names its whole
+// tree): a folder's files are asked for one after another, and each would otherwise
+// walk the path from the root again.
+struct LastListing {
+    Hash root;
+    char path[kPathBufLen + 1];
+    size_t path_len;
+    bool valid;
+    FolderListing listing;
+};
+LastListing last_listing;
+
+bool last_listing_fits(const Hash& root, std::string_view path) {
+    const LastListing& c = last_listing;
+    return c.valid && c.root == root && std::string_view(c.path, c.path_len) == path;
+}
+
+void keep_listing(const Hash& root, std::string_view path, const FolderListing& listing) {
+    LastListing& c = last_listing;
+    c.valid = path.size() <= kPathBufLen;
+    if (!c.valid) return;
+    c.root = root;
+    memcpy(c.path, path.data(), path.size());
+    c.path_len = path.size();
+    c.listing = listing;
+}
+
+}  // namespace
+
 void read_dir_at(FolderListing& out, std::string_view path) {
     out.count = 0;
     Hash h = current_root_hash();
@@ -66,6 +97,11 @@ void read_dir_at(FolderListing& out, std::string_view path) {
         out.status = ListStatus::nothing;
         return;
     }
+    if (last_listing_fits(h, path)) {
+        out = last_listing.listing;
+        return;
+    }
+    Hash root = h;
     auto load = [&](const Hash& folder) {
         GetObjectResult r = get_object(folder, out.entries);
         if (r.status != ObjectStatus::decoded) {
@@ -94,6 +130,7 @@ void read_dir_at(FolderListing& out, std::string_view path) {
         if (!load(next)) return;
     }
     out.status = ListStatus::read;
+    keep_listing(root, path, out);
 }
 
 PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
