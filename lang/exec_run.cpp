@@ -323,8 +323,11 @@ call_builtin:
     put(S, ip->d, call_native(*f, *ip, S, arg_slots + ip->e));
     VESK_NEXT;
 call_target: {
-    Args args(S, arg_slots + ip->e, ip->n);
-    put(S, ip->d, builtin_run(f->targets[ip->a], args.values(), ip->n).release_bits());
+    {
+        // Its own scope: the next instruction's jump must not leave a live Args behind.
+        Args args(S, arg_slots + ip->e, ip->n);
+        put(S, ip->d, builtin_run(f->targets[ip->a], args.values(), ip->n).release_bits());
+    }
     VESK_NEXT;
 }
 call_none:
