@@ -2,6 +2,7 @@
 // (and the source root), bounded in depth and count.
 #include <string>
 
+#include "base/text.h"
 #include "editor/editor_state.h"
 #include "editor/panels.h"
 #include "rt/rt_data.h"
@@ -19,12 +20,6 @@ using rt::text;
 constexpr double kMaxDepth = 5;
 constexpr double kMaxRows = 4000;
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 std::string ext_of(std::string_view name) {
     std::string n(name);
     for (char& c : n)
@@ -38,7 +33,7 @@ std::string ext_of(std::string_view name) {
     }
     size_t dot = last.rfind('.');
     if (dot == std::string_view::npos) return "";
-    return lower(std::string(last.substr(dot + 1)));
+    return base::ascii_lower(last.substr(dot + 1));
 }
 
 std::string rel_of(std::string_view base, std::string_view path) {
@@ -47,7 +42,7 @@ std::string rel_of(std::string_view base, std::string_view path) {
         if (c == '\\') c = '/';
     if (root.empty() || root.back() != '/') root += '/';
     std::string p = rt::p_norm(path);
-    if (lower(p).starts_with(lower(root))) return p.substr(root.size());
+    if (base::ascii_lower(p).starts_with(base::ascii_lower(root))) return p.substr(root.size());
     return p;
 }
 

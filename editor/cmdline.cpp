@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/text.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
@@ -23,13 +24,6 @@ namespace {
 
 // to_number of a text, without making a value: the size pass runs before the kernel is up.
 double number(std::string_view s) { return text_to_f64(s); }
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 void drive(std::string_view entries) {
     rt::put("fake_on", 1.0);
@@ -76,7 +70,7 @@ void option_pass(const std::vector<std::string>& args, StartState& start) {
         if (a == "--time" && has_value) rt::put(keys::auto_time, number(v));
         if (a == "--drive" && has_value) drive(v);
         if (a == "--project" && has_value) start.opened = project_open_path(v);
-        std::string low = lower(a);
+        std::string low = base::ascii_lower(a);
         if (low.ends_with(".vscene") || low.ends_with(".vcut")) start.opened = open_scene(a);
         if (low.ends_with("veskdev.toml")) start.opened = project_open_path(a);
     }
