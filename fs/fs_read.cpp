@@ -101,7 +101,6 @@ void read_dir_at(FolderListing& out, std::string_view path) {
         out = last_listing.listing;
         return;
     }
-    Hash root = h;
     auto load = [&](const Hash& folder) {
         GetObjectResult r = get_object(folder, out.entries);
         if (r.status != ObjectStatus::decoded) {
@@ -130,7 +129,7 @@ void read_dir_at(FolderListing& out, std::string_view path) {
         if (!load(next)) return;
     }
     out.status = ListStatus::read;
-    keep_listing(root, path, out);
+    keep_listing(h, path, out);
 }
 
 PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
