@@ -37,12 +37,7 @@ protected:
         return asset_row0 + 10;
     }
     // One scripted entry: at frame f the pointer is at (x, y) with the button as given.
-    void at(double f, double x, double y, bool down) {
-        rt::list_push("dv_f", rt::num(f));
-        rt::list_push("dv_x", rt::num(x));
-        rt::list_push("dv_y", rt::num(y));
-        rt::list_push("dv_d", rt::num(down ? 1 : 0));
-    }
+    void at(double f, double x, double y, bool down) { drive_at(f, x, y, down); }
     void frames(int n) {
         for (int i = 0; i < n; i++) {
             input.clock += 0.016;
