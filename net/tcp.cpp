@@ -165,9 +165,12 @@ void tcp_segment_in(int i, const TcpSegment& g) {
     }
 }
 
-// 49,152 + the clock's milliseconds mod 16,000, moved on past ports that another open
-// slot uses: two opens within one millisecond would otherwise share a port, and the
-// second one's answers would reach the first.
+// 49,152 + a random start mod 16,000, moved on past ports that another open slot uses:
+// two opens would otherwise share a port, and the second one's answers would reach the
+// first. The start is random, not the clock's milliseconds: a fresh boot reaches its first
+// connect at nearly the same uptime every time, so the clock gave the same port again, and
+// a server still holding the last boot's connection in TIME_WAIT answered the new SYN with
+// an ACK for the old one, which a stack that never resends its SYN waits out to the deadline.
 uint16_t local_port_for(int i, uint64_t start) {
     for (uint64_t k = 0; k < 16000; k++) {
         uint16_t port = static_cast<uint16_t>(0xC000 | ((start + k) % 16000));
@@ -225,7 +228,7 @@ TcpConnect tcp_connect(const Ipv4& address, uint16_t port, uint64_t timeout_us) 
     s.remote = address;
     s.state = TcpState::SynSent;
     s.remote_port = port;
-    s.local_port = local_port_for(i, uptime_ms() % 16000);
+    s.local_port = local_port_for(i, net_random32() % 16000);
     s.send_next = net_random32();
     s.receive_next = 0;
     if (!tcp_send(i, kSyn, nullptr, 0)) {

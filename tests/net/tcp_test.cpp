@@ -1,5 +1,7 @@
 #include "net/tcp.h"
 
+#include <algorithm>
+
 #include "net/ipv4.h"
 #include "net_fixture.h"
 
@@ -77,6 +79,26 @@ TEST_F(TcpTest, HandshakeSendsMssAndAcksTheSynAck) {
     EXPECT_EQ(ones_fold(ones_sum(syn.raw.data() + 14, 20)), 0);
     // Timed out: the slot is free again.
     EXPECT_EQ(tcp_slot(0).state, TcpState::Free);
+}
+
+// A fresh boot reaches its first connect at nearly the same uptime each time; the port
+// must not follow the clock, or a server's TIME_WAIT from the last boot swallows the SYN.
+TEST_F(TcpTest, ConnectsAtOneClockReadingTakeDifferentPorts) {
+    up();
+    std::vector<uint16_t> ports;
+    uint64_t start = counter;
+    for (int k = 0; k < 4; k++) {
+        counter = start;
+        board::host_clock_set(counter);
+        tcp_connect(kPeerIp, kServerPort, 1000);
+        for (Sent& s : sent()) {
+            if (s.type() == 0x0800 && s.flags() == kSyn) ports.push_back(s.sport());
+        }
+    }
+    ASSERT_EQ(ports.size(), 4u);
+    std::sort(ports.begin(), ports.end());
+    EXPECT_EQ(std::unique(ports.begin(), ports.end()), ports.end());
+    for (uint16_t p : ports) EXPECT_TRUE(p >= 49152 && p <= 65151) << p;
 }
 
 TEST_F(TcpTest, ConnectFailures) {
