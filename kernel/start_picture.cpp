@@ -1,5 +1,6 @@
 #include "kernel/start_picture.h"
 
+#include <array>
 #include <cstring>
 
 #include "board/framebuffer.h"
@@ -16,6 +17,11 @@ bool start_picture_pending = false;
 
 namespace {
 bool draw_later = false;
+constexpr std::array<uint8_t, kFbconCols> kBlankRow = [] {
+    std::array<uint8_t, kFbconCols> row{};
+    row.fill(' ');
+    return row;
+}();
 }  // namespace
 
 void start_picture_later() { draw_later = true; }
@@ -31,8 +37,10 @@ void start_picture_start() {
     start_picture_pending = true;
     // Blank already in a fresh host process: writing only what differs spares it the
     // page faults of rewriting untouched pages.
-    for (uint8_t& c : text_grid)
-        if (c != ' ') c = ' ';
+    for (uint64_t r = 0; r < kFbconRows; r++) {
+        uint8_t* row = text_grid + r * kFbconCols;
+        if (memcmp(row, kBlankRow.data(), kFbconCols) != 0) memset(row, ' ', kFbconCols);
+    }
     fbcon_col = 0;
     fbcon_row = 0;
     fbcon_active = true;
