@@ -225,11 +225,18 @@ bool sdhci_init(SdhciRegs& r, const SdController& c) {
     return true;
 }
 
-int sdhci_rw_block(SdhciRegs& r, uint32_t sector, uint8_t buffer[512], bool write) {
+namespace {
+
+// One data command: a single sector (CMD17, CMD24) or a run of reads (CMD18, with the
+// host's block count and automatic CMD12 ending it), moved by programmed I/O.
+int transfer(SdhciRegs& r, uint32_t sector, uint8_t* buffer, uint32_t count, bool write) {
     uint32_t address = sd_addressing == 1 ? sector : sector * 512;
-    r.write(kBlockSizeCount, 0x00010200);
-    if (!sd_command(r, write ? 24 : 17, address, kSdR1Data, write ? 0 : 0x10, true).ok) return 1;
-    bool moved = false;
+    bool run = count > 1;
+    r.write(kBlockSizeCount, count << 16 | 0x200);
+    uint8_t index = write ? 24 : run ? 18 : 17;
+    uint16_t mode = write ? 0 : run ? 0x36 : 0x10;
+    if (!sd_command(r, index, address, kSdR1Data, mode, true).ok) return 1;
+    uint32_t moved = 0;
     for (uint32_t i = 0; i < 40000; i++) {
         uint32_t status = r.read(kIntStatus);
         if (status & kIntError) {
@@ -240,10 +247,10 @@ int sdhci_rw_block(SdhciRegs& r, uint32_t sector, uint8_t buffer[512], bool writ
             reset_lines(r, 3u << 25);
             return 1;
         }
-        if (!moved && (status & (write ? kIntWriteReady : kIntReadReady))) {
+        if (moved < count && (status & (write ? kIntWriteReady : kIntReadReady))) {
             r.write(kIntStatus, write ? kIntWriteReady : kIntReadReady);
             for (int w = 0; w < 128; w++) {
-                uint8_t* p = buffer + 4 * w;
+                uint8_t* p = buffer + 512 * moved + 4 * w;
                 if (write) {
                     r.write(kData, get_le32(p));
                 } else {
@@ -251,9 +258,11 @@ int sdhci_rw_block(SdhciRegs& r, uint32_t sector, uint8_t buffer[512], bool writ
                     for (int b = 0; b < 4; b++) p[b] = static_cast<uint8_t>(v >> (8 * b));
                 }
             }
-            moved = true;
+            moved++;
+            i = 0;
+            continue;
         }
-        if (moved && (status & kIntTransferDone)) {
+        if (moved == count && (status & kIntTransferDone)) {
             r.write(kIntStatus, kIntTransferDone);
             // The card holds DAT0 low while it programs a written block.
             if (write) poll(r, kPresentState, 1u << 20, 1u << 20, 10000, 100);
@@ -264,6 +273,17 @@ int sdhci_rw_block(SdhciRegs& r, uint32_t sector, uint8_t buffer[512], bool writ
     console_write("  sd: data transfer timeout\n");
     reset_lines(r, 3u << 25);
     return 1;
+}
+
+}  // namespace
+
+int sdhci_rw_block(SdhciRegs& r, uint32_t sector, uint8_t buffer[512], bool write) {
+    return transfer(r, sector, buffer, 1, write);
+}
+
+int sdhci_read_blocks(SdhciRegs& r, uint32_t sector, uint32_t count, uint8_t* buffer) {
+    if (count == 0 || count > kSdMaxRun) return 1;
+    return transfer(r, sector, buffer, count, false);
 }
 
 }  // namespace drivers

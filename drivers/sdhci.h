@@ -4,9 +4,9 @@
 namespace drivers {
 
 // The SD-mode logic shared by the SDHCI-style hosts of the Pi 3 (Arasan), Pi 4 (EMMC2)
-// and Pi 5 (SDIO1): identification, 4-bit bus at 25 MHz, and single 512-byte sectors
-// by programmed I/O with bounded polling. Register access and waiting come from the
-// board (MMIO on the image, a fake in host tests).
+// and Pi 5 (SDIO1): identification, 4-bit bus at 25 MHz, and 512-byte sectors (single,
+// or runs of reads) by programmed I/O with bounded polling. Register access and waiting
+// come from the board (MMIO on the image, a fake in host tests).
 
 struct SdhciRegs {
     virtual uint32_t read(uint32_t offset) = 0;
@@ -41,6 +41,8 @@ void sdhci_set_clock(SdhciRegs& regs, uint32_t base_clock);
 bool sdhci_init(SdhciRegs& regs, const SdController& controller);
 // One sector; 0 on success, 1 on failure.
 int sdhci_rw_block(SdhciRegs& regs, uint32_t sector, uint8_t buffer[512], bool write);
+// 1 to 8 consecutive sectors in one command (CMD18); 0 on success, 1 on failure.
+int sdhci_read_blocks(SdhciRegs& regs, uint32_t sector, uint32_t count, uint8_t* buffer);
 // The card's size in sectors from CMD9's responses 1 to 3 (CSD version 1 or 2).
 uint32_t csd_sectors(uint32_t r1, uint32_t r2, uint32_t r3);
 

@@ -64,11 +64,7 @@ bool write_block(uint32_t sector, const uint8_t* data) {
     return true;
 }
 
-bool read_block(uint32_t sector, uint8_t* dest) {
-    for (uint32_t i = 0; i < 8; i++)
-        if (!sector_read(sector + i, dest + 512 * i)) return false;
-    return true;
-}
+bool read_block(uint32_t sector, uint8_t* dest) { return sectors_read(sector, 8, dest); }
 
 uint32_t data_block_sector(uint32_t block) { return fs_start_sector + kDataSector + 8 * block; }
 

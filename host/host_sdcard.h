@@ -27,8 +27,9 @@ void host_sdcard_cut_writes_after(int64_t n);
 void host_sdcard_fail_reads(uint32_t sector, int skip, int count);
 // Sector commands issued since the last reset.
 struct HostCardStats {
-    uint64_t reads;
+    uint64_t reads;          // sectors read
     uint64_t writes;
+    uint64_t read_commands;  // a run of sectors is one
 };
 HostCardStats host_sdcard_stats();
 void host_sdcard_reset_stats();

@@ -56,8 +56,18 @@ int sd_rw_block(uint32_t sector, uint8_t buffer[512], bool write) {
         }
         return pwrite(card_fd, buffer, 512, off_t{sector} * 512) == 512 ? 0 : 1;
     }
-    stats.reads++;
-    if (failing_reads > 0 && sector == failing_sector) {
+    return sd_read_blocks(sector, 1, buffer);
+}
+
+// One pread for the run; each sector counts as one read, and an injected failure of any
+// of them fails the whole command.
+int sd_read_blocks(uint32_t sector, uint32_t count, uint8_t* buffer) {
+    if (sd_addressing == 2 || kind == CardKind::none || count == 0 || count > kSdMaxRun ||
+        sector >= card_sectors || count > card_sectors - sector)
+        return 1;
+    stats.reads += count;
+    stats.read_commands++;
+    if (failing_reads > 0 && failing_sector - sector < count) {
         if (failing_skip > 0) {
             failing_skip--;
         } else {
@@ -65,17 +75,20 @@ int sd_rw_block(uint32_t sector, uint8_t buffer[512], bool write) {
             return 1;
         }
     }
+    size_t bytes = size_t{512} * count;
     if (kind == CardKind::memory) {
-        auto it = memory.find(sector);
-        if (it == memory.end())
-            memset(buffer, 0, 512);
-        else
-            memcpy(buffer, it->second.data(), 512);
+        for (uint32_t i = 0; i < count; i++) {
+            auto it = memory.find(sector + i);
+            if (it == memory.end())
+                memset(buffer + 512 * i, 0, 512);
+            else
+                memcpy(buffer + 512 * i, it->second.data(), 512);
+        }
         return 0;
     }
-    ssize_t n = pread(card_fd, buffer, 512, off_t{sector} * 512);
+    ssize_t n = pread(card_fd, buffer, bytes, off_t{sector} * 512);
     if (n < 0) return 1;
-    memset(buffer + n, 0, 512 - static_cast<size_t>(n));
+    memset(buffer + n, 0, bytes - static_cast<size_t>(n));
     return 0;
 }
 

@@ -37,7 +37,8 @@ struct FakeHost final : SdhciRegs {
         if (off == 0x20) {
             uint32_t v = 0;
             for (int b = 0; b < 4; b++) v |= uint32_t{port[port_at++]} << (8 * b);
-            if (port_at == 512) reg[0x30] |= 2;
+            if (port_at == port.size()) reg[0x30] |= 2;
+            else if (port_at % 512 == 0) reg[0x30] |= 0x20;  // the next block of a run
             return v;
         }
         return reg[off];
@@ -85,6 +86,17 @@ struct FakeHost final : SdhciRegs {
             port_at = 0;
             port = card.count(arg) ? card[arg] : std::vector<uint8_t>(512, 0);
             reg[0x30] |= writing ? 0x10 : 0x20;
+        }
+        if (index == 18) {
+            uint32_t blocks = reg[0x04] >> 16;
+            port.clear();
+            port_at = 0;
+            for (uint32_t b = 0; b < blocks; b++) {
+                uint32_t at = arg + (high_capacity ? b : 512 * b);
+                std::vector<uint8_t> sector = card.count(at) ? card[at] : std::vector<uint8_t>(512, 0);
+                port.insert(port.end(), sector.begin(), sector.end());
+            }
+            reg[0x30] |= 0x20;
         }
     }
     uint32_t argument_of(int index) const {
@@ -188,6 +200,34 @@ TEST_F(SdhciTest, FailuresAreReportedAndBounded) {
     EXPECT_EQ(host_console_take(), "  sd: data transfer timeout\n");
     EXPECT_GE(stuck.waited_us, 1000000u);
     EXPECT_LE(stuck.waited_us, 1200000u);
+}
+
+// Eight sectors come in one CMD18 that the host counts down and ends with CMD12 itself.
+TEST_F(SdhciTest, RunOfSectorsInOneCommand) {
+    for (bool high : {true, false}) {
+        FakeHost host;
+        host.high_capacity = high;
+        ASSERT_TRUE(sdhci_init(host, kPi3));
+        host_console_take();
+        uint8_t sector[512];
+        for (uint32_t s = 0; s < 10; s++) {
+            for (int i = 0; i < 512; i++) sector[i] = static_cast<uint8_t>(s * 31 + i);
+            ASSERT_EQ(sdhci_rw_block(host, s, sector, true), 0);
+        }
+        size_t before = host.commands.size();
+        uint8_t run[4096];
+        ASSERT_EQ(sdhci_read_blocks(host, 2, 8, run), 0) << high;
+        ASSERT_EQ(host.commands.size(), before + 1) << high;
+        EXPECT_EQ(host.commands.back(), std::make_pair(18, high ? 2u : 1024u));
+        EXPECT_EQ(host.reg[0x04], 8u << 16 | 0x200);
+        EXPECT_EQ(host.reg[0x0C] & 0xFFFF, 0x36u);  // read, several blocks, counted, auto CMD12
+        for (uint32_t s = 0; s < 8; s++)
+            for (int i = 0; i < 512; i += 97) EXPECT_EQ(run[512 * s + i], static_cast<uint8_t>((s + 2) * 31 + i));
+        EXPECT_EQ(sdhci_read_blocks(host, 2, 9, run), 1);
+        EXPECT_EQ(sdhci_read_blocks(host, 2, 0, run), 1);
+        EXPECT_EQ(host.commands.size(), before + 1);
+    }
+    EXPECT_EQ(host_console_take(), "");
 }
 
 TEST(Csd, SizesFromBothVersions) {

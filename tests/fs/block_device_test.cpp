@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "fake_disk.h"
+#include "board/sdcard.h"
+#include "host/host_board.h"
+#include "host/host_sdcard.h"
 
+using namespace board;
 using namespace veskfs;
 
 namespace {
@@ -28,6 +32,43 @@ TEST(BlockDevice, OneRetryThenFailure) {
     EXPECT_FALSE(sector_read(16, out));
     EXPECT_FALSE(sector_write(16, data));
     EXPECT_EQ(disk.reads + disk.writes, reads + writes);
+}
+
+// The card reads a block's sectors in one command; when that fails each sector is read
+// alone once more, so every sector still gets exactly two tries.
+TEST(BlockDevice, RunOfSectorsInOneCommand) {
+    host_console_echo(false);
+    host_sdcard_attach_memory(64);
+    ASSERT_TRUE(sd_init());
+    uint8_t data[512];
+    for (uint32_t s = 0; s < 64; s++) {
+        memset(data, static_cast<int>(s + 1), sizeof data);
+        ASSERT_EQ(sd_rw_block(s, data, true), 0);
+    }
+    struct Case {
+        int failures;  // of sector 13, in the run 8 to 15
+        bool ok;
+        uint64_t commands;
+    } cases[] = {{0, true, 1}, {1, true, 9}, {2, false, 7}};
+    alignas(8) uint8_t out[4096];
+    for (const Case& c : cases) {
+        host_sdcard_fail_reads(13, 0, c.failures);
+        host_sdcard_reset_stats();
+        EXPECT_EQ(sectors_read(8, 8, out), c.ok) << c.failures;
+        EXPECT_EQ(host_sdcard_stats().read_commands, c.commands) << c.failures;
+        for (uint32_t i = 0; c.ok && i < 8; i++) EXPECT_EQ(out[512 * i + 511], 9 + i) << c.failures;
+        if (!c.ok) {
+            EXPECT_EQ(out[512 * 5], 0);
+        }
+    }
+    host_sdcard_fail_reads(0, 0, 0);
+    // A run reaching past the end reads what lies inside, one sector at a time.
+    host_sdcard_reset_stats();
+    EXPECT_FALSE(sectors_read(60, 8, out));
+    EXPECT_EQ(out[512 * 3], 64);
+    EXPECT_EQ(host_sdcard_stats().read_commands, 4u);
+    host_sdcard_detach();
+    host_console_take();
 }
 
 }  // namespace
