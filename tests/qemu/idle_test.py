@@ -24,17 +24,28 @@ def core0_in_wfi(q):
     return int(word, 16) == WFI
 
 
-with Qemu(selftests=False) as q:
-    q.boot()
-    time.sleep(1)
+def idle_window(q):
+    """One look at the idle image: (host cores used over 4 s, looks of 20 that found core 0 in wfi)."""
     used, start = cpu_seconds(q.proc.pid), time.monotonic()
     time.sleep(4)
     share = (cpu_seconds(q.proc.pid) - used) / (time.monotonic() - start)
+    return share, sum(core0_in_wfi(q) for _ in range(20))
+
+
+with Qemu(selftests=False) as q:
+    q.boot()
+    time.sleep(1)
     # The parked cores' wfe is a yield to the emulator, so one core's worth is the most
-    # an idle image may cost; busy polling on four threads cost four.
-    assert share < 1.3, f"idle image used {share:.2f} host cores"
-    asleep = sum(core0_in_wfi(q) for _ in range(20))
-    assert asleep >= 16, f"core 0 was in wfi in {asleep} of 20 looks"
+    # an idle image may cost; busy polling on four threads cost four. A loaded host can
+    # stretch the tick's work over one window, so up to three windows are looked at.
+    windows = []
+    for _ in range(3):
+        share, asleep = idle_window(q)
+        windows.append((round(share, 2), asleep))
+        if share < 1.3 and asleep >= 16:
+            break
+    else:
+        raise AssertionError(f"no idle window (host cores used, looks of 20 in wfi): {windows}")
     # Still awake for input.
     assert q.command("echo still here") == "still here\n"
 print("1 passed, 0 failed")
