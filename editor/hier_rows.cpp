@@ -12,6 +12,7 @@
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/value.h"
+#include "runtime/number_text.h"
 #include "runtime/unicode.h"
 
 using namespace runtime;
@@ -41,6 +42,8 @@ public:
             for (const Value& v : col)
                 if (!whole(v)) indexed_ = false;
         if (!indexed_) return;
+        kids_.reserve(par_.size());
+        first_.reserve(id_.size());
         for (size_t r = 0; r < par_.size(); r++) kids_[par_[r].as_number()].push_back(r);
         for (size_t r = id_.size(); r-- > 0;) first_[id_[r].as_number()] = r;
     }
@@ -89,6 +92,14 @@ bool matches(const Tree& t, size_t row, std::string_view query) {
     return rt::display(t.kind_at(row)).find(query) != std::string::npos;
 }
 
+// Whether a node's row is open: "exp:" and its id, built in place for a whole-number id.
+bool expanded(const Value& id) {
+    char key[4 + kWholeTextMax] = {'e', 'x', 'p', ':'};
+    size_t n = id.is_number() ? whole_number_text(key + 4, id.as_number()) : 0;
+    if (n) return rt::get(std::string_view(key, 4 + n), 1) > 0.5;
+    return rt::get("exp:" + rt::display(id), 1) > 0.5;
+}
+
 bool on_path(const std::vector<Value>& path, const Value& id) {
     for (const Value& p : path)
         if (rt::eq(p, id)) return true;
@@ -125,7 +136,7 @@ void hier_collect(const Value& parent, double depth, std::string_view query) {
             rt::list_push("hv_id", c);
             rt::list_push("hv_depth", rt::num(d));
         }
-        bool open = !query.empty() || rt::get("exp:" + rt::display(c), 1) > 0.5;
+        bool open = !query.empty() || expanded(c);
         if (open && !on_path(path, c)) {
             stack.push_back({tree.children(c), 0});
             path.push_back(c);

@@ -102,6 +102,15 @@ Rgb color_to_rgb(const Pen& pen, double colour) {
 }
 
 namespace {
+// Four pixels a store: the host build does not vectorise this loop by itself.
+void fill_row(uint32_t* row, int32_t n, uint32_t word) {
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+    const Quad quad = {word, word, word, word};
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) memcpy(row + i, &quad, sizeof quad);
+    for (; i < n; i++) row[i] = word;
+}
+
 uint32_t blend_channel(uint32_t c, uint32_t d, float a) {
     // Two products and one sum; the build forbids contracting them into a fused multiply-add.
     float src = a * static_cast<float>(c < 255 ? c : 255);
@@ -112,6 +121,14 @@ uint32_t blend_channel(uint32_t c, uint32_t d, float a) {
     return static_cast<uint32_t>(v);
 }
 }  // namespace
+
+BlendTable::BlendTable(Rgb rgb, float alpha) {
+    for (uint32_t d = 0; d < 256; d++) {
+        red[d] = blend_channel(rgb.r, d, alpha) << 16;
+        green[d] = blend_channel(rgb.g, d, alpha) << 8;
+        blue[d] = blend_channel(rgb.b, d, alpha);
+    }
+}
 
 uint32_t blend_pixel(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b, float a) {
     return (blend_channel(r, (pixel >> 16) & 255, a) << 16) |
@@ -130,7 +147,7 @@ void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, i
         uint32_t word = rgb_word(rgb);
         for (int32_t y = y0; y < y1; y++) {
             uint32_t* row = &pixel_at(surface, x0, y);
-            for (int32_t i = 0; i < x1 - x0; i++) row[i] = word;
+            fill_row(row, x1 - x0, word);
         }
         return;
     }
@@ -142,20 +159,10 @@ void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, i
         }
         return;
     }
-    // With colour and coverage fixed, each output channel depends only on the old one:
-    // one table per channel, built with the same float blend, gives identical pixels.
-    uint32_t red[256], green[256], blue[256];
-    for (uint32_t d = 0; d < 256; d++) {
-        red[d] = blend_channel(rgb.r, d, alpha) << 16;
-        green[d] = blend_channel(rgb.g, d, alpha) << 8;
-        blue[d] = blend_channel(rgb.b, d, alpha);
-    }
+    BlendTable blend(rgb, alpha);
     for (int32_t y = y0; y < y1; y++) {
         uint32_t* row = &pixel_at(surface, x0, y);
-        for (int64_t i = 0; i < w; i++) {
-            uint32_t p = row[i];
-            row[i] = red[(p >> 16) & 255] | green[(p >> 8) & 255] | blue[p & 255];
-        }
+        for (int64_t i = 0; i < w; i++) row[i] = blend(row[i]);
     }
 }
 

@@ -82,6 +82,14 @@ inline uint32_t rgb_word(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 // toward zero and limited to 0..255.
 uint32_t blend_pixel(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b, float a);
 
+// blend_pixel for one colour and coverage as three lookups: each output channel depends
+// only on the old one, so tables built with the same float blend give identical pixels.
+struct BlendTable {
+    uint32_t red[256], green[256], blue[256];
+    BlendTable(Rgb rgb, float alpha);
+    uint32_t operator()(uint32_t p) const { return red[(p >> 16) & 255] | green[(p >> 8) & 255] | blue[p & 255]; }
+};
+
 // Fills [x0, x1) x [y0, y1) cut to the drawing area: stored outright when
 // alpha >= 0.999f, blended otherwise.
 void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, int32_t x1,

@@ -1,6 +1,7 @@
 #include "gfx/raster.h"
 
 #include <cmath>
+#include <optional>
 
 #include "base/f64_int.h"
 
@@ -167,19 +168,25 @@ void rrect(Surface& surface, const Pen& pen, double x, double y, double w, doubl
     double cx = x + hw, cy = y + hh;
     Rgb rgb = color_to_rgb(pen, colour);
     float a = static_cast<float>(alpha);
+    // A filled shape's inner pixels all take the same blend: one table for them, once the
+    // shape is large enough to repay building it.
+    std::optional<BlendTable> inner;
+    if (!outline && int64_t{c1 - c0} * (r1 - r0) >= 256) inner.emplace(rgb, a);
     for (int32_t row = r0; row < r1; row++) {
         double qy = (rad - hh) + std::fabs(row + 0.5 - cy);
         for (int32_t col = c0; col < c1; col++) {
             double qx = (rad - hw) + std::fabs(col + 0.5 - cx);
             double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
-            double d = std::min(std::max(qx, qy), 0.0) + std::sqrt(ox * ox + oy * oy) - rad;
+            // Away from the corners the root is of zero: skip it, the sum stays the same.
+            double corner = ox == 0 && oy == 0 ? 0.0 : std::sqrt(ox * ox + oy * oy);
+            double d = std::min(std::max(qx, qy), 0.0) + corner - rad;
             if (outline) d = std::fabs(d + 0.5);
             double k = 0.5 - d;
             if (k < 0) k = 0;
             if (k > 1) k = 1;
             if (!(k > kNoCover)) continue;
             uint32_t& p = pixel_at(surface, col, row);
-            p = blend_pixel(p, rgb.r, rgb.g, rgb.b, a * static_cast<float>(k));
+            p = inner && k == 1 ? (*inner)(p) : blend_pixel(p, rgb.r, rgb.g, rgb.b, a * static_cast<float>(k));
         }
     }
 }

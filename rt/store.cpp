@@ -58,8 +58,7 @@ Value list_get(std::string_view key, double index) {
 
 void list_push(std::string_view key, const Value& v) {
     lookups++;
-    Value args[2] = {make_string(key), v};
-    builtin_st_lpush(args, 2);
+    state_list_push(key, v);
 }
 
 void list_set(std::string_view key, double index, const Value& v) {

@@ -52,11 +52,6 @@ bool cell_push(ListCell* cell, const Value& list, const Value& v) {
     return true;
 }
 
-void state_list_push(std::string_view key, const Value& v) {
-    ListCell* cell = state_list(key);
-    if (cell) cell_push(cell, state_lookup(key)->value, v);
-}
-
 void state_list_set(std::string_view key, uint64_t index, const Value& v) {
     ListCell* cell = state_list(key);
     if (!cell) return;
@@ -90,6 +85,11 @@ GlobalTable& global_table() { return run_context().globals; }
 
 const StateEntry* state_lookup(std::string_view key) {
     return state_store().find(key);
+}
+
+void state_list_push(std::string_view key, const Value& v) {
+    ListCell* cell = state_list(key);
+    if (cell) cell_push(cell, state_lookup(key)->value, v);
 }
 
 void state_set(std::string_view key, Value v, uint8_t shared) {

@@ -26,6 +26,8 @@ GlobalTable& global_table();
 // Lookup by key text; never creates an entry and allocates nothing.
 const StateEntry* state_lookup(std::string_view key);
 void state_set(std::string_view key, Value v, uint8_t shared);
+// st_lpush: appends to the key's list, making it a list only the store holds first.
+void state_list_push(std::string_view key, const Value& v);
 const Value* global_lookup(std::string_view name);
 void global_set(std::string_view name, Value v);
 
