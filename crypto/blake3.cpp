@@ -19,7 +19,8 @@ uint32_t load32(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-void g(uint32_t* s, int a, int b, int c, int d, uint32_t x, uint32_t y) {
+// Inlined so that the state stays in registers: a call per mix costs more than the mix.
+[[gnu::always_inline]] inline void g(uint32_t* s, int a, int b, int c, int d, uint32_t x, uint32_t y) {
     s[a] = s[a] + s[b] + x;
     s[d] = rotr(s[d] ^ s[a], 16);
     s[c] = s[c] + s[d];

@@ -22,7 +22,8 @@ static_assert(!std::is_same_v<veskfs::FolderListing, runtime::FolderListing>);
 
 namespace {
 
-TEST(FileLayer, ReadsAndListsThroughTheMountedCard) {
+// A blank card with an MBR and nothing mounted yet.
+void attach_blank_card() {
     host_console_echo(false);
     host_sdcard_attach_memory(2048 + kFsAreaSectors);
     HostCardSectors mbr;
@@ -31,6 +32,10 @@ TEST(FileLayer, ReadsAndListsThroughTheMountedCard) {
     mbr[0][511] = 0xAA;
     host_sdcard_restore(mbr);
     storage_forget();
+}
+
+TEST(FileLayer, ReadsAndListsThroughTheMountedCard) {
+    attach_blank_card();
     EXPECT_EQ(fs_home(), "home/vesk");
     storage_mount();
     host_console_take();
@@ -55,6 +60,44 @@ TEST(FileLayer, ReadsAndListsThroughTheMountedCard) {
     EXPECT_TRUE(file_exists("home/vesk/Scripts/fib.vesk"));
     EXPECT_FALSE(fs_is_dir("home/vesk/Scripts/fib.vesk"));
 
+    host_sdcard_detach();
+    storage_forget();
+}
+
+// Big files keep their size inside a chunk index: a listing shows it next to plain
+// small files, whatever the content looks like.
+TEST(FileLayer, ListsChunkedFilesWithTheirSize) {
+    attach_blank_card();
+    storage_mount();
+    host_console_take();
+    struct File {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"e.txt", ""},
+        {"B.txt", "x"},
+        {"tag.bin", std::string("VBIG\x05\0\0\0", 8)},  // looks like an index: stored wrapped
+        {"full.bin", std::string(4096, 'f')},
+        {"one.bin", std::string(4097, 'o')},          // one level of chunks
+        {"two.bin", std::string(600000, 't')},        // two levels
+        {"c.png", "small"},
+    };
+    for (File& f : files) {
+        for (size_t i = 4093; i < f.bytes.size(); i += 4093) f.bytes[i] = static_cast<char>(i / 4093);
+        ASSERT_TRUE(file_write(std::string("p/") + f.name, f.bytes)) << f.name;
+    }
+    ASSERT_TRUE(fs_mkdir("p/sub"));
+    runtime::FolderListing listing = list_dir("p");
+    std::string seen;
+    for (const ListingEntry& e : listing)
+        seen += e.name + (e.is_folder ? "/" : " " + std::to_string(e.size)) + "\n";
+    EXPECT_EQ(seen,
+              "sub/\nB.txt 1\nc.png 5\ne.txt 0\nfull.bin 4096\none.bin 4097\ntag.bin 8\ntwo.bin 600000\n");
+    for (const File& f : files) {
+        auto back = read_file(std::string("p/") + f.name);
+        ASSERT_TRUE(back) << f.name;
+        EXPECT_TRUE(std::string(back->begin(), back->end()) == f.bytes) << f.name;
+    }
     host_sdcard_detach();
     storage_forget();
 }
