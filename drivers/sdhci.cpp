@@ -227,6 +227,14 @@ bool sdhci_init(SdhciRegs& r, const SdController& c) {
 
 namespace {
 
+// A run that fails part way may leave the card sending: stop it, so that the next
+// command finds it ready (a card that already stopped refuses this, which is harmless).
+int failed_transfer(SdhciRegs& r, bool run) {
+    reset_lines(r, 3u << 25);
+    if (run) sd_command(r, 12, 0, kSdR1b, 0, false);
+    return 1;
+}
+
 // One data command: a single sector (CMD17, CMD24) or a run of reads (CMD18, with the
 // host's block count and automatic CMD12 ending it), moved by programmed I/O.
 int transfer(SdhciRegs& r, uint32_t sector, uint8_t* buffer, uint32_t count, bool write) {
@@ -244,8 +252,7 @@ int transfer(SdhciRegs& r, uint32_t sector, uint8_t* buffer, uint32_t count, boo
             console_write("  sd: data error, int status=");
             print_hex(status, 8);
             console_write("\n");
-            reset_lines(r, 3u << 25);
-            return 1;
+            return failed_transfer(r, run);
         }
         if (moved < count && (status & (write ? kIntWriteReady : kIntReadReady))) {
             r.write(kIntStatus, write ? kIntWriteReady : kIntReadReady);
@@ -271,8 +278,7 @@ int transfer(SdhciRegs& r, uint32_t sector, uint8_t* buffer, uint32_t count, boo
         r.wait_us(25);
     }
     console_write("  sd: data transfer timeout\n");
-    reset_lines(r, 3u << 25);
-    return 1;
+    return failed_transfer(r, run);
 }
 
 }  // namespace

@@ -228,6 +228,27 @@ TEST_F(SdhciTest, RunOfSectorsInOneCommand) {
         EXPECT_EQ(host.commands.size(), before + 1);
     }
     EXPECT_EQ(host_console_take(), "");
+
+    // A data error part way through stops the card's sending with CMD12.
+    FakeHost host;
+    ASSERT_TRUE(sdhci_init(host, kPi3));
+    host_console_take();
+    struct FailsLater final : SdhciRegs {
+        FakeHost& h;
+        int words = 0;
+        explicit FailsLater(FakeHost& f) : h(f) {}
+        uint32_t read(uint32_t off) override {
+            if (off == 0x20 && ++words == 128 * 3) h.reg[0x30] |= 0x8000 | 0x200000;  // data CRC error
+            return h.read(off);
+        }
+        void write(uint32_t off, uint32_t v) override { h.write(off, v); }
+        void wait_us(uint32_t us) override { h.wait_us(us); }
+    } failing(host);
+    uint8_t run[4096];
+    EXPECT_EQ(sdhci_read_blocks(failing, 0, 8, run), 1);
+    EXPECT_EQ(host.commands.back().first, 12);
+    EXPECT_EQ(host_console_take(), "  sd: data error, int status=0x00208020\n");
+    EXPECT_EQ(sdhci_rw_block(host, 0, run, false), 0);
 }
 
 TEST(Csd, SizesFromBothVersions) {
