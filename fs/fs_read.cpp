@@ -88,6 +88,14 @@ void keep_listing(const Hash& root, std::string_view path, const FolderListing& 
     c.listing = listing;
 }
 
+// The kept listing when it is the one asked for: a file's lookup reads it in place
+// rather than copy its 32 entries.
+const FolderListing* kept_listing(std::string_view path) {
+    Hash h = current_root_hash();
+    if (is_zero_hash(h) || !last_listing_fits(h, path)) return nullptr;
+    return &last_listing.listing;
+}
+
 }  // namespace
 
 void read_dir_at(FolderListing& out, std::string_view path) {
@@ -136,12 +144,18 @@ PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
     std::optional<std::string_view> path = path_to_buf(raw);
     if (!path) return {ReadStatus::not_found, 0};
     FolderListing listing;
+    const FolderListing* folder = &listing;
     std::string_view name = *path;
     size_t slash = path->rfind('/');
     if (slash != std::string_view::npos) {
-        read_dir_at(listing, path->substr(0, slash));
-        if (listing.status == ListStatus::unreadable) return {ReadStatus::read_error, 0};
-        if (listing.status == ListStatus::nothing || listing.count == 0) return {ReadStatus::not_found, 0};
+        std::string_view parent = path->substr(0, slash);
+        folder = kept_listing(parent);
+        if (!folder) {
+            read_dir_at(listing, parent);
+            folder = &listing;
+        }
+        if (folder->status == ListStatus::unreadable) return {ReadStatus::read_error, 0};
+        if (folder->status == ListStatus::nothing || folder->count == 0) return {ReadStatus::not_found, 0};
         name = path->substr(slash + 1);
     } else {
         Hash root = current_root_hash();
@@ -152,9 +166,9 @@ PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
         listing.count = r.count;
         if (listing.count == 0) return {ReadStatus::not_found, 0};
     }
-    int at = find_entry(listing.entries, listing.count, name, false);
+    int at = find_entry(folder->entries, folder->count, name, false);
     if (at < 0) return {ReadStatus::not_found, 0};
-    int p = find_object(listing.entries[at].hash);
+    int p = find_object(folder->entries[at].hash);
     if (p < 0) return {ReadStatus::not_found, 0};
     const ObjectIndexEntry& e = object_index.entries[p];
     if (!read_object_block(static_cast<uint32_t>(p), block)) return {ReadStatus::read_error, e.length};

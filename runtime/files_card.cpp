@@ -24,11 +24,11 @@ bool read_dir(std::string_view path, std::vector<CardDirEntry>& out) {
 }
 
 bool read_object_head(std::string_view path, uint64_t& length, std::vector<uint8_t>& head) {
-    head.assign(kBlockSize, 0);
-    PathObject po = read_path_object(path, head.data());
+    alignas(8) uint8_t block[kBlockSize];
+    PathObject po = read_path_object(path, block);
     if (po.status != ReadStatus::read) return false;
     length = po.length;
-    head.resize(po.length);
+    head.assign(block, block + po.length);
     return true;
 }
 
