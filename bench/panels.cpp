@@ -1,7 +1,7 @@
 // The editor's side panels with a large scene and a large project: the hierarchy,
 // assets and inspector panels' time per frame with 1,000 nodes and 4,000 indexed
 // files, and one rescan of those files on a veskfs disk image.
-//   bench_panels        500 frames, 5 rescans
+//   bench_panels        500 frames (after a first one shown apart), 5 rescans
 //   bench_panels N S    N frames, S rescans
 #include <unistd.h>
 
@@ -180,23 +180,32 @@ int main(int argc, char** argv) {
         {"assets", editor::assets_panel, 0, T + std::floor((H - T) / 2), 260, (H - T) - std::floor((H - T) / 2)},
         {"inspector", editor::inspector_panel, W - 300, T, 300, H - T},
     };
-    double all_total = 0, all_worst = 0;
-    for (int i = 0; i < frames; i++) {
+    // The first frame also pays for first touches (framebuffer pages, glyphs): it is
+    // shown on its own, the figures after it are the steady state.
+    auto draw_frame = [&](bool counted) {
         rt::u_begin();
         double frame = 0;
         for (Panel& p : panels) {
             auto t = Clock::now();
             p.draw(p.x, p.y, p.w, p.h);
             double ms = ms_since(t);
-            p.total += ms;
-            p.worst = std::max(p.worst, ms);
+            if (counted) {
+                p.total += ms;
+                p.worst = std::max(p.worst, ms);
+            }
             frame += ms;
         }
         rt::u_end();
+        return frame;
+    };
+    if (frames < 1) return 0;
+    std::printf("first frame of the three panels: %.3f ms\n", draw_frame(false));
+    double all_total = 0, all_worst = 0;
+    for (int i = 0; i < frames; i++) {
+        double frame = draw_frame(true);
         all_total += frame;
         all_worst = std::max(all_worst, frame);
     }
-    if (frames < 1) return 0;
     for (const Panel& p : panels)
         std::printf("%-10s panel, %d nodes, %d files: mean %.3f ms, worst %.3f ms\n", p.name,
                     static_cast<int>(rt::nd_count()), static_cast<int>(rt::list_len("as_path")), p.total / frames,
