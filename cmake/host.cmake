@@ -37,10 +37,10 @@ foreach(m ${VESK_HOST_MAINS})
 endforeach()
 
 # `vesk` starts once per program run: its own copy of the C++ library spares the
-# dynamic loader most of its start-up work, and a fixed load address spares it the
-# thousands of relocations (and the pages they dirty) that a position-independent
-# executable needs before main.
-target_link_options(vesk PRIVATE -static-libstdc++ -static-libgcc -no-pie)
+# dynamic loader most of its start-up work. It stays position-independent: a fixed
+# load address would save about a millisecond of relocations, but `vesk` runs programs
+# that parse what the network sends, and keeps address randomisation for that.
+target_link_options(vesk PRIVATE -static-libstdc++ -static-libgcc)
 
 # tests/DIR/*_test.cpp make one GoogleTest binary per folder, test_DIR.
 enable_testing()
