@@ -102,8 +102,7 @@ void press_left(const CanvasMap& m, double row, const std::string& handle, doubl
         return;
     }
     runtime::Value id = rt::nd_id(hit);
-    if (ctrl) sel_toggle(id);
-    else if (!sel_has(id)) sel_set(id);
+    sel_press(id, ctrl);
     if (rt::u_double()) {
         std::string kind = rt::display(rt::nd_get(hit, "kind"));
         if (kind == "label" || kind == "button") {

@@ -87,8 +87,7 @@ void row(double x, double w, double ry, const Value& id, double depth, bool drag
 
     if (hovered && rt::get("hier_eat", 0) < 0.5) {
         if (rt::u_pressed()) {
-            if (rt::u_ctrl()) sel_toggle(id);
-            else if (!selected) sel_set(id);
+            sel_press(id, rt::u_ctrl());
             rt::put("hdrag_id", nid);
             rt::put("hdrag_x", rt::u_mx());
             rt::put("hdrag_y", rt::u_my());

@@ -106,8 +106,7 @@ void press(double t) {
         return;
     }
     rt::Value id = rt::nd_id(row);
-    if (ctrl) sel_toggle(id);
-    else if (!sel_has(id)) sel_set(id);
+    sel_press(id, ctrl);
     if (rt::u_double()) do_action("view.focus");
     if (get_text(keys::tool, "move") == "move" && !ctrl) start_drag(row, id, t);
 }

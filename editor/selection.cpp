@@ -44,6 +44,11 @@ void sel_toggle(const Value& id) {
     sel_add(id);
 }
 
+void sel_press(const Value& id, bool ctrl) {
+    if (ctrl) sel_toggle(id);
+    else if (!sel_has(id)) sel_set(id);
+}
+
 void sel_clear() { rt::list_clear(kSel); }
 
 Value sel_ids() {
