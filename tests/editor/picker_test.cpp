@@ -5,6 +5,7 @@
 #include "editor/app.h"
 #include "editor/menus.h"
 #include "editor/picker.h"
+#include "dialogs_run.h"
 #include "editor_fixture.h"
 #include "rt/core.h"
 
@@ -55,14 +56,9 @@ TEST_F(EditorTest, PickerExtensionTest) {
 // The editor at 1280 x 720 over a folder tree: the picker window's content starts at
 // (260, 104); row r is centred at y 159 + 22 r; the accept button is centred at
 // (843, 602), Cancel at (956, 602); the toolbar at y 122.
-class PickerRunTest : public FolderEditorTest {
+class PickerRunTest : public DialogRun<FolderEditorTest> {
 protected:
-    RecordingRaster raster;
-    UseRaster use_raster{raster};
-    EditorRun run;
-
     PickerRunTest() {
-        raster.record = false;
         host_write("pk/sub/deep.vscene", std::string(10, 'd'));
         host_write("pk/c.VSCENE", std::string(1536, 'b'));
         host_write("pk/a.vscene", std::string(512, 'a'));
@@ -70,32 +66,13 @@ protected:
         host_write("pk/z.vcut", "z");
         host_write("pk/.hidden.vscene", "h");
         host_write("empty/.keep", "");
-        app_start(run);
         rt::put("view_grid", 1.0);
-    }
-    void frame() {
-        input.clock += 0.016;
-        app_frame(run);
-    }
-    void click(double x, double y) {
-        input.x = x;
-        input.y = y;
-        frame();
-        input.buttons[0] = true;
-        frame();
-        input.buttons[0] = false;
-        frame();
     }
     void double_click(double x, double y) {
         click(x, y);
         input.buttons[0] = true;
         frame();
         input.buttons[0] = false;
-        frame();
-    }
-    void keys(std::string_view bytes) {
-        host_serial_feed(std::string(bytes));
-        frame();
         frame();
     }
     void row(int r) { click(500, 159 + 22 * r); }
