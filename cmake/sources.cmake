@@ -2,7 +2,7 @@
 #   every .cpp/.c under the subsystem folders builds into both targets,
 #   except *.rpi.cpp / *.rpi.c / *.S, which build into the image only,
 #   and host/, which builds into the host only.
-set(VESK_SUBSYSTEM_DIRS base board kernel drivers fs net crypto runtime lang gfx desktop daw rt editor)
+set(VESK_SUBSYSTEM_DIRS base board kernel drivers fs net crypto runtime lang gfx desktop daw rt modes editor)
 
 set(VESK_COMMON_SOURCES)
 set(VESK_RPI_SOURCES)

@@ -2,7 +2,7 @@
 """Every #include of the source tree points down or sideways in the layer order, never up.
 
 base < board < kernel < drivers < fs, gfx, net, crypto < runtime < lang
-     < desktop, rt, editor, daw < host
+     < rt < modes < desktop, editor, daw < host
 """
 import os
 import re
@@ -16,7 +16,9 @@ LAYERS = [
     ["fs", "gfx", "net", "crypto"],
     ["runtime"],
     ["lang"],
-    ["desktop", "rt", "editor", "daw"],
+    ["rt"],
+    ["modes"],
+    ["desktop", "editor", "daw"],
     ["host"],
 ]
 RANK = {folder: rank for rank, group in enumerate(LAYERS) for folder in group}
