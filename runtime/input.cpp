@@ -41,6 +41,9 @@ void plain_byte(uint8_t b) {
     else if (b >= 'A' && b <= 'Z') push(kLetters.substr(b - 'A', 1));
     else if (b >= '0' && b <= '9') push(kDigits.substr(b - '0', 1));
     else if (b == ' ') push("space");
+    // The editor's frame-step keys; a focused text field takes the byte as text instead.
+    else if (b == ',') push("comma");
+    else if (b == '.') push("period");
 }
 
 bool code_down(const uint8_t report[8], uint8_t code) {
@@ -64,6 +67,8 @@ constexpr Named kKeys[] = {
     {"backspace", 0x2A, 0}, {"tab", 0x2B, 0}, {"space", 0x2C, 0}, {"home", 0x4A, 0},
     {"pageup", 0x4B, 0}, {"delete", 0x4C, 0}, {"end", 0x4D, 0}, {"pagedown", 0x4E, 0},
     {"right", 0x4F, 0}, {"left", 0x50, 0}, {"down", 0x51, 0}, {"up", 0x52, 0},
+    {"comma", 0x36, 0}, {"period", 0x37, 0},
+    {"numpad1", 0x59, 0}, {"numpad3", 0x5B, 0}, {"numpad7", 0x5F, 0},
     {"ctrl", 0xE0, 0xE4}, {"control", 0xE0, 0xE4}, {"lctrl", 0xE0, 0xE4}, {"leftctrl", 0xE0, 0xE4},
     {"rctrl", 0xE4, 0}, {"rightctrl", 0xE4, 0},
     {"shift", 0xE1, 0xE5}, {"lshift", 0xE1, 0xE5}, {"leftshift", 0xE1, 0xE5},

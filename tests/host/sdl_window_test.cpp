@@ -82,6 +82,21 @@ TEST(SdlWindow, EventsFeedTheUsbRecords) {
     present();
     EXPECT_FALSE(key_down("a"));
     EXPECT_EQ(mouse_state().buttons, 0);
+
+    // The editor's frame-step and view keys, by their scancodes.
+    const std::pair<SDL_Scancode, const char*> named[] = {{SDL_SCANCODE_COMMA, "comma"},
+                                                          {SDL_SCANCODE_PERIOD, "period"},
+                                                          {SDL_SCANCODE_KP_1, "numpad1"},
+                                                          {SDL_SCANCODE_KP_3, "numpad3"},
+                                                          {SDL_SCANCODE_KP_7, "numpad7"}};
+    for (auto [code, name] : named) {
+        push_key(code, SDLK_UNKNOWN, true);
+        present();
+        EXPECT_TRUE(key_pressed(name)) << name;
+        push_key(code, SDLK_UNKNOWN, false);
+        present();
+        EXPECT_FALSE(key_down(name)) << name;
+    }
     host_window_close();
     EXPECT_EQ(mouse_state().x, -10000);
 }
