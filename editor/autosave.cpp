@@ -35,8 +35,9 @@ double autosave_tick() {
     }
     std::string file = ".autosave/" + name + ".vscene";
     rt::plat_mkdir(folder);
-    // Only a copy that was written is reported.
-    if (rt::truth(rt::plat_write(rt::p_join(root, file), rt::sc_serialize()))) status("Autosaved to " + file);
+    std::string path = rt::p_join(root, file);
+    if (rt::truth(rt::plat_write(path, rt::sc_serialize()))) status("Autosaved to " + file);
+    else status("Autosave failed: " + path);
     return 0;
 }
 

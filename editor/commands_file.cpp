@@ -71,11 +71,7 @@ void project_save() {
         status("No project open");
         return;
     }
-    if (!rt::truth(rt::plat_write(proj_file(), proj_text()))) {
-        status("Could not write " + proj_file());
-        return;
-    }
-    status("Project saved");
+    if (proj_save_or_say()) status("Project saved");
 }
 
 void node_color(std::string_view arg) {
@@ -116,7 +112,8 @@ constexpr PlainCommand kPlain[] = {
          reopen("newproject");
      }},
     {"project.create", project_create},
-    {"project.open",
+    {"project.open", [] { guard_unsaved("project.open_pick"); }},
+    {"project.open_pick",
      [] {
          picker_open("open", "Open a VeskDev project (veskdev.toml)", "toml", "project.open_go", projects_folder(), "");
      }},
@@ -157,7 +154,8 @@ constexpr PlainCommand kPlain[] = {
          picker_open("save", "Save scene as", "vscene", "scene.save_file", scenes_folder(), file);
      }},
     {"scene.save_file", [] { save_scene(pick_path()); }},
-    {"scene.reload",
+    {"scene.reload", [] { guard_unsaved("scene.reload_go"); }},
+    {"scene.reload_go",
      [] {
          std::string p = scene_path();
          if (!p.empty()) open_scene(p);
@@ -174,8 +172,7 @@ constexpr PlainCommand kPlain[] = {
              return;
          }
          put_text(keys::proj_start, proj_rel(p));
-         proj_save();
-         status("Start scene: " + get_text(keys::proj_start));
+         if (proj_save_or_say()) status("Start scene: " + get_text(keys::proj_start));
      }},
     {"scene.add_to_project",
      [] {
@@ -237,7 +234,8 @@ constexpr PlainCommand kPlain[] = {
 };
 
 constexpr PrefixCommand kPrefixes[] = {
-    {"project.recent:", 10,
+    {"project.recent:", 10, [](std::string_view arg) { guard_unsaved("project.recent_go:" + std::string(arg)); }},
+    {"project.recent_go:", 10,
      [](std::string_view arg) {
          double i = rt::to_number(text(arg));
          if (i < rt::list_len(keys::recent)) project_open_path(rt::display(rt::list_get(keys::recent, i)));

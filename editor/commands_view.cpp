@@ -93,11 +93,9 @@ void asset_delete() {
     status((deleted ? "Deleted " : "Could not delete ") + rt::p_base(target));
 }
 
-void unsaved_discard() {
-    std::string then = get_text("unsaved_then");
-    rt::put(keys::dirty, 0.0);
-    do_action(then);
-}
+// The scene stays dirty until the continuation really replaces it: a cancelled
+// picker or a failed open keeps the edits and the question on Quit.
+void unsaved_discard() { do_action(get_text("unsaved_then")); }
 
 void unsaved_save() {
     std::string path = rt::display(rt::sc_get("path", text("")));
@@ -162,16 +160,20 @@ constexpr PlainCommand kPlain[] = {
     {"build.run", build_run},
     {"demo.agent", [] { guard_unsaved("demo.agent_go"); }},
     {"demo.agent_go", [] { demo_open("agent"); }},
-    {"demo.agent_rebuild", [] { demo_build("agent"); }},
+    {"demo.agent_rebuild", [] { guard_unsaved("demo.agent_rebuild_go"); }},
+    {"demo.agent_rebuild_go", [] { demo_build("agent"); }},
     {"demo.breaker", [] { guard_unsaved("demo.breaker_go"); }},
     {"demo.breaker_go", [] { demo_open("breaker"); }},
-    {"demo.breaker_rebuild", [] { demo_build("breaker"); }},
+    {"demo.breaker_rebuild", [] { guard_unsaved("demo.breaker_rebuild_go"); }},
+    {"demo.breaker_rebuild_go", [] { demo_build("breaker"); }},
     {"demo.story", [] { guard_unsaved("demo.story_go"); }},
     {"demo.story_go", [] { demo_open("story"); }},
-    {"demo.story_rebuild", [] { demo_build("story"); }},
+    {"demo.story_rebuild", [] { guard_unsaved("demo.story_rebuild_go"); }},
+    {"demo.story_rebuild_go", [] { demo_build("story"); }},
     {"demo.ovz", [] { guard_unsaved("demo.ovz_go"); }},
     {"demo.ovz_go", [] { demo_open("ovz"); }},
-    {"demo.ovz_rebuild", [] { demo_build("ovz"); }},
+    {"demo.ovz_rebuild", [] { guard_unsaved("demo.ovz_rebuild_go"); }},
+    {"demo.ovz_rebuild_go", [] { demo_build("ovz"); }},
     {"fps.make_stage", make_stage},
     {"node.set_src", node_set_src},
     {"clip.set_file", clip_set_file},
@@ -185,6 +187,7 @@ constexpr PlainCommand kPlain[] = {
     {"app.quit", [] { guard_unsaved("app.quit_go"); }},
     {"app.quit_go",
      [] {
+         rt::put(keys::dirty, 0.0);  // the answered question ends the scene
          settings_save();
          rt::put(keys::quit, 1.0);
      }},

@@ -43,8 +43,7 @@ void asset_row(std::string_view cmd, const std::string& path) {
     } else if (cmd == "asset.setstart") {
         put_text("proj_start", rel);
         proj_add_scene(rel);
-        proj_save();
-        status("Start scene: " + rel);
+        if (proj_save_or_say()) status("Start scene: " + rel);
     } else if (cmd == "asset.openscript") {
         script_open(path);
         rt::put("dock_tab", 2.0);

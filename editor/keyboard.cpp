@@ -5,7 +5,6 @@
 #include "editor/commands.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
-#include "editor/views.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
@@ -55,57 +54,71 @@ constexpr PlainRow kPlainAfterTools[] = {
     {"p", When::Shift, "node.unparent"},
 };
 
-bool applies(When w, bool shift) {
+bool applies(When w, const ShortcutState& s) {
     switch (w) {
-        case When::Shift: return shift;
-        case When::NoShift: return !shift;
-        case When::NoRightButton: return !rt::truth(call_builtin("mouse_down_right"));
+        case When::Shift: return s.shift;
+        case When::NoShift: return !s.shift;
+        case When::NoRightButton: return !s.right_button;
         case When::Always: return true;
     }
     return false;
 }
 
-void plain_rows(std::span<const PlainRow> rows, bool shift) {
-    for (const PlainRow& r : rows)
-        if (key_pressed(r.key) && applies(r.when, shift)) do_action(r.command);
-}
-
-void dock_key(std::string_view key, double tab) {
-    if (!key_pressed(key)) return;
-    rt::put(keys::dock_tab, tab);
-    rt::put(keys::show_dock, 1.0);
-}
-
-void tool_key(std::string_view key, When when, std::string_view tool) {
-    if (key_pressed(key) && applies(when, false)) put_text(keys::tool, tool);
-}
-
 }  // namespace
 
-void keyboard() {
-    if (!get_text(keys::focus).empty()) return;
-    bool ctrl = rt::get("ctrl", 0) > 0.5, shift = rt::get("shift", 0) > 0.5;
-    if (get_flag(keys::playing.name, 0)) {
-        bool is_2d = rt::display(rt::sc_get("kind", rt::text("3d"))) == "2d";
-        if (key_pressed("escape") && !is_2d) play_stop();
-        if (key_pressed("f5") || key_pressed("f6")) play_stop();
-        return;
+std::vector<Shortcut> shortcuts(const std::function<bool(std::string_view)>& pressed, const ShortcutState& s) {
+    std::vector<Shortcut> out;
+    auto command = [&](std::string_view cmd) { out.push_back({ShortcutKind::Command, cmd}); };
+    auto plain_rows = [&](std::span<const PlainRow> rows) {
+        for (const PlainRow& r : rows)
+            if (pressed(r.key) && applies(r.when, s)) command(r.command);
+    };
+    auto tool_key = [&](std::string_view key, When when, std::string_view tool) {
+        if (pressed(key) && applies(when, s)) out.push_back({ShortcutKind::Tool, tool});
+    };
+    if (s.playing) {
+        // During play only the stop keys are the editor's; a 2-D game keeps Escape.
+        if ((pressed("escape") && !s.scene_2d) || pressed("f5") || pressed("f6")) command("play.stop");
+        return out;
     }
     // The serial line carries no modifier state: its Ctrl+Q byte is this shortcut too.
-    if (key_pressed("ctrl_q")) do_action("app.quit");
-    if (ctrl) {
+    if (pressed("ctrl_q")) command("app.quit");
+    if (s.ctrl) {
         for (const CtrlRow& r : kCtrl)
-            if (key_pressed(r.key)) do_action(shift ? r.shifted : r.plain);
-        return;
+            if (pressed(r.key)) command(s.shift ? r.shifted : r.plain);
+        return out;
     }
-    plain_rows(kPlain, shift);
+    plain_rows(kPlain);
     const std::string_view dock_keys[] = {"f7", "f8", "f9", "f10", "f11"};
-    for (int i = 0; i < 5; i++) dock_key(dock_keys[i], i);
+    for (int i = 0; i < 5; i++)
+        if (pressed(dock_keys[i])) out.push_back({ShortcutKind::DockTab, dock_keys[i], static_cast<double>(i)});
     tool_key("q", When::Always, "select");
     tool_key("w", When::NoRightButton, "move");
     tool_key("e", When::NoRightButton, "rotate");
     tool_key("r", When::Always, "scale");
-    plain_rows(kPlainAfterTools, shift);
+    plain_rows(kPlainAfterTools);
+    return out;
+}
+
+void keyboard() {
+    if (!get_text(keys::focus).empty()) return;
+    ShortcutState s;
+    s.ctrl = rt::get("ctrl", 0) > 0.5;
+    s.shift = rt::get("shift", 0) > 0.5;
+    // The button is asked only when a key that tests it went down, as the rows read.
+    s.right_button = (key_pressed("w") || key_pressed("e")) && rt::truth(call_builtin("mouse_down_right"));
+    s.playing = get_flag(keys::playing.name, 0);
+    s.scene_2d = rt::display(rt::sc_get("kind", rt::text("3d"))) == "2d";
+    for (const Shortcut& sc : shortcuts([](std::string_view k) { return key_pressed(k); }, s)) {
+        switch (sc.kind) {
+            case ShortcutKind::Command: do_action(sc.arg); break;
+            case ShortcutKind::Tool: put_text(keys::tool, sc.arg); break;
+            case ShortcutKind::DockTab:
+                rt::put(keys::dock_tab, sc.tab);
+                rt::put(keys::show_dock, 1.0);
+                break;
+        }
+    }
 }
 
 }  // namespace editor

@@ -56,7 +56,7 @@ const std::string_view kEdit[] = {
     "Unparent|node.unparent|Shift+P|arrow_up",
     "-",
     "Snap to Grid|edit.snap||grid",
-    "Auto Key|tl.autokey|K|key",
+    "Auto Key|tl.autokey||key",
 };
 
 const std::string_view kView[] = {
@@ -66,12 +66,12 @@ const std::string_view kView[] = {
     "Dock (Timeline / Cutscene / Script / Build)|view.dock||clock",
     "-",
     "Wireframe|view.wire||cube",
-    "Solid|view.solid||cube",
-    "Grid|view.grid||grid",
+    "Solid|view.solid|Z|cube",
+    "Grid|view.grid|G|grid",
     "Gizmos|view.gizmos||axes",
     "Scene Camera Preview|view.cam_preview||camera",
     "-",
-    "Reset Camera|view.reset_cam|Home|orbit",
+    "Reset Camera|view.reset_cam|Shift+Home|orbit",
     "Top|view.top|Numpad7|chev_u",
     "Front|view.front|Numpad1|chev_r",
     "Side|view.side|Numpad3|chev_d",
@@ -82,16 +82,16 @@ const std::string_view kScene[] = {
     "Add 3D Object >|sub:add3d||cube",
     "Add 2D Control >|sub:add2d||panel",
     "Add FPS >|sub:addfps||actor",
-    "Add Camera|node.add:camera|Shift+C|camera",
-    "Add Light|node.add:light|Shift+L|light",
-    "Add Actor (rig)|node.add:actor|Shift+A|actor",
+    "Add Camera|node.add:camera||camera",
+    "Add Light|node.add:light||light",
+    "Add Actor (rig)|node.add:actor||actor",
     "Add Spawn Point|node.add:spawn||spawn",
-    "Add Trigger Zone|node.add:trigger|Shift+T|trigger",
+    "Add Trigger Zone|node.add:trigger||trigger",
     "Add Audio Source|node.add:audio||audio",
     "Add Music|node.add:music||audio",
     "Add MIDI Track|node.add:midi||midi",
     "Add 3D Text|node.add:text3d||text",
-    "Add Empty / Group|node.add:empty|Shift+E|dot",
+    "Add Empty / Group|node.add:empty||dot",
     "-",
     "Scene Settings...|scene.settings||gear",
     "Set as Start Scene|scene.set_start||play",
@@ -145,7 +145,7 @@ const std::string_view kHelp[] = {
 };
 
 const std::string_view kNewScene[] = {
-    "3D Scene / Level|scene.new:3d||cube",
+    "3D Scene / Level|scene.new:3d|Ctrl+N|cube",
     "2D Menu / HUD|scene.new:2d||panel",
     "Cutscene|scene.new:cutscene||film",
 };

@@ -113,6 +113,12 @@ bool proj_save() {
     return rt::truth(rt::plat_write(proj_file(), proj_text()));
 }
 
+bool proj_save_or_say() {
+    if (proj_save()) return true;
+    status("Could not write " + proj_file());
+    return false;
+}
+
 void proj_add_scene(std::string_view entry) {
     double n = rt::list_len(keys::proj_scenes);
     for (double i = 0; i < n; i++) {
@@ -121,7 +127,7 @@ void proj_add_scene(std::string_view entry) {
     }
     rt::list_push(keys::proj_scenes, rt::text(entry));
     if (get_text(keys::proj_start).empty()) put_text(keys::proj_start, entry);
-    if (!proj_root().empty()) proj_save();
+    if (!proj_root().empty()) proj_save_or_say();
 }
 
 void proj_remove_scene(std::string_view entry) {
@@ -129,7 +135,7 @@ void proj_remove_scene(std::string_view entry) {
         Value e = rt::list_get(keys::proj_scenes, i);
         if (e.is_string() && rt::display(e) == entry) rt::list_del(keys::proj_scenes, i);
     }
-    if (!proj_root().empty()) proj_save();
+    if (!proj_root().empty()) proj_save_or_say();
 }
 
 bool project_open_path(std::string_view path) {

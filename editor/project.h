@@ -17,6 +17,8 @@ bool proj_load(std::string_view path);
 // The text of the project file as the keys stand.
 std::string proj_text();
 bool proj_save();
+// proj_save, with "Could not write <project file>" in the status line when it fails.
+bool proj_save_or_say();
 void proj_add_scene(std::string_view entry);
 void proj_remove_scene(std::string_view entry);
 bool project_open_path(std::string_view path);

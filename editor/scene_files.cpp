@@ -74,9 +74,9 @@ bool open_scene(std::string_view path) {
     rt::put(keys::tl_t, 0.0);
     rt::put(keys::tl_playing, 0.0);
     view_restore_camera();
-    add_to_project(path);
     rt::put(keys::as_stale, 1.0);
     status("Opened " + rt::p_base(path));
+    add_to_project(path);  // a failed project write replaces the line above
     return true;
 }
 
@@ -89,9 +89,9 @@ bool save_scene(std::string_view path) {
     }
     rt::sc_set("path", text(path));
     rt::put(keys::dirty, 0.0);
-    add_to_project(path);
     rt::put(keys::as_stale, 1.0);
     status("Saved " + rt::p_base(path));
+    add_to_project(path);  // a failed project write replaces the line above
     return true;
 }
 

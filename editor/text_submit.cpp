@@ -25,7 +25,7 @@ void text_submit(std::string_view kind, std::string_view value) {
         script_create(value);
     } else if (kind == "proj_title") {
         put_text(keys::proj_title, value);
-        if (!proj_root().empty()) proj_save();
+        if (!proj_root().empty()) proj_save_or_say();
     } else if (kind == "node_field") {
         inspector_text_submit(value);
     }

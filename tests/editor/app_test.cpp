@@ -2,6 +2,9 @@
 // scripted mouse input and key bytes, and the heap over many frames.
 #include "editor/app.h"
 
+#include <cstdio>
+
+#include "editor/autosave.h"
 #include "editor/commands.h"
 #include "editor/scene_files.h"
 #include "editor_fixture.h"
@@ -14,19 +17,17 @@ using namespace runtime;
 using namespace host;
 using namespace editor;
 
-class AppTest : public EditorTest {
+// A whole editor run over a test fixture: frames 16 ms apart, key bytes on serial.
+template <class Base>
+class AppRun : public Base {
 protected:
     EditorRun run;
 
-    void start(std::vector<std::string> args) {
-        run_context().args = std::move(args);
-        app_start(run);
-    }
     // One frame, 16 ms after the last; serial key bytes given arrive during it, so
     // that the next frame sees them.
     void frame(std::string_view keys = "") {
         if (!keys.empty()) host_serial_feed(std::string(keys));
-        input.clock += 0.016;
+        this->input.clock += 0.016;
         app_frame(run);
     }
     // Key bytes, then the frame that acts on them.
@@ -42,6 +43,14 @@ protected:
             n++;
         }
         return n;
+    }
+};
+
+class AppTest : public AppRun<EditorTest> {
+protected:
+    void start(std::vector<std::string> args) {
+        run_context().args = std::move(args);
+        app_start(run);
     }
 };
 
@@ -224,10 +233,8 @@ TEST_F(AppTest, HeapStaysFlatOverManyFrames) {
     EXPECT_LE(after, before + 4096) << before << " -> " << after;
 }
 
-class AppFolderTest : public FolderEditorTest {
+class AppFolderTest : public AppRun<FolderEditorTest> {
 protected:
-    EditorRun run;
-
     AppFolderTest() {
         host_write("g/veskdev.toml", "name=G\nstart=scenes/b.vscene\nscene=scenes/a.vscene\nscene=scenes/b.vscene\n");
         host_write("g/scenes/a.vscene", "veskdev-scene|v=1\nscene|name=A|kind=2d\n");
@@ -282,4 +289,103 @@ TEST_F(AppFolderTest, ModalOptionsOpenTheirDialogs) {
     start({"--modal", "clip"});
     EXPECT_EQ(text("modal"), "clip");
     EXPECT_EQ(num("clip_sel"), 0);
+}
+
+// The unsaved-changes question guards every command that replaces the scene, and
+// the scene stays dirty until it really is replaced.
+class UnsavedRunTest : public AppFolderTest {
+protected:
+    // An edited scene with nodes, so that the guard has something to lose.
+    void edit() {
+        rt::nd_add(rt::text("box"), rt::text("Edit"), 0);
+        rt::put("dirty", 1.0);
+    }
+};
+
+TEST_F(UnsavedRunTest, CancelledPickerKeepsTheEdits) {
+    start({});
+    edit();
+    do_action("scene.open");
+    EXPECT_EQ(text("modal"), "confirm");
+    press("\r");  // Yes: the picker opens
+    EXPECT_EQ(text("modal"), "picker");
+    press("\x1b");
+    frame();
+    EXPECT_EQ(text("modal"), "");
+    EXPECT_EQ(num("dirty"), 1);
+    press("\x11");  // Quit still asks
+    EXPECT_EQ(text("modal"), "confirm");
+    EXPECT_TRUE(app_running());
+    // A failing demo opener after Yes keeps the edits as well.
+    put_text("modal", "");
+    do_action("demo.agent");
+    do_action(text("confirm_act"));
+    EXPECT_EQ(num("dirty"), 1);
+    // Quit, once answered, ends the scene.
+    do_action("app.quit");
+    do_action(text("confirm_act"));
+    EXPECT_EQ(num("dirty"), 0);
+    EXPECT_FALSE(app_running());
+}
+
+TEST_F(UnsavedRunTest, ReplacingCommandsAsk) {
+    struct Case {
+        std::string_view command, then;
+    };
+    const Case cases[] = {{"project.open", "project.open_pick"},
+                          {"project.recent:0", "project.recent_go:0"},
+                          {"scene.reload", "scene.reload_go"},
+                          {"demo.story_rebuild", "demo.story_rebuild_go"}};
+    for (const Case& c : cases) {
+        start({"g/scenes/a.vscene"});
+        rt::list_clear("recent");
+        rt::list_push("recent", rt::text("g/veskdev.toml"));
+        edit();
+        do_action(c.command);
+        EXPECT_EQ(text("modal"), "confirm") << c.command;
+        EXPECT_EQ(text("unsaved_then"), c.then);
+        EXPECT_EQ(scene_name(), "A") << c.command;
+    }
+    // Open Recent: Cancel keeps the scene, Yes opens the project.
+    start({"g/scenes/a.vscene"});
+    rt::list_clear("recent");
+    rt::list_push("recent", rt::text("g/veskdev.toml"));
+    edit();
+    do_action("project.recent:0");
+    press("\x1b");
+    frame();
+    EXPECT_EQ(text("modal"), "");
+    EXPECT_EQ(scene_name(), "A");
+    EXPECT_EQ(num("dirty"), 1);
+    do_action("project.recent:0");
+    press("\r");
+    EXPECT_EQ(scene_name(), "B");
+    EXPECT_EQ(text("proj_root"), "g");
+    EXPECT_EQ(num("dirty"), 0);
+    // A clean scene is replaced without a question.
+    do_action("scene.reload");
+    EXPECT_EQ(text("modal"), "");
+    EXPECT_EQ(text("status"), "Opened b.vscene");
+}
+
+// Writes that fail say so: the autosave, the start scene and the project's scene list.
+TEST_F(UnsavedRunTest, FailedWritesAreSaid) {
+    start({"--project", "g"});
+    edit();
+    rt::put("autosave", 1.0);
+    host_write("g/.autosave", "a plain file where the folder goes");
+    rt::put("autosave_t", 0.0);
+    rt::put("now", 61.0);
+    autosave_tick();
+    EXPECT_EQ(text("status"), "Autosave failed: g/.autosave/b.vscene");
+    // The project file made a folder: it cannot be written.
+    std::remove(folder.host_path("g/veskdev.toml").c_str());
+    mkdir(folder.host_path("g/veskdev.toml").c_str(), 0755);
+    do_action("scene.set_start");
+    EXPECT_EQ(text("status"), "Could not write g/veskdev.toml");
+    rt::sc_set("path", rt::text("g/scenes/new.vscene"));
+    do_action("scene.add_to_project");
+    EXPECT_EQ(text("status"), "Could not write g/veskdev.toml");
+    do_action("project.save");
+    EXPECT_EQ(text("status"), "Could not write g/veskdev.toml");
 }

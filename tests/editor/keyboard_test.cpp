@@ -1,5 +1,10 @@
 #include "editor/keyboard.h"
 
+#include <set>
+
+#include "base/text.h"
+#include "editor/menu_model.h"
+
 #include "editor/scene_files.h"
 #include "editor/selection.h"
 #include "editor/undo.h"
@@ -129,4 +134,81 @@ TEST_F(KeyboardTest, SerialCtrlQIsTheQuitShortcut) {
     rt::put("dirty", 0.0);
     keys({"ctrl_q"});
     EXPECT_EQ(num("quit"), 1);
+}
+
+// The menus' key labels tell the truth: a row's key, pressed, runs that row's
+// command, and a row without a key names a command that no key runs.
+TEST_F(KeyboardTest, MenuLabelsNameTheKeysThatRunThem) {
+    std::vector<std::string> names = {"delete", "escape", "space", "home", "end", "comma", "period",
+                                      "numpad1", "numpad3", "numpad7", "enter", "tab", "backspace",
+                                      "up", "down", "left", "right", "pageup", "pagedown", "ctrl_q"};
+    for (char c = 'a'; c <= 'z'; c++) names.emplace_back(1, c);
+    for (char c = '0'; c <= '9'; c++) names.emplace_back(1, c);
+    for (int f = 1; f <= 12; f++) names.push_back("f" + std::to_string(f));
+    auto run = [](std::string_view key, ShortcutState s) {
+        return shortcuts([&](std::string_view k) { return k == key; }, s);
+    };
+    // Every command some key runs in the editor (play mode only stops).
+    std::set<std::string> reachable;
+    for (const std::string& k : names)
+        for (int mods = 0; mods < 4; mods++)
+            for (const Shortcut& sc : run(k, {.ctrl = (mods & 1) != 0, .shift = (mods & 2) != 0}))
+                if (sc.kind == ShortcutKind::Command) reachable.emplace(sc.arg);
+    const std::pair<std::string_view, std::string_view> spelled[] = {
+        {"Del", "delete"}, {"Esc", "escape"}, {",", "comma"}, {".", "period"}};
+    std::vector<std::string> rows;
+    for (double m = 0; m < 7; m++)
+        for (const std::string& r : menu_items(m)) rows.push_back(r);
+    for (std::string_view sub : {"recent", "newscene", "add3d", "add2d", "addfps", "nodecolor"})
+        for (const std::string& r : submenu_items(sub)) rows.push_back(r);
+    int labelled = 0;
+    for (const std::string& row : rows) {
+        std::string cmd = menu_field(row, 1), label = menu_field(row, 2);
+        if (row == "-" || cmd.rfind("sub:", 0) == 0) continue;
+        if (label.empty()) {
+            EXPECT_EQ(reachable.count(cmd), 0u) << row << ": a key runs it, the row names none";
+            continue;
+        }
+        ShortcutState s;
+        std::string key = label;
+        for (size_t plus; (plus = key.find('+')) != std::string::npos && plus + 1 < key.size();) {
+            std::string mod = key.substr(0, plus);
+            s.ctrl |= mod == "Ctrl";
+            s.shift |= mod == "Shift";
+            key = key.substr(plus + 1);
+        }
+        for (auto [shown, name] : spelled)
+            if (key == shown) key = name;
+        key = base::ascii_lower(key);
+        s.playing = cmd == "play.stop";
+        std::vector<Shortcut> got = run(key, s);
+        ASSERT_EQ(got.size(), 1u) << row;
+        EXPECT_EQ(got[0].kind, ShortcutKind::Command) << row;
+        EXPECT_EQ(got[0].arg, cmd) << row;
+        labelled++;
+    }
+    EXPECT_GT(labelled, 30);
+}
+
+// The frame-step and numpad keys have names: from the keyboard's report (SDL and
+// USB) and, for "," and ".", from serial bytes.
+TEST_F(KeyboardTest, StepAndNumpadKeysArePressable) {
+    struct Case {
+        std::string_view name;
+        uint8_t usage;
+    };
+    const Case cases[] = {{"comma", 0x36}, {"period", 0x37}, {"numpad1", 0x59}, {"numpad3", 0x5B}, {"numpad7", 0x5F}};
+    for (const Case& c : cases) {
+        KeyCodes codes = key_code_by_name(c.name);
+        ASSERT_EQ(codes.count, 1) << c.name;
+        EXPECT_EQ(codes.code[0], c.usage) << c.name;
+    }
+    run_context().input.key_events.clear();
+    text_take();
+    key_byte(',');
+    EXPECT_TRUE(key_pressed("comma"));
+    run_context().input.key_events.clear();
+    key_byte('.');
+    EXPECT_TRUE(key_pressed("period"));
+    EXPECT_EQ(text_take(), ",.");  // a focused field still gets them as text
 }
