@@ -48,7 +48,7 @@ void play_start(bool whole_project) {
 
 void play_stop() {
     if (!get_flag(keys::playing.name, 0)) return;
-    rt::fps_leave();
+    rt::mode_leave(rt::Mode::fps);
     rt::game_shutdown();
     put_num(keys::playing.name, 0);
     rt::sc_parse(get_text("play_backup"));

@@ -40,17 +40,12 @@ Value nd_colour(double row);
 // "mdl:" + src; -1 without a loader (this target: no key is written) or on failure.
 double model_handle(const Value& src);
 
-// What the game modes and the shooter's world draw natively, registered at start-up
-// by the modules that own them; a hook left empty draws nothing.
+// What the native pass draws beside the scene's nodes and the modes' rows (whose
+// lights, world and backdrop hooks live in the mode registry, rt/rt_mode.h): the
+// shooter world's flash lights, registered at start-up by the module that owns them.
+// A hook left empty draws nothing.
 struct NativeHooks {
     void (*fx_lights_apply)() = nullptr;
-    void (*brick_lights)() = nullptr;
-    void (*story_lights)() = nullptr;
-    void (*orva_world_native)() = nullptr;
-    void (*fps_world_native)() = nullptr;
-    void (*brick_world_native)() = nullptr;
-    void (*story_world_native)() = nullptr;
-    void (*brick_deco_native)() = nullptr;
 };
 NativeHooks& native_hooks();
 

@@ -10,6 +10,7 @@
 #include "rt/rt_data.h"
 #include "rt/rt_draw.h"
 #include "rt/rt_fx.h"
+#include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/rt_solid.h"
@@ -26,12 +27,6 @@ bool is_any(const Value& v, std::initializer_list<std::string_view> names) {
     return false;
 }
 
-// The modes' on flags, as their own queries read them.
-bool mode_on(std::string_view key) { return get(key, 0) > 0.5; }
-
-void run(void (*hook)()) {
-    if (hook) hook();
-}
 
 double num_opt(std::string_view key, std::string_view dflt) { return to_number(sc_ex(key, text(dflt))); }
 
@@ -62,10 +57,10 @@ void lights(double n, double t) {
 bool skipped(double row) {
     Value kind = nd_get(row, "kind"), tag = nd_get(row, "tag");
     bool skip = false;
-    if (mode_on("fps_on") && (kind_is(kind, "actor") || kind_is(tag, "pickup"))) skip = true;
-    if (mode_on("bk_on") && is_any(tag, {"brick", "paddle"})) skip = true;
-    if (mode_on("ov_on") && (kind_is(kind, "actor") || kind_is(tag, "level"))) skip = true;
-    if (mode_on("sy_on")) {
+    if (mode_on(Mode::fps) && (kind_is(kind, "actor") || kind_is(tag, "pickup"))) skip = true;
+    if (mode_on(Mode::brick) && is_any(tag, {"brick", "paddle"})) skip = true;
+    if (mode_on(Mode::orva) && (kind_is(kind, "actor") || kind_is(tag, "level"))) skip = true;
+    if (mode_on(Mode::story)) {
         if (is_any(tag, {"fruit", "puff", "player", "eggblock", "spring", "flower", "tree", "cloudface"}))
             skip = true;
         double px = to_num(nd_get(row, "px")), sx = to_num(nd_get(row, "sx")), pz = to_num(nd_get(row, "pz"));
@@ -122,19 +117,18 @@ NativeHooks& native_hooks() {
 
 void draw_scene_native(double t) {
     double n = list_len(nk("id"));
-    const NativeHooks& h = native_hooks();
     frame_state();
     lights(n, t);
-    run(h.fx_lights_apply);
-    run(h.brick_lights);
-    run(h.story_lights);
+    if (auto fx_lights = native_hooks().fx_lights_apply) fx_lights();
+    mode_lights(Mode::brick);
+    mode_lights(Mode::story);
     cam_apply_native();
-    run(h.orva_world_native);
+    mode_world_native(Mode::orva);  // the level mesh and the fog, under the scene's nodes
     node_walk(n, t);
-    if (mode_on("fps_on")) run(h.fps_world_native);
-    run(h.brick_world_native);
-    run(h.story_world_native);
-    run(h.brick_deco_native);
+    if (mode_on(Mode::fps)) mode_world_native(Mode::fps);
+    mode_world_native(Mode::brick);
+    mode_world_native(Mode::story);
+    mode_backdrop(Mode::brick);
     plat_3d_flush();
     for (double row = 0; row < n; row++) {
         if (!kind_is(nd_get(row, "kind"), "text3d") || !(to_num(nd_get(row, "vis")) > 0.5)) continue;

@@ -87,11 +87,11 @@ void run_one(std::string_view cmd) {
         if (eq_at != std::string_view::npos && eq_at >= 1)
             put(joined({keys::game_str_prefix, arg.substr(0, eq_at)}), text(arg.substr(eq_at + 1)));
     } else if (verb == "exit") {
-        if (!fps_on() || get(kPlayerDead) > 0.5) return;
-        if (fps_ready_to_exit())
-            fps_complete();
+        if (!mode_on(Mode::fps) || get(kPlayerDead) > 0.5) return;
+        if (mode_ready_to_exit(Mode::fps))
+            mode_complete(Mode::fps);
         else
-            fps_message(text("Objectives incomplete"));
+            mode_message(Mode::fps, text("Objectives incomplete"));
     } else if (verb == "cutscene") {
         if (arg.empty()) return;
         put(keys::game_cut_return, get_value(keys::game_scene));

@@ -46,7 +46,7 @@ double advance_clocks() {
 bool esc_quits() {
     if (!game_key_pressed("escape")) return false;
     if (display(sc_get("kind", text("3d"))) == "2d") return false;
-    return !fps_on() && !brick_on() && !orva_on() && !story_on();
+    return !any_mode_on();
 }
 
 void screenshots(double frames) {

@@ -35,7 +35,7 @@ bool game_key(std::string_view name) { return held(name); }
 bool game_key_pressed(std::string_view name) { return key_pressed(name); }
 
 double game_axis_x() {
-    bool arrows = !fps_on();  // the shooter turns with the arrow keys
+    bool arrows = !mode_on(Mode::fps);  // the shooter turns with the arrow keys
     bool left = held("a") || (arrows && held("left"));
     bool right = held("d") || (arrows && held("right"));
     return (right ? 1 : 0) - (left ? 1 : 0);

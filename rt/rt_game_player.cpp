@@ -117,7 +117,7 @@ double game_player_update(double dt) {
     // Both inputs are read every step, whether or not a jump can start.
     bool space = game_key_pressed("space");
     bool pad = truth(plat_gamepad_button(0));
-    if (get(keys::pl_ground) > 0.5 && !fps_on() && (space || pad))
+    if (get(keys::pl_ground) > 0.5 && !mode_on(Mode::fps) && (space || pad))
         me.vy = -rt_sqrt(max(0, 2 * g * kJumpHeight));  // a negative gravity gives no jump, not NaN
     me.vy += g * dt;
     me.y += me.vy * dt;

@@ -78,17 +78,15 @@ void overlay_scene(double x, double y, double w, double h) {
 }
 
 void mode_huds(double x, double y, double w, double h) {
-    if (fps_on()) fps_hud(x, y, w, h);
-    if (brick_on()) brick_hud(x, y, w, h);
-    if (orva_on()) orva_hud(x, y, w, h);
-    if (story_on()) story_hud(x, y, w, h);
+    for (Mode m : kModes)
+        if (mode_on(m)) mode_hud(m, x, y, w, h);
 }
 
 void scene_3d(double x, double y, double w, double h, double t) {
     g_rect(x, y, w, h, to_num(sc_get("bg", num(0))));
     draw_scene_game(t);
-    if (fps_on() && !flag(keys::fp_dead)) {
-        fps_draw_view();
+    if (mode_on(Mode::fps) && !flag(keys::fp_dead)) {
+        mode_view_model(Mode::fps);
         plat_3d_flush();
     }
     draw_hooks();

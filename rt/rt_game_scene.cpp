@@ -121,10 +121,7 @@ void start_media(double row) {
 bool mode_is(std::string_view name) { return is(sc_ex("mode", empty_text()), name); }
 
 void switch_modes() {
-    mode_is("fps") ? fps_enter() : fps_leave();
-    mode_is("brick") ? brick_enter() : brick_leave();
-    mode_is("orva") ? orva_enter() : orva_leave();
-    mode_is("story") ? story_enter() : story_leave();
+    for (Mode m : kModes) mode_is(mode_name(m)) ? mode_enter(m) : mode_leave(m);
 }
 
 void scene_start(bool with_music) {

@@ -41,13 +41,12 @@ bool cutscene_step(bool cutscene, double st, double len) {
 
 // The first mode whose flag is on runs, and only that one.
 void mode_step(std::string_view kind, double dt) {
-    if (brick_on()) return brick_update(dt);
-    if (story_on()) return story_update(dt);
-    if (orva_on()) return orva_update(dt);
-    if (fps_on()) {
-        fps_update(dt);
+    for (Mode m : {Mode::brick, Mode::story, Mode::orva})
+        if (mode_on(m)) return mode_update(m, dt);
+    if (mode_on(Mode::fps)) {
+        mode_update(Mode::fps, dt);
         // A paused shooter, a dead agent or a mode left during the update fires nothing.
-        if (fps_on() && !flag(keys::fp_paused) && !flag(keys::fp_dead)) game_triggers();
+        if (mode_on(Mode::fps) && !flag(keys::fp_paused) && !flag(keys::fp_dead)) game_triggers();
         return;
     }
     double p = game_player();

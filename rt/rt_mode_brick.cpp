@@ -1,5 +1,5 @@
 // Stand-in of the breakout mode: switches its flag and notes every call.
-#include "rt/rt_mode.h"
+#include "rt/rt_mode_stub.h"
 #include "rt/value.h"
 
 namespace rt {

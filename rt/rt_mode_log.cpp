@@ -1,4 +1,4 @@
-#include "rt/rt_mode.h"
+#include "rt/rt_mode_stub.h"
 #include "rt/store.h"
 #include "rt/value.h"
 

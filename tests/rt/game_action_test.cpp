@@ -122,7 +122,7 @@ TEST_F(GameTest, ExitAsksTheShooter) {
     game_action("exit", -1);
     EXPECT_TRUE(modes().empty());
     put("fp_dead", 0.0);
-    mode_stub_log().fps_ready = true;
+    modes_.ready = true;
     game_action("exit", -1);
     EXPECT_EQ(modes(), (std::vector<std::string>{"fps_ready_to_exit", "fps_complete"}));
 }

@@ -2,8 +2,8 @@
 // A game project of small scene files reached through proj_root "gamefix": a 2-D menu
 // with buttons over a 3-D backdrop, a 3-D level with spawns, a player, a camera and
 // an overlay, a cutscene with `next`, and the overlay and backdrop themselves. Every
-// test runs in a fresh run context with scripted input, the mode stand-ins' log
-// emptied and the script hooks recorded.
+// test runs in a fresh run context with scripted input, recording mode rows and the
+// script hooks recorded.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +17,7 @@
 #include "rt/rt_game_keys.h"
 #include "rt/rt_hud_keys.h"
 #include "rt/rt_game_script.h"
+#include "host/mode_recorder.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
@@ -119,7 +120,6 @@ protected:
         gamefix::add_project();
         rt::put(rt::keys::proj_root.name, rt::text("gamefix"));
         rt::put(rt::keys::game_embedded, 1.0);
-        rt::mode_stub_log() = {};
         gamefix::hooks().clear();
         rt::set_user_script(gamefix::record_hook);
     }
@@ -133,10 +133,11 @@ protected:
             out.push_back(rt::display(rt::list_get(rt::keys::game_stack, i)));
         return out;
     }
-    std::vector<std::string>& modes() { return rt::mode_stub_log().calls; }
+    std::vector<std::string>& modes() { return modes_.calls; }
 
     runtime::RunContext ctx_;
     runtime::RunContextScope scope_{ctx_};
     host::ScriptedInput input_;
     host::UseInput use_input_{input_};
+    host::RecordingModes modes_;
 };

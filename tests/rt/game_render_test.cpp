@@ -18,7 +18,7 @@ using namespace rt;
 using Log = std::vector<std::string>;
 
 // Fills, rounded boxes and texts go into the one log beside the hooks and the modes'
-// stand-ins ("rect 102030", "rrect 445566", "text hello"); lines and spans do not.
+// rows ("rect 102030", "rrect 445566", "text hello"); lines and spans do not.
 class NotingRaster : public RecordingRaster {
 public:
     static std::string hex(double c) {
@@ -27,15 +27,15 @@ public:
         return b;
     }
     void rect(double x, double y, double w, double h, double colour, double alpha) override {
-        mode_stub_note("rect " + hex(colour));
+        PlayTest::note("rect " + hex(colour));
         RecordingRaster::rect(x, y, w, h, colour, alpha);
     }
     void rrect(double x, double y, double w, double h, double r, double colour, double alpha) override {
-        mode_stub_note("rrect " + hex(colour));
+        PlayTest::note("rrect " + hex(colour));
         RecordingRaster::rrect(x, y, w, h, r, colour, alpha);
     }
     void text(double font, double x, double y, double size, double colour, std::string_view t) override {
-        mode_stub_note("text " + std::string(t));
+        PlayTest::note("text " + std::string(t));
         RecordingRaster::text(font, x, y, size, colour, t);
     }
 };
@@ -91,7 +91,7 @@ TEST_F(Render, ThreeDFrameInOrder) {
     log().clear();
     game_render(10, 20, 1280, 720);
     ASSERT_GE(log().size(), 3u);
-    EXPECT_EQ(log()[1], "fps_draw_view");
+    EXPECT_EQ(log()[1], "fps_view_model");
     EXPECT_EQ(log()[2], "hook draw drawer 0 0 ");
 }
 

@@ -132,12 +132,12 @@ TEST_F(GameTest, SpawnChoiceAndCameraRules) {
 TEST_F(GameTest, SceneStartSwitchesModesAndRunsReadyHooks) {
     ASSERT_TRUE(game_goto("scenes/level.vscene"));
     EXPECT_EQ(modes(), (std::vector<std::string>{"fps_leave", "brick_leave", "orva_leave", "story_enter"}));
-    EXPECT_TRUE(story_on());
+    EXPECT_TRUE(mode_on(Mode::story));
     EXPECT_EQ(gamefix::hooks(), std::vector<std::string>{"door ready 6 0 "});
     modes().clear();
     ASSERT_TRUE(game_goto("scenes/menu.vscene"));
     EXPECT_EQ(modes(), (std::vector<std::string>{"fps_leave", "brick_leave", "orva_leave", "story_leave"}));
-    EXPECT_FALSE(story_on());
+    EXPECT_FALSE(mode_on(Mode::story));
     // The menu's buttons are scripted: each visible one hears "ready" in row order.
     EXPECT_EQ(gamefix::hooks().size(), 1u + 3u);
     EXPECT_EQ(gamefix::hooks()[1], "goto:scenes/level.vscene ready 0 0 ");

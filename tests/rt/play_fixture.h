@@ -1,9 +1,11 @@
 #pragma once
 // A running game in a fresh store: an empty 3-D scene, a recording platform, scripted
-// input, and every hook call and mode stand-in call noted in one ordered log.
+// input, and every script hook call and mode hook call noted in one ordered log.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "host/mode_recorder.h"
 #include "host/plat_fakes.h"
 #include "rt/rt_game_script.h"
 #include "rt/rt_mode.h"
@@ -19,15 +21,17 @@ public:
         std::vector<std::string> noted;
         runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override {
             for (const std::string& n : noted)
-                if (n == name) rt::mode_stub_note(name);
+                if (n == name) note(name);
             return host::RecordingPlatform::call(name, args);
         }
     };
     NotingPlatform plat;
     host::UsePlatform use_plat{plat};
 
+    host::RecordingModes modes{log()};
+
     PlayTest() {
-        rt::mode_stub_log() = {};
+        log().clear();
         rt::set_user_script(note_hook);
         runtime::run_context().input.key_events.clear();
         rt::sc_new(rt::text("Test"), rt::text("3d"));
@@ -37,12 +41,23 @@ public:
         runtime::run_context().input.key_events.clear();
     }
 
-    // "hook script row dt arg", as the stand-ins note their calls.
+    // "hook script row dt arg", as the recording modes note their calls.
     static runtime::Value note_hook(const runtime::Value& script, const runtime::Value& hook, double row, double dt, const runtime::Value& arg) {
-        rt::mode_stub_note("hook", {hook, script, rt::num(row), rt::num(dt), arg});
+        note("hook", {hook, script, rt::num(row), rt::num(dt), arg});
         return rt::num(0);
     }
-    static std::vector<std::string>& log() { return rt::mode_stub_log().calls; }
+    static std::vector<std::string>& log() {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+    static void note(std::string_view op, std::initializer_list<runtime::Value> args = {}) {
+        std::string line(op);
+        for (const runtime::Value& a : args) {
+            line += ' ';
+            rt::display(line, a);
+        }
+        log().push_back(std::move(line));
+    }
 
     // A key that went down in this frame.
     void press(std::string_view key) { runtime::run_context().input.key_events.push_back(key); }

@@ -1,0 +1,67 @@
+#pragma once
+// Stand-ins of the game modes' own functions, kept until each mode lands in modes/
+// (its stand-in file goes then). The shell no longer calls them: it calls through the
+// mode registry (rt/rt_mode.h), whose empty rows switch the flags as these do.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rt/value.h"
+
+namespace rt {
+
+// ---- Shooter ------------------------------------------------------------------------
+bool fps_on();
+void fps_enter();
+void fps_leave();
+void fps_update(double dt);
+void fps_objectives_tick();
+bool fps_ready_to_exit();
+void fps_complete();
+void fps_fail(const Value& text);
+void fps_message(const Value& text);
+void fps_draw_view();
+void fps_hud(double x, double y, double w, double h);
+
+// ---- Breakout ----------------------------------------------------------------------
+bool brick_on();
+void brick_enter();
+void brick_leave();
+void brick_update(double dt);
+void brick_hud(double x, double y, double w, double h);
+
+// ---- Platformer --------------------------------------------------------------------
+bool story_on();
+void story_enter();
+void story_leave();
+void story_update(double dt);
+void story_hud(double x, double y, double w, double h);
+
+// ---- Orvane ------------------------------------------------------------------------
+bool orva_on();
+void orva_enter();
+void orva_leave();
+void orva_update(double dt);
+void orva_hud(double x, double y, double w, double h);
+
+// What the stand-ins were asked, in order: the operation's name, then its arguments'
+// display texts after single spaces ("fps_hud 0 0 800 600"). `fps_ready` is what
+// fps_ready_to_exit answers.
+struct ModeStubLog {
+    std::vector<std::string> calls;
+    bool fps_ready = false;
+};
+ModeStubLog& mode_stub_log();
+
+// One stand-in: its name ("fps") and its on flag's key ("fps_on").
+struct ModeStub {
+    std::string_view name;
+    std::string_view flag;
+};
+bool mode_stub_on(const ModeStub& mode);
+// Notes name + suffix and sets the flag to on (1) or off (0).
+void mode_stub_switch(const ModeStub& mode, std::string_view suffix, bool on);
+void mode_stub_note(std::string_view op, std::initializer_list<Value> args = {});
+
+}  // namespace rt
