@@ -9,7 +9,6 @@
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/value.h"
-#include "runtime/builtins.h"
 #include "runtime/rt_table.h"
 
 using namespace runtime;
@@ -37,11 +36,6 @@ double item(const Value& list, double k) { return to_num(list_index_get(list, k)
 Value pair(double a, double b) {
     Value items[2] = {Value::number(a), Value::number(b)};
     return list_value_new(items, 2);
-}
-
-double rand01() {
-    static constexpr std::string_view name = "rand";
-    return to_num(builtin_call(name.data(), name.size(), nullptr, 0));
 }
 
 // The player: the first actor tagged "player", -1 when there is none.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "rt/input_source.h"
+#include "runtime/builtins.h"
 #include "runtime/rt_table.h"
 #include "runtime/number_text.h"
 #include "runtime/unicode.h"
@@ -61,6 +62,11 @@ double max(double a, double b) {
     if (std::isnan(a)) return b;
     if (std::isnan(b)) return a;
     return a > b ? a : b;
+}
+
+double rand01() {
+    static constexpr std::string_view name = "rand";
+    return to_num(runtime::builtin_call(name.data(), name.size(), nullptr, 0));
 }
 
 double to_number(const Value& v) {

@@ -62,5 +62,7 @@ double min(double a, double b);
 double max(double a, double b);
 // to_number: the display text trimmed and parsed; 0 when it does not parse (true is 0).
 double to_number(const Value& v);
+// rand: the next number in [0, 1) of the run's one random sequence.
+double rand01();
 
 }  // namespace rt
