@@ -6,6 +6,7 @@
 #include "editor/panels.h"
 #include "editor/selection.h"
 #include "editor/undo.h"
+#include "modes/shooter/rt_guard.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
@@ -26,7 +27,7 @@ double build(std::string_view kind, double x, double z) {
         for (int i = 0; i < 7; i++) rt::nd_set(row, c[i], num(v[i]));
         rt::nd_set(row, "tag", text("guard"));
         rt::nd_set(row, "c", num(0));
-        rt::nd_set(row, "col", list_index_get(gd_colors("soldier"), 0));
+        rt::nd_set(row, "col", rt::num(modes::gd_colors("soldier")[0]));
         rt::nd_set(row, "ex", text(""));
         rt::nd_ex_set(row, "weapon", num(2));
         rt::nd_ex_set(row, "look", text("soldier"));

@@ -15,21 +15,6 @@ using rt::text;
 
 double rgb(double r, double g, double b) { return r * 65536 + g * 256 + b; }
 
-Value gd_colors(std::string_view look) {
-    // uniform, skin, boots, gear, visor
-    double c[5] = {rgb(86, 98, 58), rgb(214, 170, 130), rgb(40, 40, 36), rgb(60, 66, 44), rgb(30, 30, 30)};
-    if (look == "scientist") {
-        c[0] = rgb(230, 232, 236), c[2] = rgb(70, 70, 80), c[3] = rgb(90, 140, 200), c[4] = rgb(120, 200, 230);
-    } else if (look == "guard") {
-        c[0] = rgb(52, 64, 96), c[2] = rgb(30, 30, 36), c[3] = rgb(40, 48, 70), c[4] = rgb(20, 20, 24);
-    } else if (look == "officer") {
-        c[0] = rgb(60, 60, 64), c[2] = rgb(20, 20, 20), c[3] = rgb(150, 30, 30), c[4] = rgb(200, 170, 60);
-    }
-    Value out = list_new();
-    for (double v : c) out = list_append(out, num(v));
-    return out;
-}
-
 double ag_box(std::string_view name, double x, double y, double z, double sx, double sy, double sz, double col,
               std::string_view tag) {
     double row = rt::nd_add(text("box"), text(name), 0);

@@ -1,7 +1,6 @@
 #pragma once
-// The few shooter builders the shooter-stage objects reuse: the guard palette and the
-// box and wall-with-door builders of the shooter demo. The shooter and demo modules
-// take these over when they land.
+// The few shooter builders the shooter-stage objects reuse: the box and wall-with-door
+// builders of the shooter demo. The demo module takes these over when it lands.
 #include <string_view>
 
 #include "runtime/value.h"
@@ -9,9 +8,6 @@
 namespace editor {
 
 double rgb(double r, double g, double b);
-
-// Five colour numbers of a guard figure of the look; any unknown look gets the default.
-runtime::Value gd_colors(std::string_view look);
 
 // A top-level box with the box defaults, then position, half size, colour and tag.
 double ag_box(std::string_view name, double x, double y, double z, double sx, double sy, double sz, double col,

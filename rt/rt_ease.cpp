@@ -87,16 +87,18 @@ double ease(const Value& name, double t) {
 
 double ease_lerp(double a, double b, double t, const Value& name) { return a + (b - a) * ease(name, t); }
 
-double wrap_turn(double d) {
+double wrap_turn_by(double d, double half, double full) {
     // The loop's exact results for any difference a scene plausibly holds; a huge one
     // (from a file) would take billions of turns, so beyond 1,000 turns reduce at once.
     // An infinite difference gives no turn at all; NaN stays NaN.
     if (std::isinf(d)) return 0;
-    if (std::fabs(d) > 1000 * kTurn) d = std::fmod(d, kTurn);
-    while (d > kHalfTurn) d -= kTurn;
-    while (d < -kHalfTurn) d += kTurn;
+    if (std::fabs(d) > 1000 * full) d = std::fmod(d, full);
+    while (d > half) d -= full;
+    while (d < -half) d += full;
     return d;
 }
+
+double wrap_turn(double d) { return wrap_turn_by(d, kHalfTurn, kTurn); }
 
 double ease_angle(double a, double b, double t, const Value& name) {
     return a + wrap_turn(b - a) * ease(name, t);

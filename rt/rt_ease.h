@@ -20,5 +20,7 @@ double ease_bounce_out(double t);
 // The difference of two angles brought into -3.14159265..3.14159265 by whole turns of
 // 6.2831853, as repeated subtraction gives it.
 double wrap_turn(double d);
+// The same with the caller's half and whole turn (modules written with other digits).
+double wrap_turn_by(double d, double half, double full);
 
 }  // namespace rt

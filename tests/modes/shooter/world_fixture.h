@@ -32,6 +32,19 @@ protected:
         rt::nd_set(row, "vis", rt::num(1));
         return row;
     }
+    // An actor tagged "guard" standing at (x, 0, z) with heading ry and node options.
+    static double guard(double x, double z, double ry = 0, std::string_view options = "",
+                        std::string_view tag = "guard") {
+        double row = rt::nd_add(rt::text("actor"), rt::text("Guard"), 0);
+        rt::nd_set(row, "px", rt::num(x));
+        rt::nd_set(row, "py", rt::num(0));
+        rt::nd_set(row, "pz", rt::num(z));
+        rt::nd_set(row, "ry", rt::num(ry));
+        rt::nd_set(row, "tag", rt::text(tag));
+        rt::nd_set(row, "ex", rt::text(options));
+        rt::nd_set(row, "vis", rt::num(1));
+        return row;
+    }
     // The list under a key as numbers.
     static std::vector<double> nums(std::string_view key) {
         std::vector<double> out;
