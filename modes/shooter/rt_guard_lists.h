@@ -16,22 +16,25 @@ using rt::Value;
 
 class ListView {
 public:
-    explicit ListView(std::string_view key) : list_(rt::get_value(key, Value())) {}
+    explicit ListView(std::string_view key) : list_(rt::get_value(key, Value())), items_(rt::list_items(list_)) {}
     static ListView column(std::string_view name) { return ListView(rt::nk(name)); }
 
-    size_t size() const { return items().size(); }
+    size_t size() const { return items_.size(); }
     const Value& at(double index) const {
         static const Value zero = Value::number(0);
-        std::span<const Value> v = items();
         if (!(index >= 0)) return zero;
         uint64_t slot = base::f64_to_int<uint64_t>(index);
-        return slot < v.size() ? v[slot] : zero;
+        return slot < items_.size() ? items_[slot] : zero;
     }
-    double num(double index) const { return rt::to_num(at(index)); }
+    // Numbers as they are; anything else through the run-time coercion.
+    double num(double index) const {
+        const Value& v = at(index);
+        return v.is_number() ? v.as_number() : rt::to_num(v);
+    }
 
 private:
-    std::span<const Value> items() const { return rt::list_items(list_); }
     Value list_;  // held so the items stay alive while read
+    std::span<const Value> items_;
 };
 
 }  // namespace modes
