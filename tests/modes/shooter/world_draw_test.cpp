@@ -2,7 +2,7 @@
 #include "modes/shooter/rt_guard_keys.h"
 #include "modes/shooter/rt_guard_world.h"
 #include "rt/core.h"
-#include "rt/rt_game_keys.h"
+#include "rt/rt_draw.h"
 #include "tests/modes/shooter/world_fixture.h"
 
 namespace {
@@ -114,6 +114,17 @@ TEST_F(EffectDraw, LightsAndFlash) {
     EXPECT_EQ(b[1], (Box{c_rgb(255, 160, 40), 1, 2, 3, 0.08 * 0.1, 0.1, 0.08 * 0.1, roll, 0.5, 0, 0}));
     EXPECT_EQ(b[2], (Box{c_rgb(255, 160, 40), 1, 2, 3, 0.1, 0.08 * 0.1, 0.08 * 0.1, roll, 0.5, 0, 0}));
     EXPECT_EQ(b[3], (Box{c_rgb(255, 200, 80), 1, 2, 3, 0.1 * 0.1, 0.1 * 0.1, 0.9 * 0.1, -0.25, 0.5, 0, 0}));
+}
+
+TEST_F(EffectDraw, NativePassAppliesTheFlashLightsAfterTheScenesLight) {
+    fx_light(1, -2, 3, c_rgb(255, 190, 90), 2.2, 7, 0.06);
+    plat.calls.clear();
+    rt::draw_scene_game(0);
+    std::vector<std::vector<double>> lights;
+    for (const Seen& s : calls())
+        if (s.name == "plat_light") lights.push_back(s.args);
+    ASSERT_EQ(lights.size(), 2u);  // the scene's default light, then the flash
+    EXPECT_EQ(lights[1], (std::vector<double>{1, -2, 3, 255, 190, 90, 2.2, 7}));
 }
 
 }  // namespace
