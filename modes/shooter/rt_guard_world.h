@@ -53,8 +53,9 @@ bool fx_is_solid(double row);
 void fx_reset();
 // Decal kinds: 0 bullet hole, 1 blood splat, 2 scorch, 3 (and any other) blood pool.
 void fx_decal(double x, double y, double z, double face, double kind, double size);
-// Particle kinds: 0 blood drop, 1 spark, 2 shell casing, 3 debris chip, 4 (and any
-// other above 3) smoke puff. Five rand draws per particle.
+// Particle kinds: 0 blood drop, 1 spark, 2 shell casing, 3 debris chip, 4 smoke puff;
+// any other kind moves like a spark and is drawn like smoke. Five rand draws per
+// particle, in the order speed, vx, vy, vz, life.
 void fx_burst(double x, double y, double z, double n, double kind, double dx, double dy, double dz,
               double speed, double spread);
 void fx_light(double x, double y, double z, double colour, double intensity, double radius, double life);
