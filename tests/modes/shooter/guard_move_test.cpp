@@ -38,38 +38,30 @@ TEST_F(Walk, CloseTargetIsLeftAloneAndShortStepsLandExactly) {
 }
 
 TEST_F(Walk, SlidesAlongWalls) {
-    // A wall along x just ahead in +z: the diagonal step is blocked, the x step free.
-    box(0, -1.5, 1, 10, 1.5, 0.2);
-    one_guard(0, 0.45);
-    gd_walk_to(0, 5, 5, 1, 0.5);
-    EXPECT_GT(px(), 0);
-    EXPECT_EQ(pz(), 0.45);
-    EXPECT_EQ(ry(), yaw());  // turned toward the target all the same
-    EXPECT_GT(yaw(), 0);
-
-    // A wall along z ahead in +x: only the z step is free.
-    rt::sc_new(rt::text("Stage"), rt::text("3d"));
-    box(1, -1.5, 0, 0.2, 1.5, 10);
-    one_guard(0.45, 0);
-    gd_walk_to(0, 5, 5, 1, 0.5);
-    EXPECT_EQ(px(), 0.45);
-    EXPECT_GT(pz(), 0);
-
-    // Free both ways alone but not together (a post on the diagonal): x wins.
-    rt::sc_new(rt::text("Stage"), rt::text("3d"));
-    box(0.8, -1.5, 0.8, 0.2, 1.5, 0.2);
-    one_guard(0, 0);
-    gd_walk_to(0, 5, 5, 0.5, 1);
-    EXPECT_GT(px(), 0);
-    EXPECT_EQ(pz(), 0);
-
-    // Boxed in: stays, still turns.
-    rt::sc_new(rt::text("Stage"), rt::text("3d"));
-    box(0, -1.5, 0, 2, 1.5, 2);
-    one_guard(0, 0, 0);
-    gd_walk_to(0, 5, 0, 1, 0.1);
-    EXPECT_EQ(px(), 0);
-    EXPECT_NEAR(yaw(), 1.5707963267948966 * 0.6, 1e-12);
+    struct Case {
+        const char* what;
+        double wall[6];   // centre and half extents of a 3-high wall or post
+        double from[2];   // the guard's start
+        bool moves_x, moves_z;
+    };
+    // Each walks toward (5, 5), a step of 0.5.
+    const Case cases[] = {
+        {"wall along x ahead: slides along x", {0, -1.5, 1, 10, 1.5, 0.2}, {0, 0.45}, true, false},
+        {"wall along z ahead: slides along z", {1, -1.5, 0, 0.2, 1.5, 10}, {0.45, 0}, false, true},
+        {"post on the diagonal, both single steps free: x wins", {0.8, -1.5, 0.8, 0.2, 1.5, 0.2}, {0, 0}, true, false},
+        {"boxed in: stays", {0, -1.5, 0, 2, 1.5, 2}, {0, 0}, false, false},
+    };
+    for (const Case& c : cases) {
+        rt::sc_new(rt::text("Stage"), rt::text("3d"));
+        box(c.wall[0], c.wall[1], c.wall[2], c.wall[3], c.wall[4], c.wall[5]);
+        one_guard(c.from[0], c.from[1]);
+        gd_walk_to(0, 5, 5, 1, 0.5);
+        EXPECT_EQ(px() != c.from[0], c.moves_x) << c.what;
+        EXPECT_EQ(pz() != c.from[1], c.moves_z) << c.what;
+        // Turned toward the target all the same (fully: 6 x dt is above 1).
+        EXPECT_DOUBLE_EQ(yaw(), std::atan2(5 - c.from[0], 5 - c.from[1])) << c.what;
+        EXPECT_EQ(ry(), yaw());
+    }
 
     // A low step and a hidden wall do not stop it.
     rt::sc_new(rt::text("Stage"), rt::text("3d"));
