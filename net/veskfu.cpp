@@ -1,7 +1,6 @@
 #include "net/veskfu.h"
 
 #include <cstring>
-#include <optional>
 #include <string>
 
 #include "fs/fs_write.h"
@@ -52,19 +51,6 @@ struct HeapBuffer {
     HeapBuffer(const HeapBuffer&) = delete;
     HeapBuffer& operator=(const HeapBuffer&) = delete;
 };
-
-// The first "version" key whose value is a string: the text of that string.
-std::optional<std::string_view> find_version(std::string_view answer) {
-    constexpr std::string_view kKey = "\"version\"";
-    for (size_t at = answer.find(kKey); at != std::string_view::npos; at = answer.find(kKey, at + 1)) {
-        size_t i = at + kKey.size();
-        while (i < answer.size() && (answer[i] == ' ' || answer[i] == ':')) i++;
-        if (i >= answer.size() || answer[i] != '"') continue;
-        std::string_view rest = answer.substr(i + 1);
-        return rest.substr(0, rest.find('"'));
-    }
-    return std::nullopt;
-}
 
 bool install_local(std::string_view name) {
     if (g_catalog.len == 0 && pkg_sync() == 0) return false;
@@ -150,7 +136,7 @@ bool install_registry(std::string_view name) {
         say("veskfu: could not reach the registry\n");
         return false;
     }
-    std::optional<std::string_view> found = find_version(as_text(g_sync_answer, record.length));
+    std::optional<std::string_view> found = registry_version(as_text(g_sync_answer, record.length));
     if (!found) {
         say("veskfu: package not found or has no published version\n");
         return false;

@@ -175,4 +175,16 @@ std::string_view catalog_find(const Catalog& c, std::string_view name) {
     return {};
 }
 
+std::optional<std::string_view> registry_version(std::string_view record) {
+    constexpr std::string_view kKey = "\"version\"";
+    for (size_t at = record.find(kKey); at != std::string_view::npos; at = record.find(kKey, at + 1)) {
+        size_t i = at + kKey.size();
+        while (i < record.size() && (record[i] == ' ' || record[i] == ':')) i++;
+        if (i >= record.size() || record[i] != '"') continue;
+        std::string_view rest = record.substr(i + 1);
+        return rest.substr(0, rest.find('"'));
+    }
+    return std::nullopt;
+}
+
 }  // namespace net

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace net {
@@ -38,5 +39,9 @@ size_t catalog_line_count(const Catalog& c);
 std::string_view catalog_field(std::string_view line, int i);
 // The first line whose name field is exactly `name`, without its LF; empty when none.
 std::string_view catalog_find(const Catalog& c, std::string_view name);
+
+// The version in a registry package record: the text of the first "version" key that a
+// run of blanks and colons joins to a string; none when no such key is there.
+std::optional<std::string_view> registry_version(std::string_view record);
 
 }  // namespace net
