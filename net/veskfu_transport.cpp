@@ -40,8 +40,7 @@ RepoGet get_local(const RepoAddress& a, std::string_view path, uint8_t* buf, siz
     std::string request = repo_request(path);
     if (request.empty()) return {false, 0, false};
     const TlsTransport* t = tls_transport();
-    uint32_t address;
-    memcpy(&address, a.ip, 4);
+    uint32_t address = base::get_be32(a.ip);  // the transport's numbers read the first byte highest
     if (!t->connect(address, a.port)) return {false, 0, false};
     if (!t->send(reinterpret_cast<const uint8_t*>(request.data()), request.size())) return {false, 0, false};
     size_t n = repo_read_answer();

@@ -8,7 +8,6 @@
 #include <map>
 #include <sstream>
 
-#include "base/text.h"
 #include "fs/fs_tree.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_init.h"
@@ -466,7 +465,7 @@ TEST_F(VeskfuLocal, SyncListAndSearch) {
     EXPECT_EQ(said(), "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n");
     EXPECT_EQ(peer.requests.at(0), repo_request("/catalog.txt"));
     EXPECT_EQ(peer.port, 8080);
-    EXPECT_EQ(base::ipv4_text(peer.address), "10.0.0.5");
+    EXPECT_EQ(peer.address, 0x0A000005u);
     struct Case {
         std::string query, shown;
     } cases[] = {
