@@ -43,15 +43,6 @@ std::string_view cut_text(std::string_view s, size_t n) {
     return s.substr(0, n);
 }
 
-// A heap buffer that goes back to the heap on every road out.
-struct HeapBuffer {
-    uint8_t* data;
-    explicit HeapBuffer(uint8_t* p) : data(p) {}
-    ~HeapBuffer() { heap_free(data); }
-    HeapBuffer(const HeapBuffer&) = delete;
-    HeapBuffer& operator=(const HeapBuffer&) = delete;
-};
-
 bool install_local(std::string_view name) {
     if (g_catalog.len == 0 && pkg_sync() == 0) return false;
     std::string_view line = catalog_find(g_catalog, name);
@@ -96,35 +87,28 @@ bool install_local(std::string_view name) {
 
 // Writes the archive's files and the version record in one commit.
 bool install_archive(std::string_view name, std::string_view version, const uint8_t* tar, size_t len) {
-    HeapBuffer files(static_cast<uint8_t*>(heap_alloc(sizeof(TarFile) * kTarMaxFiles)));
-    HeapBuffer batch_files(static_cast<uint8_t*>(heap_alloc(sizeof(veskfs::BatchFile) * kTarMaxFiles)));
-    if (!files.data || !batch_files.data) {
-        say("veskfu: not enough memory to unpack the package -- skipped\n");
-        return false;
-    }
-    auto* found = reinterpret_cast<TarFile*>(files.data);
-    auto* batch = reinterpret_cast<veskfs::BatchFile*>(batch_files.data);
-    TarScan scan = tar_scan(tar, len, found);
-    if (!scan.ok) {
-        say("veskfu: the package archive is cut short (an entry runs past its end) -- skipped\n");
-        return false;
-    }
-    for (size_t i = 0; i < scan.count; i++) batch[i] = {found[i].name, found[i].data, found[i].len};
     std::string folder = "pkg-" + std::string(cut_text(name, kRegistryFolderMax));
     veskfs::BatchFile record{name, reinterpret_cast<const uint8_t*>(version.data()), version.size()};
-    veskfs::FolderBatch batches[2] = {{folder, batch, scan.count, true, true, true, 0},
-                                      {"packages", &record, 1, false, false, false, 0}};
-    if (scan.count == 0) {
-        say("veskfu: package unpacked to no installable files\n");
-        return false;
+    veskfs::FolderBatch packages{"packages", &record, 1, false, false, false, 0};
+    switch (untar_with(tar, len, folder, &packages, 1).status) {
+        case UntarStatus::ok:
+            say("veskfu: installed " + std::string(name) + " (" + std::string(version) + ") -- source in pkg-" +
+                std::string(name) + "/\n");
+            return true;
+        case UntarStatus::no_files:
+            say("veskfu: package unpacked to no installable files\n");
+            return false;
+        case UntarStatus::damaged:
+            say("veskfu: the package archive is cut short (an entry runs past its end) -- skipped\n");
+            return false;
+        case UntarStatus::no_memory:
+            say("veskfu: not enough memory to unpack the package -- skipped\n");
+            return false;
+        case UntarStatus::write_failed:
+            break;
     }
-    if (!veskfs::fs_put_files(batches, 2)) {
-        say("veskfu: could not write the package to veskfs -- nothing installed\n");
-        return false;
-    }
-    say("veskfu: installed " + std::string(name) + " (" + std::string(version) + ") -- source in pkg-" +
-        std::string(name) + "/\n");
-    return true;
+    say("veskfu: could not write the package to veskfs -- nothing installed\n");
+    return false;
 }
 
 bool install_registry(std::string_view name) {
@@ -144,11 +128,11 @@ bool install_registry(std::string_view name) {
     std::string version(found->substr(0, kVersionMax));
     std::string path = ("/dl/" + std::string(name) + "-" + version + ".tgz").substr(0, kDownloadArea);
     say("veskfu: downloading " + path + " ...\n");
-    HeapBuffer archive(static_cast<uint8_t*>(heap_alloc(kArchiveMax)));
+    HeapPtr<uint8_t> archive(static_cast<uint8_t*>(heap_alloc(kArchiveMax)));
     RepoGet got{false, 0, false};
-    if (archive.data) {
-        memset(archive.data, 0, kArchiveMax);
-        got = http_get_registry(path, archive.data, kArchiveMax);
+    if (archive) {
+        memset(archive.get(), 0, kArchiveMax);
+        got = http_get_registry(path, archive.get(), kArchiveMax);
     }
     if (!got.ok) {
         say("veskfu: download failed\n");
@@ -158,8 +142,8 @@ bool install_registry(std::string_view name) {
         say("veskfu: package too large for the in-kernel installer (>8MB) -- skipped\n");
         return false;
     }
-    GunzipResult tar = gunzip(archive.data, got.length);
-    HeapBuffer decoded(tar.data);
+    GunzipResult tar = gunzip(archive.get(), got.length);
+    HeapPtr<uint8_t> decoded(tar.data);
     if (tar.status == GunzipStatus::too_large) {
         say("veskfu: package expands past 32MB -- skipped\n");
         return false;

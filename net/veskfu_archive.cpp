@@ -6,7 +6,6 @@
 
 #include "base/byte_order.h"
 #include "base/utf8.h"
-#include "fs/fs_write.h"
 #include "kernel/heap.h"
 
 using namespace kernel;
@@ -91,7 +90,8 @@ Inflated inflate_growing(const uint8_t* in, size_t in_len, uint8_t*& out, size_t
 // A tar header's size field: octal digits from its first byte, at most 12 of them.
 size_t tar_size(const uint8_t* header) {
     size_t size = 0;
-    for (int i = 0; i < 12 && header[124 + i] >= '0' && header[124 + i] <= '7'; i++) size = size * 8 + (header[124 + i] - '0');
+    for (int i = 0; i < 12 && header[124 + i] >= '0' && header[124 + i] <= '7'; i++)
+        size = size * 8 + (header[124 + i] - '0');
     return size;
 }
 
@@ -111,7 +111,8 @@ bool plain_name(std::string_view name) {
 }
 
 GunzipResult gunzip(const uint8_t* data, size_t len) {
-    if (len < 18 || data[0] != 0x1F || data[1] != 0x8B || data[2] != 0x08) return {GunzipStatus::bad_header, nullptr, 0};
+    if (len < 18 || data[0] != 0x1F || data[1] != 0x8B || data[2] != 0x08)
+        return {GunzipStatus::bad_header, nullptr, 0};
     size_t start = gzip_body_start(data, len);
     if (start >= len) return {GunzipStatus::bad_header, nullptr, 0};
     uint8_t* out = nullptr;
@@ -168,22 +169,32 @@ TarScan tar_scan(const uint8_t* data, size_t len, TarFile* files) {
     return scan;
 }
 
-long untar(const uint8_t* data, size_t len, std::string_view folder) {
-    auto* files = static_cast<TarFile*>(heap_alloc(sizeof(TarFile) * kTarMaxFiles));
-    auto* batch_files = static_cast<veskfs::BatchFile*>(heap_alloc(sizeof(veskfs::BatchFile) * kTarMaxFiles));
-    long result = -1;
-    if (files && batch_files) {
-        TarScan scan = tar_scan(data, len, files);
-        if (scan.ok && scan.count == 0) result = 0;
-        if (scan.ok && scan.count > 0) {
-            for (size_t i = 0; i < scan.count; i++) batch_files[i] = {files[i].name, files[i].data, files[i].len};
-            veskfs::FolderBatch batch{folder, batch_files, scan.count, true, true, true, 0};
-            if (veskfs::fs_put_files(&batch, 1)) result = batch.written;
-        }
+UntarResult untar_with(const uint8_t* data, size_t len, std::string_view folder, veskfs::FolderBatch* also,
+                       size_t also_count) {
+    constexpr size_t kMostAlso = 4;
+    HeapPtr<TarFile> files(static_cast<TarFile*>(heap_alloc(sizeof(TarFile) * kTarMaxFiles)));
+    HeapPtr<veskfs::BatchFile> batch_files(
+        static_cast<veskfs::BatchFile*>(heap_alloc(sizeof(veskfs::BatchFile) * kTarMaxFiles)));
+    if (!files || !batch_files || also_count > kMostAlso) return {UntarStatus::no_memory, 0};
+    TarScan scan = tar_scan(data, len, files.get());
+    if (!scan.ok) return {UntarStatus::damaged, 0};
+    if (scan.count == 0) return {UntarStatus::no_files, 0};
+    for (size_t i = 0; i < scan.count; i++) {
+        const TarFile& f = files.get()[i];
+        batch_files.get()[i] = {f.name, f.data, f.len};
     }
-    heap_free(files);
-    heap_free(batch_files);
-    return result;
+    veskfs::FolderBatch batches[1 + kMostAlso] = {{folder, batch_files.get(), scan.count, true, true, true, 0}};
+    for (size_t i = 0; i < also_count; i++) batches[1 + i] = also[i];
+    bool ok = veskfs::fs_put_files(batches, 1 + also_count);
+    for (size_t i = 0; i < also_count; i++) also[i].written = batches[1 + i].written;
+    if (!ok) return {UntarStatus::write_failed, 0};
+    return {UntarStatus::ok, batches[0].written};
+}
+
+long untar(const uint8_t* data, size_t len, std::string_view folder) {
+    UntarResult r = untar_with(data, len, folder, nullptr, 0);
+    if (r.status == UntarStatus::ok) return r.files;
+    return r.status == UntarStatus::no_files ? 0 : -1;
 }
 
 }  // namespace net

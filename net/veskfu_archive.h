@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fs/fs_write.h"
+
 namespace net {
 
 // gzip and tar, as the registry serves packages: whole buffers in memory.
@@ -37,9 +39,18 @@ struct TarScan {
 // Checks every header before anything is written; files holds kTarMaxFiles rows.
 TarScan tar_scan(const uint8_t* data, size_t len, TarFile* files);
 
-// Writes the archive's files into one folder in the root in a single commit; the number
-// of files written, or -1 when the archive is damaged or the write failed (the card is
-// then as it was).
+// Writes the archive's files into one folder in the root, together with the files of
+// `also` (a version record), in a single commit; the card is as it was unless the
+// status is ok.
+enum class UntarStatus : uint8_t { ok, damaged, no_files, write_failed, no_memory };
+struct UntarResult {
+    UntarStatus status;
+    uint32_t files;  // written into the folder
+};
+UntarResult untar_with(const uint8_t* data, size_t len, std::string_view folder, veskfs::FolderBatch* also,
+                       size_t also_count);
+// The same alone: the number of files written, 0 for none, -1 when the archive is
+// damaged or the write failed.
 long untar(const uint8_t* data, size_t len, std::string_view folder);
 
 // Whether a name can be a file or folder name of its own: not empty, ".", "..", no "/",

@@ -32,10 +32,6 @@ def tool(*args, data=None):
     return r.stdout
 
 
-def openssl(*args, cwd):
-    subprocess.run(["openssl", *args], cwd=cwd, check=True, capture_output=True)
-
-
 def tgz(files):
     buf = io.BytesIO()
     with tarfile.open(fileobj=buf, mode="w:gz") as t:
@@ -100,15 +96,7 @@ with netns.Network() as net:
     d = net.dir
     fx = os.path.join(d, "fx")
     subprocess.run([sys.executable, os.path.join(HERE, "data", "veskfu_fixtures.py"), fx], check=True)
-    openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-            "ca.key", "-out", "ca.pem", "-days", "30", "-subj", "/CN=test ca", "-addext",
-            "basicConstraints=critical,CA:true", "-addext", "keyUsage=critical,keyCertSign", cwd=d)
-    openssl("req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-            "web.key", "-out", "web.csr", "-subj", "/CN=web.test", cwd=d)
-    with open(os.path.join(d, "web.ext"), "w") as f:
-        f.write("subjectAltName=DNS:web.test\nkeyUsage=critical,digitalSignature\n")
-    openssl("x509", "-req", "-in", "web.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days",
-            "30", "-extfile", "web.ext", "-out", "web.pem", cwd=d)
+    netns.web_test_certificates(d)
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.minimum_version = ssl.TLSVersion.TLSv1_3
     ctx.load_cert_chain(os.path.join(d, "web.pem"), os.path.join(d, "web.key"))

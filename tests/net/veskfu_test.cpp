@@ -47,7 +47,8 @@ protected:
         std::vector<uint8_t> hex = fixture("trusted.hex");
         ASSERT_EQ(hex.size(), 64u);
         PackageKey k;
-        for (size_t i = 0; i < 32; i++) k[i] = static_cast<uint8_t>(std::stoi(std::string(hex.begin() + 2 * i, hex.begin() + 2 * i + 2), nullptr, 16));
+        for (size_t i = 0; i < 32; i++)
+            k[i] = static_cast<uint8_t>(std::stoi(std::string(hex.begin() + 2 * i, hex.begin() + 2 * i + 2), nullptr, 16));
         trusted_keys = {k};
     }
     void SetUp() override {
@@ -473,7 +474,8 @@ TEST_F(VeskfuLocal, SyncListAndSearch) {
         {"Tool", "veskfu: no catalog entry matches\n"},
         {"tool 1.0", "veskfu: no catalog entry matches\n"},
         {"tool\t1.0", "  tool 1.0 tool.vpkg Small tool\n"},
-        {"", "  tool 1.0 tool.vpkg Small tool\n  broken 0.1 broken.vpkg Bad bytes\n  nofile   \n  big 9 big.vpkg Too big\n"},
+        {"", "  tool 1.0 tool.vpkg Small tool\n  broken 0.1 broken.vpkg Bad bytes\n  nofile   \n"
+             "  big 9 big.vpkg Too big\n"},
     };
     for (const Case& k : cases) {
         pkg_list(k.query);
