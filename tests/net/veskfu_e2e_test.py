@@ -44,8 +44,11 @@ def tgz(files):
 
 DEMO = {"demo/src/main.vesk": b"print(\"demo\")\n", "demo/README": b"the demo package\n",
         "demo/assets/big.bin": bytes((i * 31 + i // 977) & 255 for i in range(300000))}
-ARCHIVES = {"/dl/demo-1.2.tgz": tgz(DEMO), "/dl/cut-1.tgz": tgz(DEMO)[:2000]}
+FLIPPED = bytearray(tgz(DEMO))
+FLIPPED[len(FLIPPED) // 2] ^= 0x04
+ARCHIVES = {"/dl/demo-1.2.tgz": tgz(DEMO), "/dl/cut-1.tgz": tgz(DEMO)[:2000], "/dl/flip-1.tgz": bytes(FLIPPED)}
 RECORDS = {"demo": {"name": "demo", "version": "1.2"}, "cut": {"name": "cut", "version": "1"},
+           "flip": {"name": "flip", "version": "1"}, "bomb": {"name": "bomb", "version": "1"},
            "bare": {"name": "bare", "version": 3}}
 CATALOG = {"packages": [{"name": "demo", "downloads": 12, "description": "A demo\tpackage"},
                         {"name": "cut", "description": "a cut archive"}]}
@@ -108,6 +111,8 @@ with netns.Network() as net:
 
     os.environ.update(VESK_TLS_CA=os.path.join(d, "ca.pem"), VESK_REGISTRY="web.test",
                       VESK_PKG_KEYS=open(os.path.join(fx, "trusted.hex")).read())
+    with open(os.path.join(fx, "bomb.gz"), "rb") as f:
+        ARCHIVES["/dl/bomb-1.tgz"] = f.read()
     with open(os.path.join(fx, "signed.vpkg"), "rb") as f:
         signed = f.read()
     net.put("catalog.txt", b"tool 1.0 tool.vpkg Small tool\nbroken 0.1 broken.vpkg Not a package\n")
@@ -136,6 +141,16 @@ with netns.Network() as net:
         "veskfu: could not decompress the package (truncated?)\n"
         "veskfu: resolving bare ...\nveskfu: package not found or has no published version\n"
         "veskfu: resolving nothing ...\nveskfu: package not found or has no published version\n"), text
+    # Damaged and hostile archives: a clear line each, and the card as it was.
+    tree = tool("tree", card)
+    text = shell("veskfu install flip", "veskfu install bomb", "veskfu install ../x")
+    assert text == (
+        "veskfu: resolving flip ...\nveskfu: downloading /dl/flip-1.tgz ...\n"
+        "veskfu: could not decompress the package (truncated?)\n"
+        "veskfu: resolving bomb ...\nveskfu: downloading /dl/bomb-1.tgz ...\n"
+        "veskfu: package expands past 32MB -- skipped\n"
+        "veskfu: not a package name\n"), text
+    assert tool("tree", card) == tree
     for name, data in DEMO.items():
         assert tool("cat", card, "pkg-demo/" + name.rsplit("/", 1)[1]) == data, name
     assert tool("cat", card, "packages/demo") == b"1.2"
