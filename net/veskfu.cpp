@@ -28,6 +28,10 @@ constexpr size_t kVersionMax = 48;
 constexpr size_t kRegistryFolderMax = 60;
 constexpr size_t kListLineMax = 160;
 
+constexpr std::string_view kStoreFailed =
+    "veskfu: could not store the blob in veskfs (package too big for a single-block file? multi-block files are "
+    "queued work)\n";
+
 Catalog g_catalog;
 uint8_t g_sync_answer[kSyncAnswerMax];
 uint8_t g_download[kDownloadMax];
@@ -66,8 +70,7 @@ bool install_local(std::string_view name) {
     }
     // The package file is kept as "catalog/" + its name, in the same commit as the package.
     if (got.length > kVpkgMaxSize || !plain_name(file_name)) {
-        say("veskfu: could not store the blob in veskfs (package too big for a single-block file? multi-block "
-            "files are queued work)\n");
+        say(kStoreFailed);
         return false;
     }
     say("veskfu: downloaded, installing...\n");
@@ -77,8 +80,7 @@ bool install_local(std::string_view name) {
         return false;
     }
     if (!vpkg_install(g_download, got.length, file_name)) {
-        say("veskfu: could not store the blob in veskfs (package too big for a single-block file? multi-block "
-            "files are queued work)\n");
+        say(kStoreFailed);
         return false;
     }
     say("veskfu: installed (see 'veskfu list' / 'ls packages')\n");
