@@ -81,6 +81,15 @@ void repoint(FolderEntry& e, const Hash& h, bool is_folder) {
     e.change = next_change_number();
 }
 
+// Appends a new entry whose name is already cut to what the card keeps, so that later
+// look-ups by the full name find it and the encoder writes it as it is.
+bool append_cut(Folder& f, std::string_view name, bool is_folder, const NewEntry& spec) {
+    size_t n = stored_name_length(reinterpret_cast<const uint8_t*>(name.data()), name.size());
+    return append_entry(f, name.substr(0, n), is_folder, spec.hash, spec.mode, spec.user, spec.user2, spec.change);
+}
+
+ObjectResult encode_all(const Folder& f) { return encode_folder(f, PendingName{-1, {}}); }
+
 // A write either commits or leaves memory as it found it: a failed one must not keep
 // index positions, roots or change numbers taken. Each commit on the way moves the
 // point it goes back to.
@@ -229,6 +238,74 @@ bool fs_put_file(std::string_view folder, std::string_view name, const uint8_t* 
         if (!dir.ok) return false;
         return fs_commit(folder, dir.hash, new_entry(1, Hash{}, kFolderMode));
     });
+}
+
+namespace {
+
+bool single_name(std::string_view name) { return !name.empty() && name.find('/') == std::string_view::npos; }
+
+// Stores one folder's files into its listing and gives the re-encoded listing.
+ObjectResult batch_folder(const Hash& listing_hash, FolderBatch& batch) {
+    Folder f;
+    if (!load_folder(listing_hash, f)) return {false, {}};
+    for (size_t i = 0; i < batch.count; i++) {
+        const BatchFile& file = batch.files[i];
+        if (!single_name(file.name)) return {false, {}};
+        int at = find_name(f, file.name);
+        bool clash = at >= 0 && f.entries[at].is_folder;
+        if (clash || (at < 0 && f.count >= kDirMaxEntries)) {
+            if (batch.pass_over) continue;
+            return {false, {}};
+        }
+        ObjectResult content = store_content(file.data, file.len);
+        if (!content.ok) return {false, {}};
+        if (at >= 0 && !batch.whole_entries) {
+            repoint(f.entries[at], content.hash, false);
+        } else {
+            NewEntry spec = new_entry(0, content.hash, kFileMode);
+            if (at >= 0) {
+                FolderEntry& e = f.entries[at];
+                e.hash = spec.hash;
+                e.mode = spec.mode;
+                memcpy(e.user, spec.user, 16);
+                memcpy(e.user2, spec.user2, 16);
+                e.change = spec.change;
+            } else if (!append_cut(f, file.name, false, spec)) {
+                return {false, {}};
+            }
+        }
+        batch.written++;
+    }
+    return encode_all(f);
+}
+
+}  // namespace
+
+bool fs_put_files(FolderBatch* folders, size_t count) {
+    for (size_t i = 0; i < count; i++) folders[i].written = 0;
+    if (!card_mounted) return false;
+    bool ok = committed_or_rolled_back([&] {
+        Folder root;
+        if (!load_folder(current_root_hash(), root)) return false;
+        for (size_t i = 0; i < count; i++) {
+            FolderBatch& batch = folders[i];
+            if (!single_name(batch.folder)) return false;
+            int at = find_name(root, batch.folder);
+            if (at >= 0 && !root.entries[at].is_folder) return false;
+            ObjectResult listing = batch_folder(at >= 0 ? root.entries[at].hash : Hash{}, batch);
+            if (!listing.ok || (batch.needs_a_file && batch.written == 0)) return false;
+            if (at >= 0) {
+                repoint(root.entries[at], listing.hash, true);
+            } else if (!append_cut(root, batch.folder, true, new_entry(1, listing.hash, kFolderMode))) {
+                return false;
+            }
+        }
+        ObjectResult r = encode_all(root);
+        return r.ok && commit_root(r.hash);
+    });
+    if (!ok)
+        for (size_t i = 0; i < count; i++) folders[i].written = 0;
+    return ok;
 }
 
 }  // namespace veskfs

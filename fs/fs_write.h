@@ -40,6 +40,31 @@ bool fs_put_file(std::string_view folder, std::string_view name, const uint8_t* 
 // user names, change number and mode of a new entry.
 bool fs_commit(std::string_view folder, const Hash& folder_hash, const NewEntry& record);
 
+// Several files into folders directly in the root, all made visible by one commit: the
+// card is left as it was unless every folder and file could be written (a file passed
+// over by its folder's rule does not fail the batch). A batch costs one root of the
+// history however many files it holds.
+struct BatchFile {
+    std::string_view name;  // a single name: no "/"
+    const uint8_t* data;
+    size_t len;  // any size store_content takes
+};
+struct FolderBatch {
+    std::string_view folder;  // an entry of the root: a folder, or missing
+    const BatchFile* files;
+    size_t count;
+    // A replaced entry is written whole (current users, mode 0644, new change number)
+    // rather than only re-pointed.
+    bool whole_entries;
+    // A file that finds the folder full, or a folder of its name, is passed over
+    // rather than failing the batch.
+    bool pass_over;
+    // The batch fails when this folder would get no file at all.
+    bool needs_a_file;
+    uint32_t written;  // out: files of this folder written (passed-over ones not)
+};
+bool fs_put_files(FolderBatch* folders, size_t count);
+
 // A NewEntry with the current user names and a fresh change number.
 NewEntry new_entry(uint8_t type, const Hash& hash, uint16_t mode);
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace kernel {
 
@@ -17,6 +18,13 @@ uint64_t heap_block_size(const void* p);
 uint64_t heap_bytes_in_use();
 // Forgets the class free lists (tests that reset the frame pool call this too).
 void heap_reset();
+
+// Owns a heap block and gives it back on every road out.
+struct HeapFree {
+    void operator()(void* p) const { heap_free(p); }
+};
+template <class T>
+using HeapPtr = std::unique_ptr<T, HeapFree>;
 
 constexpr uint64_t kHeapClassSizes[8] = {16, 32, 64, 128, 256, 512, 1024, 2048};
 constexpr uint64_t kHeapFrameBit = 0x8000000000000000ull;

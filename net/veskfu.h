@@ -1,12 +1,22 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 namespace net {
 
-// The package manager's commands. Not in the tree yet: each says so on the console
-// and answers with its failure result.
-void pkg_sync();
+// veskfu, the package manager: fetches the catalog of the local repository named in
+// "repo" or of the public registry, lists and searches it, and installs packages onto
+// veskfs. Every outcome is a console line beginning "veskfu: ". Not re-entrant: the
+// catalog and the answer buffers exist once.
+
+// The catalog lines now held; 0 after a failure or when nothing was recognised.
+size_t pkg_sync();
+// Prints the catalog lines that hold the query (all of them for an empty query).
 void pkg_list(std::string_view query);
+// True when the package was installed; a package is written whole or not at all.
 bool pkg_install(std::string_view name);
+
+// Forgets the catalog (tests, as at start).
+void pkg_forget_catalog();
 
 }  // namespace net

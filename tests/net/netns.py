@@ -57,6 +57,21 @@ def enter_namespace():
     sys.exit(r.returncode)
 
 
+def web_test_certificates(d):
+    """A P-256 test CA (ca.pem) and a certificate for web.test it signed (web.pem, web.key) in d."""
+    def openssl(*args):
+        subprocess.run(["openssl", *args], cwd=d, check=True, capture_output=True)
+    openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
+            "ca.key", "-out", "ca.pem", "-days", "30", "-subj", "/CN=test ca", "-addext",
+            "basicConstraints=critical,CA:true", "-addext", "keyUsage=critical,keyCertSign")
+    openssl("req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
+            "web.key", "-out", "web.csr", "-subj", "/CN=web.test")
+    with open(os.path.join(d, "web.ext"), "w") as f:
+        f.write("subjectAltName=DNS:web.test\nkeyUsage=critical,digitalSignature\n")
+    openssl("x509", "-req", "-in", "web.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days",
+            "30", "-extfile", "web.ext", "-out", "web.pem")
+
+
 def sh(*cmd):
     subprocess.run(cmd, check=True)
 

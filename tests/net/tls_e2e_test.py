@@ -15,10 +15,6 @@ HANDSHAKE = ("tls: ClientHello sent\ntls: ServerHello parsed\ntls: server Finish
              "tls: client Finished sent\n")
 
 
-def openssl(*args, cwd):
-    subprocess.run(["openssl", *args], cwd=cwd, check=True, capture_output=True)
-
-
 def records(sock):
     """The TLS records read from sock, whole, as (type, bytes); ends at the close."""
     buf = b""
@@ -72,15 +68,7 @@ def tamper_proxy(listen_port, server_port, mode):
 
 with netns.Network() as net:
     d = net.dir
-    openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-            "ca.key", "-out", "ca.pem", "-days", "30", "-subj", "/CN=test ca", "-addext",
-            "basicConstraints=critical,CA:true", "-addext", "keyUsage=critical,keyCertSign", cwd=d)
-    openssl("req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-            "web.key", "-out", "web.csr", "-subj", "/CN=web.test", cwd=d)
-    with open(os.path.join(d, "web.ext"), "w") as f:
-        f.write("subjectAltName=DNS:web.test\nkeyUsage=critical,digitalSignature\n")
-    openssl("x509", "-req", "-in", "web.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days",
-            "30", "-extfile", "web.ext", "-out", "web.pem", cwd=d)
+    netns.web_test_certificates(d)
     os.environ["VESK_TLS_CA"] = os.path.join(d, "ca.pem")
     body = "".join(chr(97 + i % 26) for i in range(5000)) + "\n"
     net.put("page.txt", body.encode())

@@ -1,0 +1,164 @@
+#include "net/veskfu_transport.h"
+
+#include <cstring>
+
+#include "base/byte_order.h"
+#include "crypto/wipe.h"
+#include "fs/fs_read.h"
+#include "kernel/uptime.h"
+#include "net/tls.h"
+#include "net/tls_record.h"
+#include "net/tls_transport.h"
+#include "net/veskfu_settings.h"
+
+namespace net {
+
+namespace {
+
+constexpr size_t kRequestArea = 512;
+constexpr std::string_view kRepoHost = "veskos-repo";
+
+uint8_t g_answer[kRepoAnswerMax];
+
+bool request_path_ok(std::string_view path) {
+    for (char c : path)
+        if (static_cast<uint8_t>(c) < 0x21) return false;
+    return !path.empty();
+}
+
+std::string fitted(std::string text) { return text.size() <= kRequestArea ? text : std::string(); }
+
+void quiet(void*, std::string_view) {}
+
+size_t find_blank_line(const uint8_t* p, size_t n) {
+    for (size_t i = 0; i + 4 <= n; i++)
+        if (p[i] == '\r' && p[i + 1] == '\n' && p[i + 2] == '\r' && p[i + 3] == '\n') return i;
+    return n;
+}
+
+RepoGet get_local(const RepoAddress& a, std::string_view path, uint8_t* buf, size_t cap) {
+    std::string request = repo_request(path);
+    if (request.empty()) return {false, 0, false};
+    const TlsTransport* t = tls_transport();
+    uint32_t address = base::get_be32(a.ip);  // the transport's numbers read the first byte highest
+    if (!t->connect(address, a.port)) return {false, 0, false};
+    if (!t->send(reinterpret_cast<const uint8_t*>(request.data()), request.size())) return {false, 0, false};
+    size_t n = repo_read_answer();
+    return repo_answer_body(g_answer, n, buf, cap);
+}
+
+}  // namespace
+
+std::optional<RepoAddress> parse_repo_addr(std::string_view text) {
+    RepoAddress a{};
+    uint32_t v = 0, port = 0;
+    int k = 0;
+    bool in_port = false, digit = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            // Past 65535 the value only has to stay out of range, not exact.
+            v = v > 1000000 ? v : v * 10 + static_cast<uint32_t>(c - '0');
+            digit = true;
+            if (in_port) port = v;
+        } else if (c == '.') {
+            if (k > 2 || in_port) return std::nullopt;
+            a.ip[k++] = static_cast<uint8_t>(v > 255 ? 255 : v);
+            v = 0;
+        } else if (c == ':') {
+            if (k != 3) return std::nullopt;
+            a.ip[3] = static_cast<uint8_t>(v > 255 ? 255 : v);
+            in_port = true;
+            k = 4;
+            v = 0;
+        } else if (c == '\n' || c == '\r' || c == ' ') {
+            break;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (k != 4 || !in_port || !digit || port < 1 || port > 65535) return std::nullopt;
+    a.port = static_cast<uint16_t>(port);
+    return a;
+}
+
+std::optional<RepoAddress> read_repo_addr() {
+    alignas(8) uint8_t block[veskfs::kBlockSize];
+    veskfs::PathObject o = veskfs::read_path_object("repo", block);
+    if (o.status != veskfs::ReadStatus::read) return std::nullopt;
+    size_t n = o.length < veskfs::kBlockSize ? o.length : veskfs::kBlockSize;
+    return parse_repo_addr(std::string_view(reinterpret_cast<const char*>(block), n));
+}
+
+std::string repo_request(std::string_view path) {
+    if (!request_path_ok(path)) return {};
+    return fitted("GET " + std::string(path) + " HTTP/1.0\r\nHost: " + std::string(kRepoHost) +
+                  "\r\nUser-Agent: veskfu/1 (VeskOS)\r\n\r\n");
+}
+
+std::string registry_request(std::string_view path, std::string_view host) {
+    if (!request_path_ok(path)) return {};
+    return fitted("GET " + std::string(path) + " HTTP/1.1\r\nHost: " + std::string(host) +
+                  "\r\nConnection: close\r\nUser-Agent: VeskOS\r\n\r\n");
+}
+
+RepoGet repo_answer_body(const uint8_t* answer, size_t n, uint8_t* buf, size_t cap) {
+    if (n <= 11 || memcmp(answer, "HTTP/1.", 7) != 0 || memcmp(answer + 9, "200", 3) != 0) return {false, 0, false};
+    size_t blank = find_blank_line(answer, n);
+    if (blank == n) return {false, 0, false};
+    size_t body = n - (blank + 4);
+    size_t k = body < cap ? body : cap;
+    memmove(buf, answer + blank + 4, k);
+    return {true, k, body > cap || n == kRepoAnswerMax};
+}
+
+size_t registry_answer_body(uint8_t* buf, size_t n) {
+    if (n < 4) return n;
+    size_t blank = find_blank_line(buf, n);
+    if (blank == n) return n;
+    size_t body = n - (blank + 4);
+    memmove(buf, buf + blank + 4, body);
+    return body;
+}
+
+size_t repo_read_answer() {
+    const TlsTransport* t = tls_transport();
+    uint64_t deadline = kernel::uptime_us() + kRepoAnswerUs;
+    size_t fill = 0;
+    while (fill < kRepoAnswerMax) {
+        uint64_t now = kernel::uptime_us();
+        if (now >= deadline) break;
+        // The transport returns 0 once the server closed and all is read, or at the deadline.
+        size_t n = t->recv(g_answer + fill, kRepoAnswerMax - fill, deadline - now);
+        if (n == 0) break;
+        fill += n;
+    }
+    return fill;
+}
+
+const uint8_t* repo_answer() { return g_answer; }
+
+RepoGet http_get_repo(std::string_view path, uint8_t* buf, size_t cap) {
+    std::optional<RepoAddress> local = read_repo_addr();
+    if (local) return get_local(*local, path, buf, cap);
+    return http_get_registry(path, buf, cap);
+}
+
+RepoGet http_get_registry(std::string_view path, uint8_t* buf, size_t cap) {
+    std::string_view host = registry_host();
+    std::string request = registry_request(path, host);
+    if (request.empty() || cap == 0) return {false, 0, false};
+    TlsHandshakeResult hs = tls13_request(host, kRegistryPort, nullptr, quiet);
+    if (!hs.error.empty()) return {false, 0, false};
+    RepoGet out{false, 0, false};
+    size_t record = tls_record_seal(hs.session.client_keys, 23, reinterpret_cast<const uint8_t*>(request.data()),
+                                    request.size());
+    if (tls_transport()->send(tls_buffers().tx, record)) {
+        TlsReadResult r = tls_read_app_data(hs.session, buf, cap);
+        // A record that failed to open or was cut is a damaged answer, not a shorter one.
+        if (r.error.empty() && r.written > 0) out = {true, registry_answer_body(buf, r.written), r.written == cap};
+    }
+    crypto::wipe(&hs.session, sizeof hs.session);
+    return out;
+}
+
+}  // namespace net

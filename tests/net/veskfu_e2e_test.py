@@ -1,0 +1,200 @@
+"""veskfu over the stack in a private namespace: a python HTTPS registry on port 443 with a
+certificate of the test's own CA, python's http.server as local repository, and a server
+that keeps its connection open. Sync, list, search and install on both roads, switched by
+writing "repo" on the card; every installed file read back byte for byte, then the same
+card booted in QEMU."""
+import http.server
+import io
+import json
+import os
+import socket
+import ssl
+import subprocess
+import sys
+import tarfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "qemu"))
+import netns  # noqa: E402
+
+netns.enter_namespace()
+from qemu import Qemu  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TOOL = os.path.join(netns.BUILD, "veskfs-tool")
+
+
+def tool(*args, data=None):
+    r = subprocess.run([TOOL, *args], input=data, capture_output=True)
+    assert r.returncode == 0, (args, r.stderr.decode())
+    return r.stdout
+
+
+def tgz(files):
+    buf = io.BytesIO()
+    with tarfile.open(fileobj=buf, mode="w:gz") as t:
+        for name, data in files.items():
+            info = tarfile.TarInfo(name)
+            info.size = len(data)
+            t.addfile(info, io.BytesIO(data))
+    return buf.getvalue()
+
+
+DEMO = {"demo/src/main.vesk": b"print(\"demo\")\n", "demo/README": b"the demo package\n",
+        "demo/assets/big.bin": bytes((i * 31 + i // 977) & 255 for i in range(300000))}
+FLIPPED = bytearray(tgz(DEMO))
+FLIPPED[len(FLIPPED) // 2] ^= 0x04
+ARCHIVES = {"/dl/demo-1.2.tgz": tgz(DEMO), "/dl/cut-1.tgz": tgz(DEMO)[:2000], "/dl/flip-1.tgz": bytes(FLIPPED)}
+RECORDS = {"demo": {"name": "demo", "version": "1.2"}, "cut": {"name": "cut", "version": "1"},
+           "flip": {"name": "flip", "version": "1"}, "bomb": {"name": "bomb", "version": "1"},
+           "bare": {"name": "bare", "version": 3}}
+CATALOG = {"packages": [{"name": "demo", "downloads": 12, "description": "A demo\tpackage"},
+                        {"name": "cut", "description": "a cut archive"}]}
+
+
+class Registry(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def do_GET(self):
+        if self.path == "/api/packages":
+            body = json.dumps(CATALOG).encode()
+        elif self.path.startswith("/api/package?name=") and self.path[18:] in RECORDS:
+            body = json.dumps(RECORDS[self.path[18:]]).encode()
+        elif self.path in ARCHIVES:
+            body = ARCHIVES[self.path]
+        else:
+            self.send_error(404)
+            return
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *a):
+        pass
+
+
+def keep_open_server(port, body):
+    """Answers every request and then holds the connection open without closing."""
+    ls = socket.socket()
+    ls.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    ls.bind(("10.77.0.1", port))
+    ls.listen(4)
+    held = []
+
+    def run():
+        while True:
+            c, _ = ls.accept()
+            c.recv(4096)
+            c.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + body)
+            held.append(c)
+
+    threading.Thread(target=run, daemon=True).start()
+
+
+with netns.Network() as net:
+    d = net.dir
+    fx = os.path.join(d, "fx")
+    subprocess.run([sys.executable, os.path.join(HERE, "data", "veskfu_fixtures.py"), fx], check=True)
+    netns.web_test_certificates(d)
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.minimum_version = ssl.TLSVersion.TLSv1_3
+    ctx.load_cert_chain(os.path.join(d, "web.pem"), os.path.join(d, "web.key"))
+    http.server.ThreadingHTTPServer.allow_reuse_address = True
+    registry = http.server.ThreadingHTTPServer(("10.77.0.1", 443), Registry)
+    registry.socket = ctx.wrap_socket(registry.socket, server_side=True)
+    threading.Thread(target=registry.serve_forever, daemon=True).start()
+    keep_open_server(8081, b"held 1 held.vpkg Held open\n")
+
+    os.environ.update(VESK_TLS_CA=os.path.join(d, "ca.pem"), VESK_REGISTRY="web.test",
+                      VESK_PKG_KEYS=open(os.path.join(fx, "trusted.hex")).read())
+    with open(os.path.join(fx, "bomb.gz"), "rb") as f:
+        ARCHIVES["/dl/bomb-1.tgz"] = f.read()
+    with open(os.path.join(fx, "signed.vpkg"), "rb") as f:
+        signed = f.read()
+    net.put("catalog.txt", b"tool 1.0 tool.vpkg Small tool\nbroken 0.1 broken.vpkg Not a package\n")
+    net.put("tool.vpkg", signed)
+    net.put("broken.vpkg", b"VPK9")
+    card = os.path.join(d, "card.img")
+    tool("mkimage", card, "128")
+
+    def shell(*lines):
+        out = net.run("vesk-shell", ["--card", card, "sd", "dhcp", *lines], timeout=300)
+        text = out.stdout.decode()
+        assert out.returncode == 0, text + out.stderr.decode()
+        return text[text.index("veskfu") if "veskfu" in text else len(text):]
+
+    # The registry road: no repo on the card.
+    text = shell("veskfu list", "veskfu sync", "veskfu list", "veskfu search package", "veskfu install demo",
+                 "veskfu install cut", "veskfu install bare", "veskfu install nothing")
+    assert text == (
+        "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"
+        "veskfu: syncing catalog from web.test (HTTPS)...\nveskfu: catalog synced\n"
+        "  demo 12  A demo package\n  cut   a cut archive\n"
+        "  demo 12  A demo package\n"
+        "veskfu: resolving demo ...\nveskfu: downloading /dl/demo-1.2.tgz ...\n"
+        "veskfu: installed demo (1.2) -- source in pkg-demo/\nveskfu: installed; run it with `vesk run pkg-demo`\n"
+        "veskfu: resolving cut ...\nveskfu: downloading /dl/cut-1.tgz ...\n"
+        "veskfu: could not decompress the package (truncated?)\n"
+        "veskfu: resolving bare ...\nveskfu: package not found or has no published version\n"
+        "veskfu: resolving nothing ...\nveskfu: package not found or has no published version\n"), text
+    # Damaged and hostile archives: a clear line each, and the card as it was.
+    tree = tool("tree", card)
+    text = shell("veskfu install flip", "veskfu install bomb", "veskfu install ../x")
+    assert text == (
+        "veskfu: resolving flip ...\nveskfu: downloading /dl/flip-1.tgz ...\n"
+        "veskfu: could not decompress the package (truncated?)\n"
+        "veskfu: resolving bomb ...\nveskfu: downloading /dl/bomb-1.tgz ...\n"
+        "veskfu: package expands past 32MB -- skipped\n"
+        "veskfu: not a package name\n"), text
+    assert tool("tree", card) == tree
+    for name, data in DEMO.items():
+        assert tool("cat", card, "pkg-demo/" + name.rsplit("/", 1)[1]) == data, name
+    assert tool("cat", card, "packages/demo") == b"1.2"
+    tree = tool("tree", card).decode()
+    assert "pkg-cut" not in tree and "packages/cut" not in tree, tree
+
+    # The local road: repo names python's http.server.
+    tool("put", card, "repo", data=b"10.77.0.1:8080\n")
+    text = shell("veskfu search tool", "veskfu install tool", "veskfu install broken", "veskfu list")
+    assert text == (
+        "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"
+        "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n"
+        "veskfu: downloading tool.vpkg ...\nveskfu: downloaded, installing...\n"
+        "veskfu: installed (see 'veskfu list' / 'ls packages')\nveskfu: installed; run it with `vesk run pkg-tool`\n"
+        "veskfu: downloading broken.vpkg ...\nveskfu: downloaded, installing...\n"
+        "veskfu: blob downloaded but unpack failed (malformed .vpkg?)\n"
+        "  tool 1.0 tool.vpkg Small tool\n  broken 0.1 broken.vpkg Not a package\n"), text
+    assert tool("cat", card, "catalog/tool.vpkg") == signed
+    assert tool("cat", card, "bin/tool") == b"print(\"tool\")\n"
+    assert tool("cat", card, "pkg-tool/readme.txt") == b"a small tool\n"
+    assert tool("cat", card, "packages/tool") == b"1.0"
+
+    # A server that keeps the connection open: the answer ends after 8 s with what came.
+    tool("put", card, "repo", data=b"10.77.0.1:8081\n")
+    start = time.monotonic()
+    text = shell("veskfu sync", "veskfu list")
+    took = time.monotonic() - start
+    assert text == ("veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n"
+                    "  held 1 held.vpkg Held open\n"), text
+    assert took >= 8, took
+
+    # An empty repo file names no address: back to the registry.
+    tool("put", card, "repo", data=b"")
+    text = shell("veskfu sync")
+    assert text == "veskfu: syncing catalog from web.test (HTTPS)...\nveskfu: catalog synced\n", text
+    registry.shutdown()
+
+    # The image reads the same card.
+    with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
+        q.boot()
+        out = q.command("sd", timeout=300)
+        assert "storage: veskfs mounted" in out, out
+        assert q.command("cat pkg-demo/main.vesk") == "print(\"demo\")\n\n"
+        assert q.command("cat packages/demo") == "1.2\n"
+        assert q.command("cat bin/tool") == "print(\"tool\")\n\n"
+
+print("1 passed, 0 failed")
