@@ -22,7 +22,4 @@ void asset_add_to_scene(std::string_view path, bool at_drop);
 // else added as by asset_add_to_scene without a drop point.
 void asset_activate(std::string_view path);
 
-// Loads a script file into the script editor's lines (the script editor owns it later).
-void script_open(std::string_view path);
-
 }  // namespace editor

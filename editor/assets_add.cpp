@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/assets.h"
+#include "editor/script_files.h"
 #include "editor/commands.h"
 #include "editor/edit.h"
 #include "editor/editor_state.h"
@@ -73,27 +74,6 @@ void asset_activate(std::string_view path) {
     } else {
         asset_add_to_scene(path, false);
     }
-}
-
-void script_open(std::string_view path) {
-    std::string body = file_exists_at(path) ? read_text(path) : std::string();
-    rt::list_clear("ed_lines");
-    std::string line;
-    for (char c : body) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            rt::list_push("ed_lines", text(line));
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    rt::list_push("ed_lines", text(line));
-    put_text("ed_path", path);
-    rt::put("ed_cur", 0.0);
-    rt::put("ed_dirty", 0.0);
-    rt::put("ed_scroll", 0.0);
-    put_text("focus", "");
 }
 
 }  // namespace editor

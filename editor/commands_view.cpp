@@ -4,7 +4,7 @@
 
 #include "editor/camera.h"
 #include "editor/commands.h"
-#include "editor/dock_tools.h"
+#include "editor/build_export.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/import_demos.h"
@@ -47,7 +47,9 @@ void build_gen() {
         status("Open a project first");
         return;
     }
-    if (gen_write_all()) status("Generated main.vesk, Vesk.toml and build scripts in " + root);
+    std::string failed = gen_write_all();
+    if (failed.empty()) status("Generated main.vesk, Vesk.toml and build scripts in " + root);
+    else status("Could not write " + failed);
 }
 
 void make_stage() {

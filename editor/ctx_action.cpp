@@ -4,6 +4,7 @@
 
 #include "base/utf8.h"
 #include "editor/assets.h"
+#include "editor/script_files.h"
 #include "editor/commands.h"
 #include "editor/dialog_basic.h"
 #include "editor/editor_state.h"

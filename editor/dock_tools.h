@@ -1,21 +1,15 @@
 #pragma once
-// The dock tools (script editor, Build & Export, console log), build export and the
-// script helpers the editor's dock, commands and prompt call.
-#include <string>
+// The dock's tool tabs: the script editor, Build & Export and the console log.
 #include <string_view>
 
 namespace editor {
 
 void script_panel(double x, double y, double w, double h);
+// The colour of one line of code in the script editor, by what the line starts with.
+double script_line_col(std::string_view line);
 void build_panel(double x, double y, double w, double h);
 void log_panel(double x, double y, double w, double h);
+// Appends a stamped line to the console log (400 lines at most).
 void log(std::string_view text);
-
-// Writes the open project's build files; true when every write succeeded.
-bool gen_write_all();
-void build_target(std::string_view target);
-void build_run();
-std::string script_template(std::string_view name);
-void script_create(std::string_view value);
 
 }  // namespace editor

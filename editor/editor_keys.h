@@ -24,6 +24,14 @@ inline constexpr NumKey left_w{"left_w", 260}, left_split{"left_split", 0.5}, in
     dock_h{"dock_h", 240};
 inline constexpr sv active = "active", tool = "tool";
 inline constexpr sv log_last_status = "log_last_status", log = "log";
+inline constexpr NumKey log_scroll{"log_scroll", 0};
+
+// Dock tools: the open script's buffer, the last export target, the Build tab's
+// unsaved project settings and the tool chain setting.
+inline constexpr sv ed_path = "ed_path", ed_lines = "ed_lines";
+inline constexpr NumKey ed_cur{"ed_cur", 0}, ed_dirty{"ed_dirty", 0}, ed_scroll{"ed_scroll", 0};
+inline constexpr sv build_last = "build_last", vesk_exe = "vesk_exe";
+inline constexpr NumKey proj_dirty{"proj_dirty", 0};
 
 // Timeline and play.
 inline constexpr NumKey tl_playing{"tl_playing", 0}, tl_t{"tl_t", 0}, tl_loop{"tl_loop", 1},

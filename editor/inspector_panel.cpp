@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/assets.h"
+#include "editor/script_files.h"
 #include "editor/commands.h"
 #include "editor/inspector.h"
 #include "editor/layout_constants.h"

@@ -18,7 +18,5 @@ inline constexpr double kDockColour = 0x1A1E25;
 inline constexpr double kSplitterColour = 0x508EDF;
 inline constexpr double kBadgeColour = 0xF2C14E;
 inline constexpr double kStatusText = 0xE6E9EF;
-inline constexpr double kLogText = 0xA8B1C0;
-inline constexpr double kLogNewest = 0xFFFFFF;
 
 }  // namespace editor::layout

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "editor/dock_tools.h"
+#include "editor/script_files.h"
 #include "editor/project.h"
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"

@@ -1,6 +1,6 @@
 #include "editor/text_submit.h"
 
-#include "editor/dock_tools.h"
+#include "editor/script_files.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/panels.h"

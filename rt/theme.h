@@ -99,6 +99,33 @@ inline constexpr double tip_back = 0x101318;
 inline constexpr double tip_frame = 0x4C566A;
 inline constexpr double tip_text = 0xE6E9EF;
 
+// The dock's tool tabs. The console log: its lines, the newest, the footer band.
+inline constexpr double log_line = 0xA8B1C0;
+inline constexpr double log_newest = 0xFFFFFF;
+inline constexpr double dock_footer = 0x161A21;
+// Build & Export: the card colours of the Pi and VeskOS targets, the web target and
+// the desktop targets.
+inline constexpr double card_os = 0xB57EDC;
+inline constexpr double card_web = 0x4FC1C9;
+inline constexpr double card_desktop = 0x6FA8DC;
+// The script editor: list column, its rows, the code view, gutter and current line.
+inline constexpr double script_list = 0x1A1E25;
+inline constexpr double script_row_open = 0x2E3A4F;
+inline constexpr double script_row_hover = 0x262C36;
+inline constexpr double script_new_button = 0x3A4250;
+inline constexpr double code_back = 0x161A21;
+inline constexpr double code_header = 0x1E232B;
+inline constexpr double code_gutter = 0x1B1F27;
+inline constexpr double code_line_number = 0x5E6B80;
+inline constexpr double code_line_focused = 0x26324A;
+inline constexpr double code_line = 0x20262F;
+// Line colours by what a line starts with: comment, "fn", "bind"/"return", control, other.
+inline constexpr double code_comment = 0x6A7385;
+inline constexpr double code_function = 0x6FA8DC;
+inline constexpr double code_binding = 0xE38C4A;
+inline constexpr double code_control = 0xC77DBB;
+inline constexpr double code_plain = 0xD8DEE9;
+
 // The 2-D canvas: the view around the design canvas, its grid and outline, and the
 // selected node's resize handles (its frame is `selection`).
 inline constexpr double canvas_view = 0x15181E;

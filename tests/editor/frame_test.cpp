@@ -2,6 +2,7 @@
 // dock's status recording, autosave, and the prompt commit.
 #include "editor/autosave.h"
 #include "editor/dock.h"
+#include "editor/dock_tools.h"
 #include "editor/layout.h"
 #include "editor/layout_constants.h"
 #include "editor/new_project.h"
@@ -147,6 +148,8 @@ TEST_F(LayoutTest, ConsoleRecordsStatusOnlyWhileDrawn) {
     put_text("status", "A");
     view();
     EXPECT_EQ(rt::list_len("log"), 2);
+    EXPECT_EQ(num("log_scroll"), 0);  // a new line's 999999, clamped to the end by the scroll area
+    editor::log("x");
     EXPECT_EQ(num("log_scroll"), 999999);
     input.clock = 75.25;
     put_text("status", "C");

@@ -1,0 +1,131 @@
+// The dock's tool tabs in whole editor frames under scripted input: the code view's
+// keys, the Build tab's fields and buttons, the console's Clear.
+#include "dialogs_run.h"
+#include "editor/layout_constants.h"
+#include "editor/script_files.h"
+#include "editor/undo.h"
+#include "rt/raster.h"
+
+using namespace runtime;
+using namespace editor;
+
+namespace {
+
+class DockTabsRunTest : public DialogRun<FolderEditorTest> {
+protected:
+    double top = 0;  // the tab's rectangle starts at (0, top), 1280 wide and 239 high
+
+    // Only the dock below the view, showing `tab`.
+    void show(double tab) {
+        for (const char* k : {"show_hier", "show_assets", "show_insp"}) rt::put(k, 0.0);
+        rt::put("dock_tab", tab);
+        top = rt::raster().surface_h() - layout::kStatusBarH - 240 + 1;
+        frame();
+    }
+    // One frame with this key down (and its bytes typed).
+    void key(std::string_view name, std::string_view typed = "") {
+        input.pressed = {std::string(name)};
+        input.typed = std::string(typed);
+        frame();
+        input.pressed.clear();
+    }
+    std::vector<std::string> lines() { return list("ed_lines"); }
+    // The code view's line i, clicked.
+    void click_line(double i) { click(300, top + 26 + 4 + 16 * i + 8); }
+};
+
+}  // namespace
+
+TEST_F(DockTabsRunTest, CodeViewKeys) {
+    std::string file;
+    for (int i = 0; i < 9; i++) file += "line" + std::to_string(i) + "\n";
+    host_write("g/scripts/enemy.vesk", file + "    fn foo(i) {\n");
+    put_text("proj_root", "g");
+    script_open("g/scripts/enemy.vesk");
+    show(2);
+    click_line(3);
+    EXPECT_EQ(text("focus"), "code");
+    EXPECT_EQ(num("ed_cur"), 3);
+    key("pagedown");
+    EXPECT_EQ(num("ed_cur"), 9);
+    key("pageup");
+    EXPECT_EQ(num("ed_cur"), 0);
+    // Enter after an opening brace indents four more.
+    click_line(9);
+    key("enter");
+    EXPECT_EQ(num("ed_cur"), 10);
+    EXPECT_EQ(lines()[10], std::string(8, ' '));
+    // Typing replaces the current line; one Backspace empties a one-character line and
+    // keeps it, the next deletes it.
+    input.typed = std::string(8, '\b') + "x";
+    frame();
+    EXPECT_EQ(lines()[10], "x");
+    key("backspace", "\b");
+    ASSERT_EQ(lines().size(), 11u);
+    EXPECT_EQ(lines()[10], "");
+    key("backspace", "\b");
+    EXPECT_EQ(lines().size(), 10u);
+    EXPECT_EQ(num("ed_cur"), 9);
+    EXPECT_EQ(num("ed_dirty"), 1);
+    key("escape");
+    EXPECT_EQ(text("focus"), "");
+    // "+ update hook" appends four lines.
+    rt::put("ed_dirty", 0.0);
+    click(1280 - 300 + 202 + 45, top + 13);
+    std::vector<std::string> l = lines();
+    ASSERT_EQ(l.size(), 14u);
+    EXPECT_EQ(std::vector<std::string>(l.end() - 4, l.end()),
+              (std::vector<std::string>{"", "fn enemy_update(i, dt) {", "    ", "}"}));
+    EXPECT_EQ(num("ed_dirty"), 1);
+}
+
+TEST_F(DockTabsRunTest, BuildTabFields) {
+    host_write("g/veskdev.toml", "name=G\n");
+    put_text("proj_root", "g");
+    show(3);
+    // The frame-rate field dragged 10 pixels: 65; with Shift 60.5, stored as 60.
+    double fx = 238 + 35, fy = top + 62 + 12;
+    for (bool shift : {false, true}) {
+        rt::put("proj_fps", 60.0);
+        rt::put("proj_dirty", 0.0);
+        input.clock += 1;  // two presses a second apart are no double click
+        if (shift) input.held.insert("lshift");
+        move(fx, fy);
+        input.buttons[0] = true;
+        frame();
+        move(fx + 10, fy);
+        input.buttons[0] = false;
+        frame();
+        input.held.clear();
+        EXPECT_EQ(num("proj_fps"), shift ? 60 : 65) << shift;
+        EXPECT_EQ(num("proj_dirty"), 1) << shift;
+    }
+    // A typed width is clamped; Escape applies nothing.
+    type_value(70 + 40, top + 62 + 12, "5000");
+    EXPECT_EQ(num("proj_w"), 3840);
+    click(70 + 40, top + 62 + 12);
+    click(70 + 40, top + 62 + 12);
+    input.typed = std::string(16, '\b') + "400";
+    frame();
+    key("escape");
+    EXPECT_EQ(num("proj_w"), 3840);
+    // Save project writes the project file and clears the mark.
+    click(12 + 55, top + 186 + 13);
+    EXPECT_EQ(text("status"), "Project saved");
+    EXPECT_EQ(num("proj_dirty"), 0);
+    EXPECT_NE(host_read("g/veskdev.toml").find("w=3840"), std::string::npos);
+}
+
+TEST_F(DockTabsRunTest, ConsoleClear) {
+    show(4);
+    double before = rt::list_len("log");
+    status("one");
+    frame();
+    status("two");
+    frame();
+    EXPECT_EQ(rt::list_len("log"), before + 2);
+    click(8 + 35, top + 239 - 24 + 10);
+    EXPECT_EQ(rt::list_len("log"), 0);
+    frame();
+    EXPECT_EQ(rt::list_len("log"), 0);  // the status still showing is not recorded again
+}
