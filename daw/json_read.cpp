@@ -13,9 +13,11 @@ namespace {
 
 bool is_ws(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
-// A byte that begins some JSON value other than a string.
-bool starts_value(int c) {
-    return c == '[' || c == '{' || c == '-' || is_digit(c) || c == 't' || c == 'f' || c == 'n';
+// Some JSON value other than a string begins at the front of `rest`.
+bool starts_value(std::string_view rest) {
+    int c = rest.empty() ? -1 : static_cast<unsigned char>(rest[0]);
+    if (c == '[' || c == '{' || c == '-' || is_digit(c)) return true;
+    return rest.starts_with("true") || rest.starts_with("false") || rest.starts_with("null");
 }
 int hex_value(int c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -394,7 +396,7 @@ int JsonReader::object_next(bool& first, std::string& key) {
         if (c == '}') return fail_here("trailing comma"), -1;
     }
     first = false;
-    if (c != '"') return fail_here(starts_value(c) ? "key must be a string" : "expected `\"`"), -1;
+    if (c != '"') return fail_here(starts_value(text_.substr(pos_)) ? "key must be a string" : "expected `\"`"), -1;
     pos_++;
     return read_string_body(key) ? 1 : -1;
 }
