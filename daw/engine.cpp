@@ -22,12 +22,6 @@ struct TrackMix {
     double pan;
 };
 
-struct MixContext {
-    const std::vector<TrackMix>* tracks;
-    double left;
-    double right;
-};
-
 double noise_step(DawVoice& v) {
     uint32_t x = v.noise;
     x ^= x << 13;
@@ -107,22 +101,30 @@ bool drum_sample(DawVoice& v, double t, double& s) {
     }
 }
 
+VoiceMix voice_mix(const std::vector<TrackMix>& tracks, const DawVoice& v) {
+    double track_pan = 0;
+    VoiceMix m{false, 1, 0, 0};
+    if (v.track < tracks.size()) {
+        m.has_level = true;
+        m.level = tracks[v.track].level;
+        track_pan = tracks[v.track].pan;
+    }
+    double p = clamp(track_pan + v.pan, -1, 1);
+    double angle = (p + 1) * std::numbers::pi / 4;
+    m.left = std::cos(angle);
+    m.right = std::sin(angle);
+    return m;
+}
+
 // One sample of a voice added to the frame; false when the voice has ended.
-bool daw_voice(MixContext& ctx, DawVoice& v) {
+bool daw_voice(const VoiceMix& m, DawVoice& v, double& left, double& right) {
     v.age += kDt;
     double t = v.age, s = 0;
     if (!(v.kind == 0 ? synth_sample(v, t, s) : drum_sample(v, t, s))) return false;
     s *= 0.35 + 0.65 * v.vel;
-    double track_pan = 0;
-    if (v.track < ctx.tracks->size()) {
-        const TrackMix& m = (*ctx.tracks)[v.track];
-        s *= m.level;
-        track_pan = m.pan;
-    }
-    double p = clamp(track_pan + v.pan, -1, 1);
-    double angle = (p + 1) * std::numbers::pi / 4;
-    ctx.left += s * std::cos(angle);
-    ctx.right += s * std::sin(angle);
+    if (m.has_level) s *= m.level;
+    left += s * m.left;
+    right += s * m.right;
     return true;
 }
 
@@ -293,7 +295,7 @@ const int16_t* daw_render() {
     std::vector<TrackMix> mix;
     mix.reserve(p.tracks.size());
     for (const TrackDoc& t : p.tracks) mix.push_back({t.level, clamp(t.pan, -1, 1)});
-    MixContext ctx{&mix, 0, 0};
+    std::vector<VoiceMix>& gains = e.mix;
     double gain = 0.35 * p.master_level;
     for (int slice = 0; slice < kRenderFrames; slice += kSliceFrames) {
         if (e.playing) {
@@ -316,17 +318,23 @@ const int16_t* daw_render() {
             for (DawVoice& v : e.voices)
                 if (v.held && v.off_beat <= e.playhead) v.held = 0;
         }
+        gains.clear();
+        for (const DawVoice& v : e.voices) gains.push_back(voice_mix(mix, v));
         for (int f = slice; f < slice + kSliceFrames; f++) {
-            ctx.left = ctx.right = 0;
+            double left = 0, right = 0;
             size_t kept = 0;
             for (size_t i = 0; i < e.voices.size(); i++) {
-                if (!daw_voice(ctx, e.voices[i])) continue;
-                if (kept != i) e.voices[kept] = e.voices[i];
+                if (!daw_voice(gains[i], e.voices[i], left, right)) continue;
+                if (kept != i) {
+                    e.voices[kept] = e.voices[i];
+                    gains[kept] = gains[i];
+                }
                 kept++;
             }
             e.voices.resize(kept);
-            e.output[2 * f] = base::f64_to_int<int16_t>(std::tanh(gain * ctx.left) * 32000);
-            e.output[2 * f + 1] = base::f64_to_int<int16_t>(std::tanh(gain * ctx.right) * 32000);
+            gains.resize(kept);
+            e.output[2 * f] = base::f64_to_int<int16_t>(std::tanh(gain * left) * 32000);
+            e.output[2 * f + 1] = base::f64_to_int<int16_t>(std::tanh(gain * right) * 32000);
         }
     }
     return e.output.data();

@@ -32,11 +32,21 @@ struct DawVoice {
     uint8_t held = 0;
 };
 
+// What a voice's sample is multiplied by on its way into the frame: constant for a slice,
+// so the pan angle's cosine and sine are taken once per slice, not per sample.
+struct VoiceMix {
+    bool has_level;  // the voice's track is in the table: its level applies
+    double level;
+    double left;
+    double right;
+};
+
 struct DawEngineState {
     bool playing = false;
     double playhead = 0;
     std::vector<DawVoice> voices;  // start order
     std::vector<int16_t> output;   // 2,048 samples, left then right, once rendered
+    std::vector<VoiceMix> mix;     // per voice, for the slice being rendered
 };
 
 DawEngineState& daw_engine();

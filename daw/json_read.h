@@ -34,6 +34,8 @@ public:
     // message naming `expected` otherwise; peek_open tells which bracket comes without
     // reading it (0 for anything else or a failure, which is then reported).
     char peek_open();
+    // Reads the bracket peek_open saw, one level deeper.
+    bool enter() { return open(); }
     bool open_array(const char* expected);
     bool open_object(const char* expected);
     // After the opening bracket or an element: 1 when an element follows, 0 when the

@@ -39,27 +39,36 @@ void place_digits(std::string& out, bool negative, const runtime::ShortestDigits
     }
 }
 
+// Zero, whole numbers below 1e15 and the non-finite values, which need no digit search;
+// false for the rest.
+bool simple_number(std::string& out, double x) {
+    if (!std::isfinite(x)) {
+        out += "null";
+        return true;
+    }
+    if (x == 0) {
+        out += std::signbit(x) ? "-0.0" : "0.0";
+        return true;
+    }
+    char whole[runtime::kWholeTextMax];
+    size_t n = runtime::whole_number_text(whole, x);
+    if (n == 0) return false;
+    out.append(whole, n);
+    out += ".0";
+    return true;
+}
+
 }  // namespace
 
 void json_number(std::string& out, double x) {
-    if (!std::isfinite(x)) {
-        out += "null";
-    } else if (x == 0) {
-        out += std::signbit(x) ? "-0.0" : "0.0";
-    } else {
-        place_digits(out, std::signbit(x), runtime::shortest_digits(x));
-    }
+    if (!simple_number(out, x)) place_digits(out, std::signbit(x), runtime::shortest_digits(x));
 }
 
 void json_number_f32(std::string& out, float x) {
-    if (!std::isfinite(x)) {
-        out += "null";
-    } else if (x == 0) {
-        out += std::signbit(x) ? "-0.0" : "0.0";
-    } else {
-        place_digits(out, std::signbit(x), runtime::shortest_digits_f32(x));
-    }
+    if (!simple_number(out, x)) place_digits(out, std::signbit(x), runtime::shortest_digits_f32(x));
 }
+
+
 
 void json_string(std::string& out, std::string_view text) {
     static const char kHex[] = "0123456789abcdef";
@@ -107,8 +116,9 @@ void JsonWriter::line_start() {
 
 void JsonWriter::key(std::string_view k) {
     element();
-    string(k);
-    out_ += ": ";
+    out_ += '"';  // the document's own keys: nothing to escape
+    out_ += k;
+    out_ += "\": ";
 }
 
 void JsonWriter::element() {

@@ -24,7 +24,7 @@ public:
     void end_object() { close('}'); }
     void begin_array() { open('['); }
     void end_array() { close(']'); }
-    // The start of an object member; its value follows.
+    // The start of an object member (one of the document's own plain keys); its value follows.
     void key(std::string_view k);
     // The start of an array element; its value follows.
     void element();

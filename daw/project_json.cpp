@@ -205,11 +205,11 @@ using Fields = std::array<Field<R>, N>;
 // array of its member values in table order.
 template <class R, size_t N>
 bool read_record(JsonReader& in, R& out, const Fields<R, N>& fields, const char* name) {
-    std::string expected = std::string("struct ") + name;
+    auto expected = [&] { return std::string("struct ") + name; };
     char open = in.peek_open();
-    if (open == 0) return in.failed() ? false : in.invalid_type(expected.c_str());
+    if (open == 0) return in.failed() ? false : in.invalid_type(expected().c_str());
+    if (!in.enter()) return false;
     if (open == '[') {
-        in.open_array(expected.c_str());
         bool first = true;
         for (size_t i = 0; i < N; i++) {
             int next = in.array_next(first);
@@ -217,7 +217,7 @@ bool read_record(JsonReader& in, R& out, const Fields<R, N>& fields, const char*
             if (next == 0) {
                 for (size_t k = i; k < N; k++) {
                     if (fields[k].required) {
-                        return in.fail("invalid length " + std::to_string(i) + ", expected " + expected +
+                        return in.fail("invalid length " + std::to_string(i) + ", expected " + expected() +
                                        " with " + std::to_string(N) + " elements");
                     }
                 }
@@ -227,7 +227,6 @@ bool read_record(JsonReader& in, R& out, const Fields<R, N>& fields, const char*
         }
         return in.array_end();
     }
-    in.open_object(expected.c_str());
     std::array<bool, N> seen{};
     bool first = true;
     std::string key;
