@@ -1,5 +1,6 @@
 #include "daw/daw_builtins.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -82,8 +83,6 @@ constexpr std::string_view kProjectFile = "/project.json";
 constexpr const char* kDeviceText = "VeskOS (no audio output yet)";
 constexpr const char* kNoPathStatus = "No project path yet -- use Save As";
 constexpr const char* kNoStorageStatus = "Saving needs storage (no SD card driver on the Pi yet)";
-
-double clamp(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi : x; }
 
 // Every stored "projects/NAME/project.json" of the image's file table is offered as
 // "assets/templates/NAME/project.json".
@@ -237,7 +236,7 @@ Value transport(Daw id, const Value* args, uint64_t count) {
         case Daw::SetBpm: {
             double bpm = num_arg(args, count, 0);
             if (!std::isfinite(bpm)) return Value::none();
-            p.tempo_bpm = clamp(bpm, kTempoMin, kTempoMax);
+            p.tempo_bpm = std::clamp<double>(bpm, kTempoMin, kTempoMax);
             return changed();
         }
         case Daw::TempoPoints: {
@@ -313,8 +312,8 @@ Value track_call(Daw id, const Value* args, uint64_t count) {
             if (k == "color") t->color = kTrackPalette[base::f64_to_int<uint64_t>(std::max(v, 0.0)) % 7];
             else if (k == "mute") t->muted = v > 0.5;
             else if (k == "solo") t->solo = v > 0.5;
-            else if (k == "vol") t->level = static_cast<float>(clamp(v, 0, kLevelMax));
-            else if (k == "pan") t->pan = static_cast<float>(clamp(v, -1, 1));
+            else if (k == "vol") t->level = static_cast<float>(std::clamp<double>(v, 0, kLevelMax));
+            else if (k == "pan") t->pan = static_cast<float>(std::clamp<double>(v, -1, 1));
             return changed();
         }
         default: return Value::none();
@@ -361,8 +360,8 @@ Value clip_call(Daw id, const Value* args, uint64_t count) {
             else if (k == "len") c->len = std::max(v, 0.25);
             else if (k == "loop") c->loop_len = v < 0.25 ? 0 : v;
             else if (audio && k == "offset") c->offset_s = std::max(v, 0.0);
-            else if (audio && k == "gain") c->gain = static_cast<float>(clamp(v, 0, 4));
-            else if (audio && k == "pitch") c->pitch = static_cast<float>(clamp(v, -24, 24));
+            else if (audio && k == "gain") c->gain = static_cast<float>(std::clamp<double>(v, 0, 4));
+            else if (audio && k == "pitch") c->pitch = static_cast<float>(std::clamp<double>(v, -24, 24));
             return changed();
         }
         case Daw::ClipDup: {
@@ -464,7 +463,7 @@ Value project_call(Daw id, const Value* args, uint64_t count) {
         case Daw::MasterSet: {
             double v = num_arg(args, count, 1);
             if (TextArg(args, count, 0).text() != "vol" || !std::isfinite(v)) return Value::none();
-            p.master_level = static_cast<float>(clamp(v, 0, kLevelMax));
+            p.master_level = static_cast<float>(std::clamp<double>(v, 0, kLevelMax));
             return changed();
         }
         case Daw::LimiterGet: return Value::boolean(p.limiter);

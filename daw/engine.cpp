@@ -15,8 +15,6 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kEnd = 0.0005;      // a decaying voice below this level has ended
 constexpr double kMinNoteLen = 0.02;  // beats a zero-length note sounds
 
-double clamp(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi : x; }
-
 struct TrackMix {
     double level;
     double pan;
@@ -109,7 +107,7 @@ VoiceMix voice_mix(const std::vector<TrackMix>& tracks, const DawVoice& v) {
         m.level = tracks[v.track].level;
         track_pan = tracks[v.track].pan;
     }
-    double p = clamp(track_pan + v.pan, -1, 1);
+    double p = std::clamp<double>(track_pan + v.pan, -1, 1);
     double angle = (p + 1) * std::numbers::pi / 4;
     m.left = std::cos(angle);
     m.right = std::sin(angle);
@@ -256,10 +254,10 @@ DawVoice make_voice(bool drums, uint64_t track, const NoteDoc& note, double off_
     } else {
         v.freq = 440 * std::pow(2.0, (note.key - 69) / 12.0);
     }
-    v.vel = clamp(note.vel, 0, 1);
-    v.pan = clamp(note.pan, -1, 1);
-    v.cutoff = clamp(note.cutoff, 0, 1);
-    v.reso = clamp(note.reso, 0, 1);
+    v.vel = std::clamp<double>(note.vel, 0, 1);
+    v.pan = std::clamp<double>(note.pan, -1, 1);
+    v.cutoff = std::clamp<double>(note.cutoff, 0, 1);
+    v.reso = std::clamp<double>(note.reso, 0, 1);
     v.off_beat = off_beat;
     v.noise = static_cast<uint32_t>(note.key * 2654435761u) ^ 0x12345678u;
     v.held = 1;
@@ -294,7 +292,7 @@ const int16_t* daw_render() {
     const ProjectDoc& p = daw_project();
     std::vector<TrackMix> mix;
     mix.reserve(p.tracks.size());
-    for (const TrackDoc& t : p.tracks) mix.push_back({t.level, clamp(t.pan, -1, 1)});
+    for (const TrackDoc& t : p.tracks) mix.push_back({t.level, std::clamp<double>(t.pan, -1, 1)});
     std::vector<VoiceMix>& gains = e.mix;
     double gain = 0.35 * p.master_level;
     for (int slice = 0; slice < kRenderFrames; slice += kSliceFrames) {

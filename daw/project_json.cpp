@@ -375,8 +375,6 @@ const Fields<ProjectDoc, 12> kProjectFields{{
     {"tracks", [](JsonReader& in, ProjectDoc& r) { return read_list(in, r.tracks, read_trackdoc); }, false},
 }};
 
-double clamp(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi : x; }
-
 // An infinity from a number beyond single precision becomes the largest float, so what
 // was read is written back as a number and reads again.
 void hold_finite(float& f) {
@@ -392,20 +390,20 @@ void hold_finite(std::vector<FxDoc>& chain) {
 }  // namespace
 
 void project_normalise(ProjectDoc& p) {
-    if (p.tempo_bpm > 0 && std::isfinite(p.tempo_bpm)) p.tempo_bpm = clamp(p.tempo_bpm, kTempoMin, kTempoMax);
+    if (p.tempo_bpm > 0 && std::isfinite(p.tempo_bpm)) p.tempo_bpm = std::clamp<double>(p.tempo_bpm, kTempoMin, kTempoMax);
     else p.tempo_bpm = kNewTempoBpm;
 
     auto& map = p.tempo_map;
     std::erase_if(map, [](const std::pair<double, double>& pt) {
         return !(pt.first >= 0) || std::isinf(pt.first) || !std::isfinite(pt.second);
     });
-    for (auto& pt : map) pt.second = clamp(pt.second, kTempoMin, kTempoMax);
+    for (auto& pt : map) pt.second = std::clamp<double>(pt.second, kTempoMin, kTempoMax);
     std::stable_sort(map.begin(), map.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     if (!(p.loop_end > p.loop_start)) p.loop_end = p.loop_start + kNewLoopEnd;
 
     if (!std::isfinite(p.master_level)) p.master_level = kNewMasterLevel;
-    else p.master_level = static_cast<float>(clamp(p.master_level, 0, kLevelMax));
+    else p.master_level = static_cast<float>(std::clamp<double>(p.master_level, 0, kLevelMax));
 
     hold_finite(p.master_effects);
     for (TrackDoc& t : p.tracks) {

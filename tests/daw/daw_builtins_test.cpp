@@ -55,6 +55,21 @@ constexpr const char* kSmallProject = R"({
   ]
 })";
 
+// A call and the result it must show; a table of them runs in order.
+struct Row {
+    const char* name;
+    std::vector<Value> args;
+    const char* result;
+};
+
+void check(const std::vector<Row>& rows) {
+    for (const Row& r : rows) {
+        std::string args;
+        for (const Value& a : r.args) args += runtime::builtin_result_text(a) + " ";
+        EXPECT_EQ(show(r.name, r.args), r.result) << r.name << " " << args;
+    }
+}
+
 }  // namespace
 
 class DawBuiltins : public DawTest {
@@ -113,11 +128,7 @@ TEST_F(DawBuiltins, FirstCallOffersStoredProjectsAsTemplates) {
 
 TEST_F(DawBuiltins, ProjectCalls) {
     load_small();
-    struct Row {
-        const char* name;
-        std::vector<Value> args;
-        const char* result;
-    } rows[] = {
+    check({
         {"daw_project_path", {}, "'daw-tests/small.json'"},
         {"daw_status", {}, "'Opened daw-tests/small.json'"},
         {"daw_status", {}, "''"},
@@ -157,19 +168,14 @@ TEST_F(DawBuiltins, ProjectCalls) {
         {"daw_project_path", {}, "''"},
         {"daw_dirty", {}, "false"},
         {"daw_track_count", {}, "0"},
-    };
-    for (const Row& r : rows) EXPECT_EQ(show(r.name, r.args), r.result) << r.name;
+    });
     EXPECT_EQ(show("daw_rev"), "5");  // load, name, volume, new: the NaN volume changed nothing
     EXPECT_EQ(show("daw_master_get", {S("vol")}), "0.8999999761581421");
 }
 
 TEST_F(DawBuiltins, TracksClipsAndEffects) {
     load_small();
-    struct Row {
-        const char* name;
-        std::vector<Value> args;
-        const char* result;
-    } rows[] = {
+    check({
         {"daw_track_count", {}, "2"},
         {"daw_track_name", {N(1)}, "'Voice'"},
         {"daw_track_name", {N(2)}, "''"},
@@ -254,20 +260,11 @@ TEST_F(DawBuiltins, TracksClipsAndEffects) {
         {"daw_fx_bypassed", {N(-1)}, "true"},
         {"daw_fx_bypassed", {N(0)}, "false"},
         {"daw_fx_bypassed", {N(3)}, "false"},
-    };
-    for (const Row& r : rows) {
-        std::string args;
-        for (const Value& a : r.args) args += runtime::builtin_result_text(a) + " ";
-        EXPECT_EQ(show(r.name, r.args), r.result) << r.name << " " << args;
-    }
+    });
 }
 
 TEST_F(DawBuiltins, TempoAndLoop) {
-    struct Row {
-        const char* name;
-        std::vector<Value> args;
-        const char* result;
-    } rows[] = {
+    check({
         {"daw_set_bpm", {N(10)}, "()"}, {"daw_bpm", {}, "20"},
         {"daw_set_bpm", {N(500)}, "()"}, {"daw_bpm", {}, "400"},
         {"daw_set_bpm", {S("90")}, "()"}, {"daw_bpm", {}, "90"},
@@ -285,8 +282,7 @@ TEST_F(DawBuiltins, TempoAndLoop) {
         {"daw_loop_on", {}, "false"}, {"daw_loop_start", {}, "0"},
         {"daw_dirty", {}, "true"},  // from the bpm
         {"daw_rev", {}, "4"},
-    };
-    for (const Row& r : rows) EXPECT_EQ(show(r.name, r.args), r.result) << r.name;
+    });
 
     ProjectDoc& p = daw_project();
     p.tempo_bpm = 120;
