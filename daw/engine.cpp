@@ -161,19 +161,13 @@ void release_all(DawEngineState& e) {
     for (DawVoice& v : e.voices) v.held = 0;
 }
 
-// Note starts of one clip inside [from, to), in the order the repeats and notes give them.
-struct Start {
-    size_t note;
-    double on;
-};
-
 // Repeats a window may meet are found from the window, not by walking from the first:
 // a loaded clip may repeat a billion times. Beyond this many candidate repeats the walk
 // goes backwards and keeps only the last kMaxVoices starts, which are all that survive
 // the voice limit when more start in one window.
 constexpr double kForwardRepeats = 256;
 
-void clip_starts(const ClipDoc& c, double from, double to, std::vector<Start>& out) {
+void clip_starts(const ClipDoc& c, double from, double to, std::vector<NoteStart>& out) {
     out.clear();
     double clip_end = c.start + c.len;
     bool looped = c.loop_len > 0;
@@ -267,7 +261,7 @@ DawVoice make_voice(bool drums, uint64_t track, const NoteDoc& note, double off_
 void daw_trigger(const ProjectDoc& p, double from, double to) {
     DawEngineState& e = engine_state();
     bool any_solo = std::any_of(p.tracks.begin(), p.tracks.end(), [](const TrackDoc& t) { return t.solo; });
-    std::vector<Start> starts;
+    std::vector<NoteStart>& starts = e.starts;
     for (size_t ti = 0; ti < p.tracks.size(); ti++) {
         const TrackDoc& t = p.tracks[ti];
         if (t.kind == "audio" || t.muted || (any_solo && !t.solo)) continue;
@@ -275,7 +269,7 @@ void daw_trigger(const ProjectDoc& p, double from, double to) {
         for (const ClipDoc& c : t.clips) {
             if (!c.audio_path.empty() || c.start >= to || c.start + c.len <= from) continue;
             clip_starts(c, from, to, starts);
-            for (const Start& s : starts) {
+            for (const NoteStart& s : starts) {
                 const NoteDoc& n = c.midi_notes[s.note];
                 double off = std::min(s.on + std::max(n.len, kMinNoteLen), c.start + c.len);
                 start_voice(e, make_voice(drums, ti, n, off));

@@ -41,12 +41,19 @@ struct VoiceMix {
     double right;
 };
 
+// A note of a clip that starts in a trigger window, at `on` beats.
+struct NoteStart {
+    size_t note;
+    double on;
+};
+
 struct DawEngineState {
     bool playing = false;
     double playhead = 0;
     std::vector<DawVoice> voices;  // start order
     std::vector<int16_t> output;   // 2,048 samples, left then right, once rendered
     std::vector<VoiceMix> mix;     // per voice, for the slice being rendered
+    std::vector<NoteStart> starts;  // one clip's note starts, reused by every trigger
 };
 
 DawEngineState& daw_engine();
