@@ -15,6 +15,8 @@ namespace {
 constexpr size_t kMaxRegistered = 4;
 std::span<const NameEntry<BuiltinBody>> registered[kMaxRegistered];
 size_t registered_count = 0;
+UnknownNameHook unknown_hooks[kMaxRegistered];
+size_t unknown_hook_count = 0;
 
 BuiltinBody registered_builtin(std::string_view name) {
     for (size_t i = 0; i < registered_count; i++) {
@@ -51,12 +53,17 @@ Value builtin_call(const char* name, uint64_t len, const Value* args, uint64_t c
     BuiltinTarget target;
     if (builtin_resolve(name, len, target)) return builtin_run(target, args, count);
     kernel_ensure_init();
+    for (size_t i = 0; i < unknown_hook_count; i++) unknown_hooks[i](std::string_view(name, len));
     builtin_not_implemented(name, len);
     return Value::none();
 }
 
 void builtin_register(std::span<const NameEntry<BuiltinBody>> rows) {
     if (registered_count < kMaxRegistered) registered[registered_count++] = rows;
+}
+
+void builtin_register_unknown_hook(UnknownNameHook hook) {
+    if (unknown_hook_count < kMaxRegistered) unknown_hooks[unknown_hook_count++] = hook;
 }
 
 uint64_t rt_builtin(const char* name, uint64_t name_len, const uint64_t* args, uint64_t argc) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/kernel_init.h"
@@ -66,5 +67,9 @@ Value builtin_net_run(int id, const Value* args, uint64_t count);
 // audio workstation): their layer registers a table, sorted with sorted_names, at
 // start-up. Tables are asked in the order they were registered.
 void builtin_register(std::span<const NameEntry<BuiltinBody>> rows);
+// A layer above that must see calls of names no family takes (the audio workstation
+// starts on any "daw_" call) registers a hook; it runs before the report.
+using UnknownNameHook = void (*)(std::string_view name);
+void builtin_register_unknown_hook(UnknownNameHook hook);
 
 }  // namespace runtime

@@ -15,8 +15,11 @@ using namespace base;
 
 namespace runtime {
 
-ShortestDigits shortest_digits(double x) {
-    // Scientific form "d.ddde±x" carries the shortest digits and the exponent.
+namespace {
+
+// Scientific form "d.ddde±x" carries the shortest digits and the exponent.
+template <class F>
+ShortestDigits scientific_digits(F x) {
     char buf[32];
     char* end = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific).ptr;
     ShortestDigits d{};
@@ -29,6 +32,11 @@ ShortestDigits shortest_digits(double x) {
     d.point = exp + 1;
     return d;
 }
+
+}  // namespace
+
+ShortestDigits shortest_digits(double x) { return scientific_digits(x); }
+ShortestDigits shortest_digits_f32(float x) { return scientific_digits(x); }
 
 void number_to_text(std::string& out, double x) {
     uint64_t w = double_to_word(x);

@@ -16,6 +16,9 @@ struct ShortestDigits {
     int point;
 };
 ShortestDigits shortest_digits(double x);
+// The same for a single-precision value: the shortest digits that read back as the same
+// float (0.9f gives "9", point 0).
+ShortestDigits shortest_digits_f32(float x);
 
 // Display text of a number: integral values below 1e15 in magnitude as integers,
 // everything else positional with the shortest round-trip digits and no exponent;

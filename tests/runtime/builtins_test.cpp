@@ -200,7 +200,7 @@ TEST_F(Builtins, UnknownNamesAreReportedOncePerName) {
     EXPECT_TRUE(call("atan2").is_none());
     EXPECT_EQ(host_console_take(), "");
     // Matching is exact: no case folding, no prefixes, no trailing bytes.
-    const char* near_misses[] = {"Abs", "ab", "abss", "print ", "daw_play", "net_hosts"};
+    const char* near_misses[] = {"Abs", "ab", "abss", "print ", "daw_plays", "net_hosts"};
     for (const char* n : near_misses) {
         EXPECT_TRUE(call(n, {N(-1)}).is_none());
         EXPECT_EQ(host_console_take(),
