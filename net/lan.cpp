@@ -76,6 +76,7 @@ void accept_one() {
             TcpSlot& s = tcp_slot(i);
             if (s.state == TcpState::Established && s.local_port == lan.listen_port && !s.accepted) {
                 s.accepted = true;
+                s.keepalive = true;  // a crashed peer sends nothing more: probes find it gone
                 uint64_t id = lan.next_peer_id++;
                 lan.peers.push_back({{}, i, id});
                 lan.events.push_back("join " + std::to_string(id));
@@ -218,6 +219,7 @@ void net_join(std::string_view host, uint16_t port) {
         lan.status = 0;
         return;
     }
+    tcp_slot(c.slot).keepalive = true;
     lan.role = 2;
     lan.peers.push_back({{}, c.slot, 0});
     lan.status = 2;

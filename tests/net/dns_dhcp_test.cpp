@@ -60,7 +60,9 @@ TEST_F(DnsTest, DottedQuadsNeedNoTraffic) {
 
 TEST_F(DnsTest, RepliesFromTheServersInTurn) {
     reply = [](const Ipv4& server, uint16_t id) {
-        if (server == Ipv4{1, 1, 1, 1}) return dns_reply(id, {});  // no answer: next server at once
+        Bytes r = dns_reply(id, {});
+        if (server == Ipv4{1, 1, 1, 1}) r[3] = 0x82;  // SERVFAIL: next server at once
+        if (server == Ipv4{1, 1, 1, 1}) return r;
         Bytes cname = {3, 'c', 'd', 'n', 0xC0, 12};
         return dns_reply(id, {{5, cname}, {1, Bytes{93, 184, 216, 34}}});
     };
@@ -68,6 +70,22 @@ TEST_F(DnsTest, RepliesFromTheServersInTurn) {
     EXPECT_EQ(resolve_host("www.example"), (Ipv4{93, 184, 216, 34}));
     EXPECT_LT(uptime_us() - t0, 1000000u);
     EXPECT_EQ(asked, (std::vector<Ipv4>{{1, 1, 1, 1}, {8, 8, 8, 8}}));
+}
+
+TEST_F(DnsTest, NoSuchNameOrNoAddressEndsTheLookup) {
+    // NXDOMAIN, and NODATA (no answer, or only a CNAME): the first server's word stands.
+    Bytes cname = {3, 'c', 'd', 'n', 0xC0, 12};
+    const std::function<Bytes(uint16_t)> replies[] = {
+        [](uint16_t id) { Bytes r = dns_reply(id, {}); r[3] = 0x83; return r; },
+        [](uint16_t id) { return dns_reply(id, {}); },
+        [&](uint16_t id) { return dns_reply(id, {{5, cname}}); },
+    };
+    for (const auto& make : replies) {
+        asked.clear();
+        reply = [&](const Ipv4&, uint16_t id) { return make(id); };
+        EXPECT_FALSE(resolve_host("internal.example"));
+        EXPECT_EQ(asked, (std::vector<Ipv4>{{1, 1, 1, 1}}));
+    }
 }
 
 TEST_F(DnsTest, MalformedNamesSendNothing) {

@@ -115,11 +115,11 @@ TEST_F(TcpTest, ConnectFailures) {
     EXPECT_EQ(tcp_slot(0).state, TcpState::Free);
     peer = nullptr;
 
-    // Four open connections: the fifth answers (false, 4) and sends nothing.
-    for (int i = 0; i < 4; i++) open();
-    TcpConnect fifth = tcp_connect(kPeerIp, kServerPort, 1000);
-    EXPECT_FALSE(fifth.ok);
-    EXPECT_EQ(fifth.slot, 4);
+    // Every slot open: one more answers (false, kTcpSlotCount) and sends nothing.
+    for (int i = 0; i < kTcpSlotCount; i++) open();
+    TcpConnect extra = tcp_connect(kPeerIp, kServerPort, 1000);
+    EXPECT_FALSE(extra.ok);
+    EXPECT_EQ(extra.slot, kTcpSlotCount);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -292,21 +292,21 @@ TEST_F(TcpListenTest, SynToAListenerOpensASlot) {
 TEST_F(TcpListenTest, StraySynsDoNotHoldEverySlot) {
     up();
     ASSERT_TRUE(tcp_listen(kLanPort));
-    for (uint16_t p = 4000; p < 4003; p++) syn(p);  // never completed, never accepted
-    for (int i = 1; i < 4; i++) EXPECT_EQ(tcp_slot(i).state, TcpState::SynRcvd);
+    const uint16_t strays = kTcpSlotCount - 1;
+    for (uint16_t p = 4000; p < 4000 + strays; p++) syn(p);  // never completed, never accepted
+    for (int i = 1; i < kTcpSlotCount; i++) EXPECT_EQ(tcp_slot(i).state, TcpState::SynRcvd);
     sent();
-    // An active open still gets a slot, and so does a fourth SYN.
+    // An active open still gets a slot, and so does one more SYN.
     int slot = open();
     EXPECT_EQ(slot, 1);
     syn(5000);
     EXPECT_EQ(tcp_slot(2).remote_port, 5000);
     EXPECT_EQ(tcp_slot(slot).state, TcpState::Established);
     // A slot the service accepted is never taken over.
-    tcp_slot(2).accepted = true;
-    tcp_slot(3).accepted = true;
+    for (int i = 2; i < kTcpSlotCount; i++) tcp_slot(i).accepted = true;
     syn(6000);
     EXPECT_EQ(tcp_slot(2).remote_port, 5000);
-    EXPECT_EQ(tcp_slot(3).remote_port, 4002);
+    EXPECT_EQ(tcp_slot(kTcpSlotCount - 1).remote_port, 4000 + strays - 1);
 }
 
 }  // namespace
