@@ -21,6 +21,7 @@
 #include "host/host_board.h"
 #include "host/tls_test_ca.h"
 #include "kernel/console.h"
+#include "net/dhcp.h"
 #include "net/tcp.h"
 
 using namespace kernel;
@@ -167,6 +168,8 @@ void keepalive_from_env() {
 bool board_nic_start() {
     if (const char* faults = getenv("VESK_NIC_FAULTS")) seed_filters(faults);
     keepalive_from_env();
+    // Tests run DHCP lease time faster: VESK_DHCP_TIME_DIVISOR=60 makes 2 minutes 2 s.
+    if (const char* d = getenv("VESK_DHCP_TIME_DIVISOR")) net::dhcp_set_time_divisor(static_cast<uint32_t>(strtoul(d, nullptr, 10)));
     host_tls_test_ca();
     if (nic.use_queues) return true;
     const char* name = getenv("VESK_TAP");

@@ -3,6 +3,7 @@
 #include "board/cpu.h"
 #include "board/nic.h"
 #include "kernel/console.h"
+#include "net/dhcp.h"
 #include "net/net_reset.h"
 #include "net/tcp.h"
 
@@ -46,6 +47,7 @@ void eth_poll() {
         eth_dispatch(frame, static_cast<size_t>(n));
     }
     tcp_timers();
+    dhcp_keep();
 }
 
 Mac eth_mac() { return eth_ready ? own_mac : Mac{}; }

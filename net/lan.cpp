@@ -53,10 +53,6 @@ LanState lan;
 
 constexpr uint64_t kHeardWindowMs = 5000;
 
-std::string ip_text(const Ipv4& a) {
-    return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
-}
-
 uint64_t age(uint64_t now, uint64_t then) { return now > then ? now - then : 0; }
 
 void send_line(LanPeer& p, const std::string& line) {

@@ -259,7 +259,89 @@ TEST_F(TcpTest, WritesAreOneSegmentEach) {
     EXPECT_EQ(out[0].tcp_payload().size(), 1400u);
     EXPECT_EQ(tcp_slot(slot).send_next, before + 1400);
     uint8_t none[1];
-    EXPECT_EQ(tcp_recv_wait(4, none, 1, 1000), 0u);
+    EXPECT_EQ(tcp_recv_wait(kTcpSlotCount, none, 1, 1000), 0u);
+}
+
+TEST_F(TcpTest, LostSynsGoAgainWithTheTimeoutDoubled) {
+    up();
+    std::vector<uint64_t> syn_times;
+    peer = [this, &syn_times] {
+        for (Sent& s : sent()) {
+            if (s.flags() != kSyn) continue;
+            syn_times.push_back(kernel::uptime_us());
+            // The first two are lost.
+            if (syn_times.size() == 3) deliver(tcp_frame(kServerPort, s.sport(), kPeerIsn, s.seq() + 1, kSyn | kAck));
+        }
+    };
+    TcpConnect c = tcp_connect(kPeerIp, kServerPort, 5000000);
+    ASSERT_TRUE(c.ok);
+    ASSERT_EQ(syn_times.size(), 3u);
+    EXPECT_GE(syn_times[1] - syn_times[0], kTcpRtoInitialUs);
+    EXPECT_GE(syn_times[2] - syn_times[1], 2 * kTcpRtoInitialUs);
+    EXPECT_FALSE(tcp_slot(c.slot).syn_unacked);
+    EXPECT_EQ(tcp_slot(c.slot).timer_at_us, 0u);
+}
+
+TEST_F(TcpTest, UnacknowledgedDataGoesAgainUntilTheTriesRunOut) {
+    up();
+    int slot = open();
+    uint32_t seq = tcp_slot(slot).send_next;
+    ASSERT_TRUE(tcp_write(slot, reinterpret_cast<const uint8_t*>("hello"), 5));
+    // Acknowledged after the first resend: nothing more goes out.
+    int resends = 0;
+    peer = [&] {
+        for (Sent& s : sent()) {
+            if (s.tcp_payload() != "hello") continue;
+            EXPECT_EQ(s.seq(), seq);
+            if (++resends == 2) deliver(tcp_frame(kServerPort, local_port, kPeerIsn + 1, seq + 5, kAck));
+        }
+    };
+    uint8_t buf[16];
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 20000000), 0u);
+    EXPECT_EQ(resends, 2);
+    EXPECT_EQ(tcp_slot(slot).unacked_len, 0u);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Established);
+
+    // Never acknowledged: sent again kTcpMaxRetransmits times, then the connection is gone.
+    resends = 0;
+    seq += 5;
+    peer = [&] {
+        for (Sent& s : sent()) resends += s.tcp_payload() == "again";
+    };
+    ASSERT_TRUE(tcp_write(slot, reinterpret_cast<const uint8_t*>("again"), 5));
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 600000000), 0u);
+    EXPECT_EQ(resends, 1 + kTcpMaxRetransmits);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Closed);
+    EXPECT_TRUE(tcp_slot(slot).gave_up);
+}
+
+TEST_F(TcpTest, KeepAliveProbesFindASilentPeerGone) {
+    up();
+    int slot = open();
+    tcp_slot(slot).keepalive = true;
+    const TcpKeepalive& k = tcp_keepalive();
+    // A live peer answers each probe (one below send next) and stays.
+    int probes = 0;
+    peer = [&] {
+        for (Sent& s : sent()) {
+            if (s.seq() != tcp_slot(slot).send_next - 1 || !s.tcp_payload().empty()) continue;
+            probes++;
+            deliver(tcp_frame(kServerPort, local_port, kPeerIsn + 1, tcp_slot(slot).send_next, kAck));
+        }
+    };
+    uint8_t buf[16];
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 3 * k.idle_us), 0u);
+    EXPECT_GE(probes, 2);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Established);
+    // A crashed one is gone after its probes go unanswered.
+    probes = 0;
+    peer = [&] {
+        for (Sent& s : sent()) probes += s.seq() == tcp_slot(slot).send_next - 1;
+    };
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 3 * k.idle_us + 10 * k.interval_us), 0u);
+    EXPECT_EQ(probes, k.probes);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Closed);
+    EXPECT_TRUE(tcp_slot(slot).gave_up);
 }
 
 class TcpListenTest : public TcpTest {
