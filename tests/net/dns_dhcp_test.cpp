@@ -198,8 +198,10 @@ TEST_F(DhcpTest, LeasesAreRenewedAtT1ReboundAtT2AndGivenUpAtTheEnd) {
         uint64_t at_s;
         Ipv4 to, ciaddr;
     };
+    const std::function<void()> dhcp_server = peer;
     for (uint8_t answer : {uint8_t{5}, uint8_t{6}}) {
         SCOPED_TRACE(int(answer));
+        peer = dhcp_server;
         net_config() = NetConfig{};
         ASSERT_TRUE(dhcp_lease());
         uint64_t t0 = uptime_ms();
@@ -213,7 +215,7 @@ TEST_F(DhcpTest, LeasesAreRenewedAtT1ReboundAtT2AndGivenUpAtTheEnd) {
                 if (answers-- > 0) deliver(dhcp_reply(get32(f.raw.data() + 46), answer, {kRouter, kLease, kServerId}));
             }
         };
-        peer = serve;
+        peer = serve;  // also while a request waits on ARP
         board::host_console_take();
         for (int i = 0; i < 2000 && dhcp_lease_clock().held; i++) {
             advance_us(100000);
@@ -241,6 +243,7 @@ TEST_F(DhcpTest, LeasesAreRenewedAtT1ReboundAtT2AndGivenUpAtTheEnd) {
         EXPECT_EQ(board::host_console_take(),
                   "net: DHCP lease of 10.0.0.50 lost (it ran out); run `dhcp` for a new one\n");
     }
+    peer = nullptr;
 }
 
 TEST(DhcpParse, RefusesOtherReplies) {
