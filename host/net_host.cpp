@@ -22,6 +22,7 @@
 #include "host/tls_test_ca.h"
 #include "kernel/console.h"
 #include "net/dhcp.h"
+#include "net/http.h"
 #include "net/tcp.h"
 
 using namespace kernel;
@@ -168,6 +169,8 @@ void keepalive_from_env() {
 bool board_nic_start() {
     if (const char* faults = getenv("VESK_NIC_FAULTS")) seed_filters(faults);
     keepalive_from_env();
+    // Tests give fetches a shorter deadline: VESK_HTTP_DEADLINE_MS.
+    if (const char* d = getenv("VESK_HTTP_DEADLINE_MS")) net::http_set_deadline_us(strtoull(d, nullptr, 10) * 1000);
     // Tests run DHCP lease time faster: VESK_DHCP_TIME_DIVISOR=60 makes 2 minutes 2 s.
     if (const char* d = getenv("VESK_DHCP_TIME_DIVISOR")) net::dhcp_set_time_divisor(static_cast<uint32_t>(strtoul(d, nullptr, 10)));
     host_tls_test_ca();

@@ -28,6 +28,7 @@ struct Job {
 };
 
 uint16_t last_status = 0;
+uint64_t deadline_us = kHttpDeadlineUs;
 uint64_t job_counter = 1;
 std::vector<Job> jobs;
 
@@ -95,7 +96,10 @@ void say(std::string_view why) {
     console_write("\n");
 }
 
-std::string deadline_text() { return "no complete answer within " + std::to_string(kHttpDeadlineUs / 1000000) + " s"; }
+std::string deadline_text() {
+    uint64_t ms = deadline_us / 1000;
+    return "no complete answer within " + (ms % 1000 ? std::to_string(ms) + " ms" : std::to_string(ms / 1000) + " s");
+}
 
 // What a road brought back: the answer's length, or why there is none (already said on
 // the console when `said`).
@@ -259,7 +263,7 @@ HttpResult http_request(std::string_view method, std::string_view url, std::stri
                         std::string_view body) {
     auto u = split_url(url);
     if (!u) return {0, {}};
-    uint64_t deadline = uptime_us() + kHttpDeadlineUs;
+    uint64_t deadline = uptime_us() + deadline_us;
     arp_resolve_gateway();  // starts the port and learns the gateway; the outcome is not needed
     RoadAnswer a = u->tls ? tls_request(*u, method, content_type, body, deadline)
                           : plain_request(*u, method, content_type, body, deadline);
@@ -272,6 +276,8 @@ HttpResult http_request(std::string_view method, std::string_view url, std::stri
 }
 
 uint16_t http_last_status() { return last_status; }
+
+void http_set_deadline_us(uint64_t us) { deadline_us = us ? us : kHttpDeadlineUs; }
 
 std::string http_post_async(std::string_view url, std::string_view body, std::string_view content_type) {
     std::string id = "job" + std::to_string(job_counter++);
@@ -316,6 +322,7 @@ std::string url_decode(std::string_view text) {
 
 void http_forget() {
     last_status = 0;
+    deadline_us = kHttpDeadlineUs;
     job_counter = 1;
     jobs.clear();
 }
