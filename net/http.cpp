@@ -124,7 +124,11 @@ RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
         uint64_t wait = deadline - now < 3000000 ? deadline - now : 3000000;
         size_t k = tcp_recv_wait(slot, answer + n, kHttpAnswerMax - n, wait);
         if (k == 0) {
-            if (uptime_us() >= deadline && tcp_slot(slot).state != TcpState::Closed) out.error = deadline_text();
+            const TcpSlot& s = tcp_slot(slot);
+            // Quiet while our request is still being sent again is not the server's silence.
+            if (s.state == TcpState::Established && s.unacked_len > 0 && uptime_us() < deadline) continue;
+            if (uptime_us() >= deadline && s.state != TcpState::Closed) out.error = deadline_text();
+            if (s.gave_up) out.error = "connection lost: no acknowledgement after " + std::to_string(kTcpMaxRetransmits) + " resends";
             break;
         }
         n += k;
