@@ -1,7 +1,7 @@
 """A relay of our own between one client and the bridge of a test network, for loss and
-delay without netem (not built into every kernel): frames cross through two packet
-sockets, and each is dropped by a rule or by a seeded generator, or held back for a
-fixed time. The client is the stack on a TAP device (`Relay.for_tap`) or Linux itself in
+delay without netem (not built into every kernel): frames cross between a packet socket
+on the client's interface and a TAP of the relay's own on the bridge, and each is
+dropped by a rule or by a seeded generator, or held back for a fixed time. The client is the stack on a TAP device (`Relay.for_tap`) or Linux itself in
 a namespace of its own (`Relay.for_namespace`, for curl on the same path)."""
 import fcntl
 import heapq
@@ -43,6 +43,7 @@ class Relay:
         self.packet = socket.socket(socket.AF_PACKET, socket.SOCK_RAW, socket.htons(ETH_P_ALL))
         self.packet.bind((inner, 0))
         self.stopped = False
+        self.fill_checksums = False
         self.thread = threading.Thread(target=self._run, daemon=True)
         self.thread.start()
 
@@ -50,7 +51,9 @@ class Relay:
     def for_tap(cls, tag, tap, **kw):
         """A TAP device for the stack, off the bridge, behind a relay."""
         sh("ip", "tuntap", "add", tap, "mode", "tap")
-        return cls(tag, tap, **kw)
+        relay = cls(tag, tap, **kw)
+        relay.own_device = tap
+        return relay
 
     @classmethod
     def for_namespace(cls, tag, address, **kw):
@@ -73,6 +76,9 @@ class Relay:
         sh(*inside, "ip", "link", "set", far, "up")
         relay = cls(tag, inner, **kw)
         relay.holder, relay.inside = holder, inside
+        # Linux leaves the transport checksum to the device when sending over a veth;
+        # a frame passed on as it is would be refused at the other end.
+        relay.fill_checksums = True
         return relay
 
     def run(self, cmd, **kw):
@@ -83,6 +89,8 @@ class Relay:
         self.thread.join()
         self.packet.close()
         os.close(self.tap)
+        if getattr(self, "own_device", None):
+            sh("ip", "link", "del", self.own_device)
         if getattr(self, "holder", None):
             self.holder.kill()
             self.holder.wait()
@@ -112,6 +120,8 @@ class Relay:
                     if addr[2] == PACKET_OUTGOING:
                         continue
                     direction = "out"
+                    if self.fill_checksums:
+                        frame = with_checksum(frame)
                 else:
                     frame = os.read(self.tap, 65536)
                     direction = "in"
@@ -128,6 +138,34 @@ class Relay:
                     heapq.heappush(held, (time.monotonic() + self.delay, order, direction, frame))
                 else:
                     self._send(direction, frame)
+
+
+def ones_sum(data):
+    if len(data) % 2:
+        data += b"\0"
+    total = sum(int.from_bytes(data[i:i + 2], "big") for i in range(0, len(data), 2))
+    while total >> 16:
+        total = (total & 0xFFFF) + (total >> 16)
+    return total
+
+
+def with_checksum(frame):
+    """An IPv4 TCP or UDP frame with its transport checksum computed."""
+    if len(frame) < 34 or frame[12:14] != b"\x08\x00" or frame[23] not in (6, 17):
+        return frame
+    h = (frame[14] & 0x0F) * 4
+    t = 14 + h
+    end = 14 + int.from_bytes(frame[16:18], "big")
+    field = t + (16 if frame[23] == 6 else 6)
+    if end > len(frame) or field + 2 > end:
+        return frame
+    seg = bytearray(frame[t:end])
+    seg[field - t:field - t + 2] = b"\0\0"
+    pseudo = frame[26:34] + bytes([0, frame[23]]) + (end - t).to_bytes(2, "big")
+    value = (~ones_sum(pseudo + bytes(seg))) & 0xFFFF
+    if frame[23] == 17 and value == 0:
+        value = 0xFFFF
+    return frame[:field] + value.to_bytes(2, "big") + frame[field + 2:]
 
 
 def tcp_flags(frame):
