@@ -169,6 +169,7 @@ RoadAnswer tls_request(const UrlParts& u, std::string_view method, std::string_v
         HttpsOutcome o = https_request(u.host, u.port, method, u.path, content_type, body);
         if (o.ok) {
             out.length = o.length;
+            if (o.length == 0) out.error = "no answer";
             break;
         }
         if (o.error.empty()) break;

@@ -76,6 +76,7 @@ class Relay:
         sh(*inside, "ip", "link", "set", far, "up")
         relay = cls(tag, inner, **kw)
         relay.holder, relay.inside = holder, inside
+        relay.own_device = inner  # deleting one end takes the pair
         # Linux leaves the transport checksum to the device when sending over a veth;
         # a frame passed on as it is would be refused at the other end.
         relay.fill_checksums = True
