@@ -286,6 +286,11 @@ void tcp_segment_in(int i, const TcpSegment& g) {
                 s.receive_next = g.seq + 1;
                 s.state = TcpState::Established;
                 tcp_send(i, kAck, nullptr, 0);
+            } else if (g.flags & kAck) {
+                // An acknowledgement of something we never sent: the server still holds an
+                // old connection on these ports (TIME_WAIT). A reset ends it there, and
+                // the SYN sent again gets through (RFC 9293 section 3.10.7.3).
+                send_at(i, g.ack, kRst, nullptr, 0);
             }
             break;
         case TcpState::Closed:

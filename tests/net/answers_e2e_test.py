@@ -26,21 +26,6 @@ BIG = bytes((i * 7 + i // 1000) % 251 for i in range(1 << 20))
 TEXT = "".join(f"line {i} of the chunked answer, needle here\n" for i in range(300))
 
 
-def openssl(*args, cwd):
-    subprocess.run(["openssl", *args], cwd=cwd, check=True, capture_output=True)
-
-
-def make_certs(d):
-    openssl("req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-            "ca.key", "-out", "ca.pem", "-days", "30", "-subj", "/CN=test ca", "-addext",
-            "basicConstraints=critical,CA:true", "-addext", "keyUsage=critical,keyCertSign", cwd=d)
-    openssl("req", "-new", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-            "web.key", "-out", "web.csr", "-subj", "/CN=web.test", cwd=d)
-    with open(os.path.join(d, "web.ext"), "w") as f:
-        f.write("subjectAltName=DNS:web.test\nkeyUsage=critical,digitalSignature\n")
-    openssl("x509", "-req", "-in", "web.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-days",
-            "30", "-extfile", "web.ext", "-out", "web.pem", cwd=d)
-
 
 NGINX = """
 user root;
@@ -105,7 +90,7 @@ def http_lines(text):
 
 with netns.Network(dns_extra=["--address=/gone.test/", "--host-record=v6.test,fd00::1", "--local=/v6.test/"]) as net:
     d = net.dir
-    make_certs(d)
+    netns.web_test_certificates(d)
     os.environ["VESK_TLS_CA"] = os.path.join(d, "ca.pem")
     os.makedirs(os.path.join(net.www, "chunked"))
     net.put("big.bin", BIG)

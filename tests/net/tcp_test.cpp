@@ -103,16 +103,24 @@ TEST_F(TcpTest, ConnectsAtOneClockReadingTakeDifferentPorts) {
 
 TEST_F(TcpTest, ConnectFailures) {
     up();
-    // A SYN+ACK acknowledging the wrong number is ignored; the deadline frees the slot.
-    peer = [this] {
+    // A SYN+ACK acknowledging the wrong number does not open the connection; it gets a
+    // reset at the number it acknowledged (clearing a server's old connection on these
+    // ports for the SYN sent again), and the deadline frees the slot.
+    std::vector<uint32_t> wrong_acks, resets;
+    peer = [&] {
         for (Sent& s : sent()) {
-            if (s.flags() == kSyn) deliver(tcp_frame(kServerPort, s.sport(), 1, s.seq() + 7, kSyn | kAck));
+            if (s.flags() == kSyn) {
+                wrong_acks.push_back(s.seq() + 7);
+                deliver(tcp_frame(kServerPort, s.sport(), 1, s.seq() + 7, kSyn | kAck));
+            }
+            if (s.flags() == kRst) resets.push_back(s.seq());
         }
     };
     TcpConnect c = tcp_connect(kPeerIp, kServerPort, 50000);
     EXPECT_FALSE(c.ok);
     EXPECT_EQ(c.slot, 0);
     EXPECT_EQ(tcp_slot(0).state, TcpState::Free);
+    EXPECT_EQ(resets, wrong_acks);
     peer = nullptr;
 
     // Every slot open: one more answers (false, kTcpSlotCount) and sends nothing.
