@@ -9,6 +9,7 @@
 #include "kernel/uptime.h"
 #include "net/arp.h"
 #include "net/dns.h"
+#include "net/eth.h"
 #include "net/http_answer.h"
 #include "net/https.h"
 #include "net/net_reset.h"
@@ -128,7 +129,9 @@ RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
             // Quiet while our request is still being sent again is not the server's silence.
             if (s.state == TcpState::Established && s.unacked_len > 0 && uptime_us() < deadline) continue;
             if (uptime_us() >= deadline && s.state != TcpState::Closed) out.error = deadline_text();
-            if (s.gave_up) out.error = "connection lost: no acknowledgement after " + std::to_string(kTcpMaxRetransmits) + " resends";
+            if (s.gave_up) {
+                out.error = "connection lost: nothing acknowledged after " + std::to_string(kTcpMaxRetransmits) + " resends";
+            }
             break;
         }
         n += k;
@@ -142,6 +145,7 @@ RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
 // The plain road.
 RoadAnswer plain_request(const UrlParts& u, std::string_view method, std::string_view content_type,
                          std::string_view body, uint64_t deadline) {
+    if (!eth_running()) return {0, "no network: the wired port is not up"};
     auto address = parse_ipv4(u.host);
     if (!address) address = resolve_host(u.host);
     if (!address) return {0, "could not resolve host"};
@@ -177,9 +181,7 @@ RoadAnswer tls_request(const UrlParts& u, std::string_view method, std::string_v
         // Once request bytes went out a second attempt could repeat the request (a POST
         // twice): only a failure before that is retried, and not one the server chose.
         bool again = attempt == 0 && !o.sent && !o.final;
-        console_write("[http] ");
-        console_write(o.error.data(), o.error.size());
-        console_write(again ? " (retrying)\n" : "\n");
+        say(again ? o.error + " (retrying)" : o.error);
         if (!again) {
             out.error = o.error;
             out.said = true;
