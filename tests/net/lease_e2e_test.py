@@ -12,13 +12,18 @@ import netns  # noqa: E402
 
 netns.enter_namespace()
 
-# Polls the network for `ms` milliseconds, then prints the address held.
+# Polls the network for MS milliseconds or until the address is given up, then prints
+# the address held.
 PROGRAM = r'''
 bind main = do {
   os_boot()
   print("ip ", os_info("ip"))
-  bind i = 0
-  while i < MS / 10 { net_status() sleep_ms(10) bind i = i + 1 }
+  bind until = os_uptime() + MS / 1000
+  while os_uptime() < until {
+    net_status()
+    sleep_ms(10)
+    if os_info("ip") == "" { bind until = 0 }
+  }
   print("ip after ", os_info("ip"))
 }
 '''
@@ -30,9 +35,9 @@ with netns.Network(taps=("vtap0", "vtap1"), dhcp_range="10.77.0.50,10.77.0.50,2m
     net.dns_extra = ["--log-dhcp", "--log-facility=" + log]
     net.start_dnsmasq()
 
-    # Two minutes in 3 s: T1 at 1.5 s, so a 5 s run renews at least twice and keeps it.
-    run = net.program("keep.vesk", PROGRAM.replace("MS", "5000"))
-    out = net.run("vesk", ["run", run], env={"VESK_DHCP_TIME_DIVISOR": "40"}).stdout.decode()
+    # Two minutes in 2 s: T1 at 1 s, so a 4 s run renews at least twice and keeps it.
+    run = net.program("keep.vesk", PROGRAM.replace("MS", "4000"))
+    out = net.run("vesk", ["run", run], env={"VESK_DHCP_TIME_DIVISOR": "60"}).stdout.decode()
     assert "ip 10.77.0.50\n" in out and "ip after 10.77.0.50\n" in out, out
     assert LOST not in out, out
     acks = open(log).read().count("DHCPACK(vbr0) 10.77.0.50")
