@@ -95,12 +95,16 @@ if(VESK_FUZZ)
     # seeds, so a run starts deep instead of from nothing.
     set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${fname})
     file(MAKE_DIRECTORY ${corpus})
-    set(seeds)
-    if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${fname})
-      set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${fname})
+    # A target without seeds would start from nothing every run: its test fails instead.
+    set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${fname})
+    file(GLOB seed_files ${seeds}/*)
+    if(seed_files)
+      add_test(NAME fuzz.${fname}
+               COMMAND ${fname} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${corpus} ${seeds})
+    else()
+      add_test(NAME fuzz.${fname}
+               COMMAND sh -c "echo 'no seeds in tests/fuzz/corpus/${fname}: check in examples from the tests'; exit 1")
     endif()
-    add_test(NAME fuzz.${fname}
-             COMMAND ${fname} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${corpus} ${seeds})
   endforeach()
 endif()
 

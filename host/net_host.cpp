@@ -21,6 +21,9 @@
 #include "host/host_board.h"
 #include "host/tls_test_ca.h"
 #include "kernel/console.h"
+#include "net/dhcp.h"
+#include "net/http.h"
+#include "net/tcp.h"
 
 using namespace kernel;
 using namespace host;
@@ -147,8 +150,29 @@ void board_yield() {
     nanosleep(&ts, nullptr);
 }
 
+// Tests shorten the keep-alive of LAN peers: VESK_TCP_KEEPALIVE=idle_ms,interval_ms,probes.
+void keepalive_from_env() {
+    const char* text = getenv("VESK_TCP_KEEPALIVE");
+    if (!text) return;
+    char* end = nullptr;
+    uint64_t idle = strtoull(text, &end, 10), interval = 0;
+    long probes = 0;
+    if (*end == ',') interval = strtoull(end + 1, &end, 10);
+    if (*end == ',') probes = strtol(end + 1, &end, 10);
+    if (idle == 0 || interval == 0 || probes <= 0) return;
+    net::TcpKeepalive& k = net::tcp_keepalive();
+    k.idle_us = idle * 1000;
+    k.interval_us = interval * 1000;
+    k.probes = static_cast<int>(probes);
+}
+
 bool board_nic_start() {
     if (const char* faults = getenv("VESK_NIC_FAULTS")) seed_filters(faults);
+    keepalive_from_env();
+    // Tests give fetches a shorter deadline: VESK_HTTP_DEADLINE_MS.
+    if (const char* d = getenv("VESK_HTTP_DEADLINE_MS")) net::http_set_deadline_us(strtoull(d, nullptr, 10) * 1000);
+    // Tests run DHCP lease time faster: VESK_DHCP_TIME_DIVISOR=60 makes 2 minutes 2 s.
+    if (const char* d = getenv("VESK_DHCP_TIME_DIVISOR")) net::dhcp_set_time_divisor(static_cast<uint32_t>(strtoul(d, nullptr, 10)));
     host_tls_test_ca();
     if (nic.use_queues) return true;
     const char* name = getenv("VESK_TAP");

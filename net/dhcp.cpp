@@ -99,6 +99,9 @@ std::optional<DhcpReply> dhcp_parse(const uint8_t* f, size_t n, uint32_t xid) {
         if (code == 6 && len >= 4) r.dns = get_ip(v);
         if (code == 53 && len >= 1) r.type = v[0];
         if (code == 54 && len >= 4) r.server = get_ip(v);
+        if (code == 51 && len >= 4) r.lease_s = get32(v);
+        if (code == 58 && len >= 4) r.t1_s = get32(v);
+        if (code == 59 && len >= 4) r.t2_s = get32(v);
         p += 2 + len;
     }
     return r;
@@ -125,6 +128,10 @@ bool dhcp_lease() {
         c.gateway_known = false;
         c.last_gateway_failure_ms = 0;
         c.dns = either(either(a.dns, offer->dns), c.dns);
+        a.offered = c.own;
+        if (a.server == kNoIp) a.server = offer->server;
+        if (a.lease_s == 0) a.lease_s = offer->lease_s;
+        dhcp_lease_taken(a);
         return true;
     }
     return false;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "net/arp.h"
+#include "net/dhcp.h"
 #include "net/eth.h"
 #include "net/tcp.h"
 #include "net/udp.h"
@@ -17,6 +18,7 @@ void eth_dispatch(const uint8_t* f, size_t n) {
     }
     if (f[13] != 0x00 || n < 42) return;
     size_t h = size_t{f[14] & 0x0Fu} * 4;
+    if (f[23] == 17 && 14 + h + 4 <= n && get16(f + 14 + h + 2) == 68 && dhcp_intake(f, n)) return;
     UdpInbox& in = udp_inbox();
     if (n >= 42 && f[23] == 17 && in.bound_port != 0) {
         size_t u = 14 + h;

@@ -61,29 +61,52 @@ size_t build_query(uint8_t* buf, std::string_view name, uint16_t id) {
 
 }  // namespace
 
-// The A record of a reply; nothing when it holds none or a read would pass its end.
-std::optional<Ipv4> dns_answer(const uint8_t* r, size_t n) {
-    if (n < 12) return std::nullopt;
+namespace {
+
+enum class Walk : uint8_t { Found, NoAddress, Malformed };
+
+// Walks the answer records for an A record; Malformed when a read would pass the end.
+Walk walk_answers(const uint8_t* r, size_t n, Ipv4& out) {
+    if (n < 12) return Walk::Malformed;
     uint16_t count = get16(r + 6);
-    if (count == 0) return std::nullopt;
+    if (count == 0) return Walk::NoAddress;
     size_t pos = 12;
     while (pos < n && r[pos] != 0) pos += 1 + size_t{r[pos]};
     pos += 5;
     for (uint16_t i = 0; i < count; i++) {
-        if (pos + 12 > n) return std::nullopt;
+        if (pos + 12 > n) return Walk::Malformed;
         if (r[pos] >= 0xC0) {
             pos += 2;
         } else {
             while (pos < n && r[pos] != 0) pos += 1 + size_t{r[pos]};
             pos += 1;
         }
-        if (pos + 10 > n) return std::nullopt;
+        if (pos + 10 > n) return Walk::Malformed;
         uint16_t type = get16(r + pos);
         size_t length = get16(r + pos + 8);
-        if (type == 1 && length == 4 && pos + 14 <= n) return get_ip(r + pos + 10);
+        if (type == 1 && length == 4 && pos + 14 <= n) {
+            out = get_ip(r + pos + 10);
+            return Walk::Found;
+        }
         pos += 10 + length;
     }
+    return pos <= n ? Walk::NoAddress : Walk::Malformed;
+}
+
+}  // namespace
+
+std::optional<Ipv4> dns_answer(const uint8_t* r, size_t n) {
+    Ipv4 a{};
+    if (walk_answers(r, n, a) == Walk::Found) return a;
     return std::nullopt;
+}
+
+bool dns_reply_final(const uint8_t* r, size_t n) {
+    if (n < 12) return false;
+    uint8_t rcode = r[3] & 0x0F;
+    if (rcode == 3) return true;
+    Ipv4 a{};
+    return rcode == 0 && walk_answers(r, n, a) == Walk::NoAddress;
 }
 
 std::optional<Ipv4> parse_ipv4(std::string_view text) {
@@ -144,6 +167,9 @@ std::optional<Ipv4> resolve_host(std::string_view name) {
         });
         if (!got) continue;
         if (auto a = dns_answer(reply, reply_length)) return a;
+        // The server answered that the name has no address: another server would only
+        // cost time, and would learn a name that may be internal.
+        if (dns_reply_final(reply, reply_length)) return std::nullopt;
     }
     return std::nullopt;
 }

@@ -3,7 +3,9 @@
 #include "board/cpu.h"
 #include "board/nic.h"
 #include "kernel/console.h"
+#include "net/dhcp.h"
 #include "net/net_reset.h"
+#include "net/tcp.h"
 
 using namespace board;
 using namespace kernel;
@@ -41,9 +43,11 @@ void eth_poll() {
     uint8_t frame[2048];
     for (int i = 0; i < 64; i++) {
         int n = eth_rx_next(frame);
-        if (n < 0) return;
+        if (n < 0) break;
         eth_dispatch(frame, static_cast<size_t>(n));
     }
+    tcp_timers();
+    dhcp_keep();
 }
 
 Mac eth_mac() { return eth_ready ? own_mac : Mac{}; }

@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "kernel/console.h"
+#include "kernel/uptime.h"
 #include "net/arp.h"
 #include "net/dns.h"
+#include "net/eth.h"
+#include "net/http_answer.h"
 #include "net/https.h"
 #include "net/net_reset.h"
 #include "net/tcp.h"
+#include "net/tls_record.h"
+#include "net/tls_transport.h"
 
 using namespace kernel;
 
@@ -24,6 +29,7 @@ struct Job {
 };
 
 uint16_t last_status = 0;
+uint64_t deadline_us = kHttpDeadlineUs;
 uint64_t job_counter = 1;
 std::vector<Job> jobs;
 
@@ -85,43 +91,105 @@ std::string http_build_request(std::string_view method, std::string_view host, s
 
 namespace {
 
-// The plain road: the number of answer bytes (0 when nothing usable came).
-size_t plain_request(const UrlParts& u, std::string_view method, std::string_view content_type,
-                     std::string_view body) {
-    auto address = parse_ipv4(u.host);
-    if (!address) address = resolve_host(u.host);
-    if (!address) return 0;
-    TcpConnect c = tcp_connect(*address, u.port, 5000000);
-    if (!c.ok) return 0;
-    std::string request = http_build_request(method, u.host, u.path, content_type, body, false);
-    size_t n = 0;
-    if (tcp_write(c.slot, reinterpret_cast<const uint8_t*>(request.data()), request.size())) {
-        uint8_t* answer = http_answer_buffer();
-        while (n < kHttpAnswerMax) {
-            size_t k = tcp_recv_wait(c.slot, answer + n, kHttpAnswerMax - n, 3000000);
-            if (k == 0) break;
-            n += k;
-        }
-    }
-    tcp_close(c.slot);
-    return n;
+void say(std::string_view why) {
+    console_write("[http] ");
+    console_write(why.data(), why.size());
+    console_write("\n");
 }
 
-size_t tls_request(const UrlParts& u, std::string_view method, std::string_view content_type,
-                   std::string_view body) {
+std::string deadline_text() {
+    uint64_t ms = deadline_us / 1000;
+    return "no complete answer within " + (ms % 1000 ? std::to_string(ms) + " ms" : std::to_string(ms / 1000) + " s");
+}
+
+// What a road brought back: the answer's length, or why there is none (already said on
+// the console when `said`).
+struct RoadAnswer {
+    size_t length = 0;
+    std::string error;
+    bool said = false;
+};
+
+// Reads the answer until the server closes or goes quiet for 3 s, the answer is whole by
+// its own framing, its header block runs too long, the buffer is full or time runs out.
+RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
+    uint8_t* answer = http_answer_buffer();
+    RoadAnswer out;
+    size_t& n = out.length;
+    while (n < kHttpAnswerMax) {
+        uint64_t now = uptime_us();
+        if (now >= deadline) {
+            out.error = deadline_text();
+            break;
+        }
+        uint64_t wait = deadline - now < 3000000 ? deadline - now : 3000000;
+        size_t k = tcp_recv_wait(slot, answer + n, kHttpAnswerMax - n, wait);
+        if (k == 0) {
+            const TcpSlot& s = tcp_slot(slot);
+            // Quiet while our request is still being sent again is not the server's silence.
+            if (s.state == TcpState::Established && s.unacked_len > 0 && uptime_us() < deadline) continue;
+            if (uptime_us() >= deadline && s.state != TcpState::Closed) out.error = deadline_text();
+            if (s.gave_up) {
+                out.error = "connection lost: nothing acknowledged after " + std::to_string(kTcpMaxRetransmits) + " resends";
+            }
+            break;
+        }
+        n += k;
+        HttpProgress p = http_answer_progress(answer, n);
+        if (p == HttpProgress::Complete || p == HttpProgress::HeaderTooLong) break;
+    }
+    if (!out.error.empty() && http_answer_progress(answer, n) == HttpProgress::Complete) out.error.clear();
+    return out;
+}
+
+// The plain road.
+RoadAnswer plain_request(const UrlParts& u, std::string_view method, std::string_view content_type,
+                         std::string_view body, uint64_t deadline) {
+    if (!eth_running()) return {0, "no network: the wired port is not up"};
+    auto address = parse_ipv4(u.host);
+    if (!address) address = resolve_host(u.host);
+    if (!address) return {0, "could not resolve host"};
+    TcpConnect c = tcp_connect(*address, u.port, 5000000);
+    if (!c.ok) return {0, c.refused ? "connection refused" : "connect failed: no answer"};
+    std::string request = http_build_request(method, u.host, u.path, content_type, body, false);
+    RoadAnswer out;
+    if (request.size() > kTcpSegmentMax) {
+        out.error = "request over " + std::to_string(kTcpSegmentMax) + " bytes";
+    } else if (!tcp_write(c.slot, reinterpret_cast<const uint8_t*>(request.data()), request.size())) {
+        out.error = "write request failed";
+    } else {
+        out = read_plain_answer(c.slot, deadline);
+        if (out.error.empty() && out.length == 0) out.error = "no answer";
+    }
+    tcp_close(c.slot);
+    return out;
+}
+
+RoadAnswer tls_request(const UrlParts& u, std::string_view method, std::string_view content_type,
+                       std::string_view body, uint64_t deadline) {
+    tls_set_deadline(deadline);
+    RoadAnswer out;
     for (int attempt = 0; attempt < 2; attempt++) {
         HttpsOutcome o = https_request(u.host, u.port, method, u.path, content_type, body);
-        if (o.ok) return o.length;
-        if (o.error.empty()) return 0;
+        if (o.ok) {
+            out.length = o.length;
+            if (o.length == 0) out.error = "no answer";
+            break;
+        }
+        if (o.error.empty()) break;
+        if (o.error == kTlsTimeLimit) o.error = deadline_text();
         // Once request bytes went out a second attempt could repeat the request (a POST
-        // twice): only a failure before that is retried.
-        bool again = attempt == 0 && !o.sent;
-        console_write("[http] ");
-        console_write(o.error.data(), o.error.size());
-        console_write(again ? " (retrying)\n" : "\n");
-        if (!again) return 0;
+        // twice): only a failure before that is retried, and not one the server chose.
+        bool again = attempt == 0 && !o.sent && !o.final;
+        say(again ? o.error + " (retrying)" : o.error);
+        if (!again) {
+            out.error = o.error;
+            out.said = true;
+            break;
+        }
     }
-    return 0;
+    tls_set_deadline(0);
+    return out;
 }
 
 // Length of the maximal ill-formed subpart at p (at least 1), or 0 when p starts a
@@ -202,14 +270,21 @@ HttpResult http_request(std::string_view method, std::string_view url, std::stri
                         std::string_view body) {
     auto u = split_url(url);
     if (!u) return {0, {}};
+    uint64_t deadline = uptime_us() + deadline_us;
     arp_resolve_gateway();  // starts the port and learns the gateway; the outcome is not needed
-    size_t n = u->tls ? tls_request(*u, method, content_type, body) : plain_request(*u, method, content_type, body);
-    HttpResult r = http_parse_answer(http_answer_buffer(), n);
-    last_status = r.status;
-    return r;
+    RoadAnswer a = u->tls ? tls_request(*u, method, content_type, body, deadline)
+                          : plain_request(*u, method, content_type, body, deadline);
+    HttpChecked c{};
+    if (a.error.empty() && a.length > 0) c = http_check_answer(http_answer_buffer(), a.length, a.length >= kHttpAnswerMax);
+    if (!a.error.empty() && !a.said) say(a.error);
+    if (!c.error.empty()) say(c.error);
+    last_status = c.result.status;
+    return std::move(c.result);
 }
 
 uint16_t http_last_status() { return last_status; }
+
+void http_set_deadline_us(uint64_t us) { deadline_us = us ? us : kHttpDeadlineUs; }
 
 std::string http_post_async(std::string_view url, std::string_view body, std::string_view content_type) {
     std::string id = "job" + std::to_string(job_counter++);
@@ -254,6 +329,7 @@ std::string url_decode(std::string_view text) {
 
 void http_forget() {
     last_status = 0;
+    deadline_us = kHttpDeadlineUs;
     job_counter = 1;
     jobs.clear();
 }

@@ -24,6 +24,12 @@ std::string http_post_async(std::string_view url, std::string_view body, std::st
 std::string http_job_poll(std::string_view job);
 std::string url_decode(std::string_view text);
 
+// Every request ends within this time, from its start to the last answer byte: a slow or
+// endless peer costs at most this long. A request that runs out says so on the console.
+constexpr uint64_t kHttpDeadlineUs = 30000000;
+// Tests shorten it; 0 puts the default back.
+void http_set_deadline_us(uint64_t us);
+
 // The raw answer of the request in progress (256 KiB, shared with the TLS road).
 constexpr size_t kHttpAnswerMax = 262144;
 uint8_t* http_answer_buffer();

@@ -14,6 +14,7 @@ struct HttpsOutcome {
     size_t length;
     std::string error;
     bool sent = false;  // request bytes reached the connection: no second attempt
+    bool final = false;  // refused by the server or out of time: no second attempt
 };
 HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_view method, std::string_view path,
                            std::string_view content_type, std::string_view body);

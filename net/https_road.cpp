@@ -11,13 +11,16 @@ using namespace kernel;
 namespace net {
 
 namespace {
-void console_log(void*, std::string_view text) { console_write(text.data(), text.size()); }
+// Progress lines go to the console; the diagnostic ones with buffer positions do not.
+void console_log(void*, std::string_view text) {
+    if (!tls_is_diag_line(text)) console_write(text.data(), text.size());
+}
 }  // namespace
 
 HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_view method, std::string_view path,
                            std::string_view content_type, std::string_view body) {
     TlsHandshakeResult hs = tls13_request(host, port, nullptr, console_log);
-    if (!hs.error.empty()) return {false, 0, hs.error};
+    if (!hs.error.empty()) return {false, 0, hs.error, false, hs.final};
     std::string request = http_build_request(method, host, path, content_type, body, true);
     size_t sent = tls_send_app_data(hs.session, reinterpret_cast<const uint8_t*>(request.data()), request.size());
     HttpsOutcome out{false, 0, {}, sent > 0};
@@ -28,6 +31,7 @@ HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_vie
         out.ok = r.error.empty();
         out.length = out.ok ? r.written : 0;
         out.error = r.error;
+        out.final = r.error == kTlsTimeLimit;
     }
     crypto::wipe(&hs.session, sizeof hs.session);
     return out;

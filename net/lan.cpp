@@ -53,10 +53,6 @@ LanState lan;
 
 constexpr uint64_t kHeardWindowMs = 5000;
 
-std::string ip_text(const Ipv4& a) {
-    return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
-}
-
 uint64_t age(uint64_t now, uint64_t then) { return now > then ? now - then : 0; }
 
 void send_line(LanPeer& p, const std::string& line) {
@@ -76,6 +72,7 @@ void accept_one() {
             TcpSlot& s = tcp_slot(i);
             if (s.state == TcpState::Established && s.local_port == lan.listen_port && !s.accepted) {
                 s.accepted = true;
+                s.keepalive = true;  // a crashed peer sends nothing more: probes find it gone
                 uint64_t id = lan.next_peer_id++;
                 lan.peers.push_back({{}, i, id});
                 lan.events.push_back("join " + std::to_string(id));
@@ -218,6 +215,7 @@ void net_join(std::string_view host, uint16_t port) {
         lan.status = 0;
         return;
     }
+    tcp_slot(c.slot).keepalive = true;
     lan.role = 2;
     lan.peers.push_back({{}, c.slot, 0});
     lan.status = 2;

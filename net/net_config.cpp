@@ -18,6 +18,7 @@ void net_stack_reset() {
     tcp_forget();
     http_forget();
     lan_forget();
+    dhcp_forget();
 }
 
 }  // namespace net

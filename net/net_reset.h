@@ -11,5 +11,6 @@ void udp_forget();
 void tcp_forget();
 void http_forget();
 void lan_forget();
+void dhcp_forget();
 
 }  // namespace net

@@ -17,6 +17,7 @@ namespace net {
 namespace {
 
 TcpSlot slots[kTcpSlotCount];
+TcpKeepalive keepalive_settings;
 
 struct OooEntry {
     int slot;
@@ -28,6 +29,7 @@ struct OooEntry {
 OooEntry store[24];
 
 bool before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
+bool after(uint32_t a, uint32_t b) { return before(b, a); }
 
 uint16_t window_of(const TcpSlot& s) {
     size_t room = kTcpBufferSize - s.buffered;
@@ -42,6 +44,120 @@ void clear_for_use(TcpSlot& s) {
     s.peer_finished = false;
     s.accepted = false;
     s.passive = false;
+    s.send_unacked = 0;
+    s.syn_unacked = false;
+    s.unacked_len = 0;
+    s.rto_us = kTcpRtoInitialUs;
+    s.srtt_us = s.rttvar_us = 0;
+    s.timer_at_us = 0;
+    s.retransmits = 0;
+    s.timing = false;
+    s.gave_up = false;
+    s.refused = false;
+    s.keepalive = false;
+    s.last_heard_us = uptime_us();
+    s.probes_sent = 0;
+}
+
+// One segment with another sequence number than send next (a resend or a probe).
+bool send_at(int i, uint32_t seq, uint8_t flags, const uint8_t* payload, size_t n) {
+    TcpSlot& s = slots[i];
+    uint32_t next = s.send_next;
+    s.send_next = seq;
+    bool ok = tcp_send(i, flags, payload, n);
+    s.send_next = next;
+    return ok;
+}
+
+// RFC 6298 section 2: smoothed round-trip time, its variation, and the timeout from them.
+void rtt_sample(TcpSlot& s, uint64_t r) {
+    if (s.srtt_us == 0) {
+        s.srtt_us = r ? r : 1;
+        s.rttvar_us = r / 2;
+    } else {
+        uint64_t diff = s.srtt_us > r ? s.srtt_us - r : r - s.srtt_us;
+        s.rttvar_us = (3 * s.rttvar_us + diff) / 4;
+        s.srtt_us = (7 * s.srtt_us + r) / 8;
+    }
+    uint64_t rto = s.srtt_us + (4 * s.rttvar_us > 1000 ? 4 * s.rttvar_us : 1000);
+    s.rto_us = rto < kTcpRtoMinUs ? kTcpRtoMinUs : rto > kTcpRtoMaxUs ? kTcpRtoMaxUs : rto;
+}
+
+// The peer acknowledged up to `ack`: drop what it holds now, take an RTT sample, and
+// restart or stop the timer (RFC 6298 section 5).
+void take_ack(TcpSlot& s, uint32_t ack) {
+    if (!after(ack, s.send_unacked) || after(ack, s.send_next)) return;
+    uint32_t acked = ack - s.send_unacked;
+    if (s.syn_unacked) {
+        s.syn_unacked = false;
+        acked -= 1;
+    }
+    size_t k = acked < s.unacked_len ? acked : s.unacked_len;
+    memmove(s.unacked, s.unacked + k, s.unacked_len - k);
+    s.unacked_len -= k;
+    s.send_unacked = ack;
+    uint64_t now = uptime_us();
+    if (s.timing && !before(ack, s.timed_seq)) {
+        s.timing = false;
+        rtt_sample(s, now - s.timed_at_us);
+    } else if (s.retransmits > 0 && s.srtt_us == 0 && s.unacked_len == 0) {
+        s.rto_us = 3000000;  // section 5.7: a resent SYN leaves no sample; start from 3 s
+    }
+    s.retransmits = 0;
+    s.timer_at_us = (s.syn_unacked || s.unacked_len > 0) ? now + s.rto_us : 0;
+}
+
+void start_timer(TcpSlot& s, uint32_t end_seq) {
+    uint64_t now = uptime_us();
+    if (s.timer_at_us == 0) s.timer_at_us = now + s.rto_us;
+    if (!s.timing) {
+        s.timing = true;
+        s.timed_seq = end_seq;
+        s.timed_at_us = now;
+    }
+}
+
+void give_up(TcpSlot& s) {
+    s.gave_up = true;
+    s.state = TcpState::Closed;
+    s.timer_at_us = 0;
+}
+
+// The timer of one slot expired: the oldest unacknowledged segment goes again with the
+// timeout doubled, until the tries run out.
+void retransmit(int i, uint64_t now) {
+    TcpSlot& s = slots[i];
+    if (s.retransmits >= kTcpMaxRetransmits) {
+        give_up(s);
+        return;
+    }
+    s.retransmits++;
+    s.timing = false;
+    s.rto_us = s.rto_us * 2 > kTcpRtoMaxUs ? kTcpRtoMaxUs : s.rto_us * 2;
+    s.timer_at_us = now + s.rto_us;
+    if (s.syn_unacked) {
+        send_at(i, s.send_unacked, s.state == TcpState::SynRcvd ? (kSyn | kAck) : kSyn, nullptr, 0);
+    } else if (s.unacked_len > 0) {
+        size_t n = s.unacked_len < kTcpSegmentMax ? s.unacked_len : kTcpSegmentMax;
+        send_at(i, s.send_unacked, kPsh | kAck, s.unacked, n);
+    } else {
+        s.timer_at_us = 0;
+    }
+}
+
+// An established peer silent past the idle time gets probes (an empty segment one below
+// send next, which a live peer answers); when they go unanswered it is gone.
+void keepalive_check(int i, uint64_t now) {
+    TcpSlot& s = slots[i];
+    const TcpKeepalive& k = keepalive_settings;
+    uint64_t due = s.last_heard_us + k.idle_us + static_cast<uint64_t>(s.probes_sent) * k.interval_us;
+    if (now < due) return;
+    if (s.probes_sent >= k.probes) {
+        give_up(s);
+        return;
+    }
+    s.probes_sent++;
+    send_at(i, s.send_next - 1, kAck, nullptr, 0);
 }
 
 // A slot opened by a SYN to a listening port that no one took as a peer (not yet
@@ -131,11 +247,18 @@ bool reset_counts(const TcpSlot& s, const TcpSegment& g) {
 void tcp_segment_in(int i, const TcpSegment& g) {
     TcpSlot& s = slots[i];
     if (g.flags & kRst) {
-        if (reset_counts(s, g)) s.state = TcpState::Closed;
+        if (reset_counts(s, g)) {
+            s.state = TcpState::Closed;
+            s.refused = true;
+            s.timer_at_us = 0;
+        }
         return;
     }
+    s.last_heard_us = uptime_us();
+    s.probes_sent = 0;
     switch (s.state) {
         case TcpState::Established:
+            if (g.flags & kAck) take_ack(s, g.ack);
             if (g.length > 0) tcp_deliver(i, g.seq, g.payload, g.length);
             // An empty segment below receive next is the peer's window probe or
             // keep-alive: without an answer it waits longer and longer for room.
@@ -149,15 +272,31 @@ void tcp_segment_in(int i, const TcpSegment& g) {
             break;
         case TcpState::SynRcvd:
             if ((g.flags & kAck) && g.ack == s.send_next) {
+                take_ack(s, g.ack);
                 s.state = TcpState::Established;
                 if (g.length > 0) tcp_deliver(i, g.seq, g.payload, g.length);
+            } else if ((g.flags & kSyn) && !(g.flags & kAck) && g.seq + 1 == s.receive_next) {
+                // The peer sent its SYN again: our SYN+ACK was lost.
+                send_at(i, s.send_unacked, kSyn | kAck, nullptr, 0);
             }
             break;
         case TcpState::SynSent:
             if ((g.flags & kSyn) && (g.flags & kAck) && g.ack == s.send_next) {
+                take_ack(s, g.ack);
                 s.receive_next = g.seq + 1;
                 s.state = TcpState::Established;
                 tcp_send(i, kAck, nullptr, 0);
+            } else if (g.flags & kAck) {
+                // An acknowledgement of something we never sent: the server still holds an
+                // old connection on these ports (TIME_WAIT). A reset ends it there, and
+                // the SYN sent again gets through (RFC 9293 section 3.10.7.3).
+                send_at(i, g.ack, kRst, nullptr, 0);
+            }
+            break;
+        case TcpState::Closed:
+            // The peer sent its FIN again: our FIN+ACK was lost.
+            if (s.peer_finished && (g.flags & kFin) && g.seq + static_cast<uint32_t>(g.length) + 1 == s.receive_next) {
+                tcp_send(i, kFin | kAck, nullptr, 0);
             }
             break;
         default:
@@ -235,7 +374,10 @@ TcpConnect tcp_connect(const Ipv4& address, uint16_t port, uint64_t timeout_us) 
         tcp_reset_slots(i);
         return {false, i};
     }
+    s.send_unacked = s.send_next;
+    s.syn_unacked = true;
     s.send_next += 1;
+    start_timer(s, s.send_next);
     uint64_t deadline = uptime_us() + timeout_us;
     for (;;) {
         eth_poll();
@@ -243,16 +385,28 @@ TcpConnect tcp_connect(const Ipv4& address, uint16_t port, uint64_t timeout_us) 
         if (s.state == TcpState::Closed || uptime_us() >= deadline) break;
         net_yield();
     }
+    bool refused = s.refused;
     tcp_reset_slots(i);
-    return {false, i};
+    return {false, i, refused};
 }
 
 bool tcp_write(int i, const uint8_t* data, size_t n) {
     if (i < 0 || i >= kTcpSlotCount || slots[i].state != TcpState::Established || n > kTcpSegmentMax) {
         return false;
     }
+    TcpSlot& s = slots[i];
+    uint64_t deadline = uptime_us() + kTcpWriteWaitUs;
+    while (s.unacked_len + n > kTcpUnackedMax) {
+        eth_poll();
+        if (s.state != TcpState::Established || uptime_us() >= deadline) return false;
+        if (s.unacked_len + n <= kTcpUnackedMax) break;
+        net_yield();
+    }
     if (!tcp_send(i, kPsh | kAck, data, n)) return false;
-    slots[i].send_next += static_cast<uint32_t>(n);
+    memcpy(s.unacked + s.unacked_len, data, n);
+    s.unacked_len += n;
+    s.send_next += static_cast<uint32_t>(n);
+    start_timer(s, s.send_next);
     return true;
 }
 
@@ -297,6 +451,10 @@ void tcp_reset_slots(int i) {
     s.buffered = 0;
     s.accepted = false;
     s.passive = false;
+    s.timer_at_us = 0;
+    s.unacked_len = 0;
+    s.syn_unacked = false;
+    s.keepalive = false;
 }
 
 bool tcp_listener_exists(uint16_t port) {
@@ -339,7 +497,27 @@ void tcp_intake(const TcpSegment& g) {
     s.receive_next = g.seq + 1;
     s.send_next = net_random32();
     tcp_send(i, kSyn | kAck, nullptr, 0);
+    s.send_unacked = s.send_next;
+    s.syn_unacked = true;
     s.send_next += 1;
+    start_timer(s, s.send_next);
+}
+
+TcpKeepalive& tcp_keepalive() { return keepalive_settings; }
+
+void tcp_timers() {
+    static bool running = false;  // a resend may wait on ARP, which must not come back here
+    if (running) return;
+    running = true;
+    uint64_t now = uptime_us();
+    for (int i = 0; i < kTcpSlotCount; i++) {
+        TcpSlot& s = slots[i];
+        bool open = s.state == TcpState::SynSent || s.state == TcpState::SynRcvd || s.state == TcpState::Established;
+        if (!open) continue;
+        if (s.timer_at_us != 0 && now >= s.timer_at_us) retransmit(i, now);
+        if (s.keepalive && s.state == TcpState::Established) keepalive_check(i, now);
+    }
+    running = false;
 }
 
 int tcp_ooo_count(int i) {

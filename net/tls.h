@@ -14,6 +14,7 @@ using TlsLog = void (*)(void* ctx, std::string_view text);
 struct TlsHandshakeResult {
     TlsSession session;
     std::string error;  // empty on success
+    bool final = false;  // the server refused or time ran out: a second attempt cannot help
 };
 
 // Resolves, connects and runs a full TLS 1.3 handshake (ChaCha20-Poly1305, X25519) with
@@ -28,6 +29,8 @@ size_t tls_send_app_data(TlsSession& session, const uint8_t* data, size_t len);
 void tls_diag_line(void* log_ctx, TlsLog log, std::string_view tag, uint64_t a, uint64_t b, uint64_t c,
                    uint64_t d);
 size_t write_decimal(uint64_t v, char* out);
+// Whether a log line is one of tls_diag_line's (kept off the console).
+bool tls_is_diag_line(std::string_view line);
 
 #ifdef VESK_HOST
 // Host tests only: sees every traffic secret as it is made, under its key-log name.

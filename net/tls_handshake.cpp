@@ -51,6 +51,12 @@ struct Handshake {
     size_t reasm_len = 0;
     bool have_cert = false, have_verify = false, finished = false;
     crypto::CertKey key;
+    // A CertificateRequest asks for our Certificate before the Finished: an empty one
+    // (we hold no client certificate), echoing its request context.
+    bool cert_requested = false;
+    uint8_t request_context[255];
+    size_t request_context_len = 0;
+    std::string refusal;  // the alert the server sent, when it sent one
     uint8_t final_hash[32];  // transcript through the server Finished
 
     ~Handshake() {
@@ -146,7 +152,7 @@ bool read_more(const Handshake& hs, TlsBuffers& b, size_t& fill, size_t& pos) {
         fill -= pos;
         pos = 0;
     }
-    size_t n = hs.transport->recv(b.rx + fill, kTlsRxSize - fill, kReadUs);
+    size_t n = hs.transport->recv(b.rx + fill, kTlsRxSize - fill, tls_wait_left(kReadUs));
     fill += n;
     return n > 0;
 }
@@ -268,6 +274,13 @@ std::string handshake_messages(Handshake& hs) {
             case 11: err = certificate(hs, msg + 4, mlen); break;
             case 15: err = certificate_verify(hs, msg + 4, mlen); break;
             case 20: err = server_finished(hs, msg + 4, mlen); break;
+            case 13:
+                if (mlen >= 1 && size_t{msg[4]} + 1 <= mlen) {
+                    hs.cert_requested = true;
+                    hs.request_context_len = msg[4];
+                    memcpy(hs.request_context, msg + 5, msg[4]);
+                }
+                break;
             default: break;
         }
         if (!err.empty()) return err;
@@ -289,6 +302,10 @@ std::string protected_record(Handshake& hs, TlsBuffers& b, const uint8_t* rec, s
     memcpy(b.stage, rec + 5, len);
     TlsOpened o = tls_record_open(hs.s_keys, rec, b.stage, len);
     if (!o.ok) return "decrypt failed (bad keys?)";
+    if (o.inner_type == 21 && o.len >= 2) {
+        hs.refusal = tls_alert_name(b.stage[1]);
+        return "server refused the handshake: " + hs.refusal;
+    }
     if (o.inner_type != 22) return "";
     if (hs.reasm_len + o.len > kReassemblySize) return "handshake too large";
     memcpy(g_reassembly + hs.reasm_len, b.stage, o.len);
@@ -320,6 +337,23 @@ std::string client_finish(Handshake& hs, TlsSession& session) {
     crypto::wipe(fk, sizeof fk);
     const uint8_t ccs[6] = {0x14, 0x03, 0x03, 0x00, 0x01, 0x01};
     hs.transport->send(ccs, sizeof ccs);
+    if (hs.cert_requested) {
+        // Certificate: context, then an empty list; the client Finished covers it.
+        uint8_t cert[4 + 1 + 255 + 3] = {11, 0, 0, 0};
+        size_t body = 1 + hs.request_context_len + 3;
+        cert[3] = uint8_t(body);
+        cert[4] = uint8_t(hs.request_context_len);
+        memcpy(cert + 5, hs.request_context, hs.request_context_len);
+        memset(cert + 5 + hs.request_context_len, 0, 3);
+        hs.transcript_add(cert, 4 + body);
+        uint8_t th[32];
+        hs.transcript_hash(th);
+        tls_finished_key(hs.c_hs, fk);
+        crypto::hmac_sha256(fk, 32, th, 32, msg + 4);
+        crypto::wipe(fk, sizeof fk);
+        size_t c = tls_record_seal(hs.c_keys, 22, cert, 4 + body);
+        if (!hs.transport->send(tls_buffers().tx, c)) return "write Certificate failed";
+    }
     size_t n = tls_record_seal(hs.c_keys, 22, msg, sizeof msg);
     if (!hs.transport->send(tls_buffers().tx, n)) return "write Finished failed";
     hs.emit("tls: client Finished sent\n");
@@ -353,6 +387,10 @@ void tls_diag_line(void* log_ctx, TlsLog log, std::string_view tag, uint64_t a, 
     line += '\n';
     if (line.size() > 96) line.resize(96);
     if (log) log(log_ctx, line);
+}
+
+bool tls_is_diag_line(std::string_view line) {
+    return line.substr(0, 5) == "tls: " && line.find(" rtype=") != std::string_view::npos;
 }
 
 #ifdef VESK_HOST
@@ -389,13 +427,15 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
     crypto::sha256_init(hs.transcript);
     hs.transcript_add(b.tx + 5, hello - 5);
 
-    size_t fill = t->recv(b.rx, kTlsRxSize, kFirstReadUs), pos = 0;
-    if (fill == 0) return {result.session, "no ServerHello"};
+    TlsHandshakeResult time_limit{result.session, kTlsTimeLimit, true};
+    size_t fill = t->recv(b.rx, kTlsRxSize, tls_wait_left(kFirstReadUs)), pos = 0;
+    if (fill == 0) return tls_deadline_passed() ? time_limit : TlsHandshakeResult{result.session, "no ServerHello"};
     for (int turn = 1; !hs.finished; turn++) {
         if (turn > kMaxTurns) return {result.session, "handshake stalled"};
         size_t avail = fill - pos;
         if (avail < 5) {
             if (!read_more(hs, b, fill, pos)) {
+                if (tls_deadline_passed()) return time_limit;
                 tls_diag_line(log_ctx, log, "trunc-hdr", 0, 0, fill, pos);
                 return {result.session, "truncated handshake"};
             }
@@ -409,6 +449,7 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
                 return {result.session, "record too large"};
             }
             if (!read_more(hs, b, fill, pos)) {
+                if (tls_deadline_passed()) return time_limit;
                 tls_diag_line(log_ctx, log, "trunc-rec", type, len, fill, pos);
                 return {result.session, "truncated record"};
             }
@@ -416,9 +457,14 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
         }
         pos += 5 + len;
         std::string err;
+        // An unprotected alert is the server refusing what we offered (suite, group,
+        // signature schemes): named, and not worth a second attempt.
+        if (type == 21 && len >= 2) {
+            return {result.session, "server refused the handshake: " + tls_alert_name(rec[6]), true};
+        }
         if (type == 22) err = server_hello(hs, rec + 5, len);
         else if (type == 23) err = protected_record(hs, b, rec, len);
-        if (!err.empty()) return {result.session, err};
+        if (!err.empty()) return {result.session, err, !hs.refusal.empty()};
     }
     hs.emit("tls: server Finished; keys derived\n");
     std::string err = client_finish(hs, result.session);

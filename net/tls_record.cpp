@@ -43,6 +43,39 @@ void post_handshake_messages(TlsSession& s, const uint8_t* p, size_t len) {
 
 TlsBuffers& tls_buffers() { return g_buffers; }
 
+std::string tls_alert_name(uint8_t d) {
+    switch (d) {
+        case 0: return "close_notify";
+        case 10: return "unexpected_message";
+        case 20: return "bad_record_mac";
+        case 22: return "record_overflow";
+        case 40: return "handshake_failure";
+        case 42: return "bad_certificate";
+        case 43: return "unsupported_certificate";
+        case 44: return "certificate_revoked";
+        case 45: return "certificate_expired";
+        case 46: return "certificate_unknown";
+        case 47: return "illegal_parameter";
+        case 48: return "unknown_ca";
+        case 49: return "access_denied";
+        case 50: return "decode_error";
+        case 51: return "decrypt_error";
+        case 70: return "protocol_version";
+        case 71: return "insufficient_security";
+        case 80: return "internal_error";
+        case 86: return "inappropriate_fallback";
+        case 90: return "user_canceled";
+        case 109: return "missing_extension";
+        case 110: return "unsupported_extension";
+        case 112: return "unrecognized_name";
+        case 113: return "bad_certificate_status_response";
+        case 115: return "unknown_psk_identity";
+        case 116: return "certificate_required";
+        case 120: return "no_application_protocol";
+        default: return "alert " + decimal(d);
+    }
+}
+
 size_t tls_record_seal(TlsTrafficKeys& keys, uint8_t inner_type, const uint8_t* plain, size_t len) {
     if (len > kTlsMaxSealPlain) len = kTlsMaxSealPlain;
     uint8_t* rec = g_buffers.tx;
@@ -88,8 +121,10 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap) {
                 s.read_pos = 0;
             }
             if (s.fill == kTlsRxSize) return {written, "record too large"};
-            size_t n = t->recv(b.rx + s.fill, kTlsRxSize - s.fill, kReadWaitUs);
+            if (tls_deadline_passed()) return {written, kTlsTimeLimit};
+            size_t n = t->recv(b.rx + s.fill, kTlsRxSize - s.fill, tls_wait_left(kReadWaitUs));
             if (n == 0) {
+                if (tls_deadline_passed()) return {written, kTlsTimeLimit};
                 // Quiet between records is the end of the answer; inside one it is a cut.
                 if (avail == 0) return {written, ""};
                 return {written, "truncated record"};
@@ -113,7 +148,8 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap) {
             if (written == cap) return {written, ""};
         } else if (o.inner_type == 21) {
             if (o.len >= 2 && b.stage[1] == 0) return {written, ""};  // close_notify
-            return {written, "server alert " + decimal(o.len >= 2 ? b.stage[1] : 0)};
+            uint8_t d = o.len >= 2 ? b.stage[1] : 0;
+            return {written, "server alert " + decimal(d) + " (" + tls_alert_name(d) + ")"};
         } else if (o.inner_type == 22) {
             post_handshake_messages(s, b.stage, o.len);
         }

@@ -58,4 +58,9 @@ struct TlsReadResult {
 };
 TlsReadResult tls_read_app_data(TlsSession& session, uint8_t* dest, size_t cap);
 
+// The name of a TLS alert description (RFC 8446 section 6), "alert N" when unknown.
+std::string tls_alert_name(uint8_t description);
+// The error text when the request's time limit ended a read.
+constexpr const char* kTlsTimeLimit = "time limit reached";
+
 }  // namespace net

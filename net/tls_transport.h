@@ -18,6 +18,13 @@ struct TlsTransport {
     size_t (*recv)(uint8_t* buf, size_t cap, uint64_t timeout_us);
 };
 
+// An absolute uptime_us after which the TLS client stops reading; 0: none. The HTTP
+// client sets one per request so that a slow peer cannot hold it for long.
+void tls_set_deadline(uint64_t at_us);
+// A read wait of at most timeout_us, shortened to the time left; 0 once it has passed.
+uint64_t tls_wait_left(uint64_t timeout_us);
+bool tls_deadline_passed();
+
 // The wired port's TCP unless a test put its own in; nullptr goes back to TCP.
 void tls_set_transport(const TlsTransport* transport);
 const TlsTransport* tls_transport();

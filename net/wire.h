@@ -1,6 +1,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "base/text.h"
 
 // Wire-order fields of frames: big-endian numbers, IPv4 and hardware addresses.
 namespace net {
@@ -11,6 +15,13 @@ using Mac = std::array<uint8_t, 6>;
 constexpr Mac kBroadcastMac{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 constexpr Ipv4 kBroadcastIp{255, 255, 255, 255};
 constexpr Ipv4 kNoIp{0, 0, 0, 0};
+
+// Dotted decimal, for lines and builtin answers.
+inline std::string ip_text(const Ipv4& a) {
+    uint32_t v;
+    memcpy(&v, a.data(), 4);
+    return base::ipv4_text(v);
+}
 
 inline uint16_t get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 inline uint32_t get32(const uint8_t* p) {

@@ -1,5 +1,5 @@
-// Frame dispatch of arbitrary frames (ARP, the UDP inbox, TCP intake) with the four TCP
-// slots set to a state chosen by the first byte: no crash, no read past the frame, and
+// Frame dispatch of arbitrary frames (ARP, the UDP inbox, DHCP, TCP intake) with every
+// TCP slot set to a state chosen by the first byte: no crash, no read past the frame, and
 // the slots' counts stay inside their buffers.
 #include <cstddef>
 #include <cstdint>

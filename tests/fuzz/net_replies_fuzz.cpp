@@ -1,5 +1,5 @@
-// DNS replies, DHCP replies and HTTP answers from arbitrary bytes (the first byte picks
-// which): no crash and no read past the reply.
+// DNS replies, DHCP replies and HTTP answers (status, framing, chunked bodies) from
+// arbitrary bytes (the first byte picks which): no crash and no read past the reply.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -7,6 +7,7 @@
 #include "net/dhcp.h"
 #include "net/dns.h"
 #include "net/http.h"
+#include "net/http_answer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (data[0] % 3) {
         case 0:
             net::dns_answer(rest.data(), rest.size());
+            net::dns_reply_final(rest.data(), rest.size());
             break;
         case 1:
             if (rest.size() >= 50) net::dhcp_parse(rest.data(), rest.size(), net::get32(rest.data() + 46));
@@ -22,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         default: {
             net::HttpResult r = net::http_parse_answer(rest.data(), rest.size());
             if (r.body.size() > 3 * rest.size()) __builtin_trap();
+            net::http_answer_progress(rest.data(), rest.size());
+            net::HttpChecked c = net::http_check_answer(rest.data(), rest.size(), data[0] & 0x80);
+            if (c.result.body.size() > 3 * rest.size()) __builtin_trap();
             break;
         }
     }

@@ -60,7 +60,9 @@ TEST_F(DnsTest, DottedQuadsNeedNoTraffic) {
 
 TEST_F(DnsTest, RepliesFromTheServersInTurn) {
     reply = [](const Ipv4& server, uint16_t id) {
-        if (server == Ipv4{1, 1, 1, 1}) return dns_reply(id, {});  // no answer: next server at once
+        Bytes r = dns_reply(id, {});
+        if (server == Ipv4{1, 1, 1, 1}) r[3] = 0x82;  // SERVFAIL: next server at once
+        if (server == Ipv4{1, 1, 1, 1}) return r;
         Bytes cname = {3, 'c', 'd', 'n', 0xC0, 12};
         return dns_reply(id, {{5, cname}, {1, Bytes{93, 184, 216, 34}}});
     };
@@ -68,6 +70,22 @@ TEST_F(DnsTest, RepliesFromTheServersInTurn) {
     EXPECT_EQ(resolve_host("www.example"), (Ipv4{93, 184, 216, 34}));
     EXPECT_LT(uptime_us() - t0, 1000000u);
     EXPECT_EQ(asked, (std::vector<Ipv4>{{1, 1, 1, 1}, {8, 8, 8, 8}}));
+}
+
+TEST_F(DnsTest, NoSuchNameOrNoAddressEndsTheLookup) {
+    // NXDOMAIN, and NODATA (no answer, or only a CNAME): the first server's word stands.
+    Bytes cname = {3, 'c', 'd', 'n', 0xC0, 12};
+    const std::function<Bytes(uint16_t)> replies[] = {
+        [](uint16_t id) { Bytes r = dns_reply(id, {}); r[3] = 0x83; return r; },
+        [](uint16_t id) { return dns_reply(id, {}); },
+        [&](uint16_t id) { return dns_reply(id, {{5, cname}}); },
+    };
+    for (const auto& make : replies) {
+        asked.clear();
+        reply = [&](const Ipv4&, uint16_t id) { return make(id); };
+        EXPECT_FALSE(resolve_host("internal.example"));
+        EXPECT_EQ(asked, (std::vector<Ipv4>{{1, 1, 1, 1}}));
+    }
 }
 
 TEST_F(DnsTest, MalformedNamesSendNothing) {
@@ -168,6 +186,64 @@ TEST_F(DhcpTest, DefaultsAndFailures) {
         EXPECT_EQ(xids.size(), c.leased ? 2u : 4u);  // two attempts, one id
         for (uint32_t x : xids) EXPECT_EQ(x, xids[0]);
     }
+}
+
+TEST_F(DhcpTest, LeasesAreRenewedAtT1ReboundAtT2AndGivenUpAtTheEnd) {
+    const Bytes kLease = {51, 4, 0, 0, 0, 120};  // 2 minutes
+    const Bytes kServerId = {54, 4, 10, 0, 0, 1};
+    server = [&](uint8_t type, uint32_t xid) {
+        return std::vector<Bytes>{dhcp_reply(xid, type == 1 ? 2 : 5, {kRouter, kLease, kServerId})};
+    };
+    struct Request {
+        uint64_t at_s;
+        Ipv4 to, ciaddr;
+    };
+    const std::function<void()> dhcp_server = peer;
+    for (uint8_t answer : {uint8_t{5}, uint8_t{6}}) {
+        SCOPED_TRACE(int(answer));
+        peer = dhcp_server;
+        net_config() = NetConfig{};
+        ASSERT_TRUE(dhcp_lease());
+        uint64_t t0 = uptime_ms();
+        std::vector<Request> requests;
+        int answers = 1;
+        auto serve = [&] {
+            for (Sent& f : sent()) {
+                if (f.type() == 0x0806) deliver(arp_frame(2, kGatewayMac, kGatewayIp, net_config().own));
+                if (f.type() != 0x0800 || f.proto() != 17 || f.dport() != 67) continue;
+                requests.push_back({(uptime_ms() - t0) / 1000, f.ip_dst(), get_ip(f.raw.data() + 42 + 12)});
+                if (answers-- > 0) deliver(dhcp_reply(get32(f.raw.data() + 46), answer, {kRouter, kLease, kServerId}));
+            }
+        };
+        peer = serve;  // also while a request waits on ARP
+        board::host_console_take();
+        for (int i = 0; i < 2000 && dhcp_lease_clock().held; i++) {
+            advance_us(100000);
+            eth_poll();
+            serve();
+        }
+        EXPECT_EQ(net_config().own, kNoIp);
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests[0].at_s, 60u);  // T1: half the lease
+        EXPECT_EQ(requests[0].to, kGatewayIp);
+        EXPECT_EQ(requests[0].ciaddr, (Ipv4{10, 0, 0, 50}));
+        if (answer == 6) {
+            EXPECT_EQ(requests.size(), 1u);
+            EXPECT_EQ(board::host_console_take(),
+                      "net: DHCP lease of 10.0.0.50 lost (the server refused it); run `dhcp` for a new one\n");
+            continue;
+        }
+        // Renewed at 60 s: again at 120 s to the server, at 165 s (T2) to everyone, gone at 180 s.
+        ASSERT_EQ(requests.size(), 3u);
+        EXPECT_EQ(requests[1].at_s, 120u);
+        EXPECT_EQ(requests[1].to, kGatewayIp);
+        EXPECT_EQ(requests[2].at_s, 165u);
+        EXPECT_EQ(requests[2].to, kBroadcastIp);
+        EXPECT_EQ((uptime_ms() - t0) / 1000, 180u);
+        EXPECT_EQ(board::host_console_take(),
+                  "net: DHCP lease of 10.0.0.50 lost (it ran out); run `dhcp` for a new one\n");
+    }
+    peer = nullptr;
 }
 
 TEST(DhcpParse, RefusesOtherReplies) {

@@ -1,4 +1,5 @@
 #include "net/http.h"
+#include "net/http_answer.h"
 #include "net/lan.h"
 #include "net/tcp.h"
 #include "net_fixture.h"
@@ -26,6 +27,48 @@ TEST(HttpAnswer, StatusAndBody) {
         HttpResult r = http_parse_answer(reinterpret_cast<const uint8_t*>(c.answer.data()), c.answer.size());
         EXPECT_EQ(r.status, c.status) << c.answer;
         EXPECT_EQ(r.body, c.body) << c.answer;
+    }
+}
+
+TEST(HttpAnswer, FramingSaysWhetherItIsWhole) {
+    struct Case {
+        std::string answer;
+        bool cut;
+        uint16_t status;
+        std::string body;
+        std::string error;
+    };
+    const std::string head = "HTTP/1.1 200 OK\r\n";
+    const Case cases[] = {
+        {head + "Content-Length: 5\r\n\r\nhello", false, 200, "hello", ""},
+        {head + "content-length:  5 \r\n\r\nhello, and more", false, 200, "hello", ""},
+        {head + "Content-Length: 10\r\n\r\nhel", false, 0, "", "answer ended early: 3 of 10 bytes"},
+        {head + "Content-Length: 10\r\n\r\nhel", true, 0, "", "answer cut at 262144 bytes"},
+        {head + "Content-Length: 1x\r\n\r\nh", false, 0, "", "malformed Content-Length"},
+        {head + "\r\nclose-delimited", false, 200, "close-delimited", ""},
+        {head + "\r\nclose-delimited", true, 0, "", "answer cut at 262144 bytes"},
+        {"HTTP/1.1 204 No Content\r\nContent-Length: 9\r\n\r\n", false, 204, "", ""},
+        {head + "Transfer-Encoding: chunked\r\n\r\nc;ext=1\r\nfirst chunk\n\r\n6\r\nsecond\r\n0\r\nX-T: 1\r\n\r\n", false,
+         200, "first chunk\nsecond", ""},
+        {head + "Transfer-Encoding: gzip, Chunked\r\n\r\n1\nx\n0\n\n", false, 200, "x", ""},
+        {head + "Transfer-Encoding: chunked\r\n\r\nzz\r\nbad\r\n0\r\n\r\n", false, 0, "", "malformed chunked body"},
+        {head + "Transfer-Encoding: chunked\r\n\r\n3\r\nabcX0\r\n\r\n", false, 0, "", "malformed chunked body"},
+        {head + "Transfer-Encoding: chunked\r\n\r\n9\r\nabc", false, 0, "", "answer ended early: chunked body unfinished after 6 bytes"},
+        {head + "Transfer-Encoding: chunked\r\n\r\n0\r\n", false, 0, "", "answer ended early: chunked body unfinished after 3 bytes"},
+        {head + "X: y\r\n", false, 0, "", "answer ended early: header block cut after 23 bytes"},
+        {head + "X: " + std::string(kHttpHeaderMax, 'y'), false, 0, "", "header block over 16384 bytes"},
+        {"not http at all", false, 0, "not http at all", ""},
+    };
+    for (const Case& c : cases) {
+        const uint8_t* a = reinterpret_cast<const uint8_t*>(c.answer.data());
+        HttpChecked r = http_check_answer(a, c.answer.size(), c.cut);
+        EXPECT_EQ(r.error, c.error) << c.answer.substr(0, 200);
+        EXPECT_EQ(r.result.status, c.status) << c.answer.substr(0, 200);
+        EXPECT_EQ(r.result.body, c.body) << c.answer.substr(0, 200);
+        // Reading stops as soon as the framing says the answer is whole (or cannot be).
+        bool settled = c.error.empty() || c.error == "malformed chunked body";
+        bool whole = settled && c.answer.find("close-delimited") == std::string::npos && c.answer[0] == 'H';
+        EXPECT_EQ(http_answer_progress(a, c.answer.size()) == HttpProgress::Complete, whole) << c.answer.substr(0, 200);
     }
 }
 
@@ -111,6 +154,55 @@ TEST_F(HttpTest, PostJobsKeepTheirAnswers) {
     EXPECT_EQ(http_job_poll("job1"), "");
     EXPECT_EQ(http_job_poll("job3"), "ERROR: no response from http://10.0.0.5/big");
     EXPECT_EQ(http_request("GET", "https://10.0.0.5/", "", "").status, 0);
+}
+
+TEST_F(HttpTest, ShortAndEndlessAnswersFailWithALine) {
+    struct Case {
+        std::string answer;
+        bool fin;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"HTTP/1.0 200 OK\r\nContent-Length: 2000\r\n\r\n" + std::string(1000, 'w'), true,
+         "[http] answer ended early: 1000 of 2000 bytes\n"},
+        // Headers that never end stop at the limit, well before the buffer fills.
+        {"HTTP/1.0 200 OK\r\n" + std::string(40000, 'h'), false, "[http] header block over 16384 bytes\n"},
+        // A server that never finishes is cut off at the request's deadline.
+        {"HTTP/1.0 200 OK\r\nContent-Length: 2000\r\n\r\n", false, "[http] no complete answer within 30 s\n"},
+    };
+    for (const Case& c : cases) {
+        answer = c.answer;
+        uint32_t drip_seq = 0;
+        uint64_t next_drip = 0;
+        peer = [&] {
+            for (Sent& s : sent()) {
+                if (s.type() != 0x0800 || s.proto() != 6) continue;
+                if (s.flags() == kSyn) deliver(tcp_frame(s.dport(), s.sport(), 100, s.seq() + 1, kSyn | kAck));
+                if (s.flags() != (kPsh | kAck)) continue;
+                port = s.sport();
+                uint32_t seq = 101;
+                for (size_t i = 0; i < answer.size(); i += 1000, seq += 1000) {
+                    deliver(tcp_frame(8080, s.sport(), seq, s.seq() + uint32_t(s.tcp_payload().size()), kAck,
+                                      answer.substr(i, 1000)));
+                }
+                if (c.fin) deliver(tcp_frame(8080, s.sport(), 101 + uint32_t(answer.size()), 0, kFin | kAck));
+                drip_seq = 101 + uint32_t(answer.size());
+            }
+            // The slow one: a byte every 2 s, never the whole body.
+            if (!c.fin && drip_seq && kernel::uptime_us() >= next_drip) {
+                next_drip = kernel::uptime_us() + 2000000;
+                deliver(tcp_frame(8080, port, drip_seq++, 0, kAck, "w"));
+            }
+        };
+        board::host_console_take();
+        uint64_t t0 = kernel::uptime_us();
+        HttpResult r = http_request("GET", "http://10.0.0.5:8080/", "", "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.body, "");
+        EXPECT_EQ(http_last_status(), 0);
+        EXPECT_EQ(board::host_console_take(), c.line);
+        EXPECT_LE(kernel::uptime_us() - t0, kHttpDeadlineUs + 3000000);
+    }
 }
 
 // LAN host on 7777 with peers played on the queue pair.

@@ -77,12 +77,32 @@ def sh(*cmd):
 
 
 class Network:
-    def __init__(self, taps=("vtap0",)):
+    def __init__(self, taps=("vtap0",), dhcp_range="10.77.0.50,10.77.0.99,12h", dns_extra=()):
         self.taps = taps
+        self.dhcp_range = dhcp_range
+        self.dns_extra = list(dns_extra)
         self.dir = tempfile.mkdtemp(prefix="vesk-net-")
         self.www = os.path.join(self.dir, "www")
         os.mkdir(self.www)
         self.procs = []
+        self.dnsmasq = None
+
+    def start_dnsmasq(self, forget_leases=False):
+        """(Re)starts dnsmasq; forget_leases starts it with an empty lease file."""
+        if self.dnsmasq is not None:
+            self.dnsmasq.terminate()
+            self.dnsmasq.wait()
+            self.procs.remove(self.dnsmasq)
+        leases = os.path.join(self.dir, "leases")
+        if forget_leases and os.path.exists(leases):
+            os.remove(leases)
+        self.dnsmasq = subprocess.Popen(
+            ["dnsmasq", "--no-resolv", "--no-hosts", "--no-ping", "--keep-in-foreground", "--user=root",
+             "--interface=vbr0", "--bind-interfaces", "--port=53", "--address=/web.test/10.77.0.1",
+             "--dhcp-range=" + self.dhcp_range, "--dhcp-leasefile=" + leases,
+             "--pid-file=" + os.path.join(self.dir, "dnsmasq.pid")] + self.dns_extra,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.procs.append(self.dnsmasq)
 
     def __enter__(self):
         sh("ip", "link", "set", "lo", "up")
@@ -92,12 +112,7 @@ class Network:
         for t in self.taps:
             sh("ip", "tuntap", "add", t, "mode", "tap")
             sh("ip", "link", "set", t, "master", "vbr0", "up")
-        self.procs.append(subprocess.Popen(
-            ["dnsmasq", "--no-resolv", "--no-hosts", "--no-ping", "--keep-in-foreground", "--user=root",
-             "--interface=vbr0", "--bind-interfaces", "--port=53", "--address=/web.test/10.77.0.1",
-             "--dhcp-range=10.77.0.50,10.77.0.99,12h", "--dhcp-leasefile=" + os.path.join(self.dir, "leases"),
-             "--pid-file=" + os.path.join(self.dir, "dnsmasq.pid")],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        self.start_dnsmasq()
         self.procs.append(subprocess.Popen([sys.executable, "-c", SERVER], cwd=self.www))
         for _ in range(100):
             if subprocess.run(["curl", "-s", "-o", "/dev/null", "http://10.77.0.1:8080/"]).returncode == 0:
@@ -117,15 +132,15 @@ class Network:
         with open(os.path.join(self.www, name), "wb") as f:
             f.write(data)
 
-    def run(self, tool, args, tap="vtap0", faults=None, timeout=120):
-        env = dict(os.environ, VESK_TAP=tap)
+    def run(self, tool, args, tap="vtap0", faults=None, timeout=120, env=None):
+        env = dict(os.environ, VESK_TAP=tap, **(env or {}))
         if faults is not None:
             env["VESK_NIC_FAULTS"] = str(faults)
         return subprocess.run([os.path.join(BUILD, tool)] + args, env=env, capture_output=True,
                               timeout=timeout, cwd=self.dir)
 
-    def spawn(self, tool, args, tap):
-        env = dict(os.environ, VESK_TAP=tap)
+    def spawn(self, tool, args, tap, env=None):
+        env = dict(os.environ, VESK_TAP=tap, **(env or {}))
         return subprocess.Popen([os.path.join(BUILD, tool)] + args, env=env, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, cwd=self.dir)
 

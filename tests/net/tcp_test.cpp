@@ -103,23 +103,31 @@ TEST_F(TcpTest, ConnectsAtOneClockReadingTakeDifferentPorts) {
 
 TEST_F(TcpTest, ConnectFailures) {
     up();
-    // A SYN+ACK acknowledging the wrong number is ignored; the deadline frees the slot.
-    peer = [this] {
+    // A SYN+ACK acknowledging the wrong number does not open the connection; it gets a
+    // reset at the number it acknowledged (clearing a server's old connection on these
+    // ports for the SYN sent again), and the deadline frees the slot.
+    std::vector<uint32_t> wrong_acks, resets;
+    peer = [&] {
         for (Sent& s : sent()) {
-            if (s.flags() == kSyn) deliver(tcp_frame(kServerPort, s.sport(), 1, s.seq() + 7, kSyn | kAck));
+            if (s.flags() == kSyn) {
+                wrong_acks.push_back(s.seq() + 7);
+                deliver(tcp_frame(kServerPort, s.sport(), 1, s.seq() + 7, kSyn | kAck));
+            }
+            if (s.flags() == kRst) resets.push_back(s.seq());
         }
     };
     TcpConnect c = tcp_connect(kPeerIp, kServerPort, 50000);
     EXPECT_FALSE(c.ok);
     EXPECT_EQ(c.slot, 0);
     EXPECT_EQ(tcp_slot(0).state, TcpState::Free);
+    EXPECT_EQ(resets, wrong_acks);
     peer = nullptr;
 
-    // Four open connections: the fifth answers (false, 4) and sends nothing.
-    for (int i = 0; i < 4; i++) open();
-    TcpConnect fifth = tcp_connect(kPeerIp, kServerPort, 1000);
-    EXPECT_FALSE(fifth.ok);
-    EXPECT_EQ(fifth.slot, 4);
+    // Every slot open: one more answers (false, kTcpSlotCount) and sends nothing.
+    for (int i = 0; i < kTcpSlotCount; i++) open();
+    TcpConnect extra = tcp_connect(kPeerIp, kServerPort, 1000);
+    EXPECT_FALSE(extra.ok);
+    EXPECT_EQ(extra.slot, kTcpSlotCount);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -259,7 +267,89 @@ TEST_F(TcpTest, WritesAreOneSegmentEach) {
     EXPECT_EQ(out[0].tcp_payload().size(), 1400u);
     EXPECT_EQ(tcp_slot(slot).send_next, before + 1400);
     uint8_t none[1];
-    EXPECT_EQ(tcp_recv_wait(4, none, 1, 1000), 0u);
+    EXPECT_EQ(tcp_recv_wait(kTcpSlotCount, none, 1, 1000), 0u);
+}
+
+TEST_F(TcpTest, LostSynsGoAgainWithTheTimeoutDoubled) {
+    up();
+    std::vector<uint64_t> syn_times;
+    peer = [this, &syn_times] {
+        for (Sent& s : sent()) {
+            if (s.flags() != kSyn) continue;
+            syn_times.push_back(kernel::uptime_us());
+            // The first two are lost.
+            if (syn_times.size() == 3) deliver(tcp_frame(kServerPort, s.sport(), kPeerIsn, s.seq() + 1, kSyn | kAck));
+        }
+    };
+    TcpConnect c = tcp_connect(kPeerIp, kServerPort, 5000000);
+    ASSERT_TRUE(c.ok);
+    ASSERT_EQ(syn_times.size(), 3u);
+    EXPECT_GE(syn_times[1] - syn_times[0], kTcpRtoInitialUs);
+    EXPECT_GE(syn_times[2] - syn_times[1], 2 * kTcpRtoInitialUs);
+    EXPECT_FALSE(tcp_slot(c.slot).syn_unacked);
+    EXPECT_EQ(tcp_slot(c.slot).timer_at_us, 0u);
+}
+
+TEST_F(TcpTest, UnacknowledgedDataGoesAgainUntilTheTriesRunOut) {
+    up();
+    int slot = open();
+    uint32_t seq = tcp_slot(slot).send_next;
+    ASSERT_TRUE(tcp_write(slot, reinterpret_cast<const uint8_t*>("hello"), 5));
+    // Acknowledged after the first resend: nothing more goes out.
+    int resends = 0;
+    peer = [&] {
+        for (Sent& s : sent()) {
+            if (s.tcp_payload() != "hello") continue;
+            EXPECT_EQ(s.seq(), seq);
+            if (++resends == 2) deliver(tcp_frame(kServerPort, local_port, kPeerIsn + 1, seq + 5, kAck));
+        }
+    };
+    uint8_t buf[16];
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 20000000), 0u);
+    EXPECT_EQ(resends, 2);
+    EXPECT_EQ(tcp_slot(slot).unacked_len, 0u);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Established);
+
+    // Never acknowledged: sent again kTcpMaxRetransmits times, then the connection is gone.
+    resends = 0;
+    seq += 5;
+    peer = [&] {
+        for (Sent& s : sent()) resends += s.tcp_payload() == "again";
+    };
+    ASSERT_TRUE(tcp_write(slot, reinterpret_cast<const uint8_t*>("again"), 5));
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 600000000), 0u);
+    EXPECT_EQ(resends, 1 + kTcpMaxRetransmits);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Closed);
+    EXPECT_TRUE(tcp_slot(slot).gave_up);
+}
+
+TEST_F(TcpTest, KeepAliveProbesFindASilentPeerGone) {
+    up();
+    int slot = open();
+    tcp_slot(slot).keepalive = true;
+    const TcpKeepalive& k = tcp_keepalive();
+    // A live peer answers each probe (one below send next) and stays.
+    int probes = 0;
+    peer = [&] {
+        for (Sent& s : sent()) {
+            if (s.seq() != tcp_slot(slot).send_next - 1 || !s.tcp_payload().empty()) continue;
+            probes++;
+            deliver(tcp_frame(kServerPort, local_port, kPeerIsn + 1, tcp_slot(slot).send_next, kAck));
+        }
+    };
+    uint8_t buf[16];
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 3 * k.idle_us), 0u);
+    EXPECT_GE(probes, 2);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Established);
+    // A crashed one is gone after its probes go unanswered.
+    probes = 0;
+    peer = [&] {
+        for (Sent& s : sent()) probes += s.seq() == tcp_slot(slot).send_next - 1;
+    };
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 3 * k.idle_us + 10 * k.interval_us), 0u);
+    EXPECT_EQ(probes, k.probes);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Closed);
+    EXPECT_TRUE(tcp_slot(slot).gave_up);
 }
 
 class TcpListenTest : public TcpTest {
@@ -292,21 +382,21 @@ TEST_F(TcpListenTest, SynToAListenerOpensASlot) {
 TEST_F(TcpListenTest, StraySynsDoNotHoldEverySlot) {
     up();
     ASSERT_TRUE(tcp_listen(kLanPort));
-    for (uint16_t p = 4000; p < 4003; p++) syn(p);  // never completed, never accepted
-    for (int i = 1; i < 4; i++) EXPECT_EQ(tcp_slot(i).state, TcpState::SynRcvd);
+    const uint16_t strays = kTcpSlotCount - 1;
+    for (uint16_t p = 4000; p < 4000 + strays; p++) syn(p);  // never completed, never accepted
+    for (int i = 1; i < kTcpSlotCount; i++) EXPECT_EQ(tcp_slot(i).state, TcpState::SynRcvd);
     sent();
-    // An active open still gets a slot, and so does a fourth SYN.
+    // An active open still gets a slot, and so does one more SYN.
     int slot = open();
     EXPECT_EQ(slot, 1);
     syn(5000);
     EXPECT_EQ(tcp_slot(2).remote_port, 5000);
     EXPECT_EQ(tcp_slot(slot).state, TcpState::Established);
     // A slot the service accepted is never taken over.
-    tcp_slot(2).accepted = true;
-    tcp_slot(3).accepted = true;
+    for (int i = 2; i < kTcpSlotCount; i++) tcp_slot(i).accepted = true;
     syn(6000);
     EXPECT_EQ(tcp_slot(2).remote_port, 5000);
-    EXPECT_EQ(tcp_slot(3).remote_port, 4002);
+    EXPECT_EQ(tcp_slot(kTcpSlotCount - 1).remote_port, 4000 + strays - 1);
 }
 
 }  // namespace

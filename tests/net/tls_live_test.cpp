@@ -129,15 +129,37 @@ TEST_F(TlsLive, KeyUpdateMidAnswerKeepsTheAnswerWhole) {
     EXPECT_EQ(std::string(answer.begin(), answer.begin() + long(r.written)), "first half\nsecond half\nthird part\n");
 }
 
-TEST_F(TlsLive, AnAlertAfterTheHandshakeIsAnError) {
-    // The server asks for a client certificate; the client's flight has none, and the
-    // server answers with an unexpected_message alert instead of data.
-    Server server;
-    ASSERT_TRUE(server.start(server_args("leaf-ec", "inter-ec", {"-WWW", "-Verify", "1"}), dir->path));
-    net::TlsHandshakeResult hs = net::tls13_request("tls.test", server.port, nullptr, nullptr);
-    ASSERT_EQ(hs.error, "");
-    std::vector<uint8_t> answer(4096);
-    net::TlsReadResult r = net::tls_read_app_data(hs.session, answer.data(), answer.size());
-    EXPECT_EQ(r.error, "server alert 10");
-    EXPECT_EQ(r.written, 0u);
+TEST_F(TlsLive, CertificateRequestsGetAnEmptyCertificate) {
+    // A server that asks for an optional client certificate takes the empty one and
+    // answers; one that requires a certificate says so with a named alert.
+    struct Case {
+        const char* flag;
+        const char* error;
+    } cases[] = {{"-verify", ""}, {"-Verify", "server alert 116 (certificate_required)"}};
+    testutil::write_bytes(*dir / "page.txt", std::vector<uint8_t>{'o', 'k', '\n'});
+    for (const Case& c : cases) {
+        Server server;
+        ASSERT_TRUE(server.start(server_args("leaf-ec", "inter-ec", {"-WWW", c.flag, "1"}), dir->path));
+        net::TlsHandshakeResult hs = net::tls13_request("tls.test", server.port, nullptr, nullptr);
+        ASSERT_EQ(hs.error, "") << c.flag;
+        std::string request = "GET /page.txt HTTP/1.0\r\n\r\n";
+        net::tls_send_app_data(hs.session, reinterpret_cast<const uint8_t*>(request.data()), request.size());
+        std::vector<uint8_t> answer(4096);
+        net::TlsReadResult r = net::tls_read_app_data(hs.session, answer.data(), answer.size());
+        EXPECT_EQ(r.error, c.error) << c.flag;
+        std::string got(answer.begin(), answer.begin() + long(r.written));
+        EXPECT_EQ(got.find("200 ok") != std::string::npos, *c.error == 0) << got;
+    }
+}
+
+TEST_F(TlsLive, ARefusedHandshakeNamesTheAlert) {
+    // Offered suite, group or schemes all refused: the server's alert, by name, and final.
+    const std::vector<std::string> refusals[] = {{"-ciphersuites", "TLS_AES_128_GCM_SHA256"}, {"-groups", "P-256"}};
+    for (const auto& extra : refusals) {
+        Server server;
+        ASSERT_TRUE(server.start(server_args("leaf-ec", "inter-ec", extra), dir->path));
+        net::TlsHandshakeResult hs = net::tls13_request("tls.test", server.port, nullptr, nullptr);
+        EXPECT_EQ(hs.error, "server refused the handshake: handshake_failure") << extra[0];
+        EXPECT_TRUE(hs.final);
+    }
 }

@@ -289,7 +289,7 @@ TEST_F(TlsReplay, ApplicationRecordsAfterTheFinishedAreTheAnswer) {
              auto a = app_record(23, "first");
              append(a, app_record(21, std::string("\x02\x28", 2), 1));
              return a;
-         }(), "first", "server alert 40"},
+         }(), "first", "server alert 40 (handshake_failure)"},
         {"one full 16,384-byte record", app_record(23, big), big.c_str(), ""},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,7 @@ SESSION = [
     ("net", ["eth: not initialised", "net: ip 0.0.0.0  gateway 0.0.0.0"]),
     ("dhcp", ["eth: no RP1 (the wired port is a Pi 5 feature)"]),
     ("dhcp", []),
-    ("curl http://10.0.0.1/", ["HTTP 0", ""]),
+    ("curl http://10.0.0.1/", ["[http] no network: the wired port is not up", "HTTP 0", ""]),
     ("ls", ["3D Models/", "Documents/", "Graphics/", "Music/", "Photos/", "Programs/", "Scripts/", "Videos/"]),
     ("ls Graphics", ["gfx.vesk  1795", "spiral.vesk  1429", "vesk-badge.svg  221"]),
     ("cat Scripts/hello.vesk", ["// A Vesk script -- open it from Files, or `vesk run` it from the console.",

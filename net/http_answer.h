@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "net/http.h"
+
+// Whether a raw HTTP answer arrived whole, and its body: the header block must end
+// within kHttpHeaderMax bytes, a Content-Length must be met, a chunked body is decoded
+// (RFC 9112 section 7.1) and must reach its last chunk. An answer that is not HTTP (no
+// "HTTP/" start) is taken as it is.
+namespace net {
+
+constexpr size_t kHttpHeaderMax = 16384;
+
+// How far a raw answer of n bytes has come.
+enum class HttpProgress : uint8_t {
+    Partial,      // more may follow
+    Complete,     // its length or last chunk says it is whole
+    HeaderTooLong,
+};
+HttpProgress http_answer_progress(const uint8_t* answer, size_t n);
+
+// The answer's status and body; `error` names what was wrong (then status 0, no body).
+// `cut`: reading stopped because the answer buffer was full.
+struct HttpChecked {
+    HttpResult result;
+    std::string error;
+};
+HttpChecked http_check_answer(const uint8_t* answer, size_t n, bool cut);
+
+}  // namespace net

@@ -1,0 +1,71 @@
+"""Fetches through a relay of our own that loses frames: a lost SYN and a lost request are
+sent again and the fetch completes; at 5% loss both ways every fetch completes byte for
+byte; when nothing gets through, the fetch fails with a line saying why."""
+import os
+import random
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+import netns  # noqa: E402
+from relay import Relay, tcp_flags, tcp_payload_length  # noqa: E402
+
+netns.enter_namespace()
+
+rng = random.Random(52)
+DATA = "".join(rng.choice("abcdefghijklmnopqrstuvwxyz0123456789 .,;:!?-_\n") for _ in range(100000))
+
+
+def program(count):
+    return ('bind main = do {\n  os_boot()\n  bind i = 0\n  while i < %d {\n'
+            '    bind b = http_get("http://10.77.0.1:8080/data.txt")\n'
+            '    print("fetch ", i, " status=", http_get_status(), " len=", len(b))\n'
+            '    print("<<", b, ">>")\n    bind i = i + 1\n  }\n}\n' % count)
+
+
+def fetches(text):
+    return re.findall(r"^fetch \d+ status=(\d+) len=(\d+)\n<<(.*?)>>$", text, re.M | re.S)
+
+
+class FirstOfEach:
+    """Drops the client's first SYN and its first data segment (the request)."""
+
+    def __init__(self):
+        self.dropped = set()
+
+    def __call__(self, direction, frame, index):
+        flags = tcp_flags(frame)
+        if direction != "out" or flags is None:
+            return False
+        kind = "syn" if flags & 0x02 else "data" if tcp_payload_length(frame) > 0 else None
+        if kind is None or kind in self.dropped:
+            return False
+        self.dropped.add(kind)
+        return True
+
+
+with netns.Network() as net:
+    net.put("data.txt", DATA.encode())
+
+    rule = FirstOfEach()
+    relay = Relay.for_tap("vrf", "vtapf", drop=rule)
+    text = net.run("vesk", ["run", net.program("one.vesk", program(1))], tap="vtapf").stdout.decode()
+    relay.close()
+    assert rule.dropped == {"syn", "data"}, rule.dropped
+    assert fetches(text) == [("200", str(len(DATA)), DATA)], text[-2000:]
+    assert "[http]" not in text, text[-2000:]
+
+    relay = Relay.for_tap("vrl", "vtapl", seed=5, loss=0.05)
+    text = net.run("vesk", ["run", net.program("ten.vesk", program(10))], tap="vtapl").stdout.decode()
+    relay.close()
+    got = fetches(text)
+    assert len(got) == 10, text[-3000:]
+    assert all(g == ("200", str(len(DATA)), DATA) for g in got), ([g[:2] for g in got], [l for l in text.split("\n") if l.startswith("[http]")])
+
+    # Nothing of TCP gets through: the fetch says why.
+    relay = Relay.for_tap("vrb", "vtapb", drop=lambda d, f, i: tcp_flags(f) is not None)
+    text = net.run("vesk", ["run", net.program("none.vesk", program(1))], tap="vtapb").stdout.decode()
+    relay.close()
+    assert "[http] connect failed: no answer\n" in text, text[-2000:]
+    assert fetches(text) == [("0", "0", "")], text[-2000:]
+print("1 passed, 0 failed")

@@ -1,0 +1,184 @@
+"""A relay of our own between one client and the bridge of a test network, for loss and
+delay without netem (not built into every kernel): frames cross between a packet socket
+on the client's interface and a TAP of the relay's own on the bridge, and each is
+dropped by a rule or by a seeded generator, or held back for a fixed time. The client is the stack on a TAP device (`Relay.for_tap`) or Linux itself in
+a namespace of its own (`Relay.for_namespace`, for curl on the same path)."""
+import fcntl
+import heapq
+import os
+import random
+import select
+import socket
+import subprocess
+import threading
+import time
+
+ETH_P_ALL = 3
+PACKET_OUTGOING = 4
+TUNSETIFF = 0x400454CA
+IFF_TAP, IFF_NO_PI = 0x0002, 0x1000
+
+
+def sh(*cmd):
+    subprocess.run(cmd, check=True)
+
+
+class Relay:
+    """Frames "out" go from the client to the bridge, "in" the other way. `drop(direction,
+    frame, index)` drops a frame when true; `loss` drops that share of every frame at
+    random from `seed`; `delay_ms` holds each frame back that long (one way)."""
+
+    def __init__(self, tag, inner, seed=0, loss=0.0, delay_ms=0, drop=None, record=False):
+        # The bridge side is a TAP of the relay's own: the kernel hands a TAP whole
+        # frames, where a packet socket on a veth could see offloaded 64 KiB ones.
+        outer = f"{tag}b"
+        self.tap = os.open("/dev/net/tun", os.O_RDWR)
+        fcntl.ioctl(self.tap, TUNSETIFF, outer.encode().ljust(16, b"\0") + (IFF_TAP | IFF_NO_PI).to_bytes(2, "little"))
+        sh("ip", "link", "set", outer, "master", "vbr0", "up")
+        sh("ip", "link", "set", inner, "up", "promisc", "on")
+        self.rng = random.Random(seed)
+        self.loss, self.delay, self.drop = loss, delay_ms / 1000.0, drop
+        self.frames = [] if record else None
+        self.counts = {"out": 0, "in": 0}
+        self.packet = socket.socket(socket.AF_PACKET, socket.SOCK_RAW, socket.htons(ETH_P_ALL))
+        self.packet.bind((inner, 0))
+        self.stopped = False
+        self.fill_checksums = False
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    @classmethod
+    def for_tap(cls, tag, tap, **kw):
+        """A TAP device for the stack, off the bridge, behind a relay."""
+        sh("ip", "tuntap", "add", tap, "mode", "tap")
+        relay = cls(tag, tap, **kw)
+        relay.own_device = tap
+        return relay
+
+    @classmethod
+    def for_namespace(cls, tag, address, **kw):
+        """Linux in a namespace of its own at `address`/24 behind a relay; `run(cmd)` runs
+        a command there."""
+        holder = subprocess.Popen(["unshare", "--net", "sleep", "3600"])
+        inner, far = f"{tag}c", f"{tag}d"
+        sh("ip", "link", "add", inner, "type", "veth", "peer", "name", far)
+        for _ in range(50):  # the holder's namespace exists once unshare has run
+            if os.readlink(f"/proc/{holder.pid}/ns/net") != os.readlink("/proc/self/ns/net"):
+                break
+            time.sleep(0.02)
+        sh("ip", "link", "set", far, "netns", str(holder.pid))
+        inside = ["nsenter", "-t", str(holder.pid), "-n"]
+        # Whole segments only: the relay forwards frames one by one.
+        sh("ip", "link", "set", inner, "gso_max_size", "1500", "gro_max_size", "1500")
+        sh(*inside, "ip", "link", "set", far, "gso_max_size", "1500", "gro_max_size", "1500")
+        sh(*inside, "ip", "link", "set", "lo", "up")
+        sh(*inside, "ip", "addr", "add", address + "/24", "dev", far)
+        sh(*inside, "ip", "link", "set", far, "up")
+        relay = cls(tag, inner, **kw)
+        relay.holder, relay.inside = holder, inside
+        relay.own_device = inner  # deleting one end takes the pair
+        # Linux leaves the transport checksum to the device when sending over a veth;
+        # a frame passed on as it is would be refused at the other end.
+        relay.fill_checksums = True
+        return relay
+
+    def run(self, cmd, **kw):
+        return subprocess.run(self.inside + cmd, **kw)
+
+    def close(self):
+        self.stopped = True
+        self.thread.join()
+        self.packet.close()
+        os.close(self.tap)
+        if getattr(self, "own_device", None):
+            sh("ip", "link", "del", self.own_device)
+        if getattr(self, "holder", None):
+            self.holder.kill()
+            self.holder.wait()
+
+    def _send(self, direction, frame):
+        try:
+            if direction == "out":
+                os.write(self.tap, frame)
+            else:
+                self.packet.send(frame)
+        except OSError:
+            pass  # a frame the other side cannot take is a lost frame
+
+    def _run(self):
+        held = []  # (due, order, direction, frame)
+        order = 0
+        while not self.stopped:
+            now = time.monotonic()
+            while held and held[0][0] <= now:
+                _, _, direction, frame = heapq.heappop(held)
+                self._send(direction, frame)
+            wait = 0.05 if not held else max(0.0, min(0.05, held[0][0] - now))
+            ready, _, _ = select.select([self.packet, self.tap], [], [], wait)
+            for r in ready:
+                if r is self.packet:
+                    frame, addr = self.packet.recvfrom(65536)
+                    if addr[2] == PACKET_OUTGOING:
+                        continue
+                    direction = "out"
+                    if self.fill_checksums:
+                        frame = with_checksum(frame)
+                else:
+                    frame = os.read(self.tap, 65536)
+                    direction = "in"
+                index = self.counts[direction]
+                self.counts[direction] += 1
+                if self.frames is not None:
+                    self.frames.append((direction, frame))
+                if self.drop and self.drop(direction, frame, index):
+                    continue
+                if self.loss and self.rng.random() < self.loss:
+                    continue
+                if self.delay:
+                    order += 1
+                    heapq.heappush(held, (time.monotonic() + self.delay, order, direction, frame))
+                else:
+                    self._send(direction, frame)
+
+
+def ones_sum(data):
+    if len(data) % 2:
+        data += b"\0"
+    total = sum(int.from_bytes(data[i:i + 2], "big") for i in range(0, len(data), 2))
+    while total >> 16:
+        total = (total & 0xFFFF) + (total >> 16)
+    return total
+
+
+def with_checksum(frame):
+    """An IPv4 TCP or UDP frame with its transport checksum computed."""
+    if len(frame) < 34 or frame[12:14] != b"\x08\x00" or frame[23] not in (6, 17):
+        return frame
+    h = (frame[14] & 0x0F) * 4
+    t = 14 + h
+    end = 14 + int.from_bytes(frame[16:18], "big")
+    field = t + (16 if frame[23] == 6 else 6)
+    if end > len(frame) or field + 2 > end:
+        return frame
+    seg = bytearray(frame[t:end])
+    seg[field - t:field - t + 2] = b"\0\0"
+    pseudo = frame[26:34] + bytes([0, frame[23]]) + (end - t).to_bytes(2, "big")
+    value = (~ones_sum(pseudo + bytes(seg))) & 0xFFFF
+    if frame[23] == 17 and value == 0:
+        value = 0xFFFF
+    return frame[:field] + value.to_bytes(2, "big") + frame[field + 2:]
+
+
+def tcp_flags(frame):
+    """The TCP flags of an IPv4 TCP frame, else None."""
+    if len(frame) < 54 or frame[12:14] != b"\x08\x00" or frame[23] != 6:
+        return None
+    h = (frame[14] & 0x0F) * 4
+    return frame[14 + h + 13]
+
+
+def tcp_payload_length(frame):
+    h = (frame[14] & 0x0F) * 4
+    t = 14 + h
+    total = int.from_bytes(frame[16:18], "big")
+    return max(0, 14 + total - (t + (frame[t + 12] >> 4) * 4))
