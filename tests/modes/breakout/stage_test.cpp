@@ -155,7 +155,9 @@ TEST_F(BrickTest, PlatformCallsHighScoreAndSamples) {
     EXPECT_EQ(rt::get("bk_sfx_stick", -1), 4);
     EXPECT_EQ(rt::get("bk_sfx_loaded", 0), 1);
     for (const auto& c : plat.calls) {
-        if (c.name == "plat_read") EXPECT_EQ(rt::display(c.args[0]), "/games/bricks/hiscore.txt");
+        if (c.name == "plat_read") {
+            EXPECT_EQ(rt::display(c.args[0]), "/games/bricks/hiscore.txt");
+        }
     }
 
     plat.calls.clear();
