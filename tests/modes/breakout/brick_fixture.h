@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,16 @@ protected:
         return rt::list_len(modes::keys::bl_x) - 1;
     }
 
+    // A standing brick appended to the brick lists as the stage start would push it.
+    static double add_brick(double x, double z, double t = 0, double hp = 1, double hw = 0.8, double hd = 0.4) {
+        const std::pair<std::string_view, double> fields[] = {
+            {modes::keys::bk_x, x},  {modes::keys::bk_x0, x},   {modes::keys::bk_z, z},    {modes::keys::bk_hw, hw},   {modes::keys::bk_hd, hd},
+            {modes::keys::bk_hh, 0.4}, {modes::keys::bk_hp, hp}, {modes::keys::bk_hp0, hp}, {modes::keys::bk_t, t},    {modes::keys::bk_c, 0x808080},
+            {modes::keys::bk_alive, 1}, {modes::keys::bk_fl, 0}, {modes::keys::bk_die, 0},  {modes::keys::bk_drop, -1}, {modes::keys::bk_slide, 0},
+            {modes::keys::bk_row, 0}};
+        for (auto [k, v] : fields) rt::list_push(k, rt::num(v));
+        return rt::list_len(modes::keys::bk_x) - 1;
+    }
     static double at(std::string_view key, double i) { return rt::to_num(rt::list_get(key, i)); }
     static std::vector<double> nums(std::string_view key) {
         std::vector<double> out;

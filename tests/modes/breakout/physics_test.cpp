@@ -13,16 +13,6 @@ protected:
     Physics() { start(); }
     // Steps the balls with the paddle at (px, 0.6), half width 1.3.
     static void step(double dt, double px = 0, bool launch = false) { bk_balls_step(dt, px, 0.6, 1.3, launch); }
-    // A standing brick appended to the lists (the stage start's fields).
-    static double add_brick(double x, double z, double t = 0, double hp = 1, double hw = 0.8, double hd = 0.4) {
-        const std::pair<std::string_view, double> fields[] = {
-            {keys::bk_x, x},  {keys::bk_x0, x},   {keys::bk_z, z},    {keys::bk_hw, hw},   {keys::bk_hd, hd},
-            {keys::bk_hh, 0.4}, {keys::bk_hp, hp}, {keys::bk_hp0, hp}, {keys::bk_t, t},    {keys::bk_c, 0x808080},
-            {keys::bk_alive, 1}, {keys::bk_fl, 0}, {keys::bk_die, 0},  {keys::bk_drop, -1}, {keys::bk_slide, 0},
-            {keys::bk_row, 0}};
-        for (auto [k, v] : fields) rt::list_push(k, rt::num(v));
-        return rt::list_len(keys::bk_x) - 1;
-    }
     size_t wall_bursts() const {
         size_t n = 0;
         for (const auto& b : calls_of("plat_pfx_burst")) n += b[3] == 6 && b[4] == 3;  // the wall's sparks
