@@ -58,7 +58,8 @@ void bk_camera(double dt) {
     double f = rt::get(keys::bk_state_t) / kFlyIn;
     f = f < 0 ? 0 : f > 1 ? 1 : f;
     double g = 1 - f;
-    if (rt::display(rt::get_value(keys::bk_state)) != keys::state_intro) g = 0;
+    Value state = rt::get_value(keys::bk_state);
+    if (!state.is_string() || rt::string_text(state) != keys::state_intro) g = 0;
     g = g * g;
     double dist = 16.6 + 9 * g;
     double pitch = 0.9 + 0.25 * g - 0.004 * rt::get(keys::bk_pk);
