@@ -27,8 +27,12 @@ void bk_add_score(double points, double x, double z, double colour) {
     double m = 1 + 0.25 * rt::min(rt::get(keys::bk_combo), 16);
     double g = std::floor(points * m / 10) * 10;
     rt::put(keys::bk_score, rt::get(keys::bk_score) + g);
-    std::string label = "+" + rt::display(rt::num(g));
-    if (m > 1.01) label += "  x" + rt::display(rt::num(std::floor(m * 100) / 100));
+    std::string label = "+";
+    rt::display(label, rt::num(g));
+    if (m > 1.01) {
+        label += "  x";
+        rt::display(label, rt::num(std::floor(m * 100) / 100));
+    }
     bk_popup(x, z, rt::text(label), colour);
     double score = rt::get(keys::bk_score), next = rt::get(keys::bk_next_life);
     if (score >= next) {
