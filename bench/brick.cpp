@@ -24,16 +24,16 @@ using namespace modes;
 using rt::num;
 using rt::text;
 
-constexpr int kBombs = 20;
+constexpr int kBricks = 150, kBombs = 20, kFirstBomb = kBricks - kBombs;
 
 void build() {
     rt::sc_new(text("Bench"), text("3d"));
     // 130 bricks on a 13 x 10 grid that the balls cannot break (steel and very tough),
     // and a row of 20 bombs one unit apart along the far side.
-    for (int k = 0; k < 150; k++) {
+    for (int k = 0; k < kBricks; k++) {
         double row = rt::nd_add(text("box"), text("Brick"), 0);
-        bool bomb = k >= 130;
-        double x = bomb ? (k - 130) * 0.7 - 6.65 : (k % 13) * 1.1 - 6.6;
+        bool bomb = k >= kFirstBomb;
+        double x = bomb ? (k - kFirstBomb) * 0.7 - 6.65 : (k % 13) * 1.1 - 6.6;
         double z = bomb ? 18 : 6 + (k / 13) * 1.1;
         const double v[6] = {x, -0.4, z, bomb ? 0.3 : 0.5, 0.4, 0.3};
         const char* c[6] = {"px", "py", "pz", "sx", "sy", "sz"};
@@ -59,11 +59,11 @@ void top_up(int frame) {
         rt::list_push(keys::lz_z, num(1));
     }
     if (rt::list_len(keys::ex_t) == 0) {
-        for (int b = 130; b < 150; b++) {
+        for (int b = kFirstBomb; b < kBricks; b++) {
             rt::list_set(keys::bk_alive, b, num(1));
             rt::list_set(keys::bk_hp, b, num(1));
         }
-        bk_hit_brick(130, 0, 18, 1);
+        bk_hit_brick(kFirstBomb, 0, 18, 1);
     }
     rt::put(rt::keys::game_t, frame * 0.033);
 }
