@@ -42,7 +42,7 @@ int poll_key_byte() {
     board_serial_poll();
     return next_key_byte();
 }
-bool usb_attached(int kind) { return usb_hid_attached(kind); }
+bool usb_attached(int kind) { return board::usb_hid_attached(kind); }
 
 uint64_t uptime_ms_now() { return uptime_ms(); }
 

@@ -1,9 +1,10 @@
-// The board's wired port: the Pi 5's GEM in the RP1 through MMIO. The RP1 window is
-// not probed in this build, so every board refuses the start with the driver's line.
+// The board's wired port: the Pi 5's GEM in the RP1 through MMIO, at the window the
+// USB probe found; before a successful probe every board refuses with the driver's line.
 #include "board/nic.h"
 #include "drivers/gem.h"
 #include "drivers/mailbox.h"
 #include "drivers/mmio.h"
+#include "drivers/xhci.h"
 
 using namespace drivers;
 
@@ -25,8 +26,6 @@ struct MmioGem final : GemRegs {
 };
 
 MmioGem regs;
-bool rp1_found = false;  // set by the RP1 probe once it exists
-uint64_t rp1_base = 0;
 
 }  // namespace
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "drivers/xhci.h"
+
 namespace drivers {
 
-// The Pi 5's RP1 USB controllers. Not in this build: probing says so.
+// The Pi 5's RP1 USB controllers through MMIO: finds the RP1 window (kept in rp1_found
+// and rp1_base for the Ethernet MAC) and starts both xHCI hosts. Other boards refuse.
 void rp1_usb_probe();
 
 }  // namespace drivers
