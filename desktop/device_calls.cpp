@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "board/sdcard.h"
-#include "daw/hdmi_audio.h"
+#include "board/audio.h"
+#include "daw/engine.h"
 #include "drivers/usb_rp1.h"
 #include "drivers/wifi.h"
 #include "board/serial.h"
@@ -65,9 +66,19 @@ void call_sd_format() {
     fs_set_user_names("vesk");
     write_default_files();
 }
-void call_hdmi_audio_start() { hdmi_audio_start(); }
-void call_hdmi_tone_test() { hdmi_tone_test(); }
-void call_hdmi_audio_select(int output) { hdmi_audio_select(output); }
+// The workstation's mixer is what the stream plays; registered before any start.
+bool call_hdmi_audio_start() {
+    board_audio_set_render(daw_render);
+    return board_audio_start(false);
+}
+void call_hdmi_tone_test() {
+    board_audio_set_render(daw_render);
+    board_audio_tone();
+}
+void call_hdmi_audio_select(int output) {
+    board_audio_set_render(daw_render);
+    board_audio_select(output);
+}
 
 bool call_eth_start() { return net::eth_ensure_up(); }
 bool call_eth_link_up() { return net::eth_link_up(); }

@@ -31,7 +31,7 @@ void call_wifi_probe();
 void call_storage_mount();
 bool call_card_mounted();
 void call_sd_format();
-void call_hdmi_audio_start();
+bool call_hdmi_audio_start();
 void call_hdmi_tone_test();
 void call_hdmi_audio_select(int output);
 

@@ -43,8 +43,7 @@ Value body_os_home_folders(const Value*, uint64_t) {
 }
 
 Value body_os_boot(const Value*, uint64_t) {
-    os_boot();
-    return Value::none();
+    return Value::boolean(os_boot());
 }
 
 Value body_os_console(const Value* args, uint64_t count) {

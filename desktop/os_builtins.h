@@ -13,7 +13,8 @@ namespace desktop {
 
 // The desktop builtins: start and describe the system, draw its furniture.
 
-void os_boot();
+// Starts the devices of the desktop once; answers whether HDMI audio runs.
+bool os_boot();
 void os_console(std::string_view command);
 bool os_app_run(std::string_view reference);
 std::string os_user();

@@ -53,15 +53,15 @@ void os_add_home_files() {
     }
 }
 
-void os_boot() {
-    if (desktop_started) return;
+bool os_boot() {
+    if (desktop_started) return false;
     desktop_started = true;
     console_write("VeskOS aarch64 (Raspberry Pi) -- starting the desktop\n");
     os_add_home_files();
     call_rp1_usb_probe();
     call_storage_mount();
     start_wired_network();
-    call_hdmi_audio_start();
+    return call_hdmi_audio_start();
 }
 
 void os_console(std::string_view command) {

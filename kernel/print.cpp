@@ -53,4 +53,10 @@ void print_hex64(const char* label, size_t label_len, uint64_t v) {
 
 void print_hex64(const char* label, uint64_t v) { print_hex64(label, strlen(label), v); }
 
+void print_hex32(const char* label, uint32_t v) {
+    console_write(label);
+    print_hex(v, 8);
+    console_write("\n");
+}
+
 }  // namespace kernel

@@ -16,5 +16,7 @@ int u64_to_decimal(uint64_t v, char* buf);
 size_t u32_to_decimal(char* buf, size_t capacity, uint64_t v);
 // "0x" and `digits` lower-case hex digits (the convention for register values).
 void print_hex(uint64_t v, int digits);
+// One line: the label, "0x", 8 lower-case hex digits, "\n".
+void print_hex32(const char* label, uint32_t v);
 
 }  // namespace kernel

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstring>
 
+#include "board/audio.h"
 #include "board/framebuffer.h"
 #include "board/serial.h"
 #include "board/usb_input.h"
@@ -118,6 +119,7 @@ void present() {
         copy_to_framebuffer(c.surface, framebuffer_info);
         for (size_t i = 0; i < n; i++) c.surface.pixels.data()[saved[i].index] = saved[i].word;
     }
+    board_audio_refill();
     InputState& in = run.input;
     bool in_run = run.depth > 0;
     in.key_events.clear();
