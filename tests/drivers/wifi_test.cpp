@@ -31,7 +31,6 @@ struct FakeSdio final : WifiRegs {
     FakeSdio() {
         f0[0x00] = 0x43;
         f0[0x03] = 0x02;
-        f1[0x1000e] = 0x40;
         for (uint32_t i = 0; i < 4; i++) f1[i] = uint8_t(chip_id >> (8 * i));
     }
     uint32_t& at(uint32_t offset) { return regs[kSdio2 + offset]; }
@@ -69,7 +68,8 @@ struct FakeSdio final : WifiRegs {
             bool w = arg >> 31;
             uint32_t fn = (arg >> 28) & 7, address = (arg >> 9) & 0x1ffff;
             auto& space = fn == 0 ? f0 : f1;
-            if (w) space[address] = uint8_t(arg);
+            // An ALP clock request is granted at once.
+            if (w) space[address] = uint8_t(arg) | (fn == 1 && address == 0x1000e && (arg & 0x08) ? 0x40 : 0);
             response = uint32_t{r5_flags} << 8 | space[address];
         } else if (index == 53) {
             if (cmd53_errors) {
