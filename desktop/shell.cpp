@@ -210,8 +210,9 @@ bool cmd_cat_line(std::optional<std::string_view> rest) {
 
 bool cmd_hdmiaudio_line(std::optional<std::string_view> rest) {
     if (rest && *rest != "0" && *rest != "1") return false;
+    // Choosing a port plays the test tone there itself.
     if (rest) call_hdmi_audio_select((*rest)[0] - '0');
-    call_hdmi_tone_test();
+    else call_hdmi_tone_test();
     return true;
 }
 

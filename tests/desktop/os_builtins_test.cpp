@@ -34,7 +34,10 @@ TEST_F(OsTest, BootRunsOnceAddingTheHomeRows) {
     uint32_t before = 0;  // the fixture's os_boot added the rows
     while (before < embedded_count() && embedded_row(before).path != "home/vesk/Documents/.keep") before++;
     ASSERT_GE(embedded_count(), before + 14);
-    EXPECT_TRUE(boot_transcript().starts_with("VeskOS aarch64 (Raspberry Pi) -- starting the desktop\n"));
+    EXPECT_TRUE(boot_transcript().starts_with("VeskOS aarch64 (Raspberry Pi) -- starting the desktop\n"
+                                              "usb: RP1/xHCI host is Pi 5 only (this board has no RP1)\n"));
+    // HDMI audio starts quietly: on a board without it nothing is said.
+    EXPECT_EQ(boot_transcript().find("HDMI"), std::string::npos);
     uint32_t rows = embedded_count();
     EXPECT_EQ(embedded_row(before).path, "home/vesk/Documents/.keep");
     EXPECT_EQ(embedded_row(before + 7).path, "home/vesk/Scripts/.keep");

@@ -25,6 +25,11 @@ SESSION = [
     ("dhcp", ["eth: no RP1 (the wired port is a Pi 5 feature)"]),
     ("dhcp", []),
     ("curl http://10.0.0.1/", ["[http] no network: the wired port is not up", "HTTP 0", ""]),
+    # The Pi 5 devices refuse on this board, each with its own line.
+    ("usb", ["usb: RP1/xHCI host is Pi 5 only (this board has no RP1)"]),
+    ("wifi", ["wifi: this probe is for the Raspberry Pi 5 (CYW43455 on BCM2712 SDIO2)"]),
+    ("hdmiaudio", ["HDMI audio: this driver is for the Raspberry Pi 5 (BCM2712)"]),
+    ("hdmiaudio 1", ["HDMI audio: this driver is for the Raspberry Pi 5 (BCM2712)"]),
     ("ls", ["3D Models/", "Documents/", "Graphics/", "Music/", "Photos/", "Programs/", "Scripts/", "Videos/"]),
     ("ls Graphics", ["gfx.vesk  1795", "spiral.vesk  1429", "vesk-badge.svg  221"]),
     ("cat Scripts/hello.vesk", ["// A Vesk script -- open it from Files, or `vesk run` it from the console.",
