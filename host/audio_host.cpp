@@ -86,6 +86,7 @@ bool board_audio_start(bool verbose) {
     const char* path = std::getenv("VESK_AUDIO_WAV");
     if (!path || !*path) return hdmi_audio_start(refusing, verbose);
     if (!hdmi_audio_memory(hdmi_audio.state)) return false;
+    if (wav) std::fclose(wav);
     wav = std::fopen(path, "wb");
     if (!wav) return false;
     wav_bytes = 0;
