@@ -1,18 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "drivers/phys_regs.h"
+
 namespace drivers {
 
 // The Pi 5's HDMI audio: IEC-958 subframes from a 64 KiB ring of 8 chunks, carried by
 // DMA channel 0 to the MAI of one HDMI port, paced by the port's DREQ. Polled: the
 // refill rule, applied once per frame, rewrites the chunks the DMA has left. Registers
 // come through an accessor (MMIO on the image, a recording fake in host tests).
-struct HdmiRegs {
-    virtual uint32_t read(uint64_t address) = 0;
-    virtual void write(uint64_t address, uint32_t value) = 0;
-    virtual void wait_us(uint32_t us) = 0;
-    virtual uint64_t now_ms() = 0;
-    virtual void barrier() = 0;
+struct HdmiRegs : PhysRegs {
     // EDID block 0 as the firmware's 129-byte record (byte 0: 1 when valid).
     virtual void edid(uint8_t record[129]) = 0;
 };

@@ -1,20 +1,13 @@
 // The audio seam on the image: the HDMI audio driver over MMIO, the generic timer and
 // the firmware's EDID.
 #include "board/audio.h"
-#include "board/timer.h"
 #include "drivers/hdmi_audio.h"
 #include "drivers/mailbox.h"
-#include "drivers/mmio.h"
-#include "kernel/uptime.h"
+#include "drivers/mmio_regs.h"
 
 namespace {
 
-struct MmioHdmi final : drivers::HdmiRegs {
-    uint32_t read(uint64_t address) override { return drivers::mmio_read(address); }
-    void write(uint64_t address, uint32_t value) override { drivers::mmio_write(address, value); }
-    void wait_us(uint32_t us) override { board::board_spin_us(us); }
-    uint64_t now_ms() override { return kernel::uptime_ms(); }
-    void barrier() override { asm volatile("dsb sy" ::: "memory"); }
+struct MmioHdmi final : drivers::MmioRegs<drivers::HdmiRegs> {
     void edid(uint8_t record[129]) override { drivers::mailbox_get_edid(record); }
 };
 

@@ -59,6 +59,23 @@ constexpr PinStep kD0Pins[14] = {
 
 }  // namespace
 
+namespace {
+
+enum class Poll { set, never, failed };
+
+// Reads a register with CMD52 up to 100 times, `us` apart, until `bit` is set.
+Poll poll_cmd52(WifiRegs& r, uint32_t function, uint32_t address, uint8_t bit, uint32_t us) {
+    for (int i = 0; i < 100; i++) {
+        SdioAnswer a = sdio_cmd52(r, false, function, address, 0);
+        if (!a.ok) return Poll::failed;
+        if (a.response & bit) return Poll::set;
+        r.wait_us(us);
+    }
+    return Poll::never;
+}
+
+}  // namespace
+
 SdioAnswer sdio_cmd(WifiRegs& r, uint32_t index, uint32_t argument, uint32_t flags) {
     if (!wait_for(r, 0x24, 1, 0, 1000, 100)) {
         console_write("    command line busy\n");
@@ -227,23 +244,13 @@ void wifi_probe(WifiRegs& r) {
     if (!a.ok) return;
     hex_line("  CCCR/SDIO revision=", a.response & 0xff, 2);
     if (!sdio_cmd52(r, true, 0, 0x02, 0x02).ok) return;
-    bool f1 = false;
-    for (int i = 0; i < 100 && !f1; i++) {
-        a = sdio_cmd52(r, false, 0, 0x03, 0);
-        if (!a.ok) return;
-        if (a.response & 2) f1 = true;
-        else r.wait_us(10000);
-    }
-    console_write(f1 ? "  function 1 ready\n" : "  function 1 did not come ready\n");
+    Poll f1 = poll_cmd52(r, 0, 0x03, 0x02, 10000);
+    if (f1 == Poll::failed) return;
+    console_write(f1 == Poll::set ? "  function 1 ready\n" : "  function 1 did not come ready\n");
     if (!sdio_cmd52(r, true, 1, 0x1000e, 0x28).ok) return;
-    bool alp = false;
-    for (int i = 0; i < 100 && !alp; i++) {
-        a = sdio_cmd52(r, false, 1, 0x1000e, 0);
-        if (!a.ok) return;
-        if (a.response & 0x40) alp = true;
-        else r.wait_us(1000);
-    }
-    console_write(alp ? "  ALP clock available\n" : "  ALP clock not available (continuing)\n");
+    Poll alp = poll_cmd52(r, 1, 0x1000e, 0x40, 1000);
+    if (alp == Poll::failed) return;
+    console_write(alp == Poll::set ? "  ALP clock available\n" : "  ALP clock not available (continuing)\n");
     a = sdio_cmd53(r);
     if (!a.ok) return;
     hex_line("  ChipCommon chipid=", a.response, 8);

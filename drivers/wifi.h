@@ -1,16 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "drivers/phys_regs.h"
+
 namespace drivers {
 
 // The Pi 5's CYW43455 Wi-Fi radio on the BCM2712's SDIO2: powers it, walks it through
 // SDIO identification, enables function 1 and reads the chip id over the backplane.
 // Detection only. Registers come through an accessor by physical address (MMIO on the
 // image, an SDIO card fake in host tests).
-struct WifiRegs {
-    virtual uint32_t read(uint64_t address) = 0;
-    virtual void write(uint64_t address, uint32_t value) = 0;
-    virtual void wait_us(uint32_t us) = 0;
+struct WifiRegs : PhysRegs {
     // The firmware's board revision; false when the mailbox call fails.
     virtual bool board_revision(uint32_t& revision) = 0;
 };

@@ -1,17 +1,13 @@
 // The Wi-Fi probe on the image: MMIO, the generic timer and the firmware's revision.
-#include "board/timer.h"
 #include "drivers/mailbox.h"
-#include "drivers/mmio.h"
+#include "drivers/mmio_regs.h"
 #include "drivers/wifi.h"
 
 namespace drivers {
 
 namespace {
 
-struct MmioWifi final : WifiRegs {
-    uint32_t read(uint64_t address) override { return mmio_read(address); }
-    void write(uint64_t address, uint32_t value) override { mmio_write(address, value); }
-    void wait_us(uint32_t us) override { board::board_spin_us(us); }
+struct MmioWifi final : MmioRegs<WifiRegs> {
     bool board_revision(uint32_t& revision) override {
         const uint32_t request[7] = {28, 0, 0x00010002, 4, 0, 0, 0};
         for (int i = 0; i < 7; i++) mailbox_buffer[i] = request[i];

@@ -1,20 +1,15 @@
 #pragma once
 #include <cstdint>
 
+#include "drivers/phys_regs.h"
+
 namespace drivers {
 
 // xHCI host controllers (the RP1's two DWC3 cores), polled, no interrupts serviced.
 // Registers come through an accessor (MMIO on the image, a register-level fake in host
 // tests) by absolute physical address; rings, contexts and buffers are DMA pages
 // reached through kernel/phys.h.
-struct XhciRegs {
-    virtual uint32_t read(uint64_t address) = 0;
-    virtual void write(uint64_t address, uint32_t value) = 0;
-    virtual void wait_us(uint32_t us) = 0;
-    virtual uint64_t now_ms() = 0;
-    // Orders DMA-memory writes before the controller is told about them.
-    virtual void barrier() = 0;
-};
+using XhciRegs = PhysRegs;
 
 struct UsbDevice {
     bool present;

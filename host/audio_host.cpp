@@ -7,6 +7,7 @@
 
 #include "board/audio.h"
 #include "drivers/hdmi_audio.h"
+#include "host/null_regs.h"
 #include "kernel/phys.h"
 #include "kernel/uptime.h"
 
@@ -14,17 +15,12 @@ using namespace drivers;
 
 namespace {
 
-struct RefusingHdmi final : HdmiRegs {
-    uint32_t read(uint64_t) override { return 0; }
-    void write(uint64_t, uint32_t) override {}
-    void wait_us(uint32_t) override {}
-    uint64_t now_ms() override { return kernel::uptime_ms(); }
-    void barrier() override {}
+struct RefusingHdmi final : host::NullRegs<HdmiRegs> {
     void edid(uint8_t record[129]) override { record[0] = 0; }
 };
 
 // The DMA as the clock moves it: CONBLK_AD of the block being played.
-struct ClockDma final : HdmiRegs {
+struct ClockDma final : host::NullRegs<HdmiRegs> {
     uint64_t start_us = 0;
     uint32_t read(uint64_t address) override {
         if (address != kDmaConblkAd) return 0;
@@ -32,10 +28,6 @@ struct ClockDma final : HdmiRegs {
         uint64_t block = (frames / kAudioChunkFrames) % kAudioChunks;
         return static_cast<uint32_t>((hdmi_audio.state.control_blocks + 32 * block) / 32);
     }
-    void write(uint64_t, uint32_t) override {}
-    void wait_us(uint32_t) override {}
-    uint64_t now_ms() override { return kernel::uptime_ms(); }
-    void barrier() override {}
     void edid(uint8_t record[129]) override { record[0] = 0; }
 };
 

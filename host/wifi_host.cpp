@@ -1,15 +1,13 @@
-// The host has no radio: the probe runs against registers that never answer, so it
-// refuses exactly as the image does on a board without one.
+// The host has no radio: the probe refuses exactly as the image does on a board
+// without one.
 #include "drivers/wifi.h"
+#include "host/null_regs.h"
 
 namespace drivers {
 
 namespace {
 
-struct NoRadio final : WifiRegs {
-    uint32_t read(uint64_t) override { return 0; }
-    void write(uint64_t, uint32_t) override {}
-    void wait_us(uint32_t) override {}
+struct NoRadio final : host::NullRegs<WifiRegs> {
     bool board_revision(uint32_t&) override { return false; }
 };
 

@@ -22,6 +22,15 @@ using usb_test::UsbTest;
 
 namespace {
 
+// The identity lines of the fake controller.
+const char kFakeIdentity[] =
+    "  caplength=0x20\n"
+    "  hciversion=0x0110\n"
+    "  max_slots=0x08\n"
+    "  max_ports=0x04\n"
+    "  dwc3_gsnpsid=0x5533330a\n"
+    "  -> DesignWare USB3 (DWC3) core confirmed\n";
+
 const char kBothReady[] =
     "usb0 xHCI init:\n"
     "  max_scratchpad_bufs=0x00\n"
@@ -146,13 +155,7 @@ TEST_F(UsbTest, IdentifyAcceptsDwc3OrSaneCapabilityRegisters) {
     x = fake::Xhci{};
     xhci_identify(x, "usb0", 0x1f00000000ull, 0x40200000);
     EXPECT_EQ(host_console_take(),
-              "usb0 @ phys=0x1f00200000\n"
-              "  caplength=0x20\n"
-              "  hciversion=0x0110\n"
-              "  max_slots=0x08\n"
-              "  max_ports=0x04\n"
-              "  dwc3_gsnpsid=0x5533330a\n"
-              "  -> DesignWare USB3 (DWC3) core confirmed\n");
+              std::string("usb0 @ phys=0x1f00200000\n") + kFakeIdentity);
 }
 
 TEST_F(UsbTest, ProbeRefusesOtherBoardsAndScansBothWindows) {
@@ -186,13 +189,7 @@ TEST_F(UsbTest, ProbeRefusesOtherBoardsAndScansBothWindows) {
               "  uart0 PCellID0 =0x0d\n"
               "  -> RP1 REACHED at this window\n"
               "RP1 window = 0x1c00000000\n"
-              "usb0 @ phys=0x1c00200000\n"
-              "  caplength=0x20\n"
-              "  hciversion=0x0110\n"
-              "  max_slots=0x08\n"
-              "  max_ports=0x04\n"
-              "  dwc3_gsnpsid=0x5533330a\n"
-              "  -> DesignWare USB3 (DWC3) core confirmed\n");
+              "usb0 @ phys=0x1c00200000\n" + std::string(kFakeIdentity));
     EXPECT_NE(out.find("usb1 @ phys=0x1c00300000\n"), std::string::npos);
     EXPECT_NE(out.find("  -> no sane xHCI/DWC3 id (controller gated, or window wrong)\nprobe done.\n"),
               std::string::npos);

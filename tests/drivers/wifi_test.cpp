@@ -49,6 +49,8 @@ struct FakeSdio final : WifiRegs {
         if (a == kSdio2 + 0x0c) command(v);
     }
     void wait_us(uint32_t) override {}
+    uint64_t now_ms() override { return 0; }
+    void barrier() override {}
     bool board_revision(uint32_t& r) override {
         if (!revision) return false;
         r = *revision;
