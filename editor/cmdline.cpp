@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/f64_int.h"
 #include "base/text.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
@@ -10,11 +11,14 @@
 #include "editor/scene_files.h"
 #include "editor/selection.h"
 #include "editor/views.h"
+#include "rt/core_keys.h"
 #include "rt/rt_data.h"
+#include "rt/rt_game_keys.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
 #include "runtime/number_text.h"
+#include "runtime/run_context.h"
 
 using namespace runtime;
 
@@ -25,19 +29,30 @@ namespace {
 // to_number of a text, without making a value: the size pass runs before the kernel is up.
 double number(std::string_view s) { return text_to_f64(s); }
 
+// A fifth field is the set of keys held from that frame on ("w+lctrl"); an entry
+// without one leaves the held keys as they were. A driven run also starts `rand` over
+// from its seed, so that the same arguments play the same frames.
 void drive(std::string_view entries) {
-    rt::put("fake_on", 1.0);
+    rt::put(rt::keys::fake_on, 1.0);
     std::vector<std::string_view> list, fields;
     rt::split_bytes(entries, ';', list);
     for (std::string_view e : list) {
         fields.clear();
         rt::split_bytes(e, ',', fields);
         if (fields.size() < 4) continue;
-        rt::list_push("dv_f", rt::num(number(fields[0])));
-        rt::list_push("dv_x", rt::num(number(fields[1])));
-        rt::list_push("dv_y", rt::num(number(fields[2])));
-        rt::list_push("dv_d", rt::num(number(fields[3])));
+        rt::list_push(rt::keys::dv_f, rt::num(number(fields[0])));
+        rt::list_push(rt::keys::dv_x, rt::num(number(fields[1])));
+        rt::list_push(rt::keys::dv_y, rt::num(number(fields[2])));
+        rt::list_push(rt::keys::dv_d, rt::num(number(fields[3])));
+        rt::list_push(rt::keys::dv_k, fields.size() > 4 ? rt::text(fields[4]) : Value::none());
     }
+}
+
+// `rand` starts from the fixed seed turned by the number given (0 keeps it).
+void seed_rand(double n) {
+    uint64_t turn = base::f64_to_int<uint64_t>(n);
+    run_context().rand_state = kRandSeed ^ turn;
+    if (run_context().rand_state == 0) run_context().rand_state = kRandSeed;  // xorshift's one stuck state
 }
 
 }  // namespace
@@ -56,6 +71,7 @@ WindowSize size_pass(const std::vector<std::string>& args) {
 }
 
 void option_pass(const std::vector<std::string>& args, StartState& start) {
+    double seed = -1;
     for (size_t i = 0; i < args.size(); i++) {
         std::string_view a = args[i];
         bool has_value = i + 1 < args.size();
@@ -68,12 +84,18 @@ void option_pass(const std::vector<std::string>& args, StartState& start) {
         if (a == "--select" && has_value) put_text(keys::auto_select, v);
         if (a == "--scene" && has_value) put_text(keys::auto_scene, v);
         if (a == "--time" && has_value) rt::put(keys::auto_time, number(v));
-        if (a == "--drive" && has_value) drive(v);
+        if (a == "--drive" && has_value) {
+            drive(v);
+            seed_rand(0);
+        }
+        if (a == "--seed" && has_value) seed = number(v);
+        if (a == "--autoplay") rt::put(rt::keys::game_autoplay, 1.0);
         if (a == "--project" && has_value) start.opened = project_open_path(v);
         std::string low = base::ascii_lower(a);
         if (low.ends_with(".vscene") || low.ends_with(".vcut")) start.opened = open_scene(a);
         if (low.ends_with("veskdev.toml")) start.opened = project_open_path(a);
     }
+    if (seed >= 0) seed_rand(seed);
 }
 
 void start_automation() {

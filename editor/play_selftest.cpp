@@ -1,38 +1,84 @@
-// The "play" self-test: the editor started with "--play" on a still project entered
-// into the image's file table, run until it is left (Esc stops play, Ctrl+Q quits).
-// The QEMU test compares its screen with the host editor's at the same size.
+// The "play" self-test: the editor started with "--play" on a project of the play
+// fixture, entered into the image's file table under "playfix/", so that the QEMU test
+// can compare the screen with the host editor's for the same arguments.
+//
+//   selftest play              the still project, run until it is left (Esc stops
+//                              play, Ctrl+Q quits)
+//   selftest play NAME FRAME   the project playfix/NAME driven by the options in its
+//                              file "play.args" (a --drive script and any other option,
+//                              separated by white space) up to frame FRAME, which then
+//                              stays on the screen until a key byte arrives
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "board/cpu.h"
 #include "editor/app.h"
+#include "editor/play_fixture.h"
+#include "kernel/console.h"
+#include "kernel/key_input.h"
 #include "kernel/selftest.h"
 #include "runtime/embedded_files.h"
+#include "runtime/files.h"
 #include "runtime/paths.h"
 #include "runtime/run_context.h"
-
-extern "C" const char vesk_play_project[], vesk_play_project_end[], vesk_play_scene[], vesk_play_scene_end[];
 
 namespace editor {
 
 namespace {
 
-std::span<const uint8_t> between(const char* begin, const char* end) {
-    return {reinterpret_cast<const uint8_t*>(begin), static_cast<size_t>(end - begin)};
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find_first_of(" \t\r\n", at);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > at) out.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
 }
 
 void play_selftest() {
+    // Under the current folder, where a project's root (made absolute) looks.
+    std::string root = runtime::fs_join(runtime::fs_cwd(), "playfix");
     static bool entered = false;
     if (!entered) {
-        // Under the current folder, where the project's root (made absolute) looks.
-        std::string root = runtime::fs_join(runtime::fs_cwd(), "playfix");
-        runtime::embedded_add(root + "/veskdev.toml", between(vesk_play_project, vesk_play_project_end));
-        runtime::embedded_add(root + "/scenes/still.vscene", between(vesk_play_scene, vesk_play_scene_end));
+        for (size_t i = 0; i < kPlayFixtureCount; i++) {
+            const PlayFixtureFile& f = kPlayFixture[i];
+            runtime::embedded_add(root + "/" + f.path, {reinterpret_cast<const uint8_t*>(f.begin),
+                                                        static_cast<size_t>(f.end - f.begin)});
+        }
         entered = true;
     }
-    runtime::run_context().args = {"--project", "playfix", "--play"};
+    std::vector<std::string> asked = words(kernel::selftest_arg());
+    // A store of its own, so that one run's keys (quit, the scripted input) do not
+    // reach the next.
+    auto context = std::make_unique<runtime::RunContext>();
+    runtime::RunContextScope scope(*context);
+    std::vector<std::string>& args = runtime::run_context().args;
+    args = {"--project", "playfix", "--play"};
+    bool held = asked.size() >= 2;
+    if (held) {
+        std::string project = "playfix/" + asked[0];
+        args = {"--project", project, "--play"};
+        auto options = runtime::read_file(runtime::fs_join(root, asked[0] + "/play.args"));
+        if (options) {
+            for (std::string& w : words({reinterpret_cast<const char*>(options->data()), options->size()}))
+                args.push_back(std::move(w));
+        }
+        args.insert(args.end(), {"--shot", asked[1]});
+    }
     app_main("veskos");
-    runtime::run_context().args.clear();
+    args.clear();
+    if (!held) return;
+    // The window's last frame is still on the screen: the console draws nothing while
+    // its mirror is off, which opening the window did.
+    kernel::console_write("selftest play: frame held\n");
+    while (kernel::next_key_byte() < 0) board::board_yield();
 }
 
 kernel::SelfTest play_test("play", play_selftest);

@@ -42,7 +42,12 @@ constexpr const char* kUsage =
     "usage: veskdev [options] [file.vscene | file.vcut | veskdev.toml]\n"
     "  --size WxH  --project PATH  --scene PATH  --select NODE  --time SECONDS\n"
     "  --tab N  --modal NAME  --play  --shot FRAMES  --name NAME\n"
-    "  --drive \"frame,x,y,button;...\"   scripted mouse input\n"
+    "  --drive \"frame,x,y,button[,keys];...\"   scripted input: from that frame on the\n"
+    "      pointer is at x,y with the left button down when 1, and the keys joined by +\n"
+    "      are held (\"w+lctrl\"; an empty field lets all go). A driven run is exact:\n"
+    "      every frame is a step of 1/60 s and rand starts from a fixed seed.\n"
+    "  --seed N     rand starts from the seed turned by N (0: the fixed seed)\n"
+    "  --autoplay   the game modes that can play by themselves do (game_autoplay)\n"
     "A window shows when a display is available; VESK_HEADLESS=1 keeps it off the screen.\n";
 
 }  // namespace

@@ -26,6 +26,22 @@ Value RecordingPlatform::call(std::string_view name, std::span<const Value> args
     return rt::plat_fixed(name, args);
 }
 
+void RecordingPlatform::draw_natively(bool on) { answers["plat_has_3d"] = Value::boolean(on); }
+
+std::vector<std::string> RecordingPlatform::lines(std::string_view part) const {
+    std::vector<std::string> out;
+    for (const Call& c : calls) {
+        if (c.name.find(part) == std::string::npos) continue;
+        std::string line = c.name;
+        for (const Value& a : c.args) {
+            line += ' ';
+            rt::display(line, a);
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
 FolderPlatform::FolderPlatform() {
     std::string pattern = (fs::temp_directory_path() / "vesk-plat-XXXXXX").string();
     if (mkdtemp(pattern.data())) root_ = pattern;

@@ -2,6 +2,16 @@
 // Platform doubles for tests: one that logs every operation and answers what the test
 // set (else this system's fixed answer), and one that writes files for real inside a
 // temporary folder of its own.
+//
+// The recording one also stands in for a platform that draws 3-D natively, a pass this
+// system never takes: with draw_natively() the scene drawing takes its native pass and
+// every plat_color, plat_shape, plat_light, ... lands in the log, so a mode's world
+// hooks are tested as tables of calls:
+//   RecordingPlatform plat;
+//   plat.draw_natively();
+//   UsePlatform use(plat);
+//   brick_world_native();
+//   EXPECT_EQ(plat.lines("plat_shape"), (std::vector<std::string>{"plat_shape box 0 1 2 ..."}));
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +28,12 @@ public:
     };
     std::vector<Call> calls;
     std::map<std::string, runtime::Value, std::less<>> answers;  // by operation name
+
+    // plat_has_3d answers true (or false again).
+    void draw_natively(bool on = true);
+    // The logged calls whose name holds `part`, each as "name arg arg ..." with the
+    // arguments' display texts, in call order.
+    std::vector<std::string> lines(std::string_view part = "") const;
 
     runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override;
 };

@@ -10,7 +10,14 @@ namespace kernel {
 
 namespace {
 SelfTest* selftests = nullptr;
+
+std::string& arg_text() {
+    static std::string text;
+    return text;
 }
+}  // namespace
+
+std::string_view selftest_arg() { return arg_text(); }
 
 SelfTest::SelfTest(const char* n, void (*r)()) : name(n), run(r), next(selftests) { selftests = this; }
 
@@ -27,8 +34,12 @@ bool selftest_run(const char* name) {
 bool selftest_line(std::string_view line) {
     constexpr std::string_view kPrefix = "selftest ";
     if (line.substr(0, kPrefix.size()) != kPrefix || !boot_arg(kSelfTestBootWord)) return false;
-    std::string name(line.substr(kPrefix.size()));
+    std::string_view rest = line.substr(kPrefix.size());
+    size_t space = rest.find(' ');
+    std::string name(rest.substr(0, space));
+    arg_text() = space == std::string_view::npos ? std::string() : std::string(rest.substr(space + 1));
     if (!selftest_run(name.c_str())) console_write("selftest: no such test\n");
+    arg_text().clear();
     console_write("selftest ");
     console_write(name.c_str());
     console_write(" done\n");

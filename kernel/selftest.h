@@ -23,9 +23,11 @@ inline constexpr std::string_view kSelfTestBootWord = "vesk.selftests";
 // Runs the self-test of that name; false when there is none.
 bool selftest_run(const char* name);
 
-// A console line "selftest NAME" while self-tests are on: runs it, prints
-// "selftest: no such test" for an unknown name, then "selftest NAME done"; true when
-// the line was taken.
+// A console line "selftest NAME [ARGUMENTS]" while self-tests are on: runs it (the
+// text after the name is selftest_arg() meanwhile), prints "selftest: no such test"
+// for an unknown name, then "selftest NAME done"; true when the line was taken.
 bool selftest_line(std::string_view line);
+// The running self-test's arguments as one text ("" when the line had none).
+std::string_view selftest_arg();
 
 }  // namespace kernel

@@ -42,9 +42,11 @@ struct Sample {
     double x, y, left, right, middle, wheel;
 };
 
-// Applies every scripted entry that is due by this frame; the last one wins.
+// Applies every scripted entry that is due by this frame; the last one wins. The held
+// keys of the frame before stay beside the new ones, for the presses and releases.
 void apply_script() {
     double f = get(k::frame);
+    put(k::fake_keys_prev, get_value(k::fake_keys));
     for (;;) {
         double i = get(k::dv_i);
         if (!(i < list_len(k::dv_f))) break;
@@ -52,6 +54,8 @@ void apply_script() {
         put(k::fake_x.name, list_get(k::dv_x, i));
         put(k::fake_y.name, list_get(k::dv_y, i));
         put(k::fake_d.name, list_get(k::dv_d, i));
+        Value held = list_get(k::dv_k, i);
+        if (held.is_string()) put(k::fake_keys, held);
         put(k::dv_i, i + 1);
     }
 }
@@ -63,7 +67,6 @@ void u_begin() {
     InputSource& in = input_source();
     Sample s{in.mouse_x(),           in.mouse_y(),           b01(in.mouse_down(0)),
              b01(in.mouse_down(1)), b01(in.mouse_down(2)), in.mouse_scroll()};
-    note_pointer(s.x, s.y);
     if (flag(k::fake_on)) {
         apply_script();
         s.x = get(k::fake_x);
@@ -71,6 +74,7 @@ void u_begin() {
         s.left = get(k::fake_d);
         s.wheel = 0;
     }
+    note_pointer(s.x, s.y);  // the scripted pointer moves mouse_dx and mouse_dy as a live one
     double old_md = get(k::md), old_mrd = get(k::mrd), old_mmd = get(k::mmd);
     double t = in.time_now();
 

@@ -22,6 +22,10 @@ inline constexpr NumKey lastclick_t{"lastclick_t", -10}, lastclick_x{"lastclick_
 inline constexpr NumKey fake_on{"fake_on", 0}, frame{"frame", 0}, dv_i{"dv_i", 0};
 inline constexpr std::string_view dv_f = "dv_f", dv_x = "dv_x", dv_y = "dv_y", dv_d = "dv_d";
 inline constexpr NumKey fake_x{"fake_x", 0}, fake_y{"fake_y", 0}, fake_d{"fake_d", 0};
+// The keys held from an entry on ("w+lctrl"; none for a four-field entry, which leaves
+// them as they were), the applied set and the previous frame's.
+inline constexpr std::string_view dv_k = "dv_k";
+inline constexpr TextKey fake_keys{"fake_keys"}, fake_keys_prev{"fake_keys_prev"};
 
 // Hover, clip, active widget and tooltip.
 inline constexpr NumKey blk{"blk", 0}, clip_on{"clip_on", 0};

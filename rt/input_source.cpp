@@ -1,5 +1,9 @@
 #include "rt/input_source.h"
 
+#include "base/text.h"
+#include "rt/core_keys.h"
+#include "rt/store.h"
+#include "rt/value.h"
 #include "runtime/rt_table.h"
 #include "runtime/run_context.h"
 #include "runtime/value.h"
@@ -26,6 +30,48 @@ public:
     std::string text_poll() override { return text_take(); }
 };
 
+// Whether a held set such as "w+lctrl" holds the key asked for, by key codes as the
+// keyboard report is read ("ctrl" is down while "lctrl" is held); names without a
+// code (event names) compare as they are.
+bool holds(const Value& held, std::string_view asked) {
+    if (!held.is_string()) return false;
+    std::string want = base::ascii_lower(asked);
+    KeyCodes codes = key_code_by_name(want);
+    std::string_view set = string_text(held);
+    size_t from = 0;
+    while (from <= set.size()) {
+        size_t plus = set.find('+', from);
+        if (plus == std::string_view::npos) plus = set.size();
+        std::string name = base::ascii_lower(set.substr(from, plus - from));
+        KeyCodes have = key_code_by_name(name);
+        if (!name.empty() && name == want) return true;
+        for (int i = 0; i < codes.count; i++)
+            if (have.count > 0 && have.code[0] == codes.code[i]) return true;
+        from = plus + 1;
+    }
+    return false;
+}
+
+class DriveInput final : public InputSource {
+public:
+    InputSource* below = nullptr;
+
+    double mouse_x() override { return get(keys::fake_x); }
+    double mouse_y() override { return get(keys::fake_y); }
+    bool mouse_down(int button) override { return button == 0 ? flag(keys::fake_d) : below->mouse_down(button); }
+    double mouse_scroll() override { return 0; }
+    bool key_down(std::string_view name) override {
+        return holds(get_value(keys::fake_keys), name) || below->key_down(name);
+    }
+    double time_now() override { return get(keys::frame) / kDriveRate; }
+    bool key_pressed(std::string_view name) override {
+        bool joined = holds(get_value(keys::fake_keys), name) && !holds(get_value(keys::fake_keys_prev), name);
+        return joined || below->key_pressed(name);
+    }
+    void text_set(std::string_view t) override { below->text_set(t); }
+    std::string text_poll() override { return below->text_poll(); }
+};
+
 struct Pointer {
     InputSource* source = nullptr;
     bool seen = false;
@@ -42,8 +88,12 @@ Pointer& pointer() {
 
 InputSource& input_source() {
     static LiveInput live;
+    static DriveInput drive;
     Pointer& p = pointer();
-    return p.source ? *p.source : live;
+    InputSource& source = p.source ? *p.source : live;
+    if (!flag(keys::fake_on)) return source;
+    drive.below = &source;
+    return drive;
 }
 
 void set_input_source(InputSource* source) { pointer() = Pointer{source}; }

@@ -23,9 +23,18 @@ public:
     virtual std::string text_poll() { return {}; }
 };
 
+// The source in place; while scripted input is on (`fake_on`, the editor's --drive) a
+// drive over it answers instead: the clock is frame / 60 s (the key `frame`), so every
+// frame is one fixed step of 1/60 s; the pointer, the left button and the wheel (0) are
+// the applied entries' (`fake_x`, `fake_y`, `fake_d`); a key is down while the applied
+// held set (`fake_keys`) or the source below holds it, and pressed in the frame it
+// joined the set. Typed text and the other buttons come from the source below.
 InputSource& input_source();
 // Puts a source in place (nullptr: the live one) and forgets the pointer motion.
 void set_input_source(InputSource* source);
+
+// Driven frames per second: frame n is at n / kDriveRate seconds.
+inline constexpr double kDriveRate = 60;
 
 // Pointer motion between the live positions of the last two frames; 0 on the first
 // frame and while no mouse is attached.

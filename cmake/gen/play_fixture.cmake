@@ -1,16 +1,29 @@
-# The still project that the image's "play" self-test enters into its file table and
-# plays, so that the QEMU test can compare its screen with the host editor's.
+# The projects under tests/editor/play_fixture, which the image's "play" self-test
+# enters into its file table under "playfix/" and plays, so that the QEMU test can
+# compare its screen with the host editor's: every file between two symbols, and a
+# table of their paths.
 set(VESK_PLAY_FIXTURE ${CMAKE_SOURCE_DIR}/tests/editor/play_fixture)
+file(GLOB_RECURSE play_files RELATIVE ${VESK_PLAY_FIXTURE} CONFIGURE_DEPENDS ${VESK_PLAY_FIXTURE}/*)
+list(SORT play_files)
 set(play_asm "// Generated from cmake/gen/play_fixture.cmake; do not edit.\n\t.section .rodata.vesk_play_fixture,\"a\"\n")
+set(play_table "// Generated from cmake/gen/play_fixture.cmake; do not edit.\n#include \"editor/play_fixture.h\"\n\nextern \"C\" const char")
+set(play_rows "")
 set(play_deps "")
-foreach(pair "project:veskdev.toml" "scene:scenes/still.vscene")
-  string(REPLACE ":" ";" pair ${pair})
-  list(GET pair 0 sym)
-  list(GET pair 1 name)
-  string(APPEND play_asm "\t.global vesk_play_${sym}\nvesk_play_${sym}:\n\t.incbin \"${VESK_PLAY_FIXTURE}/${name}\"\n\t.global vesk_play_${sym}_end\nvesk_play_${sym}_end:\n")
+set(index 0)
+foreach(name ${play_files})
+  string(APPEND play_asm "\t.global vesk_play_${index}\nvesk_play_${index}:\n\t.incbin \"${VESK_PLAY_FIXTURE}/${name}\"\n\t.global vesk_play_${index}_end\nvesk_play_${index}_end:\n")
+  if(index GREATER 0)
+    string(APPEND play_table ",")
+  endif()
+  string(APPEND play_table " vesk_play_${index}[], vesk_play_${index}_end[]")
+  string(APPEND play_rows "    {\"${name}\", vesk_play_${index}, vesk_play_${index}_end},\n")
   list(APPEND play_deps ${VESK_PLAY_FIXTURE}/${name})
+  math(EXPR index "${index} + 1")
 endforeach()
 string(APPEND play_asm "\t.section .note.GNU-stack,\"\",%progbits\n")
+string(APPEND play_table ";\n\nnamespace editor {\n\nconst PlayFixtureFile kPlayFixture[] = {\n${play_rows}};\nconst size_t kPlayFixtureCount = ${index};\n\n}  // namespace editor\n")
 file(GENERATE OUTPUT ${VESK_GEN}/play_fixture.S CONTENT "${play_asm}")
+file(GENERATE OUTPUT ${VESK_GEN}/play_fixture_table.cpp CONTENT "${play_table}")
 set_source_files_properties(${VESK_GEN}/play_fixture.S PROPERTIES GENERATED TRUE OBJECT_DEPENDS "${play_deps}")
-list(APPEND VESK_GENERATED_SOURCES ${VESK_GEN}/play_fixture.S)
+set_source_files_properties(${VESK_GEN}/play_fixture_table.cpp PROPERTIES GENERATED TRUE)
+list(APPEND VESK_GENERATED_SOURCES ${VESK_GEN}/play_fixture.S ${VESK_GEN}/play_fixture_table.cpp)

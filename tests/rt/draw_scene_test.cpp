@@ -274,7 +274,7 @@ TEST_F(DrawScene, ModelHandlesAreCachedOnlyWhereModelsLoad) {
 TEST_F(DrawScene, NativePassMakesOneFrameInItsOrder) {
     RecordingPlatform plat;
     UsePlatform use(plat);
-    plat.answers["plat_has_3d"] = Value::boolean(true);
+    plat.draw_natively();
     plat.answers["plat_has_models"] = Value::boolean(true);
     plat.answers["plat_model_load"] = num(0);
     sc_ex_set("mode", text("story"));
@@ -315,6 +315,29 @@ TEST_F(DrawScene, NativePassMakesOneFrameInItsOrder) {
     EXPECT_EQ(count("text"), 1u);   // the label after the frame
     EXPECT_EQ(count("hline"), 0u);  // no software faces
     (void)box;
+}
+
+// The recording platform as a platform that draws 3-D: every native call and its
+// arguments are in its log; switched back, the scene is drawn in software again.
+TEST_F(DrawScene, NativeDoubleLogsEveryCallWithItsArguments) {
+    RecordingPlatform plat;
+    UsePlatform use(plat);
+    plat.draw_natively();
+    double box = node("box", 1, -2, 3.5);
+    nd_set(box, "col", num(0xFF8000));
+    nd_set(box, "sy", num(0.25));
+    draw_scene_game(0);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(plat.lines("plat_color"), (Lines{"plat_color 16744448"}));
+    EXPECT_EQ(plat.lines("plat_shape"), (Lines{"plat_shape box 1 -2 3.5 1 0.25 1 0 0 0 0"}));
+    EXPECT_EQ(plat.lines("plat_light"), (Lines{"plat_light 4 -8 -4 255 245 230 2.5 30"}));
+    EXPECT_EQ(count("hline"), 0u);
+
+    plat.draw_natively(false);
+    plat.calls.clear();
+    draw_scene_game(0);
+    EXPECT_EQ(plat.lines("plat_shape"), Lines{});
+    EXPECT_GT(count("hline"), 0u);
 }
 
 }  // namespace

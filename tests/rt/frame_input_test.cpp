@@ -123,7 +123,7 @@ TEST_F(FrameInput, ScriptedEntriesDueByTheFrameApplyInOrder) {
         rt::put(k::frame, s.frame);
         uint64_t reads = input.reads;
         begin(500, 500, true, s.frame / 60);
-        EXPECT_EQ(input.reads - reads, 6u);  // the live builtins are read all the same
+        EXPECT_EQ(input.reads - reads, 2u);  // the drive answers all but the right and middle buttons
         EXPECT_EQ(key(k::dv_i), s.dv_i);
         EXPECT_EQ(rt::u_mx(), s.x);
         EXPECT_EQ(key(k::md), s.md);  // the scripted value itself
@@ -176,14 +176,21 @@ TEST_F(FrameInput, EndClearsActiveOnlyOnceTheButtonIsUp) {
     }
 }
 
-TEST_F(FrameInput, MouseMotionFollowsTheLivePointerNotTheScript) {
+// While a script runs, the pointer the game reads is the scripted one, as in u_begin.
+TEST_F(FrameInput, MouseMotionFollowsThePointerTheFrameUses) {
     begin(100, 100, false, 0);
     EXPECT_EQ(rt::mouse_dx(), 0);
-    script({{0, 5, 5, 0}});
     begin(110, 95, false, 0.1);
     EXPECT_EQ(rt::mouse_dx(), 10);
     EXPECT_EQ(rt::mouse_dy(), -5);
-    EXPECT_EQ(rt::u_dx(), 5 - 100);  // the toolkit's own motion follows the script
+    script({{0, 5, 5, 0}, {1, 17, 0, 0}});
+    begin(500, 500, false, 0.2);
+    EXPECT_EQ(rt::mouse_dx(), 5 - 110);
+    EXPECT_EQ(rt::u_dx(), 5 - 110);
+    rt::put(k::frame, 1);
+    begin(500, 500, false, 0.3);
+    EXPECT_EQ(rt::mouse_dx(), 12);
+    EXPECT_EQ(rt::mouse_dy(), -5);
 }
 
 }  // namespace

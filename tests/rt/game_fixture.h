@@ -100,13 +100,7 @@ inline runtime::Value record_hook(const runtime::Value& script, const runtime::V
 
 // The platform calls whose name holds `part`, as "name arg arg ...", then forgotten.
 inline std::vector<std::string> take_calls(host::RecordingPlatform& plat, std::string_view part = "") {
-    std::vector<std::string> out;
-    for (const host::RecordingPlatform::Call& c : plat.calls) {
-        if (c.name.find(part) == std::string::npos) continue;
-        std::string line = c.name;
-        for (const runtime::Value& a : c.args) line += " " + rt::display(a);
-        out.push_back(line);
-    }
+    std::vector<std::string> out = plat.lines(part);
     plat.calls.clear();
     return out;
 }

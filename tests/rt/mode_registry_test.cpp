@@ -61,7 +61,7 @@ TEST_F(ModeRegistry, OnlyTheFirstModeOnUpdatesAndEveryModeOnDrawsItsHud) {
 }
 
 TEST_F(ModeRegistry, NativePassCallsTheRowsInItsOrder) {
-    plat.answers["plat_has_3d"] = Value::boolean(true);
+    plat.draw_natively();
     put(mode_flag(Mode::fps), 0);
     draw_scene_game(0);
     EXPECT_EQ(log(), (Log{"brick_lights", "story_lights", "orva_world_native", "brick_world_native",
@@ -81,7 +81,7 @@ TEST_F(ModeRegistry, EmptyRowSwitchesItsFlagAndChangesNothingElse) {
         saved[static_cast<size_t>(m)] = mode_row(m);
         mode_register(m, {});
     }
-    plat.answers["plat_has_3d"] = Value::boolean(true);
+    plat.draw_natively();
     for (Mode m : kModes) {
         SCOPED_TRACE(std::string(mode_name(m)));
         mode_enter(m);
