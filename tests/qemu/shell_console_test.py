@@ -64,22 +64,28 @@ with Qemu() as q:
     out = q.command("echo ab\x7fc")
     assert out == "ac\n", repr(out)
 
-    # The setup form takes the screen; Escape alone closes it.
+    # The setup form takes the screen; Escape alone closes it. The form is drawn while the
+    # screen is read, so the reads repeat until one sees it whole.
     q.send("setup\r")
-    w, h, pixel = None, None, None
+
+    def form_seen(w, h, pixel):
+        mx, my = w // 48, h // 48
+        return [
+            read_text(pixel, mx + 16, my + 15, 12, rgb(0xFFFFFF), 2) == "VeskOS Setup",
+            read_text(pixel, mx + 40, my + 104, 8, rgb(0xFFFFFF)) == "Language",  # the selected row
+            read_text(pixel, mx + 330, my + 104, 7, rgb(0xFFFFFF)) == "English",
+            read_text(pixel, mx + 40, my + 134, 9, rgb(0xC8D0E0)) == "Time zone",
+            pixel(mx + 20, my + 104 - 5) == rgb(0x1A1730),
+            pixel(mx + (w - 2 * mx - 180) // 2, my + 356) == rgb(0x333344),  # Apply, not selected
+        ]
+
+    seen = []
     for _ in range(50):
         time.sleep(0.2)
-        w, h, pixel = q.screendump()
-        mx, my = w // 48, h // 48
-        if read_text(pixel, mx + 16, my + 15, 12, rgb(0xFFFFFF), 2) == "VeskOS Setup":
+        seen = form_seen(*q.screendump())
+        if all(seen):
             break
-    mx, my = w // 48, h // 48
-    assert read_text(pixel, mx + 16, my + 15, 12, rgb(0xFFFFFF), 2) == "VeskOS Setup"
-    assert read_text(pixel, mx + 40, my + 104, 8, rgb(0xFFFFFF)) == "Language"  # the selected row
-    assert read_text(pixel, mx + 330, my + 104, 7, rgb(0xFFFFFF)) == "English"
-    assert read_text(pixel, mx + 40, my + 134, 9, rgb(0xC8D0E0)) == "Time zone"
-    assert pixel(mx + 20, my + 104 - 5) == rgb(0x1A1730)
-    assert pixel(mx + (w - 2 * mx - 180) // 2, my + 356) == rgb(0x333344)  # Apply, not selected
+    assert all(seen), f"setup form checks (title, Language, English, Time zone, row, Apply): {seen}"
     q.send("\x1b")
     q.read_until("setup closed.\n")
     out = q.command("echo back")
