@@ -8,6 +8,7 @@
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_world.h"
 #include "rt/core.h"
+#include "rt/input_source.h"
 #include "rt/plat_os.h"
 #include "rt/rt_cam.h"
 #include "rt/rt_game.h"
@@ -23,8 +24,8 @@ namespace {
 void count_down(rt::NumKey k, double by) { rt::put(k, rt::max(0, rt::get(k) - by)); }
 
 bool pause_key() {
-    return rt::game_key_pressed("p") || rt::game_key_pressed("tab") ||
-           (rt::game_key_pressed("escape") && rt::get(rt::keys::game_embedded) < 0.5);
+    return rt::input_source().key_pressed("p") || rt::input_source().key_pressed("tab") ||
+           (rt::input_source().key_pressed("escape") && rt::get(rt::keys::game_embedded) < 0.5);
 }
 
 void look(double dt) {
@@ -56,7 +57,7 @@ void fps_update(double dt) {
         }
     }
     if (rt::flag(keys::fp_paused)) {
-        if (rt::game_key_pressed("q")) fps_fail(rt::text("Mission aborted"));
+        if (rt::input_source().key_pressed("q")) fps_fail(rt::text("Mission aborted"));
         return;
     }
     for (rt::NumKey k : {keys::fp_msg_t, keys::fp_hurt_t, keys::fp_show_t, keys::fp_switch_t, keys::fp_intro_t,

@@ -5,6 +5,7 @@
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
 #include "rt/core_keys.h"
+#include "rt/input_source.h"
 #include "rt/plat_os.h"
 #include "rt/rt_game.h"
 #include "rt/store.h"
@@ -51,10 +52,10 @@ void fps_reload_start(double w) {
 
 void fps_weapons(double dt) {
     for (int i = 0; i < 5; i++)
-        if (rt::game_key_pressed(kNumberKeys[i])) fps_switch(i);
+        if (rt::input_source().key_pressed(kNumberKeys[i])) fps_switch(i);
     double scroll = rt::get(rt::keys::scroll);
-    if (rt::game_key_pressed("q") || scroll < 0) fps_cycle(-1);
-    if (rt::game_key_pressed("e") || scroll > 0) fps_cycle(1);
+    if (rt::input_source().key_pressed("q") || scroll < 0) fps_cycle(-1);
+    if (rt::input_source().key_pressed("e") || scroll > 0) fps_cycle(1);
     double w = rt::get(keys::fp_w);
     rt::put(keys::fp_cd, rt::max(0, rt::get(keys::fp_cd) - dt));
     if (rt::get(keys::fp_reload) > 0) {
@@ -70,7 +71,7 @@ void fps_weapons(double dt) {
         }
         return;
     }
-    if (rt::game_key_pressed("r") && w > 0 && fps_mag(w) < fps_wget(w, "mag") && fps_res(w) > 0) fps_reload_start(w);
+    if (rt::input_source().key_pressed("r") && w > 0 && fps_mag(w) < fps_wget(w, "mag") && fps_res(w) > 0) fps_reload_start(w);
     fps_trigger(w);
 }
 
