@@ -34,7 +34,7 @@ void fps_try_exit() {
 void fps_complete() {
     double t = rt::get(rt::keys::game_t) - rt::get(keys::fp_start);
     double m = std::floor(t / 60), s = std::floor(t - 60 * m);
-    std::string time = num_text(m) + ":" + (s < 10 ? "0" + num_text(s) : num_text(s));
+    std::string time = num_text(m) + ":" + rt::display(rt::pad2(s));
     rt::put(keys::gs_time, rt::text(time));
     double r = std::round(rt::get(keys::fp_hits) / rt::max(1, rt::get(keys::fp_shots)) * 100);
     rt::put(keys::gs_acc, rt::text(num_text(r) + "%"));

@@ -50,7 +50,7 @@ void fps_watch(double x, double y, double w, double h) {
 
     double t = rt::get(rt::keys::game_t) - rt::get(keys::fp_start);
     double s = std::floor(std::fmod(t, 60));
-    std::string ss = s < 10 ? "0" + num_text(s) : num_text(s);
+    std::string ss = rt::display(rt::pad2(s));
     std::string stats = "Time " + num_text(std::floor(t / 60)) + ":" + ss + "    Kills " +
                         num_text(rt::get(keys::fp_kills)) + "    Health " + num_text(std::round(rt::get(keys::fp_hp.name, 0))) +
                         "    Armour " + num_text(std::round(rt::get(keys::fp_armor)));

@@ -96,7 +96,9 @@ TEST_F(Hud, AmmunitionMarksAndTexts) {
         rt::put("fp_res2", t.res);
         rt::put(keys::fp_reload, t.reload);
         draw();
-        if (t.shown) EXPECT_TRUE(has_text(t.shown));
+        if (t.shown) {
+            EXPECT_TRUE(has_text(t.shown));
+        }
         EXPECT_FALSE(has_text(t.hidden));
     }
     rt::put(keys::fp_w, 0);

@@ -40,7 +40,9 @@ TEST_F(Pickups, WhatEachPickupGives) {
         fps_pickups();
         EXPECT_EQ(col(row, "vis") < 0.5, c.taken) << c.what;
         EXPECT_EQ(str("fp_msg"), c.msg) << c.what;
-        if (c.armour_before > 0) EXPECT_EQ(n("fp_armor"), 100) << c.what;
+        if (c.armour_before > 0) {
+            EXPECT_EQ(n("fp_armor"), 100) << c.what;
+        }
         EXPECT_EQ(plat_count("plat_sfx") > 0, c.taken) << c.what;
         rt::nd_set(row, "tag", rt::text("used"));
     }
