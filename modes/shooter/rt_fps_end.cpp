@@ -5,6 +5,7 @@
 
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
+#include "modes/shooter/rt_fps_nodes.h"
 #include "rt/core.h"
 #include "rt/rt_game.h"
 #include "rt/rt_game_keys.h"
@@ -13,12 +14,6 @@
 #include "rt/value.h"
 
 namespace modes {
-
-namespace {
-
-std::string num_text(double v) { return rt::display(rt::num(v)); }
-
-}  // namespace
 
 void fps_message(const Value& text) {
     rt::put(keys::fp_msg, text);

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the shooter mode: node columns of the running scene read as numbers and
-// compared as texts.
+// compared as texts, and numbers written as num_str writes them.
+#include <string>
 #include <string_view>
 
 #include "rt/rt_scene.h"
@@ -15,6 +16,7 @@ inline double ncol(double row, std::string_view column) { return rt::to_num(rt::
 inline bool ncol_is(double row, std::string_view column, std::string_view text) {
     return rt::scene_store::is_text(rt::nd_get(row, column), text);
 }
+inline std::string num_text(double v) { return rt::display(rt::num(v)); }
 inline double node_rows() { return rt::list_len(rt::nk("id")); }
 
 }  // namespace modes

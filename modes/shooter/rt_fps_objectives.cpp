@@ -6,6 +6,7 @@
 
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
+#include "modes/shooter/rt_fps_nodes.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
 #include "rt/rt_data.h"
@@ -33,8 +34,6 @@ double alive_guards() {
         if (gd_alive(i)) n++;
     return n;
 }
-
-std::string num_text(double v) { return rt::display(rt::num(v)); }
 
 }  // namespace
 

@@ -14,8 +14,6 @@ namespace modes {
 
 namespace {
 
-std::string num_text(double v) { return rt::display(rt::num(v)); }
-
 // Hands the pickup's goods over; false when it stays where it is.
 bool take(double row) {
     Value item = rt::nd_ex(row, "item", rt::text("ammo"));

@@ -5,6 +5,7 @@
 
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
+#include "modes/shooter/rt_fps_nodes.h"
 #include "rt/core.h"
 #include "rt/raster.h"
 #include "rt/rt_game_keys.h"
@@ -17,8 +18,6 @@ namespace modes {
 namespace {
 
 using rt::c_rgb;
-
-std::string num_text(double v) { return rt::display(rt::num(v)); }
 
 }  // namespace
 
