@@ -145,4 +145,28 @@ TEST_F(Mission, TheWholeMission) {
     EXPECT_EQ(str("gs_shots"), "8");
 }
 
+// As an exported game: booted on the menu, whose button sets the difficulty and goes
+// to the stage; paused and aborted there, ending on the failed scene.
+TEST_F(Mission, ExportedGameFromTheMenu) {
+    rt::put(rt::keys::game_embedded, 0.0);
+    ASSERT_TRUE(rt::game_boot("scenes/menu.vscene", rt::text("Shooter"), 640, 360));
+    tick();
+    in.x = 140, in.y = 200;  // "Special Agent"
+    tick();
+    in.buttons[0] = true;
+    tick();
+    in.buttons[0] = false;
+    for (int f = 0; f < 3 && scene() != "scenes/stage.vscene"; f++) tick();
+    EXPECT_EQ(scene(), "scenes/stage.vscene");
+    EXPECT_EQ(n("gv_difficulty"), 1);
+    ASSERT_TRUE(fps_on());
+    EXPECT_EQ(texts("fp_obj"), (std::vector<std::string>{"item_keycard", "consoles_1", "kill_all", "exit"}));
+    tick({"escape"});  // standalone, escape pauses
+    EXPECT_EQ(n("fp_paused"), 1);
+    tick({"q"});
+    EXPECT_EQ(scene(), "scenes/failed.vscene");
+    EXPECT_EQ(str("gs_fail"), "Mission aborted");
+    EXPECT_EQ(str("gs_diff"), "Special Agent");
+}
+
 }  // namespace
