@@ -14,6 +14,9 @@
 
 class FpsTest : public WorldTest {
 protected:
+    // Every mission starts from the same random sequence, whatever ran before.
+    FpsTest() { reseed(); }
+
     // The player actor standing at (x, 0, z), 1.8 tall (half extent 0.9).
     static double player(double x, double z, double ry = 0) {
         double row = guard(x, z, ry, "", "player");

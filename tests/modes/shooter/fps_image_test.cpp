@@ -57,7 +57,11 @@ protected:
     host::ScriptedInput in;
     host::UseInput use_in{in};
 
-    MissionImage() { kernel::kernel_ensure_init(); }
+    // The random sequence carries over from earlier tests: start it afresh.
+    MissionImage() {
+        kernel::kernel_ensure_init();
+        ctx.rand_state = runtime::kRandSeed;
+    }
     void tick(std::initializer_list<const char*> pressed = {}) {
         in.clock += 1.0 / 60;
         for (const char* k : pressed) in.pressed.insert(k);
