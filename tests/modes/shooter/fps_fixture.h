@@ -1,6 +1,9 @@
 #pragma once
 // A shooter mission over a small built scene: the world fixture plus the player,
 // doors, pickups and consoles, scripted input, a recording platform and raster.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +13,22 @@
 #include "modes/shooter/rt_fps_keys.h"
 #include "rt/rt_game_keys.h"
 #include "rt/store.h"
+#include "runtime/embedded_files.h"
 #include "tests/modes/shooter/world_fixture.h"
+
+// The fixture project's files (tests/modes/shooter/project), read from the source tree
+// and served as built-in files under `root` + "/".
+inline void add_shooter_project(std::string_view root) {
+    const char* source = std::getenv("VESK_SOURCE");
+    std::string from = std::string(source ? source : ".") + "/tests/modes/shooter/project/";
+    for (const char* f : {"veskdev.toml", "scenes/menu.vscene", "scenes/stage.vscene", "scenes/complete.vscene",
+                          "scenes/failed.vscene"}) {
+        std::ifstream in(from + f, std::ios::binary);
+        EXPECT_TRUE(in.good()) << from << f;
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        runtime::embedded_add_owned(std::string(root) + "/" + f, std::move(bytes));
+    }
+}
 
 class FpsTest : public WorldTest {
 protected:

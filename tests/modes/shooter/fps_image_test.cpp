@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +23,7 @@
 #include "rt/value.h"
 #include "runtime/embedded_files.h"
 #include "runtime/run_context.h"
+#include "tests/modes/shooter/fps_fixture.h"
 #include "tests/rt/png_reference.h"
 
 namespace {
@@ -41,13 +39,7 @@ void add_project() {
     std::optional<std::span<const uint8_t>> face = runtime::embedded_lookup("assets/fonts/Daemon.otf");
     ASSERT_TRUE(face.has_value());
     runtime::embedded_add_owned("shooterimg/assets/fonts/ui.ttf", std::vector<uint8_t>(face->begin(), face->end()));
-    const char* source = std::getenv("VESK_SOURCE");
-    for (const char* f : {"scenes/menu.vscene", "scenes/stage.vscene", "scenes/complete.vscene", "scenes/failed.vscene"}) {
-        std::ifstream in(std::string(source ? source : ".") + "/tests/modes/shooter/project/" + f, std::ios::binary);
-        ASSERT_TRUE(in.good()) << f;
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        runtime::embedded_add_owned(std::string("shooterimg/") + f, std::move(bytes));
-    }
+    add_shooter_project("shooterimg");
 }
 
 class MissionImage : public ::testing::Test {

@@ -2,9 +2,6 @@
 // scene switch and played by game_frame at a fixed 1/60 s step with scripted input,
 // ending on its result scenes.
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "modes/shooter/rt_guard.h"
@@ -12,7 +9,6 @@
 #include "rt/rt_game.h"
 #include "rt/rt_game_frame.h"
 #include "rt/rt_game_keys.h"
-#include "runtime/embedded_files.h"
 #include "runtime/state_store.h"
 #include "tests/modes/shooter/fps_fixture.h"
 
@@ -20,22 +16,10 @@ namespace {
 
 using namespace modes;
 
-// The fixture project's files, read from the source tree once and served as built-in
-// files under "shooterfix/".
 void add_project() {
     static bool added = false;
-    if (added) return;
+    if (!added) add_shooter_project("shooterfix");
     added = true;
-    const char* src = std::getenv("VESK_SOURCE");
-    std::string root = std::string(src ? src : ".") + "/tests/modes/shooter/project/";
-    for (const char* f : {"veskdev.toml", "scenes/menu.vscene", "scenes/stage.vscene", "scenes/complete.vscene",
-                          "scenes/failed.vscene"}) {
-        std::ifstream in(root + f, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string s = text.str();
-        runtime::embedded_add_owned(std::string("shooterfix/") + f, std::vector<uint8_t>(s.begin(), s.end()));
-    }
 }
 
 class Mission : public FpsTest {
