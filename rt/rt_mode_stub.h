@@ -11,19 +11,6 @@
 
 namespace rt {
 
-// ---- Shooter ------------------------------------------------------------------------
-bool fps_on();
-void fps_enter();
-void fps_leave();
-void fps_update(double dt);
-void fps_objectives_tick();
-bool fps_ready_to_exit();
-void fps_complete();
-void fps_fail(const Value& text);
-void fps_message(const Value& text);
-void fps_draw_view();
-void fps_hud(double x, double y, double w, double h);
-
 // ---- Breakout ----------------------------------------------------------------------
 bool brick_on();
 void brick_enter();
@@ -46,15 +33,13 @@ void orva_update(double dt);
 void orva_hud(double x, double y, double w, double h);
 
 // What the stand-ins were asked, in order: the operation's name, then its arguments'
-// display texts after single spaces ("fps_hud 0 0 800 600"). `fps_ready` is what
-// fps_ready_to_exit answers.
+// display texts after single spaces ("brick_hud 0 0 800 600").
 struct ModeStubLog {
     std::vector<std::string> calls;
-    bool fps_ready = false;
 };
 ModeStubLog& mode_stub_log();
 
-// One stand-in: its name ("fps") and its on flag's key ("fps_on").
+// One stand-in: its name ("brick") and its on flag's key ("bk_on").
 struct ModeStub {
     std::string_view name;
     std::string_view flag;

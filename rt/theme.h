@@ -184,6 +184,13 @@ inline constexpr double subtitle_text = 0xF2F4F8;
 inline constexpr double game_message = 0xE6E9EF;
 inline constexpr double peer = 0x5ED1C2;
 
+// The shooter HUD: "MISSION FAILED", "RELOADING", a drawn weapon's name, the intro
+// card's stage name.
+inline constexpr double fps_failed = 0xE8483A;
+inline constexpr double fps_reloading = 0xF2C94C;
+inline constexpr double fps_weapon_name = 0xE6E9EF;
+inline constexpr double fps_stage_name = 0xF4F1E8;
+
 }  // namespace rt::theme
 
 namespace rt {

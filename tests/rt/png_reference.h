@@ -1,5 +1,6 @@
 #pragma once
-// Compares a drawn surface with a reviewed PNG under tests/rt/ref/. With
+// Compares a drawn surface with a reviewed PNG under tests/rt/ref/ (or another folder
+// of the source tree). With
 // VESK_UPDATE_REFS=1 the surface is written there instead (review it before committing);
 // on a difference the drawn picture goes to VESK_ARTIFACTS (default /tmp).
 #include <gtest/gtest.h>
@@ -14,12 +15,13 @@
 #include "gfx/picture.h"
 #include "host/host_board.h"
 
-inline void expect_matches_reference(const gfx::Surface& s, const std::string& name) {
+inline void expect_matches_reference(const gfx::Surface& s, const std::string& name,
+                                     const std::string& folder = "tests/rt/ref/") {
     std::vector<uint8_t> png = board::host_png_encode(s.pixels.data(), static_cast<uint32_t>(s.width),
                                                static_cast<uint32_t>(s.height), s.stride);
     ASSERT_FALSE(png.empty());
     const char* source = getenv("VESK_SOURCE");
-    std::string ref = std::string(source ? source : ".") + "/tests/rt/ref/" + name;
+    std::string ref = std::string(source ? source : ".") + "/" + folder + name;
     const char* update = getenv("VESK_UPDATE_REFS");
     if (update && std::string(update) == "1") {
         ASSERT_TRUE(board::host_write_bytes(ref, png)) << ref;
