@@ -12,7 +12,6 @@ namespace editor {
 // Tests the folder and hands it to the Orvane import or the generic one.
 void import_game(std::string_view folder);
 void import_generic(std::string_view folder);
-// Not built yet: says so in the status line.
 void import_orvane(std::string_view folder);
 
 // The last non-empty part of the folder path ("\" read as "/"); "" when there is none.

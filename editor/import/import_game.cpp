@@ -9,10 +9,10 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/import/import.h"
+#include "editor/import/import_guard.h"
 #include "editor/new_project.h"
 #include "editor/project.h"
 #include "editor/scene_files.h"
-#include "editor/stubs.h"
 #include "editor/undo.h"
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
@@ -85,7 +85,12 @@ void import_game(std::string_view folder) {
         import_generic(folder);
 }
 
-void import_orvane(std::string_view) { not_available("The Orvane import"); }
+bool import_would_overwrite(std::string_view folder, std::string_view projects, std::string_view name) {
+    std::string target = rt::p_join(projects, name);
+    if (rt::p_norm(forward_slashes(folder)) != rt::p_norm(target)) return false;
+    status("Could not create " + target);
+    return true;
+}
 
 void import_generic(std::string_view folder) {
     std::string name = import_project_name(folder);
@@ -95,12 +100,7 @@ void import_generic(std::string_view folder) {
         return;
     }
     std::string projects = rt::p_join(get_text(keys::app_root, "."), "projects");
-    std::string target = rt::p_join(projects, name);
-    // A game kept in the projects folder would be written over by its own project.
-    if (rt::p_norm(forward_slashes(folder)) == rt::p_norm(target)) {
-        status("Could not create " + target);
-        return;
-    }
+    if (import_would_overwrite(folder, projects, name)) return;
     rt::plat_mkdir(projects);
     if (!proj_create(projects, name, 0, 1280, 720)) return;
     put_text(keys::proj_source, forward_slashes(folder));
