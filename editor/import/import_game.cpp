@@ -28,13 +28,6 @@ namespace {
 
 constexpr int kGalleryMax = 12;
 
-std::string forward_slashes(std::string_view path) {
-    std::string out(path);
-    for (char& c : out)
-        if (c == '\\') c = '/';
-    return out;
-}
-
 // The model's node name: its file name without the extension.
 std::string model_name(std::string_view path) {
     std::string name = import_project_name(rt::p_norm(path));
@@ -62,7 +55,7 @@ int place_gallery_models() {
 }  // namespace
 
 std::string import_project_name(std::string_view folder) {
-    std::string path = forward_slashes(folder);
+    std::string path = rt::p_norm(folder);
     std::string name;
     size_t start = 0;
     while (start <= path.size()) {
@@ -87,7 +80,7 @@ void import_game(std::string_view folder) {
 
 bool import_would_overwrite(std::string_view folder, std::string_view projects, std::string_view name) {
     std::string target = rt::p_join(projects, name);
-    if (rt::p_norm(forward_slashes(folder)) != rt::p_norm(target)) return false;
+    if (rt::p_norm(folder) != rt::p_norm(target)) return false;
     status("Could not create " + target);
     return true;
 }
@@ -103,7 +96,7 @@ void import_generic(std::string_view folder) {
     if (import_would_overwrite(folder, projects, name)) return;
     rt::plat_mkdir(projects);
     if (!proj_create(projects, name, 0, 1280, 720)) return;
-    put_text(keys::proj_source, forward_slashes(folder));
+    put_text(keys::proj_source, rt::p_norm(folder));
     put_text(keys::proj_title, name);
     assets_scan();
     new_scene("3d");

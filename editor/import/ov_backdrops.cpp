@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/import/import_nodes.h"
 #include "editor/import/ov_builders.h"
 #include "editor/import/ov_makers.h"
 #include "editor/project.h"
@@ -28,13 +29,11 @@ void delete_starter(std::string_view name) {
     if (row >= 0) rt::nd_del_id(rt::to_num(rt::list_get(rt::nk("id"), row)));
 }
 
-void set_nums(double row, std::initializer_list<std::pair<std::string_view, double>> columns) {
-    for (auto [c, v] : columns) rt::nd_set(row, c, num(v));
-}
-
 void place_camera() {
     double cam = starter("Camera");
-    if (cam >= 0) set_nums(cam, {{"px", 0}, {"py", 0}, {"pz", -22}, {"rx", 0}, {"ry", 0}, {"a", 2.8}});
+    if (cam >= 0)
+        nd_set_each(
+            cam, {{"px", num(0)}, {"py", num(0)}, {"pz", num(-22)}, {"rx", num(0)}, {"ry", num(0)}, {"a", num(2.8)}});
 }
 
 void scene_fields(std::string_view name, double bg, double amb, std::string_view ex) {
@@ -53,12 +52,18 @@ void ov_build_title_bg(std::string_view folder) {
     ov_view(0, 0, 0, 0, 0, 22);
     double ground = starter("Ground");
     if (ground >= 0) {
-        set_nums(ground, {{"py", 3}, {"sx", 400}, {"sz", 400}, {"col", rt::c_rgb(255, 60, 140)}});
+        nd_set_each(ground,
+                    {{"py", num(3)}, {"sx", num(400)}, {"sz", num(400)}, {"col", num(rt::c_rgb(255, 60, 140))}});
         rt::nd_set(ground, "name", text("Ink horizon"));
     }
     double sun = starter("Sun");
     if (sun >= 0)
-        set_nums(sun, {{"px", 0}, {"py", -4}, {"pz", -6}, {"col", rt::c_rgb(255, 225, 165)}, {"a", 3}, {"b", 14}});
+        nd_set_each(sun, {{"px", num(0)},
+                          {"py", num(-4)},
+                          {"pz", num(-6)},
+                          {"col", num(rt::c_rgb(255, 225, 165))},
+                          {"a", num(3)},
+                          {"b", num(14)}});
     ov_light(text("Blue rim"), -4, -2.5, 2, num(rt::c_rgb(76, 204, 255)), 1.5, 10);
     place_camera();
     delete_starter("Spawn");
@@ -79,16 +84,20 @@ void ov_build_menu_bg(std::string_view) {
     delete_starter("Spawn");
     double sun = starter("Sun");
     if (sun >= 0)
-        set_nums(sun,
-                 {{"px", 0}, {"py", -5}, {"pz", -13}, {"col", rt::c_rgb(255, 235, 209)}, {"a", 1.25}, {"b", 280}});
+        nd_set_each(sun, {{"px", num(0)},
+                          {"py", num(-5)},
+                          {"pz", num(-13)},
+                          {"col", num(rt::c_rgb(255, 235, 209))},
+                          {"a", num(1.25)},
+                          {"b", num(280)}});
     place_camera();
     double mandala = ov_node(text("knot"), text("Mandala"), 0, 0, 0, 0.3, 0.3, 0.3, Value::none());
-    set_nums(mandala, {{"a", 30}, {"b", 6}, {"c", 2.4}, {"d", 0.06}});
+    nd_set_each(mandala, {{"a", num(30)}, {"b", num(6)}, {"c", num(2.4)}, {"d", num(0.06)}});
     rt::nd_set(mandala, "ex", text("rainbow=1"));
     for (int i = 0; i < 3; i++) {
         double angle = i * 2.094;
-        double row = ov_light(text("Chain light " + rt::display(num(i + 1))), std::cos(angle) * 6,
-                              std::sin(angle) * 6, -4, num(rt::c_pal(i * 2)), 1.2, 120);
+        double row = ov_light(text("Chain light " + rt::display(num(i + 1))), std::cos(angle) * 6, std::sin(angle) * 6,
+                              -4, num(rt::c_pal(i * 2)), 1.2, 120);
         ov_orbit_keys(row, 0, 0, -4, 6, 0, 0, 10, 1);
     }
     rt::sc_set("len", num(10));

@@ -6,6 +6,7 @@
 #include "editor/camera.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
+#include "editor/import/import_nodes.h"
 #include "editor/import/ov_builders.h"
 #include "editor/import/ov_story.h"
 #include "editor/project.h"
@@ -38,13 +39,8 @@ void fresh_2d(std::string_view title) {
 
 void hint_label(std::string_view hint, double py, double size) {
     double row = rt::nd_add(text("label"), text("Hint"), 0);
-    rt::nd_set(row, "txt", text(hint));
-    rt::nd_set(row, "px", num(0));
-    rt::nd_set(row, "py", num(py));
-    rt::nd_set(row, "w", num(1280));
-    rt::nd_set(row, "a", num(size));
-    rt::nd_set(row, "anc", text("bc"));
-    rt::nd_set(row, "col", num(rt::c_rgb(150, 150, 190)));
+    nd_set_each(row, {{"txt", text(hint)}, {"px", num(0)}, {"py", num(py)}, {"w", num(1280)}, {"a", num(size)},
+                      {"anc", text("bc")}, {"col", num(rt::c_rgb(150, 150, 190))}});
 }
 
 std::string scene_path(std::string_view file) {
@@ -63,14 +59,8 @@ void set_music(std::string_view file, const std::string& music) {
 double ov_row(std::string_view label, std::string_view action, double i, double y, double size,
               std::string_view font) {
     double row = rt::nd_add(text("button"), text(label), 0);
-    rt::nd_set(row, "txt", text(label));
-    rt::nd_set(row, "scr", text(action));
-    rt::nd_set(row, "px", num(0));
-    rt::nd_set(row, "py", num(y));
-    rt::nd_set(row, "w", num(520));
-    rt::nd_set(row, "h", num(size + 14));
-    rt::nd_set(row, "a", num(size));
-    rt::nd_set(row, "anc", text("tc"));
+    nd_set_each(row, {{"txt", text(label)}, {"scr", text(action)}, {"px", num(0)}, {"py", num(y)}, {"w", num(520)},
+                      {"h", num(size + 14)}, {"a", num(size)}, {"anc", text("tc")}});
     // A none colour mixes as black.
     rt::nd_set(row, "col", num(rt::c_mix(rt::c_pal(i), 0, 0.25)));
     rt::nd_set(row, "ex", text(font.empty() ? "style=text" : "style=text;font=" + std::string(font)));
@@ -102,12 +92,8 @@ void ov_build_menus(std::string_view folder, const std::vector<std::string>& ord
     std::string logo = rt::p_join(folder, "image/OrvaneLogo.png");
     if (file_exists_at(logo)) {
         double row = rt::nd_add(text("image"), text("Logo"), 0);
-        rt::nd_set(row, "src", text(logo));
-        rt::nd_set(row, "px", num(0));
-        rt::nd_set(row, "py", num(150));
-        rt::nd_set(row, "w", num(620));
-        rt::nd_set(row, "h", num(258));
-        rt::nd_set(row, "anc", text("tc"));
+        nd_set_each(row, {{"src", text(logo)}, {"px", num(0)}, {"py", num(150)}, {"w", num(620)}, {"h", num(258)},
+                          {"anc", text("tc")}});
         double id = rt::to_num(rt::list_get(rt::nk("id"), row));
         rt::key_add(id, "py", 0, 150, text("linear"));
         rt::key_add(id, "py", 2, 162, text("sine_in_out"));
@@ -115,17 +101,12 @@ void ov_build_menus(std::string_view folder, const std::vector<std::string>& ord
         rt::sc_set("len", num(4));
     }
     double start = ov_row("press start", "goto:scenes/menu.vscene", 7, -120, 22, "Daemon");
-    rt::nd_set(start, "anc", text("bc"));
-    rt::nd_set(start, "col", num(rt::c_rgb(230, 230, 255)));
-    rt::nd_set(start, "ex", text("style=text;font=Daemon;blink=1"));
+    nd_set_each(start, {{"anc", text("bc")}, {"col", num(rt::c_rgb(230, 230, 255))},
+                        {"ex", text("style=text;font=Daemon;blink=1")}});
     double sub = rt::nd_add(text("label"), text("Subtitle"), 0);
-    rt::nd_set(sub, "txt", text("A spiritual 3D adventure in the orva realm  -  VeskDev edition"));
-    rt::nd_set(sub, "px", num(0));
-    rt::nd_set(sub, "py", num(-60));
-    rt::nd_set(sub, "w", num(1280));
-    rt::nd_set(sub, "a", num(13));
-    rt::nd_set(sub, "anc", text("bc"));
-    rt::nd_set(sub, "col", num(rt::c_rgb(150, 150, 190)));
+    nd_set_each(sub, {{"txt", text("A spiritual 3D adventure in the orva realm  -  VeskDev edition")}, {"px", num(0)},
+                      {"py", num(-60)}, {"w", num(1280)}, {"a", num(13)}, {"anc", text("bc")},
+                      {"col", num(rt::c_rgb(150, 150, 190))}});
     save_scene(rt::p_join(proj_root(), "scenes/title.vscene"));
 
     // With no story scene at all, "new game" walks into the hub.

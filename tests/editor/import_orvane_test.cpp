@@ -13,6 +13,7 @@
 #include "editor/import/ov_story.h"
 #include "editor/scene_files.h"
 #include "editor_fixture.h"
+#include "reference_file.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
@@ -70,21 +71,7 @@ protected:
         game("main.vesk", "fn main() {}\n");
     }
     void expect_reference(std::string_view rel) {
-        std::string got = host_read("ed/projects/Orvane/" + std::string(rel));
-        const char* source = getenv("VESK_SOURCE");
-        std::string flat(rel);
-        for (char& c : flat)
-            if (c == '/') c = '_';
-        std::string ref = std::string(source ? source : ".") + "/tests/editor/ref/orvane/" + flat;
-        if (getenv("VESK_UPDATE_REFS")) {
-            std::ofstream(ref, std::ios::binary) << got;
-            return;
-        }
-        std::ifstream in(ref, std::ios::binary);
-        ASSERT_TRUE(in.good()) << "no reference " << ref << " (VESK_UPDATE_REFS=1 writes it)";
-        std::stringstream want;
-        want << in.rdbuf();
-        EXPECT_EQ(got, want.str()) << rel;
+        expect_reference_file("orvane", rel, host_read("ed/projects/Orvane/" + std::string(rel)));
     }
 };
 

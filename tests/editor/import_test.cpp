@@ -15,6 +15,7 @@
 #include "editor/project.h"
 #include "editor/scene_files.h"
 #include "editor_fixture.h"
+#include "reference_file.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
 #include "rt/theme.h"
@@ -22,14 +23,6 @@
 using namespace editor;
 
 namespace {
-
-std::string reference_path(std::string_view name) {
-    const char* source = getenv("VESK_SOURCE");
-    std::string flat(name);
-    for (char& c : flat)
-        if (c == '/') c = '_';
-    return std::string(source ? source : ".") + "/tests/editor/ref/import/" + flat;
-}
 
 std::string col(std::string_view column, double row) { return rt::display(rt::list_get(rt::nk(column), row)); }
 double coln(std::string_view column, double row) { return rt::to_num(rt::list_get(rt::nk(column), row)); }
@@ -51,16 +44,7 @@ protected:
         host_write("games/Kart/notes.bin", "x");
     }
     void expect_reference(std::string_view rel) {
-        std::string got = host_read("ed/projects/Kart/" + std::string(rel)), ref = reference_path(rel);
-        if (getenv("VESK_UPDATE_REFS")) {
-            std::ofstream(ref, std::ios::binary) << got;
-            return;
-        }
-        std::ifstream in(ref, std::ios::binary);
-        ASSERT_TRUE(in.good()) << "no reference " << ref << " (VESK_UPDATE_REFS=1 writes it)";
-        std::stringstream want;
-        want << in.rdbuf();
-        EXPECT_EQ(got, want.str()) << rel;
+        expect_reference_file("import", rel, host_read("ed/projects/Kart/" + std::string(rel)));
     }
 };
 
