@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/import/ov_builders.h"
+#include "editor/import/ov_decorate.h"
 #include "editor/import/ov_makers.h"
 #include "editor/import/ov_story.h"
 #include "editor/editor_state.h"
@@ -109,6 +110,7 @@ double ov_build_cutscene(std::string_view folder, std::string_view id, std::stri
     if (!music.empty())
         rt::clip_add(text("audio"), 0, 1, text("music"), none, text(music), text("0.6"), 0, linear);
     rt::clip_add(text("event"), len, 0.1, text("end"), none, none, none, 0, linear);
+    ov_decorate(folder, id, king, queen, len);
     save_scene(rt::p_join(proj_root(), "scenes/" + sid + ".vscene"));
     return n;
 }

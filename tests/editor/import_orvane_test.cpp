@@ -10,6 +10,7 @@
 #include "editor/commands.h"
 #include "editor/import/import.h"
 #include "editor/import/ov_builders.h"
+#include "editor/import/ov_decorate.h"
 #include "editor/import/ov_story.h"
 #include "editor/scene_files.h"
 #include "editor_fixture.h"
@@ -225,17 +226,18 @@ TEST_F(OrvaneTest, LinesVoicesAndMusic) {
 }
 
 TEST_F(OrvaneTest, CutsceneClipsAndTiming) {
+    // "prologue" has no chapter dressing, so the builder's own clips stand.
     put_text("proj_root", "p");
     host_write("p/scenes/keep", "");
     std::string g(kGame);
-    game("game/voice/intro/01_king_en.wav", "RIFF");
-    for (auto [scene, line] : {std::pair{"intro", "Narrator: Long ago"}, {"chapter1", "King: elsewhere"},
-                               {"intro", " KING : Time: now"}, {"intro", "Queen: I hear it."},
-                               {"intro", "King Lear: 12345678901234567890"}, {"intro", "King: again"}}) {
+    game("game/voice/prologue/01_king_en.wav", "RIFF");
+    for (auto [scene, line] : {std::pair{"prologue", "Narrator: Long ago"}, {"chapter1", "King: elsewhere"},
+                               {"prologue", " KING : Time: now"}, {"prologue", "Queen: I hear it."},
+                               {"prologue", "King Lear: 12345678901234567890"}, {"prologue", "King: again"}}) {
         rt::list_push("ov_scene", rt::text(scene));
         rt::list_push("ov_lines", rt::text(line));
     }
-    EXPECT_EQ(ov_build_cutscene(g, "intro", "scenes/next.vscene", {}), 5);
+    EXPECT_EQ(ov_build_cutscene(g, "prologue", "scenes/next.vscene", {}), 5);
     double king = rt::nd_find_name(rt::text("King")), queen = rt::nd_find_name(rt::text("Queen"));
     std::string king_id = col("id", king), queen_id = col("id", queen);
     EXPECT_TRUE(rt::list_get(rt::nk("col"), king).is_none());
@@ -244,7 +246,7 @@ TEST_F(OrvaneTest, CutsceneClipsAndTiming) {
     struct Want {
         std::string_view speaker, said, voice, cam_kind, cam_c, node;
     } want[] = {{"Narrator", "Long ago", "", "orbit", "0,-2,0,9,0.22,0.1", "0"},
-                {"KING", "Time: now", "games/orvane-vesk/game/voice/intro/01_king_en.wav", "follow",
+                {"KING", "Time: now", "games/orvane-vesk/game/voice/prologue/01_king_en.wav", "follow",
                  "1.2,-1.6,4.2,0.12", king_id},
                 {"Queen", "I hear it.", "", "orbit", "0,-1.2,0,3.6,0.08,0.06", queen_id},
                 {"King Lear", "12345678901234567890", "", "orbit", "0,-2,0,9,0.22,0.1", "0"},
@@ -269,7 +271,7 @@ TEST_F(OrvaneTest, CutsceneClipsAndTiming) {
     // A voice file on a platform with sound: the line lasts the sample plus 0.35 s.
     SoundPlatform sound(folder);
     host::UsePlatform use_sound(sound);
-    ov_build_cutscene(g, "intro", "", {});
+    ov_build_cutscene(g, "prologue", "", {});
     EXPECT_NEAR(clipn(2, "d"), 4.35, 1e-9);
     EXPECT_NEAR(clipn(0, "d"), 8 * 0.055 + 2.2, 1e-9);
 
@@ -337,4 +339,88 @@ TEST_F(OrvaneTest, MenusAndBackdrops) {
     ASSERT_TRUE(open_scene("p/scenes/menu_bg.vscene"));
     EXPECT_EQ(rt::to_num(rt::sc_get("camzd", rt::num(0))), 22);
     EXPECT_EQ(rt::to_num(rt::sc_get("camyaw", rt::num(1))), 0);
+}
+
+namespace {
+
+// A cutscene-like scene: Ground, King, Queen and a dialog clip between two camera clips.
+struct Cast {
+    double king, queen;
+};
+Cast cast_scene() {
+    rt::sc_clear();
+    rt::sc_set("bg", rt::text("?"));
+    rt::nd_add(rt::text("plane"), rt::text("Ground"), 0);
+    double king = rt::nd_add(rt::text("model"), rt::text("King"), 0);
+    double queen = rt::nd_add(rt::text("model"), rt::text("Queen"), 0);
+    rt::clip_add(rt::text("camera"), 1, 2, rt::text("follow"), rt::text(""), rt::text(""), rt::text("x"), 2,
+                 rt::text("linear"));
+    rt::clip_add(rt::text("dialog"), 1, 2, rt::text("say"), rt::text("King"), rt::text("Hi"), rt::text(""), 2,
+                 rt::text("linear"));
+    rt::clip_add(rt::text("camera"), 3, 2, rt::text("orbit"), rt::text(""), rt::text(""), rt::text("y"), 0,
+                 rt::text("linear"));
+    return {king, queen};
+}
+
+}  // namespace
+
+TEST_F(OrvaneTest, ChapterDressing) {
+    struct Case {
+        std::string_view id;
+        double nodes, keys, clips;
+        std::string_view bg;
+    } cases[] = {
+        {"intro", 7, 4, 3, "131596"},         {"post_level1", 6, 0, 3, "4594750"},
+        {"chapter1", 24, 0, 3, "792112"},     {"chapter2", 24, 2, 3, "197390"},
+        {"chapter3", 12, 5, 5, "1182238"},    {"chapter4", 25, 130, 3, "0"},
+        {"chapter5", 7, 3, 9, "2621500"},    {"chapter6", 16, 258, 3, "1050138"},
+        {"chapter7", 10, 56, 3, "132112"},    {"chapter8", 11, 43, 3, "15487096"},
+        {"finale1", 9, 51, 3, "394252"},      {"finale2", 11, 153, 3, "394252"},
+        {"finale3", 12, 153, 4, "394252"},    {"finale9", 11, 153, 3, "394252"},
+        {"bonus", 12, 75, 4, "263178"},       {"Intro", 3, 0, 3, "?"},
+        {"chapter9", 3, 0, 3, "?"},           {"", 3, 0, 3, "?"},
+    };
+    for (const Case& c : cases) {
+        Cast cast = cast_scene();
+        ov_decorate("orv", c.id, cast.king, cast.queen, 10);
+        EXPECT_EQ(rt::nd_count(), c.nodes) << c.id;
+        EXPECT_EQ(rt::key_count(), c.keys) << c.id;
+        EXPECT_EQ(rt::clip_count(), c.clips) << c.id;
+        EXPECT_EQ(rt::display(rt::sc_get("bg", rt::text("?"))), c.bg) << c.id;
+        // The dialogue clip keeps every column.
+        EXPECT_EQ(rt::display(rt::clip_get(1, "c")), "") << c.id;
+        EXPECT_EQ(rt::display(rt::clip_get(1, "kind")), "say") << c.id;
+    }
+    // The intro reframes camera clips but keeps their kind; the bonus follows the Coda.
+    Cast cast = cast_scene();
+    ov_decorate("orv", "intro", cast.king, cast.queen, 10);
+    EXPECT_EQ(rt::display(rt::clip_get(0, "kind")), "follow");
+    EXPECT_EQ(rt::display(rt::clip_get(0, "c")), "0,-3,2,12,0.18,0.12");
+    EXPECT_EQ(rt::display(rt::clip_get(0, "node")), "0");
+    EXPECT_EQ(coln("sx", cast.king), 6);
+    cast = cast_scene();
+    ov_decorate("orv", "bonus", cast.king, cast.queen, 10);
+    EXPECT_EQ(rt::display(rt::clip_get(2, "kind")), "follow");
+    EXPECT_EQ(rt::display(rt::clip_get(2, "node")), col("id", rt::nd_find_name(rt::text("Coda"))));
+    EXPECT_EQ(coln("vis", cast.queen), 0);
+    // Chapter 5's flashes stop at 0.6 len.
+    for (auto [len, flashes] : {std::pair{3.0, 0}, {10.0, 3}}) {
+        cast = cast_scene();
+        ov_decorate("orv", "chapter5", cast.king, cast.queen, len);
+        int seen = 0;
+        for (double i = 0; i < rt::clip_count(); i++) seen += rt::display(rt::clip_get(i, "kind")) == "flash";
+        EXPECT_EQ(seen, flashes) << len;
+    }
+    // Chapter 7 renames the ground; a spin over len 0 leaves one key.
+    cast = cast_scene();
+    ov_decorate("orv", "chapter7", cast.king, cast.queen, 0);
+    EXPECT_EQ(col("name", 0), "Star sea");
+    double wheel_id = rt::to_num(rt::list_get(rt::nk("id"), rt::nd_find_name(rt::text("Galaxy wheel"))));
+    EXPECT_EQ(rt::to_num(rt::key_get(rt::key_at(wheel_id, "ry", 0), "v")), 0.3 * 6.2831853);
+    cast = cast_scene();
+    ov_decorate("orv", "chapter2", cast.king, cast.queen, 10);
+    double eye = rt::nd_find_name(rt::text("The eye"));
+    EXPECT_EQ(col("par", rt::nd_find_name(rt::text("Grin"))), col("id", eye));
+    EXPECT_EQ(col("src", rt::nd_find_name(rt::text("Old palace"))), "orv/game/palace.vmesh");
+    EXPECT_EQ(rt::display(rt::sc_get("ex", rt::text(""))), "fog=20,30,80,22,70");
 }
