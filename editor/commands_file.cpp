@@ -4,6 +4,7 @@
 #include "editor/commands.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
+#include "editor/import/import.h"
 #include "editor/import_demos.h"
 #include "editor/inspector.h"
 #include "editor/menus.h"

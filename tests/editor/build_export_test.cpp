@@ -14,20 +14,13 @@
 #include "editor/project.h"
 #include "editor/script_files.h"
 #include "editor_fixture.h"
+#include "reference_file.h"
 #include "rt/rt_data.h"
 
 using namespace runtime;
 using namespace editor;
 
 namespace {
-
-std::string reference_path(std::string_view name) {
-    const char* source = getenv("VESK_SOURCE");
-    std::string flat(name);
-    for (char& c : flat)
-        if (c == '/') c = '_';
-    return std::string(source ? source : ".") + "/tests/editor/ref/export/" + flat;
-}
 
 class ExportTest : public FolderEditorTest {
 protected:
@@ -57,16 +50,7 @@ protected:
         rt::put("proj_h", 720.0);
     }
     void expect_reference(std::string_view rel) {
-        std::string got = host_read("g/" + std::string(rel)), ref = reference_path(rel);
-        if (getenv("VESK_UPDATE_REFS")) {
-            std::ofstream(ref, std::ios::binary) << got;
-            return;
-        }
-        std::ifstream in(ref, std::ios::binary);
-        ASSERT_TRUE(in.good()) << "no reference " << ref << " (VESK_UPDATE_REFS=1 writes it)";
-        std::stringstream want;
-        want << in.rdbuf();
-        EXPECT_EQ(got, want.str()) << rel;
+        expect_reference_file("export", rel, host_read("g/" + std::string(rel)));
     }
 };
 

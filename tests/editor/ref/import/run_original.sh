@@ -1,0 +1,3 @@
+#!/usr/bin/env sh
+cd "games/Kart"
+${VESK:-vesk} run --interp main.vesk "$@"
