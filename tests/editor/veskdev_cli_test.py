@@ -1,6 +1,7 @@
 """build/host/veskdev: the editor on the host. --shot ends the run and writes
-<name>.png at the --size asked for; files named on the command line are read from
-the current folder through the file layer; stdin bytes are serial keys."""
+<name>.png at the --size asked for; files named on the command line are read through
+the file layer, relative to the current folder or not; stdin bytes are serial keys;
+--version, unknown options and unopenable files answer as a host command does."""
 import os
 import struct
 import subprocess
@@ -53,4 +54,35 @@ passed += 1
 r = run(folder, "--shot", "0", keys=b"\x11")
 assert r.returncode == 0, r.stderr
 passed += 1
+
+# As a host command: the version, a mistyped option, a scene named absolutely or with
+# "..", and files that do not open. (working folder, arguments, status, stdout, stderr,
+# the frame it must equal or "" for none)
+usage = run(folder, "--help").stdout.decode()
+assert usage.startswith("usage: veskdev"), usage
+scene = os.path.join(folder, "game", "scenes", "a.vscene")
+os.makedirs(os.path.join(folder, "elsewhere"))
+shot = ["--shot", "2", "--name"]
+CASES = [
+    (folder, ["--version"], 0, "veskdev 2030.1\n", "", ""),
+    (folder, ["--bogus", "--shot", "2"], 2, "", "veskdev: unknown option --bogus\n" + usage, ""),
+    (folder, ["--shot", "2", "-x"], 2, "", "veskdev: unknown option -x\n" + usage, ""),
+    (folder, ["game/scenes/a.vscene", *shot, "rel"], 0, "", "", ""),
+    (folder, [scene, *shot, "abs"], 0, "", "", "rel"),
+    (os.path.join(folder, "elsewhere"), ["../game/scenes/a.vscene", *shot, "up"], 0, "", "", "rel"),
+    (folder, ["--project", "game/veskdev.toml", *shot, "proj"], 0, "", "", "project"),
+    (folder, ["missing.vscene", *shot, "missing"], 0, "",
+     "veskdev: cannot open missing.vscene: No such file or directory\n", "plain"),
+    (folder, ["--project", "nothere", *shot, "noproj"], 0, "",
+     "veskdev: cannot open nothere: No such file or directory\n", "plain"),
+]
+for cwd, args, status, out, err, same_as in CASES:
+    r = run(cwd, *args)
+    got = (r.returncode, r.stdout.decode(), r.stderr.decode())
+    assert got == (status, out, err), (args, got)
+    if same_as:
+        name = args[-1]
+        frame = open(os.path.join(cwd, name + ".png"), "rb").read()
+        assert frame == open(os.path.join(folder, same_as + ".png"), "rb").read(), (args, same_as)
+    passed += 1
 print(f"{passed} passed, 0 failed")

@@ -1,0 +1,28 @@
+"""The certificate checks hold on a slow machine: the fixtures carry their own dates, so
+the test passes however long openssl takes to make them. Here it runs on one CPU at the
+lowest priority, sharing it with a busy loop."""
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+
+build = pathlib.Path(os.environ.get("VESK_BUILD", "build/host")).resolve()
+binary = build / "test_crypto"
+if not binary.exists():
+    sys.exit(f"{binary} is missing: run scripts/build.sh")
+for tool in ("taskset", "nice", "openssl"):
+    if not shutil.which(tool):
+        sys.exit(f"{tool} is missing: run scripts/setup.sh")
+
+slow = ["taskset", "-c", "0", "nice", "-n", "19"]
+hog = subprocess.Popen([*slow, sys.executable, "-c", "while True: pass"])
+try:
+    r = subprocess.run([*slow, str(binary), "--gtest_filter=CertFixtures.*"],
+                       capture_output=True, text=True, timeout=600)
+finally:
+    hog.kill()
+    hog.wait()
+assert r.returncode == 0, r.stdout[-4000:] + r.stderr[-2000:]
+assert "[  PASSED  ] 1 test" in r.stdout, r.stdout[-2000:]
+print("1 passed, 0 failed")
