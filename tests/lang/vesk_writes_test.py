@@ -4,6 +4,7 @@ is followed; a link that leads out of the folder is refused, for a new file, for
 folder and for an existing file, which keeps its bytes."""
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -35,44 +36,30 @@ false
 """
 
 
-def main():
-    if not VESK.exists():
-        print(f"missing {VESK}: build first (bash scripts/build.sh)")
-        return 1
-    passed = failed = 0
-    # From the program's folder, and from above it (the card's root is then outside).
-    for start, typed in ((".", "p.vesk"), ("..", "prog/p.vesk")):
-        root = pathlib.Path(tempfile.mkdtemp(prefix="vesk-writes-"))
-        prog, outside = root / "prog", root / "outside"
-        prog.mkdir()
-        outside.mkdir()
-        (prog / "p.vesk").write_text(PROGRAM)
-        (outside / "secret.txt").write_text("kept")
-        (prog / "away").symlink_to(outside)
-        (prog / "leak.txt").symlink_to(outside / "secret.txt")
-        (prog / "sub").mkdir()
-        (prog / "inlink").symlink_to(prog / "sub")
-        r = subprocess.run([str(VESK), "--headless", "run", typed], cwd=prog / start,
-                           capture_output=True, text=True, timeout=60)
-        # The links that lead out are not listed, as for reads.
-        want = WANT.format(size=len(PROGRAM))
-        checks = [
-            (r.returncode, r.stdout, r.stderr) == (0, want, ""),
-            (prog / "out.txt").read_text() == "one",
-            (prog / "sub" / "deep" / "two.txt").read_text() == "two",
-            (prog / "sub" / "three.txt").read_text() == "three",
-            (prog / "made").is_dir(),
-            sorted(p.name for p in outside.iterdir()) == ["secret.txt"],
-            (outside / "secret.txt").read_text() == "kept",
-            sorted(p.name for p in root.iterdir()) == ["outside", "prog"],
-        ]
-        if all(checks):
-            passed += 1
-        else:
-            failed += 1
-            print(f"FAIL from {start}: {checks} {r.returncode} {r.stdout!r} {r.stderr!r}")
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
-
-
-sys.exit(main())
+if not VESK.exists():
+    sys.exit(f"missing {VESK}: build first (bash scripts/build.sh)")
+# From the program's folder, and from above it (the card's root is then outside it).
+for start, typed in ((".", "p.vesk"), ("..", "prog/p.vesk")):
+    root = pathlib.Path(tempfile.mkdtemp(prefix="vesk-writes-"))
+    prog, outside = root / "prog", root / "outside"
+    prog.mkdir()
+    outside.mkdir()
+    (prog / "p.vesk").write_text(PROGRAM)
+    (outside / "secret.txt").write_text("kept")
+    (prog / "away").symlink_to(outside)
+    (prog / "leak.txt").symlink_to(outside / "secret.txt")
+    (prog / "sub").mkdir()
+    (prog / "inlink").symlink_to(prog / "sub")
+    r = subprocess.run([str(VESK), "--headless", "run", typed], cwd=prog / start,
+                       capture_output=True, text=True, timeout=60)
+    # The links that lead out are not listed, as for reads.
+    assert (r.returncode, r.stdout, r.stderr) == (0, WANT.format(size=len(PROGRAM)), ""), (start, r)
+    assert (prog / "out.txt").read_text() == "one"
+    assert (prog / "sub" / "deep" / "two.txt").read_text() == "two"
+    assert (prog / "sub" / "three.txt").read_text() == "three"
+    assert (prog / "made").is_dir()
+    assert sorted(p.name for p in outside.iterdir()) == ["secret.txt"], start
+    assert (outside / "secret.txt").read_text() == "kept"
+    assert sorted(p.name for p in root.iterdir()) == ["outside", "prog"], start
+    shutil.rmtree(root)
+print("2 passed, 0 failed")
