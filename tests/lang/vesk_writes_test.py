@@ -29,7 +29,7 @@ true
 two
 1
 true
-[inlink, 1, 0, made, 1, 0, out.txt, 0, 3, p.vesk, 0, {size}, sub, 1, 0]
+[inlink, 1, 0, made, 1, 0, sub, 1, 0, out.txt, 0, 3, p.vesk, 0, {size}]
 false
 0
 false
