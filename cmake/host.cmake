@@ -10,13 +10,14 @@ find_package(Threads REQUIRED)
 option(VESK_FUZZ "build libFuzzer targets" OFF)
 if(VESK_FUZZ)
   enable_testing()
-  # The targets reach the parsers, pictures and fonts, veskfs, the network, TLS and the
-  # language with its runtime: the layers up to lang/ and the host side of the seam
-  # below rt/. Nothing above is compiled a second time for them.
+  # The targets reach the parsers, pictures and fonts, veskfs, the network, TLS, the
+  # language with its runtime and the audio project's JSON: the layers up to lang/, daw/
+  # (which stands on the runtime alone) and the host side of the seam below rt/. Nothing
+  # else is compiled a second time for them.
   set(VESK_FUZZ_SOURCES ${VESK_GENERATED_SOURCES})
   foreach(f ${VESK_COMMON_SOURCES})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
-    if(rel MATCHES "^(base|board|kernel|drivers|fs|gfx|net|crypto|runtime|lang)/")
+    if(rel MATCHES "^(base|board|kernel|drivers|fs|gfx|net|crypto|runtime|lang|daw)/")
       list(APPEND VESK_FUZZ_SOURCES ${f})
     endif()
   endforeach()

@@ -40,7 +40,7 @@ with tempfile.TemporaryDirectory(prefix="vesk-clone-") as top:
         assert not twice, f"{name}: compiled more than once: {twice[:5]}"
 
     # The fuzz build (clang when the machine has it, as the test command makes it) holds
-    # the fuzz targets and the layers they link, nothing of rt/ and above.
+    # the fuzz targets and the layers they link: nothing of rt/, modes/, desktop/, editor/.
     build = os.path.join(repo, "build", "fuzz")
     r = subprocess.run(["cmake", "-S", repo, "-B", build, "-G", "Ninja", "-DVESK_TARGET=host",
                         "-DVESK_FUZZ=ON"], capture_output=True, text=True, cwd=repo,
@@ -48,7 +48,7 @@ with tempfile.TemporaryDirectory(prefix="vesk-clone-") as top:
     assert r.returncode == 0, f"fuzz configure failed:\n{r.stdout}\n{r.stderr}"
     commands = json.load(open(os.path.join(build, "compile_commands.json")))
     files = [os.path.relpath(c["file"], repo) for c in commands]
-    above = [f for f in files if f.split("/")[0] in ("rt", "modes", "desktop", "editor", "daw")]
+    above = [f for f in files if f.split("/")[0] in ("rt", "modes", "desktop", "editor")]
     assert not above, f"fuzz build compiles layers its targets do not link: {above[:5]}"
     assert len(files) == len(set(files)), "fuzz build compiles a file twice"
     assert all("-Werror" in c["command"].split() for c in commands), "fuzz build without -Werror"
