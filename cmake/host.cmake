@@ -2,11 +2,82 @@
 # the command-line tools and the tests.
 add_compile_definitions(VESK_HOST=1)
 find_package(ZLIB REQUIRED)
-find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 
+# Fuzz targets (tests/fuzz/*_fuzz.cpp) need clang: configure a separate build with
+# CXX=clang++ -DVESK_FUZZ=ON. Each target runs briefly as a test. That build holds the
+# fuzz targets alone: the tools and tests are build/host's.
+option(VESK_FUZZ "build libFuzzer targets" OFF)
+if(VESK_FUZZ)
+  enable_testing()
+  # The targets reach the parsers, pictures and fonts, veskfs, the network, TLS, the
+  # language with its runtime and the audio project's JSON: the layers up to lang/, daw/
+  # (which stands on the runtime alone) and the host side of the seam below rt/. Nothing
+  # else is compiled a second time for them.
+  set(VESK_FUZZ_SOURCES ${VESK_GENERATED_SOURCES})
+  foreach(f ${VESK_COMMON_SOURCES})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+    if(rel MATCHES "^(base|board|kernel|drivers|fs|gfx|net|crypto|runtime|lang|daw)/")
+      list(APPEND VESK_FUZZ_SOURCES ${f})
+    endif()
+  endforeach()
+  # host/ files that include rt/ and above (directly or through a host/ header that
+  # does: the toolkit doubles, the mode recorder, the editor's command line) stay out.
+  # Read at configure time, which a change to a host/ file runs again.
+  set(upward_re "^#include \"(rt|modes|desktop|editor)/")
+  file(GLOB host_headers ${CMAKE_SOURCE_DIR}/host/*.h)
+  foreach(h ${host_headers})
+    file(STRINGS ${h} up REGEX "${upward_re}")
+    if(up)
+      get_filename_component(hn ${h} NAME)
+      string(APPEND upward_re "|^#include \"host/${hn}\"")
+    endif()
+  endforeach()
+  set(VESK_FUZZ_HOST_SOURCES)
+  foreach(f ${VESK_HOST_SOURCES})
+    file(STRINGS ${f} up REGEX "${upward_re}")
+    if(NOT up)
+      list(APPEND VESK_FUZZ_HOST_SOURCES ${f})
+    endif()
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VESK_HOST_SOURCES} ${host_headers})
+  add_library(vesk_fuzzcore STATIC ${VESK_FUZZ_SOURCES} ${VESK_FUZZ_HOST_SOURCES})
+  target_include_directories(vesk_fuzzcore PUBLIC ${CMAKE_SOURCE_DIR} ${VESK_GEN})
+  target_include_directories(vesk_fuzzcore SYSTEM PUBLIC /usr/include/stb)
+  target_compile_options(vesk_fuzzcore PUBLIC -fsanitize=fuzzer-no-link,address,undefined -g)
+  target_link_options(vesk_fuzzcore PUBLIC -fsanitize=address,undefined)
+  target_link_libraries(vesk_fuzzcore PUBLIC ZLIB::ZLIB bearssl m Threads::Threads)
+  file(GLOB VESK_FUZZERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+  foreach(f ${VESK_FUZZERS})
+    get_filename_component(fname ${f} NAME_WE)
+    add_executable(${fname} ${f})
+    target_compile_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined -g)
+    target_link_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${fname} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vesk_fuzzcore>")
+    # New finds go to the build's corpus; tests/fuzz/corpus/NAME holds the checked-in
+    # seeds, so a run starts deep instead of from nothing.
+    set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${fname})
+    file(MAKE_DIRECTORY ${corpus})
+    # A target without seeds would start from nothing every run: its test fails instead.
+    set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${fname})
+    file(GLOB seed_files ${seeds}/*)
+    if(seed_files)
+      add_test(NAME fuzz.${fname}
+               COMMAND ${fname} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${corpus} ${seeds})
+    else()
+      add_test(NAME fuzz.${fname}
+               COMMAND sh -c "echo 'no seeds in tests/fuzz/corpus/${fname}: check in examples from the tests'; exit 1")
+    endif()
+  endforeach()
+  return()
+endif()
+
+find_package(GTest REQUIRED)
+
 add_library(vesk_core STATIC ${VESK_COMMON_SOURCES} ${VESK_HOST_SOURCES} ${VESK_GENERATED_SOURCES})
-target_include_directories(vesk_core PUBLIC ${CMAKE_SOURCE_DIR} ${VESK_GEN} /usr/include/stb)
+target_include_directories(vesk_core PUBLIC ${CMAKE_SOURCE_DIR} ${VESK_GEN})
+# stb's headers are a library's: their warnings are not ours to fail on.
+target_include_directories(vesk_core SYSTEM PUBLIC /usr/include/stb)
 # zlib and BearSSL from their archives where the system has them: a program run starts
 # `vesk` afresh, and every shared library is a file to map and relocate first.
 find_library(VESK_ZLIB_A libz.a)
@@ -73,39 +144,6 @@ endforeach()
 # The SDL window test feeds events through SDL itself.
 if(SDL2_FOUND AND TARGET test_host)
   target_link_libraries(test_host PRIVATE ${SDL2_LIBRARIES})
-endif()
-
-# Fuzz targets (tests/fuzz/*_fuzz.cpp) need clang: configure a separate build with
-# CXX=clang++ -DVESK_FUZZ=ON. Each target runs briefly as a test.
-option(VESK_FUZZ "build libFuzzer targets" OFF)
-if(VESK_FUZZ)
-  add_library(vesk_fuzzcore STATIC ${VESK_COMMON_SOURCES} ${VESK_HOST_SOURCES} ${VESK_GENERATED_SOURCES})
-  target_include_directories(vesk_fuzzcore PUBLIC ${CMAKE_SOURCE_DIR} ${VESK_GEN} /usr/include/stb)
-  target_compile_options(vesk_fuzzcore PUBLIC -fsanitize=fuzzer-no-link,address,undefined -g)
-  target_link_options(vesk_fuzzcore PUBLIC -fsanitize=address,undefined)
-  target_link_libraries(vesk_fuzzcore PUBLIC ZLIB::ZLIB bearssl m Threads::Threads)
-  file(GLOB VESK_FUZZERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
-  foreach(f ${VESK_FUZZERS})
-    get_filename_component(fname ${f} NAME_WE)
-    add_executable(${fname} ${f})
-    target_compile_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined -g)
-    target_link_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_libraries(${fname} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vesk_fuzzcore>")
-    # New finds go to the build's corpus; tests/fuzz/corpus/NAME holds the checked-in
-    # seeds, so a run starts deep instead of from nothing.
-    set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${fname})
-    file(MAKE_DIRECTORY ${corpus})
-    # A target without seeds would start from nothing every run: its test fails instead.
-    set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${fname})
-    file(GLOB seed_files ${seeds}/*)
-    if(seed_files)
-      add_test(NAME fuzz.${fname}
-               COMMAND ${fname} -max_total_time=20 -timeout=10 -rss_limit_mb=2048 ${corpus} ${seeds})
-    else()
-      add_test(NAME fuzz.${fname}
-               COMMAND sh -c "echo 'no seeds in tests/fuzz/corpus/${fname}: check in examples from the tests'; exit 1")
-    endif()
-  endforeach()
 endif()
 
 # bench/NAME.cpp: a benchmark program that prints figures, built as bench_NAME (never

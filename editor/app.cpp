@@ -66,7 +66,7 @@ constexpr Default kViewDefaults[] = {
 };
 
 void set_defaults() {
-    put_text(keys::vesk_version, "2030.1");
+    put_text(keys::vesk_version, keys::kVeskVersion);
     for (const Default& d : kDefaults) rt::put(d.key, d.value);
     put_text(keys::tool, "move");
     for (const Default& d : kViewDefaults) rt::put(d.key, d.value);

@@ -98,6 +98,11 @@ void option_pass(const std::vector<std::string>& args, StartState& start) {
     if (seed >= 0) seed_rand(seed);
 }
 
+bool names_start_file(std::string_view arg) {
+    std::string low = base::ascii_lower(arg);
+    return low.ends_with(".vscene") || low.ends_with(".vcut") || low.ends_with("veskdev.toml");
+}
+
 void start_automation() {
     std::string scene = get_text(keys::auto_scene);
     if (!scene.empty()) open_scene(rt::p_is_abs(scene) ? rt::p_norm(scene) : rt::p_join(proj_root(), scene));

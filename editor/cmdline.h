@@ -2,6 +2,7 @@
 // The editor's command line: the window size pass, the option pass and the start-up
 // automation the options ask for.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace editor {
@@ -18,6 +19,21 @@ struct StartState {
     bool opened = false;     // a project or scene was opened
 };
 void option_pass(const std::vector<std::string>& args, StartState& start);
+
+// The options the passes know, for a host that refuses the others before start-up
+// (the passes themselves ignore them). `--autoplay` is the exported game's option,
+// which reaches play mode.
+struct OptionName {
+    std::string_view name;
+    bool takes_value;
+};
+inline constexpr OptionName kOptionNames[] = {
+    {"--size", true},  {"--shot", true},   {"--name", true},  {"--tab", true},     {"--play", false},
+    {"--modal", true}, {"--select", true}, {"--scene", true}, {"--time", true},    {"--drive", true},
+    {"--project", true}, {"--autoplay", false},
+};
+// True for a bare argument the option pass opens as a scene or project file.
+bool names_start_file(std::string_view arg);
 void start_automation();
 
 }  // namespace editor

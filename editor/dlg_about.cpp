@@ -22,7 +22,7 @@ constexpr std::string_view kNote =
 }  // namespace
 
 std::string about_version_line() {
-    return "Engine: vesk " + get_text(keys::vesk_version, "2030.1") + "   runtime: " + rt::display(rt::plat_name());
+    return "Engine: vesk " + get_text(keys::vesk_version, keys::kVeskVersion) + "   runtime: " + rt::display(rt::plat_name());
 }
 
 void about_dialog() {

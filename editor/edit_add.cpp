@@ -81,7 +81,7 @@ double add_node(std::string_view kind, bool here) {
     }
     double n = 1 + count_kind(kind);
     std::string name(kind_label(kind));
-    if (n >= 2) name += " " + rt::display(num(n));
+    if (n >= 2) name.append(" ").append(rt::display(num(n)));
     double row = rt::nd_add(text(kind), text(name), par);
     double m6 = std::fmod(n, 6), m5 = std::fmod(n, 5);
     if (rt::nd_is_2d(text(kind))) {

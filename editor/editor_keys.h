@@ -13,6 +13,7 @@ using sv = std::string_view;
 // Frame loop and start-up.
 inline constexpr NumKey frame{"frame", 0}, blk{"blk", 0}, frame_ms{"frame_ms", 0}, quit{"quit", 0};
 inline constexpr sv app_root = "app_root", vesk_version = "vesk_version", font = "font";
+inline constexpr sv kVeskVersion = "2030.1";  // the value of vesk_version
 inline constexpr NumKey theme_black{"theme_black", 0}, menu_open{"menu_open", -1}, ctx_open{"ctx_open", 0};
 inline constexpr sv modal = "modal", cb_open = "cb_open", focus = "focus";
 inline constexpr NumKey dt{"dt", 0.016}, now{"now", 0};

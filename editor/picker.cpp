@@ -58,7 +58,7 @@ void accept(std::string_view mode, const std::string& dir) {
         if (name.empty()) return;
         if (!exts.empty() && !pick_ext_ok(name)) {
             std::string_view first = std::string_view(exts).substr(0, exts.find(','));
-            name += "." + std::string(uni_trim(first));
+            name.append(".").append(uni_trim(first));
         }
         pick_finish(rt::p_join(dir, name));
     } else if (mode == "folder") {

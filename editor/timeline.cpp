@@ -129,7 +129,7 @@ void timeline_panel(double x, double y, double w, double h) {
     const TlFrame f{x, y, w, h, TX, TW, T, L, Z};
     tl_rows(f);
     tl_key_drags(f);
-    tl_playhead(y, h, TX, TW, T, "f" + num_text(std::floor(T * F + 0.0001)));
+    tl_playhead(y, h, TX, TW, T, std::string("f").append(num_text(std::floor(T * F + 0.0001))));
     rt::u_vsep(TX, y, h);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -18,14 +19,19 @@ namespace {
 
 std::string base_dir, real_folder;
 
+std::string joined(std::string_view card) {
+    return base_dir == "/" ? "/" + std::string(card) : base_dir + "/" + std::string(card);
+}
+
+bool in_folder(const std::string& real) {
+    return real == real_folder || real.starts_with(real_folder == "/" ? "/" : real_folder + "/");
+}
+
 // The host path of a card path, or "" when it leaves the folder (also through a link).
 std::string host_path(std::string_view card) {
-    std::string path = base_dir == "/" ? "/" + std::string(card) : base_dir + "/" + std::string(card);
     char real[PATH_MAX];
-    if (!realpath(path.c_str(), real)) return "";
-    std::string r = real;
-    if (r != real_folder && r.rfind(real_folder == "/" ? "/" : real_folder + "/", 0) != 0) return "";
-    return r;
+    if (!realpath(joined(card).c_str(), real) || !in_folder(real)) return "";
+    return real;
 }
 
 bool mounted() { return true; }
@@ -77,10 +83,63 @@ bool head(std::string_view p, uint64_t& length, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-bool no_folder(std::string_view) { return false; }
-bool no_write(std::string_view, const uint8_t*, size_t) { return false; }
+// Makes the folders of a card path that do not exist yet, each one checked to lie in
+// the folder, and answers the last one's host path ("" when a part leaves the folder
+// or is not a folder).
+std::string make_folders(std::string_view card) {
+    std::string done;
+    size_t at = 0;
+    while (true) {
+        size_t slash = card.find('/', at);
+        std::string_view part = card.substr(0, slash);
+        std::string h = host_path(part);
+        struct stat st;
+        if (h.empty()) {
+            // Missing, or a way out: a way out stays refused, as mkdir on a link fails.
+            std::string parent = done.empty() ? host_path("") : done;
+            std::string_view name = card.substr(at, slash == std::string_view::npos ? slash : slash - at);
+            if (parent.empty() || name.empty() || name == "." || name == "..") return "";
+            h = parent + "/" + std::string(name);
+            if (mkdir(h.c_str(), 0777) != 0 && errno != EEXIST) return "";
+            h = host_path(part);
+            if (h.empty()) return "";
+        }
+        if (stat(h.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "";
+        done = h;
+        if (slash == std::string_view::npos) return done;
+        at = slash + 1;
+    }
+}
 
-const CardOps folder_card{mounted, lookup, read, read_dir, head, no_folder, no_write};
+bool make_folder(std::string_view p) { return !make_folders(p).empty(); }
+
+// A whole file, written where the card path leads inside the folder: through a link
+// that stays inside, never through one that leaves it.
+bool write(std::string_view p, const uint8_t* data, size_t len) {
+    size_t slash = p.rfind('/');
+    std::string_view name = slash == std::string_view::npos ? p : p.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return false;
+    std::string parent = slash == std::string_view::npos ? host_path("") : make_folders(p.substr(0, slash));
+    if (parent.empty()) return false;
+    std::string target = parent == "/" ? "/" + std::string(name) : parent + "/" + std::string(name);
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0) {
+        target = host_path(p);  // an existing file or link: where it really is
+        if (target.empty() || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    }
+    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    size_t put = 0;
+    while (put < len) {
+        ssize_t n = ::write(fd, data + put, len - put);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        put += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && put == len;
+}
+
+const CardOps folder_card{mounted, lookup, read, read_dir, head, make_folder, write};
 
 }  // namespace
 

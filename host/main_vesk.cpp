@@ -21,6 +21,7 @@
 #include "lang/loader.h"
 #include "lang/runner.h"
 #include "runtime/embedded_files.h"
+#include "runtime/paths.h"
 #include "runtime/run_context.h"
 
 using namespace base;
@@ -54,6 +55,13 @@ void open_program_folder(const std::string& typed) {
         base.compare(base.size() - card_folder.size(), card_folder.size(), card_folder) == 0)
         base.resize(base.size() - card_folder.size() - 1);
     if (base.empty()) base = "/";
+    // A program at the card's root would run with no folder of its own, and write to the
+    // home folder: the root moves one up and the program's folder becomes the current one.
+    if (card_folder.empty() && folder != "/") {
+        base = parent(folder);
+        if (base.empty()) base = "/";
+        fs_set_current_folder(folder.substr(folder.rfind('/') + 1));
+    }
     host_folder_card_install(base, folder);
 }
 

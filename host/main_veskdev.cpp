@@ -12,9 +12,11 @@
 
 #include "editor/app.h"
 #include "editor/cmdline.h"
+#include "editor/editor_keys.h"
 #include "host/host_board.h"
 #include "host/host_folder_card.h"
 #include "host/host_program.h"
+#include "host/veskdev_args.h"
 #include "rt/plat_os.h"
 #include "rt/value.h"
 #include "runtime/embedded_files.h"
@@ -48,6 +50,7 @@ constexpr const char* kUsage =
     "      every frame is a step of 1/60 s and rand starts from a fixed seed.\n"
     "  --seed N     rand starts from the seed turned by N (0: the fixed seed)\n"
     "  --autoplay   the game modes that can play by themselves do (game_autoplay)\n"
+    "  --version    the editor's version\n"
     "A window shows when a display is available; VESK_HEADLESS=1 keeps it off the screen.\n";
 
 }  // namespace
@@ -58,15 +61,26 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf("veskdev %.*s\n", int(editor::keys::kVeskVersion.size()), editor::keys::kVeskVersion.data());
+        return 0;
+    }
+    // A mistyped option would otherwise start an editor that, headless, never ends.
+    if (auto bad = veskdev_unknown_option(args)) {
+        std::fprintf(stderr, "veskdev: unknown option %s\n%s", bad->c_str(), kUsage);
+        return 2;
+    }
     editor::WindowSize size = editor::size_pass(args);
     host_framebuffer_size(static_cast<uint32_t>(size.w), static_cast<uint32_t>(size.h));
     quiet_kernel_init();
     embedded_add_builtin_assets();
     char here[PATH_MAX];
-    std::string folder = getcwd(here, sizeof here) ? here : "/";
-    host_folder_card_install(folder, folder);
+    VeskdevFolder folder = veskdev_folder(getcwd(here, sizeof here) ? here : "/", args);
+    // The status line says it too, but a terminal user reads this first.
+    for (const std::string& e : folder.errors) std::fprintf(stderr, "veskdev: %s\n", e.c_str());
+    host_folder_card_install(folder.base, folder.base);
     fs_set_current_folder(std::string());
-    run_context().args = args;
+    run_context().args = folder.args;
     // Bytes on stdin are the serial line's keys, as on the image.
     host_serial_use_stdin(true);
     show_window_when_opened();

@@ -105,7 +105,9 @@ std::optional<std::string> run_path(std::string_view path, const std::vector<std
     if (!entry) return cannot_find;
     std::optional<std::string> text = read_source(*entry);
     if (!text) return "vesk run: cannot read '" + *entry + "'";
-    std::string folder = folder_of(*entry);
+    // The folder where the entry was found: named relative to the current or home
+    // folder, the program still reads and writes beside itself.
+    std::string folder = folder_of(resolve_path(*entry));
     CompileResult compiled = compile_program(*text, folder);
     if (!compiled.ok) return *entry + ": " + compiled.error;
     std::vector<std::string> run_args{*entry};

@@ -6,12 +6,31 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-echo "run: building the image (build/rpi/kernel8.img)"
 log=build/run-build.log
 mkdir -p build
+echo "run: building the image build/rpi/kernel8.img (a first build takes minutes; log: $log)"
+# ninja's "[step/steps]" lines become one updating line on a terminal, a line per tenth
+# of the steps elsewhere; everything goes to the log.
+progress() {
+  local line step total shown=-1
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+    step=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+    if [ -t 1 ]; then
+      printf '\rrun: building [%s/%s]' "$step" "$total"
+    elif [ $((step * 10 / total)) -ne "$shown" ]; then
+      shown=$((step * 10 / total))
+      echo "run: building [$step/$total]"
+    fi
+  done
+  if [ -t 1 ] && [ -n "${total:-}" ]; then echo; fi
+}
+: >"$log"
 if ! { cmake -S . -B build/rpi -G Ninja -DVESK_TARGET=rpi -DCMAKE_BUILD_TYPE=Release \
          -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-rpi.cmake &&
-       cmake --build build/rpi -j "$(nproc)" --target kernel.elf; } >"$log" 2>&1; then
+       cmake --build build/rpi -j "$(nproc)" --target kernel.elf; } 2>&1 | progress; then
+  echo
   cat "$log"
   echo "run: the image did not build (log above, also in $log)" >&2
   exit 1
@@ -21,6 +40,12 @@ display=(-display none)
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then display=(); fi
 sd=()
 if [ -n "${VESK_SD:-}" ]; then sd=(-drive "if=sd,format=raw,file=$VESK_SD"); fi
-echo "run: booting in QEMU (Ctrl-A X quits${VESK_SD:+; SD card $VESK_SD})"
+echo "run: booting in QEMU${VESK_SD:+ with the SD card $VESK_SD}"
+if [ ${#display[@]} -eq 0 ]; then
+  echo "run: the editor shows in the QEMU window; letters typed here are its keys (QEMU has no USB keyboard)."
+else
+  echo "run: no display, so no window: letters typed here are the editor's keys."
+fi
+echo "run: Ctrl+Q leaves the editor for the console (\"exit\" goes back); Ctrl-A X quits QEMU."
 exec qemu-system-aarch64 -M raspi3b -accel tcg,thread=single -kernel build/rpi/kernel8.img \
      -serial mon:stdio "${display[@]}" "${sd[@]}" "$@"

@@ -15,9 +15,17 @@ host_pkgs=(
 )
 arm_pkgs=(zlib1g-dev:arm64 libbearssl-dev:arm64)
 
+# One dpkg-query for the whole list: a query per package made a no-op run take seconds.
+# Multi-arch packages answer with their architecture ("zlib1g-dev:amd64").
+native=$(dpkg --print-architecture)
+declare -A installed=()
+while read -r state name; do
+  [ "$state" = ii ] && installed[$name]=1
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${binary:Package}\n' \
+           "${host_pkgs[@]}" "${arm_pkgs[@]}" 2>/dev/null || true)
 missing=()
 for p in "${host_pkgs[@]}" "${arm_pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || [ -n "${installed[$p:$native]:-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

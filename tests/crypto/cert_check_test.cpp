@@ -16,14 +16,16 @@ namespace {
 struct CertFixtures : ::testing::Test {
     static testutil::ScratchDir* dir;
     static std::vector<OwnedAnchor>* roots;
-    static int64_t made_at;
+    // The fixtures' start date: the day after the build day, so the built-in clock sees
+    // every certificate as issued after the build, and no check depends on how long
+    // making them took.
+    static int64_t start() { return kBuildTime + 86400; }
 
     static void SetUpTestSuite() {
         dir = new testutil::ScratchDir;
-        made_at = time(nullptr);
         std::string src = std::string(getenv("VESK_SOURCE") ? getenv("VESK_SOURCE") : ".");
         int st = 0;
-        testutil::run("bash " + src + "/tests/crypto/make_certs.sh " + dir->path, &st);
+        testutil::run("bash " + src + "/tests/crypto/make_certs.sh " + dir->path + " " + std::to_string(start()), &st);
         const char* names[] = {"root-rsa", "root-ec", "root-ed"};
         roots = new std::vector<OwnedAnchor>(3);
         for (int i = 0; i < 3; i++) {
@@ -46,13 +48,12 @@ struct CertFixtures : ::testing::Test {
 };
 testutil::ScratchDir* CertFixtures::dir = nullptr;
 std::vector<OwnedAnchor>* CertFixtures::roots = nullptr;
-int64_t CertFixtures::made_at = 0;
 
 struct Case {
     const char* leaf;
     const char* inter;  // intermediates, lowest first, separated by spaces; "" for none
     const char* host;
-    int64_t clock_offset;  // seconds after the fixtures were made; 0: the built-in clock
+    int64_t clock_offset;  // seconds after the fixtures' start date; 0: the built-in clock
     CertVerdict want;
     bool openssl_differs;  // where this client is deliberately stricter or more lenient
 };
@@ -100,7 +101,7 @@ TEST_F(CertFixtures, VerdictsMatchOpenSslWhereTheRulesAgree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.leaf) + " as " + c.host);
-        int64_t at = c.clock_offset ? made_at + c.clock_offset : kBuildTime;
+        int64_t at = c.clock_offset ? start() + c.clock_offset : kBuildTime;
         cert_clock_set(at);
         auto leaf = testutil::read_bytes(*dir / (std::string(c.leaf) + ".der"));
         std::vector<std::string> inters;

@@ -3,9 +3,38 @@
 # P-256, Ed25519 end-entity) under one root and intermediate each, chains signed with
 # Ed25519 (an Ed25519 root and intermediates), plus the faulty ones.
 # Every leaf is named for tls.test unless its name says otherwise.
+# make_certs.sh DIR [START]: every certificate is valid from START (Unix seconds, now when
+# not given) for its number of days, so a test can check at instants fixed by START
+# however long making the fixtures took.
 set -euo pipefail
 cd "$1"
+start=${2:-$(date +%s)}
 exec 2>/dev/null
+
+# `openssl ca` is the tool of 3.0 that takes a start date; its database is a scratch file.
+mkdir -p issued
+: > index.txt
+echo 1000 > serial
+cat > ca.cnf <<'CNF'
+[ca]
+default_ca = fixtures
+[fixtures]
+database = index.txt
+serial = serial
+new_certs_dir = issued
+default_md = default
+policy = any_cn
+unique_subject = no
+[any_cn]
+commonName = supplied
+CNF
+stamp() { date -u -d "@$1" +%Y%m%d%H%M%SZ; }
+issue() {  # issue CSR OUT DAYS EXTFILE ISSUER|-selfsign KEY
+  local by=(-cert "$5.pem")
+  [ "$5" = -selfsign ] && by=(-selfsign)
+  openssl ca -batch -config ca.cnf -notext -preserveDN "${by[@]}" -keyfile "$6" -in "$1" -out "$2" \
+    -startdate "$(stamp "$start")" -enddate "$(stamp $((start + $3 * 86400)))" -extfile "$4"
+}
 
 key() {  # key NAME rsa|ec|ed25519
   case $2 in
@@ -16,24 +45,25 @@ key() {  # key NAME rsa|ec|ed25519
   esac
 }
 
-ca_ext() { printf 'basicConstraints=critical,CA:true\nkeyUsage=critical,keyCertSign,cRLSign\n'; }
+key_ids() { printf 'subjectKeyIdentifier=hash\nauthorityKeyIdentifier=keyid:always\n'; }
+ca_ext() { printf 'basicConstraints=critical,CA:true\nkeyUsage=critical,keyCertSign,cRLSign\n'; key_ids; }
 leaf_ext() {  # leaf_ext SAN [KEYUSAGE]
   printf 'basicConstraints=CA:false\nkeyUsage=critical,%s\n' "${2:-digitalSignature}"
   [ -n "$1" ] && printf 'subjectAltName=%s\n' "$1"
-  return 0
+  key_ids
 }
 
 root() {  # root NAME TYPE
   key "$1" "$2"
-  openssl req -new -x509 -key "$1.key" -subj "/CN=$1" -days 3650 -out "$1.pem" \
-    -addext basicConstraints=critical,CA:true -addext keyUsage=critical,keyCertSign,cRLSign
+  openssl req -new -key "$1.key" -subj "/CN=$1" -out "$1.csr"
+  ca_ext > root.ext
+  issue "$1.csr" "$1.pem" 3650 root.ext -selfsign "$1.key"
 }
 
 sign() {  # sign NAME TYPE ISSUER SUBJECT DAYS EXTFILE
   key "$1" "$2"
   openssl req -new -key "$1.key" -subj "$4" -out "$1.csr"
-  openssl x509 -req -in "$1.csr" -CA "$3.pem" -CAkey "$3.key" -CAcreateserial -days "$5" \
-    -extfile "$6" -out "$1.pem"
+  issue "$1.csr" "$1.pem" "$5" "$6" "$3" "$3.key"
 }
 
 for t in rsa ec; do
@@ -53,8 +83,9 @@ leaf_ext "" > cn.ext
 sign cn-only ec inter-ec /CN=tls.test 825 cn.ext
 leaf_ext DNS:tls.test keyEncipherment > kx.ext
 sign no-sign rsa inter-rsa /CN=tls.test 825 kx.ext
-openssl req -new -x509 -key leaf-ec.key -subj /CN=tls.test -days 825 -out self.pem \
-  -addext subjectAltName=DNS:tls.test
+openssl req -new -key leaf-ec.key -subj /CN=tls.test -out self.csr
+{ printf 'basicConstraints=critical,CA:true\n'; printf 'subjectAltName=DNS:tls.test\n'; key_ids; } > self.ext
+issue self.csr self.pem 825 self.ext -selfsign leaf-ec.key
 root stranger ec
 ca_ext > ca.ext
 sign inter-stranger ec stranger /CN=inter-ec 3650 ca.ext

@@ -1,6 +1,7 @@
 """build/host/veskdev: the editor on the host. --shot ends the run and writes
-<name>.png at the --size asked for; files named on the command line are read from
-the current folder through the file layer; stdin bytes are serial keys."""
+<name>.png at the --size asked for; files named on the command line are read through
+the file layer, relative to the current folder or not; stdin bytes are serial keys;
+--version, unknown options and unopenable files answer as a host command does."""
 import os
 import struct
 import subprocess
@@ -12,6 +13,8 @@ veskdev = os.path.join(build, "veskdev")
 if not os.access(veskdev, os.X_OK):
     sys.exit(f"{veskdev} is missing: run scripts/build.sh")
 env = {**os.environ, "VESK_HEADLESS": "1"}
+sys.path.insert(0, os.path.join(os.environ["VESK_SOURCE"], "tests", "qemu"))
+from qemu import read_png  # noqa: E402
 
 
 def run(folder, *args, keys=b""):
@@ -53,4 +56,46 @@ passed += 1
 r = run(folder, "--shot", "0", keys=b"\x11")
 assert r.returncode == 0, r.stderr
 passed += 1
+
+# As a host command: the version, a mistyped option, a scene named absolutely or with
+# "..", and files that do not open. (working folder, arguments, status, stdout, stderr,
+# the frame it must equal or "" for none)
+usage = run(folder, "--help").stdout.decode()
+assert usage.startswith("usage: veskdev"), usage
+scene = os.path.join(folder, "game", "scenes", "a.vscene")
+os.makedirs(os.path.join(folder, "elsewhere"))
+shot = ["--size", "640x480", "--shot", "2", "--name"]
+CASES = [
+    (folder, ["--version"], 0, "veskdev 2030.1\n", "", ""),
+    (folder, ["--bogus", "--shot", "2"], 2, "", "veskdev: unknown option --bogus\n" + usage, ""),
+    (folder, ["--shot", "2", "-x"], 2, "", "veskdev: unknown option -x\n" + usage, ""),
+    (folder, ["game/scenes/a.vscene", *shot, "rel"], 0, "", "", ""),
+    (folder, [scene, *shot, "abs"], 0, "", "", "rel"),
+    (os.path.join(folder, "elsewhere"), ["../game/scenes/a.vscene", *shot, "up"], 0, "", "", "rel"),
+    (folder, ["--project", "game", *shot, "proj"], 0, "", "", ""),
+    (folder, [os.path.join(folder, "game", "veskdev.toml"), *shot, "projabs"], 0, "", "", "proj"),
+    (folder, [*shot, "start"], 0, "", "", ""),
+    (folder, ["missing.vscene", *shot, "missing"], 0, "",
+     "veskdev: cannot open missing.vscene: No such file or directory\n", "start"),
+    (folder, ["--project", "nothere", *shot, "noproj"], 0, "",
+     "veskdev: cannot open nothere: No such file or directory\n", "start"),
+]
+
+
+def same_frame(a, b):
+    """The two frames agree above the status bar, whose frame time varies."""
+    (aw, ah, ap), (bw, bh, bp) = read_png(a), read_png(b)
+    return (aw, ah) == (bw, bh) and all(ap(x, y) == bp(x, y) for y in range(ah - 24) for x in range(aw))
+
+
+for cwd, args, status, out, err, same_as in CASES:
+    r = run(cwd, *args)
+    got = (r.returncode, r.stdout.decode(), r.stderr.decode())
+    assert got == (status, out, err), (args, got)
+    if same_as:
+        assert same_frame(os.path.join(cwd, args[-1] + ".png"), os.path.join(folder, same_as + ".png")), args
+    passed += 1
+# The frames compared show what was opened: the scene, the project, the starter scene.
+for a, b in (("rel", "start"), ("proj", "start"), ("proj", "rel")):
+    assert not same_frame(os.path.join(folder, a + ".png"), os.path.join(folder, b + ".png")), (a, b)
 print(f"{passed} passed, 0 failed")

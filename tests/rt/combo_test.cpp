@@ -147,7 +147,9 @@ TEST_F(Combo, WheelScrollsThreeRowsOnlyOverTheList) {
         run({c.mx, 300, false, "", {}, false, c.wheel});
         EXPECT_EQ(key(k::cb_off), c.want) << c.start << " " << c.wheel;
         EXPECT_EQ(key(k::wheel_used), c.mx == 150 ? 1 : 0);
-        if (c.mx == 150) EXPECT_EQ(raster.of("text")[2].text, "item " + std::to_string(int(c.want)));
+        if (c.mx == 150) {
+            EXPECT_EQ(raster.of("text")[2].text, "item " + std::to_string(int(c.want)));
+        }
     }
 }
 

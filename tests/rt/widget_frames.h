@@ -11,8 +11,8 @@
 struct Step {
     double x = 0, y = 0;
     bool down = false;
-    std::string typed;
-    std::set<std::string> keys;
+    std::string typed{};
+    std::set<std::string> keys{};
     bool shift = false;
     double wheel = 0;
     double dt = 1;  // seconds since the previous frame; below 0.4 pairs clicks

@@ -1,12 +1,15 @@
 """A clone in an empty folder, with nothing beside it, configures both targets and
-generates its tables: the build reads nothing outside the repository."""
+generates its tables: the build reads nothing outside the repository. Every source of
+both targets compiles with -Werror, so a build that succeeds printed no warning; the
+fuzz build compiles only the layers its targets link, each file once."""
+import json
 import os
 import subprocess
 import sys
 import tempfile
 
 src = os.environ["VESK_SOURCE"]
-for tool in ("git", "cmake", "ninja", "aarch64-linux-gnu-g++"):
+for tool in ("git", "cmake", "ninja", "aarch64-linux-gnu-g++", "clang++"):
     if subprocess.run(["which", tool], capture_output=True).returncode != 0:
         sys.exit(f"{tool} is missing: run scripts/setup.sh")
 
@@ -28,4 +31,26 @@ with tempfile.TemporaryDirectory(prefix="vesk-clone-") as top:
         ninja = open(os.path.join(build, "build.ninja")).read()
         outside = {w for w in ninja.replace("$ ", " ").split() if top in w and repo not in w}
         assert not outside, f"{name} build reads outside the clone: {sorted(outside)[:5]}"
+        commands = json.load(open(os.path.join(build, "compile_commands.json")))
+        loud = [c["file"] for c in commands if "-Werror" not in c["command"].split()]
+        assert commands and not loud, f"{name}: compiled without -Werror: {loud[:5]}"
+        # Each source once: a second compile of a file is a second library of the tree.
+        files = [c["file"] for c in commands]
+        twice = sorted({f for f in files if files.count(f) > 1})
+        assert not twice, f"{name}: compiled more than once: {twice[:5]}"
+
+    # The fuzz build (clang when the machine has it, as the test command makes it) holds
+    # the fuzz targets and the layers they link: nothing of rt/, modes/, desktop/, editor/.
+    build = os.path.join(repo, "build", "fuzz")
+    r = subprocess.run(["cmake", "-S", repo, "-B", build, "-G", "Ninja", "-DVESK_TARGET=host",
+                        "-DVESK_FUZZ=ON"], capture_output=True, text=True, cwd=repo,
+                       env={**os.environ, "CC": "clang", "CXX": "clang++"})
+    assert r.returncode == 0, f"fuzz configure failed:\n{r.stdout}\n{r.stderr}"
+    commands = json.load(open(os.path.join(build, "compile_commands.json")))
+    files = [os.path.relpath(c["file"], repo) for c in commands]
+    above = [f for f in files if f.split("/")[0] in ("rt", "modes", "desktop", "editor")]
+    assert not above, f"fuzz build compiles layers its targets do not link: {above[:5]}"
+    assert len(files) == len(set(files)), "fuzz build compiles a file twice"
+    assert all("-Werror" in c["command"].split() for c in commands), "fuzz build without -Werror"
+    assert any(f.startswith("tests/fuzz/") for f in files) and any(f.startswith("net/") for f in files)
 print("1 passed, 0 failed")
