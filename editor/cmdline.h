@@ -22,7 +22,7 @@ void option_pass(const std::vector<std::string>& args, StartState& start);
 
 // The options the passes know, for a host that refuses the others before start-up
 // (the passes themselves ignore them). `--autoplay` is the exported game's option,
-// which reaches play mode.
+// which reaches play mode; `--seed` turns a driven run's random start.
 struct OptionName {
     std::string_view name;
     bool takes_value;
@@ -30,7 +30,7 @@ struct OptionName {
 inline constexpr OptionName kOptionNames[] = {
     {"--size", true},  {"--shot", true},   {"--name", true},  {"--tab", true},     {"--play", false},
     {"--modal", true}, {"--select", true}, {"--scene", true}, {"--time", true},    {"--drive", true},
-    {"--project", true}, {"--autoplay", false},
+    {"--project", true}, {"--autoplay", false}, {"--seed", true},
 };
 // True for a bare argument the option pass opens as a scene or project file.
 bool names_start_file(std::string_view arg);
