@@ -69,10 +69,14 @@ void option_pass(const std::vector<std::string>& args, StartState& start) {
         if (a == "--scene" && has_value) put_text(keys::auto_scene, v);
         if (a == "--time" && has_value) rt::put(keys::auto_time, number(v));
         if (a == "--drive" && has_value) drive(v);
-        if (a == "--project" && has_value) start.opened = project_open_path(v);
+        auto opened = [&](bool ok) {
+            start.opened = ok;
+            start.failure = ok ? std::string() : get_text(keys::status);
+        };
+        if (a == "--project" && has_value) opened(project_open_path(v));
         std::string low = base::ascii_lower(a);
-        if (low.ends_with(".vscene") || low.ends_with(".vcut")) start.opened = open_scene(a);
-        if (low.ends_with("veskdev.toml")) start.opened = project_open_path(a);
+        if (low.ends_with(".vscene") || low.ends_with(".vcut")) opened(open_scene(a));
+        if (low.ends_with("veskdev.toml")) opened(project_open_path(a));
     }
 }
 
