@@ -128,7 +128,7 @@ TEST_F(AppTest, OptionsSetTheirKeys) {
 
 TEST_F(AppTest, UnreadableFilesFallBackToTheStarterScene) {
     start({"missing.VSCENE", "--project", "nowhere"});
-    EXPECT_EQ(text("status"), "Welcome to VeskDev - File > New Project to begin");
+    EXPECT_EQ(text("status"), "Not a VeskDev project: nowhere");  // the last failure, not the welcome
     EXPECT_EQ(rt::nd_count(), 4);
 }
 
