@@ -11,6 +11,7 @@
 #include "runtime/run_context.h"
 #include "runtime/state_store.h"
 #include "runtime/unicode.h"
+#include "runtime/value_object.h"
 
 using namespace base;
 using namespace kernel;
@@ -96,9 +97,22 @@ Value str_split(std::string_view text, std::string_view sep) {
     return list_append(out, make_string(text.substr(from)));
 }
 
+// The result's length is known before it is built, so a loop that doubles a string
+// meets the run's heap budget here (the text and the result both live at once).
 Value str_replace(std::string_view text, std::string_view pattern, std::string_view with) {
     if (pattern.empty()) return make_string(text);
+    uint64_t matches = 0;
+    for (size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + pattern.size()))
+        matches++;
+    uint64_t size = text.size() - matches * pattern.size();
+    if (with.size() != 0 && matches > (UINT32_MAX - size) / with.size()) {
+        value_refused();
+        return Value::none();
+    }
+    size += matches * with.size();
+    if (!value_budget_room(2 * size)) return Value::none();
     std::string out;
+    out.reserve(size);
     size_t from = 0;
     for (;;) {
         size_t at = text.find(pattern, from);
@@ -108,6 +122,13 @@ Value str_replace(std::string_view text, std::string_view pattern, std::string_v
     }
     out.append(text.substr(from));
     return make_string(out);
+}
+
+// Case mapping can lengthen a text (one byte to as many as three): the scratch copy is
+// asked of the budget first.
+Value case_mapped(std::string_view text, std::string (*map)(std::string_view)) {
+    if (!value_budget_room(4 * uint64_t{text.size()})) return Value::none();
+    return make_string(map(text));
 }
 
 Value print_line(const Value* args, uint64_t count) {
@@ -163,9 +184,9 @@ Value run_core(Core id, const Value* args, uint64_t count) {
         case Core::StrTrim:
             return make_string(uni_trim(text(0)));
         case Core::StrLower:
-            return make_string(uni_to_lower(text(0)));
+            return case_mapped(text(0), uni_to_lower);
         case Core::StrUpper:
-            return make_string(uni_to_upper(text(0)));
+            return case_mapped(text(0), uni_to_upper);
         case Core::StrFind:
             return str_find(text(0), text(1));
         case Core::StrSlice:

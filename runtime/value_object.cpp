@@ -72,6 +72,15 @@ void value_refused() {
     run.out_of_memory = true;
 }
 
+bool value_budget_room(uint64_t bytes) {
+    RunContext& run = run_context();
+    if (run.heap_limit == 0) return true;
+    uint64_t in_use = heap_bytes_in_use();
+    if (!run.out_of_memory && in_use <= run.heap_limit && bytes <= run.heap_limit - in_use) return true;
+    run.out_of_memory = true;
+    return false;
+}
+
 void value_out_of_memory() { kernel_panic("out of memory (heap allocator exhausted)"); }
 
 void* object_new(uint64_t bytes, uint32_t flags) {

@@ -229,7 +229,12 @@ TEST(Runner, HeapBudgetEndsARunawayRunAndGivesEverythingBack) {
         "bind main = do { while true { st_lpush(\"k\", 1) } }",
         "bind main = do { bind l = list_new() while true { bind l = list_push(l, str_split(\"a,b,c\", \",\")) } }",
         "fn grow(s) { bind t = grow(s + s) t }\nbind main = do { grow(\"xy\") }",
+        // Builtins that build a large value from a small one, one per family.
+        "bind main = do { bind s = \"xy\" while true { bind s = str_replace(s, \"x\", \"xx\") } }",
+        "bind main = do { bind s = \"xy\" while true { bind s = str_upper(s + str_lower(s)) } }",
+        "bind main = do { bind l = list_new() while true { bind l = list_push(l, read_file(\"hb/big.txt\")) } }",
     };
+    add_file("hb/big.txt", std::string(64 << 10, 'b'));
     for (const char* src : programs) {
         CompileResult compiled = compile_program(src, "");
         ASSERT_TRUE(compiled.ok) << compiled.error;

@@ -39,6 +39,8 @@ SESSION = [
                    "sum 0..9 = 45", "x is big"]),
     # A runaway program ends with its own error; the system and the next program go on.
     ('vesk eval bind main = do { bind s = "x" while true { bind s = s + s } }', ["vesk: out of memory"]),
+    ('vesk eval bind main = do { bind s = "xy" while true { bind s = str_replace(s, "x", "xx") } }',
+     ["vesk: out of memory"]),
     ("vesk eval bind main = do { print(6 * 7) }", ["42"]),
     ("vesk run home/vesk/Scripts/hello.vesk", ["Hello from VeskOS!", "2 + 2 = 4"]),
     ("Help", ["unknown command: Help"]),
