@@ -1,5 +1,6 @@
 // The 46 core builtins: maths, random numbers, time, text, lists, printing, program
 // arguments, and the state-store and global-table names (bodies in state_store.cpp).
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/console.h"
@@ -97,8 +98,9 @@ Value str_split(std::string_view text, std::string_view sep) {
     return list_append(out, make_string(text.substr(from)));
 }
 
-// The result's length is known before it is built, so a loop that doubles a string
-// meets the run's heap budget here (the text and the result both live at once).
+// The result's length is known before it is built, so it is made in place as one
+// string: a loop that doubles a string meets the run's heap budget here, never the
+// heap's own end. Replacing valid UTF-8 with valid UTF-8 in valid UTF-8 keeps it valid.
 Value str_replace(std::string_view text, std::string_view pattern, std::string_view with) {
     if (pattern.empty()) return make_string(text);
     uint64_t matches = 0;
@@ -110,18 +112,21 @@ Value str_replace(std::string_view text, std::string_view pattern, std::string_v
         return Value::none();
     }
     size += matches * with.size();
-    if (!value_budget_room(2 * size)) return Value::none();
-    std::string out;
-    out.reserve(size);
+    bool valid = utf8_valid(text) && utf8_valid(pattern) && utf8_valid(with);
+    Value out;
+    char* to = string_alloc(size, valid, out);
+    if (!to) return out;
     size_t from = 0;
     for (;;) {
         size_t at = text.find(pattern, from);
         if (at == std::string_view::npos) break;
-        out.append(text.substr(from, at - from)).append(with);
+        to = std::copy(with.begin(), with.end(), std::copy(text.begin() + from, text.begin() + at, to));
         from = at + pattern.size();
     }
-    out.append(text.substr(from));
-    return make_string(out);
+    std::copy(text.begin() + from, text.end(), to);
+    if (valid) return out;
+    // An invalid piece can join into valid text or stay invalid: the bytes decide.
+    return make_string(string_bytes(out));
 }
 
 // Case mapping can lengthen a text (one byte to as many as three): the scratch copy is

@@ -57,6 +57,16 @@ with Qemu() as q:
         got = q.command(line).split("\n")[:-1]
         assert len(got) == len(want) and all(matches(g, w) for g, w in zip(got, want)), (line, got, want)
 
+    # Ctrl-C ends a program that never stops; the prompt comes back and the next one runs.
+    start = len(q.text())
+    q.send("vesk eval bind main = do { while true { } }\r")
+    q.read_until_after(start, "while true { } }\n")
+    time.sleep(0.5)
+    q.send("\x03")
+    q.read_until_after(start, "vesk: interrupted\nveskos$ ", 60)
+    out = q.command("vesk eval bind main = do { print(6 * 7) }")
+    assert out == "42\n", repr(out)
+
     # Editing: backspace erases on the line and on the terminal.
     out = q.command("echo ab\x7fc")
     assert out == "ac\n", repr(out)
