@@ -80,7 +80,7 @@ bool head(std::string_view p, uint64_t& length, std::vector<uint8_t>& bytes) {
 bool no_folder(std::string_view) { return false; }
 bool no_write(std::string_view, const uint8_t*, size_t) { return false; }
 
-const CardOps folder_card{mounted, lookup, read, read_dir, head, no_folder, no_write};
+const CardOps folder_card{mounted, lookup, read, read_dir, head, no_folder, no_write, nullptr};
 
 }  // namespace
 
