@@ -46,7 +46,7 @@ bool open_window(double w, double h) {
     // run with a heap budget the pixels are the run's, so a size past it ends the run out
     // of memory rather than leaving the system none.
     WindowCanvas& c = run_context().window;
-    if (width <= UINT64_MAX / 4 / height && !value_budget_room(width * height * 4)) return false;
+    if (height != 0 && width <= UINT64_MAX / 4 / height && !value_budget_room(width * height * 4)) return false;
     if (!c.surface.allocate(width, height)) return false;
     c.exists = true;
     c.pen.clip_on = 0;
