@@ -85,7 +85,7 @@ void cmd_ls(std::string_view arg) {
     std::string path = arg.empty() ? fs_home() : std::string(arg);
     FolderListing entries = list_dir(path);
     if (entries.empty()) {
-        write("(empty or no such folder)\n");
+        write(file_damaged(path) ? "ls: damaged: " + path + "\n" : std::string("(empty or no such folder)\n"));
         return;
     }
     for (const ListingEntry& e : entries) {
@@ -112,7 +112,7 @@ void cmd_curl(std::string_view url) {
 void cmd_cat(std::string_view file) {
     auto bytes = read_file(file);
     if (!bytes) {
-        write("cat: no such file\n");
+        write(file_damaged(file) ? "cat: damaged: " + std::string(file) + "\n" : std::string("cat: no such file\n"));
         return;
     }
     size_t n = bytes->size() < 4096 ? bytes->size() : 4096;

@@ -104,7 +104,8 @@ void app_start(EditorRun& run) {
     if (!run.start.opened) {
         new_scene("3d");
         rt::put(keys::dirty, 0.0);
-        status("Welcome to VeskDev - File > New Project to begin");
+        // A file named on the command line that did not open says why, not the welcome.
+        status(run.start.failure.empty() ? "Welcome to VeskDev - File > New Project to begin" : run.start.failure);
     }
     start_automation();
     run.prev_time = now();

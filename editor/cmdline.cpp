@@ -90,10 +90,14 @@ void option_pass(const std::vector<std::string>& args, StartState& start) {
         }
         if (a == "--seed" && has_value) seed = number(v);
         if (a == "--autoplay") rt::put(rt::keys::game_autoplay, 1.0);
-        if (a == "--project" && has_value) start.opened = project_open_path(v);
+        auto opened = [&](bool ok) {
+            start.opened = ok;
+            start.failure = ok ? std::string() : get_text(keys::status);
+        };
+        if (a == "--project" && has_value) opened(project_open_path(v));
         std::string low = base::ascii_lower(a);
-        if (low.ends_with(".vscene") || low.ends_with(".vcut")) start.opened = open_scene(a);
-        if (low.ends_with("veskdev.toml")) start.opened = project_open_path(a);
+        if (low.ends_with(".vscene") || low.ends_with(".vcut")) opened(open_scene(a));
+        if (low.ends_with("veskdev.toml")) opened(project_open_path(a));
     }
     if (seed >= 0) seed_rand(seed);
 }

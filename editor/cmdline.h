@@ -17,6 +17,7 @@ WindowSize size_pass(const std::vector<std::string>& args);
 struct StartState {
     double shot_frame = -1;  // the run ends after this many frames when above 0
     bool opened = false;     // a project or scene was opened
+    std::string failure;     // the status of the last open that failed, kept on screen
 };
 void option_pass(const std::vector<std::string>& args, StartState& start);
 

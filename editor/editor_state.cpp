@@ -37,6 +37,27 @@ std::string read_text(std::string_view path) {
     return utf8_valid(s) ? s : "";
 }
 
+TextProblem text_problem(std::string_view path) {
+    if (!file_exists(path)) return fs_is_dir(path) ? TextProblem::folder : TextProblem::missing;
+    std::optional<std::vector<uint8_t>> bytes = read_file(path);
+    if (!bytes) return fs_is_dir(path) ? TextProblem::folder : TextProblem::unreadable;
+    if (bytes->empty()) return TextProblem::empty;
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return utf8_valid(text) ? TextProblem::none : TextProblem::not_utf8;
+}
+
+std::string text_problem_note(TextProblem problem) {
+    switch (problem) {
+        case TextProblem::folder: return " (a folder, not a file)";
+        case TextProblem::unreadable: return " (the file could not be read)";
+        case TextProblem::empty: return " (the file is empty)";
+        case TextProblem::not_utf8: return " (not UTF-8 text)";
+        case TextProblem::none:
+        case TextProblem::missing: break;
+    }
+    return "";
+}
+
 bool is_dir(std::string_view path) { return fs_is_dir(path); }
 
 std::string cwd() { return fs_cwd(); }

@@ -29,6 +29,12 @@ runtime::Value call_builtin(std::string_view name, std::initializer_list<runtime
 bool file_exists_at(std::string_view path);
 // The whole file as text; "" when it is missing or not text.
 std::string read_text(std::string_view path);
+// Why a file gives no text to open, for the status line.
+enum class TextProblem { none, missing, folder, unreadable, empty, not_utf8 };
+TextProblem text_problem(std::string_view path);
+// " (the file is empty)" and the like; "" for none and for a missing file, which the
+// callers' own words already say.
+std::string text_problem_note(TextProblem problem);
 bool is_dir(std::string_view path);
 std::string cwd();
 

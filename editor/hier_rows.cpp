@@ -1,6 +1,8 @@
 // Flattening the node tree into the hierarchy's rows: depth first, collapsed subtrees
 // left out, only matches while a search text is typed.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -71,6 +73,7 @@ public:
             if (rt::eq(id_[r], c)) return long(r);
         return -1;
     }
+    size_t rows() const { return id_.size(); }
     // The id of a parent's child row, read as the store reads a short column.
     const Value& id_at(size_t r) const { return rt::scene_store::item_or_zero(id_, r); }
     const Value& name_at(size_t r) const { return rt::scene_store::item_or_zero(name_, r); }
@@ -100,35 +103,51 @@ bool expanded(const Value& id) {
     return rt::get("exp:" + rt::display(id), 1) > 0.5;
 }
 
-bool on_path(const std::vector<Value>& path, const Value& id) {
-    for (const Value& p : path)
-        if (rt::eq(p, id)) return true;
-    return false;
-}
-
 }  // namespace
 
 std::string hier_lower(std::string_view text) { return uni_to_lower(text); }
 
 void hier_collect(const Value& parent, double depth, std::string_view query) {
     Tree tree;
+    // Nodes whose parent links loop are reached from no root: each is listed at the top
+    // level as if it were one, and never again as a child of the loop.
+    std::vector<uint8_t> on_cycle;
+    bool top = parent.is_number() && parent.as_number() == 0;
+    for (const std::vector<size_t>& cycle : rt::nd_parent_cycles())
+        for (size_t r : cycle) {
+            if (on_cycle.size() <= r) on_cycle.resize(r + 1, 0);
+            on_cycle[r] = 1;
+        }
+    auto cyclic = [&](size_t r) { return r < on_cycle.size() && on_cycle[r]; };
+    std::vector<size_t> first = tree.children(parent);
+    if (top && !on_cycle.empty()) {
+        for (size_t r = 0; r < on_cycle.size(); r++)
+            if (on_cycle[r]) first.push_back(r);
+        std::sort(first.begin(), first.end());
+    }
     // Depth first with an explicit stack: a long parent chain from a file cannot
     // exhaust the machine stack. An id met again on its own path (two rows sharing an
-    // id) is listed but not entered again, so the walk always ends.
+    // id) is listed but not entered again, so the walk always ends; the path is kept
+    // as the rows of its ids, so that test costs the same at any depth.
     struct Level {
         std::vector<size_t> rows;
         size_t next;
     };
-    std::vector<Level> stack{{tree.children(parent), 0}};
-    std::vector<Value> path{parent};
+    std::vector<Level> stack{{std::move(first), 0}};
+    std::vector<long> path{tree.row_of(parent)};
+    std::vector<uint8_t> on_path(tree.rows(), 0);
+    if (path.back() >= 0) on_path[size_t(path.back())] = 1;
     while (!stack.empty()) {
-        Level& top = stack.back();
-        if (top.next >= top.rows.size()) {
+        Level& level = stack.back();
+        if (level.next >= level.rows.size()) {
             stack.pop_back();
+            if (path.back() >= 0) on_path[size_t(path.back())] = 0;
             path.pop_back();
             continue;
         }
-        Value c = tree.id_at(top.rows[top.next++]);
+        size_t child_row = level.rows[level.next++];
+        if (stack.size() > 1 && cyclic(child_row)) continue;  // listed at the top level
+        Value c = tree.id_at(child_row);
         long row = tree.row_of(c);
         if (row < 0) continue;
         double d = depth + double(stack.size() - 1);
@@ -137,9 +156,10 @@ void hier_collect(const Value& parent, double depth, std::string_view query) {
             rt::list_push("hv_depth", rt::num(d));
         }
         bool open = !query.empty() || expanded(c);
-        if (open && !on_path(path, c)) {
+        if (open && !on_path[size_t(row)]) {
             stack.push_back({tree.children(c), 0});
-            path.push_back(c);
+            path.push_back(row);
+            on_path[size_t(row)] = 1;
         }
     }
 }

@@ -143,7 +143,7 @@ bool project_open_path(std::string_view path) {
                                     : std::string(path);
     std::string text = read_text(file);
     if (text.empty()) {
-        status("Not a VeskDev project: " + std::string(path));
+        status("Not a VeskDev project: " + std::string(path) + text_problem_note(text_problem(file)));
         return false;
     }
     load_text(file, text);

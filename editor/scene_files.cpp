@@ -1,9 +1,11 @@
 #include "editor/scene_files.h"
 
 #include <string>
+#include <vector>
 
 #include "editor/camera.h"
 #include "editor/editor_keys.h"
+#include "editor/editor_state.h"
 #include "editor/project.h"
 #include "editor/selection.h"
 #include "editor/undo.h"
@@ -12,6 +14,7 @@
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
+#include "runtime/unicode.h"
 
 using namespace runtime;
 
@@ -60,12 +63,44 @@ void starter_menu() {
     set_cols(quit, {{"px", num(120)}, {"py", num(200)}, {"txt", text("Quit")}, {"scr", text("quit")}});
 }
 
+// Whether some line of the text is a record of the scene format: text of any other kind
+// would open as an empty scene and say nothing.
+bool looks_like_scene(std::string_view text) {
+    std::vector<std::string_view> lines;
+    rt::split_bytes(text, '\n', lines);
+    for (std::string_view line : lines) {
+        std::string_view type = uni_trim(line);
+        type = type.substr(0, type.find('|'));
+        for (std::string_view known : {"veskdev-scene", "scene", "node", "key", "clip"})
+            if (type == known) return true;
+    }
+    return false;
+}
+
+// Names the first loop of parent links, whose nodes the hierarchy shows at the top
+// level: " - parent cycle: A > B > A"; "" when there is none.
+std::string cycle_note() {
+    std::vector<std::vector<size_t>> cycles = rt::nd_parent_cycles();
+    if (cycles.empty()) return "";
+    constexpr size_t kNamed = 4;
+    const std::vector<size_t>& cycle = cycles[0];
+    auto name = [](size_t row) { return rt::display(rt::nd_get(double(row), "name")); };
+    std::string note = " - parent cycle: ";
+    for (size_t i = 0; i < cycle.size() && i < kNamed; i++) note += name(cycle[i]) + " > ";
+    note += cycle.size() > kNamed ? "..." : name(cycle[0]);
+    if (cycles.size() > 1) note += " (and " + std::to_string(cycles.size() - 1) + " more)";
+    return note;
+}
+
 }  // namespace
 
 bool open_scene(std::string_view path) {
     if (path.empty()) return false;
-    if (!rt::sc_load(path)) {
-        status("Could not read " + std::string(path));
+    TextProblem problem = text_problem(path);
+    std::string note = text_problem_note(problem);
+    if (problem == TextProblem::none && !looks_like_scene(read_text(path))) note = " (not a scene file)";
+    if (!note.empty() || !rt::sc_load(path)) {
+        status("Could not read " + std::string(path) + note);
         return false;
     }
     undo_forget();
@@ -75,7 +110,7 @@ bool open_scene(std::string_view path) {
     rt::put(keys::tl_playing, 0.0);
     view_restore_camera();
     rt::put(keys::as_stale, 1.0);
-    status("Opened " + rt::p_base(path));
+    status("Opened " + rt::p_base(path) + cycle_note());
     add_to_project(path);  // a failed project write replaces the line above
     return true;
 }

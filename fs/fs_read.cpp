@@ -221,16 +221,30 @@ DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity)
     return {ReadStatus::read, n};
 }
 
-std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path) {
-    if (lookup_path(path) != PathKind::file) return std::nullopt;
+ReadStatus read_file_checked(std::string_view path, std::vector<uint8_t>& out) {
+    out.clear();
+    PathKind kind = lookup_path(path);
+    if (kind == PathKind::folder) return ReadStatus::not_found;
     alignas(8) uint8_t block[kBlockSize] = {};
+    // A path the lookup cannot follow may run through a folder whose block is damaged:
+    // reading its object says which.
     PathObject po = read_path_object(path, block);
-    if (po.status != ReadStatus::read) return std::nullopt;
+    if (po.status != ReadStatus::read || kind != PathKind::file)
+        return po.status == ReadStatus::read ? ReadStatus::not_found : po.status;
     uint64_t size = content_length(block, po.length);
-    std::vector<uint8_t> out(static_cast<size_t>(size));
+    out.resize(static_cast<size_t>(size));
     DataRead r = read_object_data(path, out.data(), out.size());
-    if (r.status != ReadStatus::read) return std::nullopt;
+    if (r.status != ReadStatus::read) {
+        out.clear();
+        return r.status;
+    }
     out.resize(r.written < out.size() ? r.written : out.size());
+    return ReadStatus::read;
+}
+
+std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path) {
+    std::vector<uint8_t> out;
+    if (read_file_checked(path, out) != ReadStatus::read) return std::nullopt;
     return out;
 }
 

@@ -52,5 +52,8 @@ DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity)
 bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset);
 // The whole file, or none when the path names no readable file.
 std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path);
+// The whole file into out: read, not_found (no such file) or read_error (a block on the
+// way failed its hash: the card is damaged there). Nothing is rewritten either way.
+ReadStatus read_file_checked(std::string_view path, std::vector<uint8_t>& out);
 
 }  // namespace veskfs

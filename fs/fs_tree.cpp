@@ -1,7 +1,7 @@
 #include "fs/fs_tree.h"
 
-#include <algorithm>
-#include <vector>
+#include <map>
+#include <optional>
 
 #include "crypto/blake3.h"
 #include "fs/fs_read.h"
@@ -17,45 +17,61 @@ void hex(std::string& out, const uint8_t* p, size_t n) {
     }
 }
 
-// `on_path` holds the folder objects from the start down to this folder: a folder that
-// (through any depth) contains itself is listed but not entered again.
-void walk(std::string& out, const std::string& folder, int depth, std::vector<Hash>& on_path) {
+// What one walk has seen: each folder object is expanded once (a later entry naming it,
+// or a folder that contains itself, is listed as a reference to the first path), and
+// each file object is read and hashed once. A small card whose folders name one
+// another many times over therefore costs one pass over its distinct objects.
+struct Walk {
+    std::string out;
+    struct Seen {
+        std::string path;  // where it was listed first
+        bool empty;        // an empty folder is listed plainly wherever it appears
+    };
+    std::map<Hash, Seen> folders;
+    std::map<Hash, std::optional<std::string>> files;  // file object -> " SIZE HASH"
+};
+
+// The folder's entries, and below them theirs; answers how many entries it has.
+uint32_t walk(Walk& w, const std::string& folder, int depth) {
     FolderListing listing;
     read_dir_at(listing, folder);
-    if (listing.status != ListStatus::read || depth > 16) return;
+    if (listing.status != ListStatus::read || depth > 16) return 0;
     for (uint32_t i = 0; i < listing.count; i++) {
         const FolderEntry& e = listing.entries[i];
         std::string name(reinterpret_cast<const char*>(e.name), e.name_len);
         std::string path = folder.empty() ? name : folder + "/" + name;
         if (e.is_folder) {
-            out += path + "/\n";
-            if (std::find(on_path.begin(), on_path.end(), e.hash) != on_path.end()) continue;
-            on_path.push_back(e.hash);
-            walk(out, path, depth + 1, on_path);
-            on_path.pop_back();
+            auto [seen, first] = w.folders.try_emplace(e.hash, Walk::Seen{path, false});
+            if (!first && !seen->second.empty) {
+                w.out += path + "/ same as " + seen->second.path + "/\n";
+                continue;
+            }
+            w.out += path + "/\n";
+            if (first) seen->second.empty = walk(w, path, depth + 1) == 0;
             continue;
         }
-        auto data = read_file_fs(path);
-        if (!data) {
-            out += path + " unreadable\n";
-            continue;
+        auto [known, first] = w.files.try_emplace(e.hash);
+        if (first) {
+            if (auto data = read_file_fs(path)) {
+                uint8_t digest[32];
+                blake3_hash(data->data(), data->size(), digest);
+                std::string line = " " + std::to_string(data->size()) + " ";
+                hex(line, digest, 32);
+                known->second = std::move(line);
+            }
         }
-        uint8_t digest[32];
-        blake3_hash(data->data(), data->size(), digest);
-        out += path + " " + std::to_string(data->size()) + " ";
-        hex(out, digest, 32);
-        out += "\n";
+        w.out += path + (known->second ? *known->second : std::string(" unreadable")) + "\n";
     }
+    return listing.count;
 }
 
 }  // namespace
 
 std::string fs_tree_text(std::string_view folder) {
-    std::string out;
-    std::vector<Hash> on_path;
-    if (folder.empty() || folder == "/") on_path.push_back(current_root_hash());
-    walk(out, std::string(folder), 0, on_path);
-    return out;
+    Walk w;
+    if (folder.empty() || folder == "/") w.folders.emplace(current_root_hash(), Walk::Seen{"", false});
+    walk(w, std::string(folder), 0);
+    return w.out;
 }
 
 }  // namespace veskfs

@@ -21,7 +21,10 @@ bool load_folder(const Hash& h, Folder& f) {
     f.count = 0;
     if (is_zero_hash(h)) return true;
     GetObjectResult r = get_object(h, f.entries);
-    if (r.status == ObjectStatus::unreadable) return false;
+    if (r.status == ObjectStatus::unreadable) {
+        set_write_failure(WriteFailure::damaged);
+        return false;
+    }
     if (r.status == ObjectStatus::decoded) f.count = r.count;
     return true;
 }

@@ -98,10 +98,18 @@ void index_insert(uint32_t position) {
 WriteFailure last_write_failure() { return write_failure; }
 void set_write_failure(WriteFailure why) { write_failure = why; }
 
+namespace {
+// The limit in the text is the format's own.
+constexpr char kTooLarge[] = "file too large (over 66064384 bytes)";
+static_assert(kContentMax == 66064384);
+}  // namespace
+
 const char* write_failure_text(WriteFailure why) {
     switch (why) {
     case WriteFailure::object_index_full: return "card full: object index";
     case WriteFailure::history_full: return "card full: history";
+    case WriteFailure::too_large: return kTooLarge;
+    case WriteFailure::damaged: return "damaged folder on the path";
     case WriteFailure::none: break;
     }
     return "";
@@ -193,7 +201,10 @@ ObjectResult store_content(const uint8_t* data, size_t len) {
         return put_object(data, len);
     }
     if (len <= kChunkedMax) return store_chunked(data, len);
-    if (len > kContentMax) return {false, {}};
+    if (len > kContentMax) {
+        set_write_failure(WriteFailure::too_large);
+        return {false, {}};
+    }
     return store_index("VBG2", data, len, kChunkedMax, store_chunked);
 }
 

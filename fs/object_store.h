@@ -118,10 +118,11 @@ void index_insert(uint32_t position);
 void encode_index_block(uint32_t i, uint8_t block[kBlockSize]);
 
 // Why the last write failed, when the reason is a limit of the format.
-enum class WriteFailure { none, object_index_full, history_full };
+enum class WriteFailure { none, object_index_full, history_full, too_large, damaged };
 WriteFailure last_write_failure();
 void set_write_failure(WriteFailure why);
-// "card full: object index", "card full: history", or "" for none.
+// "card full: object index", "card full: history", "file too large (over 66064384
+// bytes)", "damaged folder on the path", or "" for none.
 const char* write_failure_text(WriteFailure why);
 
 // Forgets positions from `count` on and rebuilds the hash slots (a failed write).

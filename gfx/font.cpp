@@ -161,18 +161,22 @@ std::string px_fit(double handle, double size, double width, std::string_view te
     if (!font_handle_valid(handle)) return std::string(text);
     const LoadedFont& font = *font_table()[f64_to_int<uint32_t>(handle)];
     float s = static_cast<float>(size), w = static_cast<float>(width);
-    if (text_width(font, text, s) <= w) return std::string(text);
-    std::vector<size_t> ends;  // byte end of each code point
+    float scale = s / font.units_per_em;
+    float dot = advance_of(font, glyph_of(font, '.')) * scale;
+    // One pass over the running width: a prefix plus ".." measures what the prefix's
+    // running sum plus two dots does, so the longest prefix that fits is found without
+    // measuring any text twice (a name of 100 KB stays one pass per frame).
+    float sum = -0.0f;
+    size_t fit_end = 0;  // 0: not even one code point fits beside the dots
     for (size_t i = 0; i < text.size();) {
-        next_code_point(text, i);
-        ends.push_back(i);
+        sum += advance_of(font, glyph_of(font, next_code_point(text, i))) * scale;
+        if (sum + dot + dot <= w) fit_end = i;
     }
-    for (size_t k = ends.size(); k >= 1; k--) {
-        std::string candidate(text.substr(0, ends[k - 1]));
-        candidate += "..";
-        if (text_width(font, candidate, s) <= w) return candidate;
-    }
-    return std::string();
+    if (sum <= w) return std::string(text);
+    if (fit_end == 0) return std::string();
+    std::string out(text.substr(0, fit_end));
+    out += "..";
+    return out;
 }
 
 void px_text(WindowCanvas& c, double handle, double x, double y, double size, double colour,

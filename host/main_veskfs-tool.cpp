@@ -155,6 +155,10 @@ int main(int argc, char** argv) {
     if (cmd == "ls") {
         FolderListing listing;
         read_dir_at(listing, path);
+        if (listing.status == ListStatus::unreadable) {
+            fprintf(stderr, "veskfs-tool: damaged: %s\n", path.empty() ? "/" : path.c_str());
+            return 1;
+        }
         if (listing.status != ListStatus::read) {
             fprintf(stderr, "veskfs-tool: no folder %s\n", path.c_str());
             return 1;
@@ -165,8 +169,11 @@ int main(int argc, char** argv) {
             if (e.is_folder) {
                 printf("%s/\n", name.c_str());
             } else {
-                auto data = read_file_fs(path.empty() ? name : path + "/" + name);
-                printf("%s %zu\n", name.c_str(), data ? data->size() : size_t{0});
+                std::vector<uint8_t> data;
+                if (read_file_checked(path.empty() ? name : path + "/" + name, data) == ReadStatus::read_error)
+                    printf("%s damaged\n", name.c_str());
+                else
+                    printf("%s %zu\n", name.c_str(), data.size());
             }
         }
         return 0;
@@ -176,12 +183,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "cat") {
-        auto data = read_file_fs(path);
-        if (!data) {
-            fprintf(stderr, "veskfs-tool: no file %s\n", path.c_str());
+        std::vector<uint8_t> data;
+        ReadStatus status = read_file_checked(path, data);
+        if (status != ReadStatus::read) {
+            fprintf(stderr, status == ReadStatus::read_error ? "veskfs-tool: damaged: %s\n" : "veskfs-tool: no file %s\n",
+                    path.c_str());
             return 1;
         }
-        return fwrite(data->data(), 1, data->size(), stdout) == data->size() ? 0 : 1;
+        return fwrite(data.data(), 1, data.size(), stdout) == data.size() ? 0 : 1;
     }
     return usage();
 }

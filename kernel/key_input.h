@@ -2,8 +2,18 @@
 
 namespace kernel {
 
-// The next typed byte without waiting: the serial receive ring first, then the USB key
-// ring (polling USB once when it is empty); -1 when neither has one.
+// The next typed byte without waiting: bytes held back by a Ctrl-C look first, then the
+// serial receive ring, then the USB key ring (polling USB once when it is empty); -1
+// when none has one.
 int next_key_byte();
+
+// While armed (a program run from the console), byte 3 (Ctrl-C) from either source is
+// taken out of the input and remembered instead of handed out; arming nests.
+void key_break_arm(bool on);
+// Polls both sources, holding every other byte back for next_key_byte in its order,
+// and answers whether Ctrl-C arrived while armed (clearing it).
+bool key_break_take();
+// key_break_take at most a hundred times a second; false in between.
+bool key_break_poll();
 
 }  // namespace kernel

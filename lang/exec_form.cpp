@@ -230,9 +230,9 @@ struct Builder {
         out.params = static_cast<uint32_t>(f.param_count);
         count_uses();
         fold_constant_temps();
-        // A step limit is checked after every instruction; a heap budget at function
-        // entry and loop heads (blocks a later block jumps back to), which a program
-        // that keeps allocating reaches soon after a refusal.
+        // A step limit is checked after every instruction; a heap budget and Ctrl-C at
+        // function entry and loop heads (blocks a later block jumps back to), which a
+        // program that keeps allocating or looping reaches soon after.
         bool bounded = in.steps_left != UINT64_MAX;
         std::vector<bool> loop_head(f.blocks.size());
         auto back_to = [&](uint64_t target, size_t from) {
@@ -252,7 +252,7 @@ struct Builder {
             block_pc[bi] = static_cast<uint32_t>(out.code.size());
             if (bounded)
                 out.code.push_back({ExecOp::Check});
-            else if (in.out_of_memory && (bi == 0 || loop_head[bi]))
+            else if ((in.out_of_memory || in.interruptible) && (bi == 0 || loop_head[bi]))
                 out.code.push_back({ExecOp::CheckHeap});
             for (size_t k = 0; k < b.instrs.size(); k++) {
                 const IrInstr& i = b.instrs[k];

@@ -75,6 +75,7 @@ struct Args {
 bool check_bounds(Interpreter& in) {
     if (in.steps_left-- == 0) interp_set_error(in, "step limit reached");
     if (in.out_of_memory && *in.out_of_memory) interp_set_error(in, "out of memory");
+    interp_check_break(in);
     return !in.pending_error;
 }
 
@@ -360,10 +361,12 @@ check:
     if (!check_bounds(in)) goto leave;
     VESK_NEXT;
 check_heap:
-    if (*in.out_of_memory) {
+    if (in.out_of_memory && *in.out_of_memory) {
         interp_set_error(in, "out of memory");
         goto leave;
     }
+    interp_check_break(in);
+    if (in.pending_error) goto leave;
     VESK_NEXT;
 ret:
 leave:

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kernel/console.h"
+#include "kernel/key_input.h"
 #include "lang/ast.h"
 #include "runtime/builtins.h"
 #include "runtime/name_table.h"
@@ -36,6 +37,12 @@ void interp_set_error(Interpreter& in, std::string text) {
     // After a refused allocation, what went wrong next is only its consequence.
     if (in.out_of_memory && *in.out_of_memory) text = "out of memory";
     in.pending_error = std::move(text);
+}
+
+void interp_check_break(Interpreter& in) {
+    if (!in.interruptible || --in.break_countdown != 0) return;
+    in.break_countdown = kBreakEvery;
+    if (kernel::key_break_poll()) interp_set_error(in, "interrupted");
 }
 
 uint64_t register_count(const IrFunction& f) {
@@ -396,6 +403,7 @@ Value walk_call(Interpreter& in, uint32_t fn, const Value* args, uint64_t count)
             run_instr(in, i, regs.get(), n);
             if (in.steps_left-- == 0) interp_set_error(in, "step limit reached");
             if (in.out_of_memory && *in.out_of_memory) interp_set_error(in, "out of memory");
+            interp_check_break(in);
             if (in.pending_error) goto done;
         }
         switch (b.term.kind) {

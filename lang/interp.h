@@ -32,6 +32,10 @@ struct Interpreter {
     // Set by the run context when it refuses an allocation past its heap budget; the
     // run then stops at the next loop head or call.
     const bool* out_of_memory = nullptr;
+    // A run from the console: Ctrl-C ends it at the next loop head or call, with the
+    // keys looked at every few hundred of those (kernel::key_break_poll).
+    bool interruptible = false;
+    uint32_t break_countdown = 1;
     bool (*builtin_allowed)(std::string_view) = nullptr;  // others give none
     // What runs: one execution form per function, and the run's value stack, whose
     // windows are the active calls' register files. The plain walk over the IR stays

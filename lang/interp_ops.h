@@ -21,6 +21,10 @@ runtime::Value kernel_call(std::string_view name, const runtime::Value* args, ui
 runtime::Value interp_binary(uint8_t op, const runtime::Value& a, const runtime::Value& b);
 runtime::Value interp_unary(uint8_t op, const runtime::Value& v);
 void interp_set_error(Interpreter& in, std::string text);
+// Loop heads and calls of a console run: every kBreakEvery of them, whether Ctrl-C was
+// typed; the run then ends with "interrupted".
+constexpr uint32_t kBreakEvery = 256;
+void interp_check_break(Interpreter& in);
 // The register file length of f: its highest register named + 1, at least P + 1 + locals.
 uint64_t register_count(const IrFunction& f);
 // A call of program function fn through the execution form; argument k is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kernel/key_input.h"
 #include "lang/compile.h"
 #include "lang/interp.h"
 #include "lang/loader.h"
@@ -84,6 +85,8 @@ void run_main(const RunRequest& rq) {
         in.out_of_memory = &run.out_of_memory;
         in.builtin_allowed = rq.builtin_allowed;
         in.walk_ir = rq.walk_ir;
+        in.interruptible = rq.interruptible;
+        if (rq.interruptible) kernel::key_break_arm(true);
         interp_start(in, *rq.program);
         auto main = in.function_index.find("__main__");
         if (main != in.function_index.end()) {
@@ -91,6 +94,7 @@ void run_main(const RunRequest& rq) {
         } else {
             in.pending_error = "no __main__ (nothing to run)";
         }
+        if (rq.interruptible) kernel::key_break_arm(false);
         *rq.error = std::move(in.pending_error);
     }
 }
@@ -113,7 +117,9 @@ std::optional<std::string> run_path(std::string_view path, const std::vector<std
     std::vector<std::string> run_args{*entry};
     run_args.insert(run_args.end(), args.begin(), args.end());
     std::optional<std::string> error;
-    run_main(RunRequest{folder, std::move(run_args), &compiled.program, &error});
+    RunRequest rq{folder, std::move(run_args), &compiled.program, &error};
+    rq.interruptible = true;
+    run_main(rq);
     if (error) return "vesk run: " + *error;
     return std::nullopt;
 }
@@ -122,7 +128,9 @@ std::optional<std::string> run_source(std::string_view source) {
     CompileResult compiled = compile_program(source, "");
     if (!compiled.ok) return compiled.error;
     std::optional<std::string> error;
-    run_main(RunRequest{"", {"eval"}, &compiled.program, &error});
+    RunRequest rq{"", {"eval"}, &compiled.program, &error};
+    rq.interruptible = true;
+    run_main(rq);
     if (error) return "vesk: " + *error;
     return std::nullopt;
 }

@@ -22,6 +22,7 @@ struct RunRequest {
     uint64_t heap_limit = 0;
     bool (*builtin_allowed)(std::string_view) = nullptr;
     bool walk_ir = false;  // tests: run the IR as it is, not its execution form
+    bool interruptible = false;  // Ctrl-C ends it with "interrupted" (console runs)
 };
 
 std::optional<std::string> run_path(std::string_view path, const std::vector<std::string>& args);

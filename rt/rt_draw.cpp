@@ -10,6 +10,7 @@
 #include "rt/rt_gizmo.h"
 #include "rt/rt_midi.h"
 #include "rt/rt_scene.h"
+#include "rt/rt_scene_store.h"
 #include "rt/rt_solid.h"
 #include "rt/store.h"
 #include "rt/theme.h"
@@ -43,9 +44,11 @@ struct Node {
     double wire_colour;
 
     Node(double r, double t, bool editing) : row(r) {
+        static constexpr std::string_view kOwn[5] = {"sx", "sy", "sz", "rx", "rz"};
+        double own[5];
+        scene_store::values_at(r, kOwn, t, own);
         Vec3 p = nd_world_pos_t(r, t);
-        x = {p.x, p.y, p.z, val(r, "sx", t), val(r, "sy", t), val(r, "sz", t),
-             val(r, "rx", t), nd_world_yaw_t(r, t), val(r, "rz", t)};
+        x = {p.x, p.y, p.z, own[0], own[1], own[2], own[3], nd_world_yaw_t(r, t), own[4]};
         colour = to_num(nd_colour(r));
         selected = editing && rt_selected(to_num(nd_id(r)));
         alpha = selected ? 1 : 0.85;

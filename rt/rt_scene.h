@@ -1,11 +1,14 @@
 #pragma once
 // The scene model: a scene is the set of store entries under the current prefix
 // ("ns"): its fields, 28 parallel node-column lists, keyframe lists and clip lists.
-// Nothing is kept between calls, so whoever writes the keys retargets every call.
+// Nothing is kept between calls, so whoever writes the keys retargets every call (the
+// world transforms keep what they read only until the store next changes).
 // Rows address nodes for speed; ids are what is stored (rows move on delete/reorder).
 // Numbers compare exactly; other values by the runtime's equality.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rt/vec3.h"
 #include "rt/value.h"
@@ -68,6 +71,9 @@ Value nd_val(double row, std::string_view column, double t);
 // ---- Node tree -----------------------------------------------------------------------
 Value nd_children_ids(double id);
 double nd_depth(double row);
+// The loops of parent links: the rows of each, from its lowest row up the parents, in
+// the order of their lowest rows. A file can hold them; nothing the editor does makes one.
+std::vector<std::vector<size_t>> nd_parent_cycles();
 bool nd_is_descendant(double id, double ancestor);
 // Deletes the node, its subtree, their keyframes and the clips naming them.
 double nd_del_id(double id);
@@ -82,6 +88,9 @@ Vec3 nd_world_pos(double row);
 double nd_world_yaw_t(double row, double t);
 double nd_world_yaw(double row);
 Vec3 nd_local_from_world(double parent, double wx, double wy, double wz);
+// How many node placements the world transforms have read from the store so far: the
+// measure of their work that tests bound.
+uint64_t nd_world_placement_reads();
 
 // ---- Cutscene clips ----------------------------------------------------------------------
 double clip_count();

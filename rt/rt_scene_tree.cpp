@@ -3,6 +3,8 @@
 // walk and never follow a cycle; both walk with an explicit stack, so a long chain
 // from a file cannot exhaust the machine stack.
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "rt/rt_scene.h"
@@ -66,6 +68,40 @@ Value nd_children_ids(double id) {
     Value out = list_new();
     for (double c : children_of(id)) out = list_append(out, num(c));
     return out;
+}
+
+std::vector<std::vector<size_t>> nd_parent_cycles() {
+    Value ids = scene_store::list_at(nk("id"));
+    Value pars = scene_store::list_at(nk("par"));
+    std::span<const Value> id = list_items(ids), par = list_items(pars);
+    std::unordered_map<double, size_t> first_row;
+    first_row.reserve(id.size());
+    for (size_t r = id.size(); r-- > 0;)
+        if (id[r].is_number()) first_row[id[r].as_number()] = r;
+    constexpr size_t kNone = SIZE_MAX;
+    auto up = [&](size_t r) {
+        double p = r < par.size() ? to_num(par[r]) : 0;
+        if (!(p > 0)) return kNone;
+        auto it = first_row.find(p);
+        return it == first_row.end() ? kNone : it->second;
+    };
+    // Each row has at most one parent row, so following parents from every row once,
+    // marking the walk, finds each loop the first time a walk meets its own marks.
+    std::vector<size_t> walk_of(id.size(), kNone);
+    std::vector<std::vector<size_t>> cycles;
+    for (size_t start = 0; start < id.size(); start++) {
+        size_t r = start;
+        while (r != kNone && walk_of[r] == kNone) {
+            walk_of[r] = start;
+            r = up(r);
+        }
+        if (r == kNone || walk_of[r] != start) continue;
+        std::vector<size_t> cycle{r};
+        for (size_t q = up(r); q != r; q = up(q)) cycle.push_back(q);
+        std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
+        cycles.push_back(std::move(cycle));
+    }
+    return cycles;
 }
 
 double nd_depth(double row) {

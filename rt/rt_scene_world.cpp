@@ -1,10 +1,15 @@
 // World transforms: only the yaw composes down the parent chain; the ancestors'
 // other rotations and scales do not move a descendant.
+#include <bit>
+#include <unordered_map>
+#include <vector>
+
 #include "rt/rt_scene.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/value.h"
 #include "runtime/rt_table.h"
+#include "runtime/state_store.h"
 
 using namespace runtime;
 
@@ -13,74 +18,152 @@ namespace rt {
 namespace {
 
 constexpr int kMaxAncestors = 64;
-
-// One scene's id and par columns, read once per call: a walk looks the parent up
-// in place instead of going through the store for every row.
-struct Chain {
-    Value ids = scene_store::list_at(nk("id"));
-    Value pars = scene_store::list_at(nk("par"));
-    double row_of(double id) const {
-        std::span<const Value> items = list_items(ids);
-        for (size_t r = 0; r < items.size(); r++)
-            if (scene_store::is_number(items[r], id)) return static_cast<double>(r);
-        return -1;
-    }
-    double par(double row) const {
-        std::span<const Value> items = list_items(pars);
-        size_t r = static_cast<size_t>(row);
-        return r < items.size() ? to_num(items[r]) : 0;
-    }
-};
+constexpr size_t kCachedTimes = 4;
 
 constexpr std::string_view kPlacement[4] = {"px", "py", "pz", "ry"};
 
 struct Placement {
     double px, py, pz, ry;
 };
+uint64_t placement_reads = 0;
+
 Placement placement_at(double row, double t) {
+    placement_reads++;
     double v[4];
     scene_store::values_at(row, kPlacement, t, v);
     return {v[0], v[1], v[2], v[3]};
 }
-double yaw_at(double row, double t) {
-    double v[1];
-    scene_store::values_at(row, std::span<const std::string_view>(kPlacement + 3, 1), t, v);
-    return v[0];
+
+// What the walks read, kept while the store does not change: the first row of each id,
+// each row's parent, and each row's placement at the few times asked lately. Every node
+// of a frame walks up to 64 ancestors; reading them here instead of scanning the id
+// column and the store at each step keeps a frame of a deep or wide scene linear in its
+// nodes. The numbers are the walk's own, computed in the same order.
+class WorldCache {
+public:
+    // Brings the cache up to date with the store; cheap when nothing changed.
+    void refresh() {
+        const void* store = &state_store();
+        uint64_t writes = state_write_count();
+        if (store == store_ && writes == writes_) return;
+        store_ = store;
+        writes_ = writes;
+        Value ids = scene_store::list_at(nk("id"));
+        Value pars = scene_store::list_at(nk("par"));
+        std::span<const Value> id = list_items(ids), par = list_items(pars);
+        rows_ = id.size();
+        first_row_.clear();
+        first_row_.reserve(id.size());
+        for (size_t r = id.size(); r-- > 0;)
+            if (id[r].is_number() && id[r].as_number() == id[r].as_number()) first_row_[id[r].as_number()] = r;
+        par_.resize(par.size());
+        for (size_t r = 0; r < par.size(); r++) par_[r] = to_num(par[r]);
+        parent_row_.resize(par.size());
+        for (size_t r = 0; r < par.size(); r++) parent_row_[r] = par_[r] > 0 ? row_of(par_[r]) : -1;
+        for (Times& m : times_) m.used = false;
+    }
+    double row_of(double id) const {
+        auto it = first_row_.find(id);
+        return it == first_row_.end() ? -1 : static_cast<double>(it->second);
+    }
+    double par(double row) const {
+        size_t r = static_cast<size_t>(row);
+        return r < par_.size() ? par_[r] : 0;
+    }
+    // The row of a row's parent: -1 for a par of 0 or below or one that names no row.
+    double parent_row(double row) const {
+        size_t r = static_cast<size_t>(row);
+        if (r < parent_row_.size() && row == static_cast<double>(r)) return parent_row_[r];
+        double p = par(row);
+        return p > 0 ? row_of(p) : -1;
+    }
+    // The placement of a row at t: cached for the rows of the id column.
+    Placement placement(double row, double t) {
+        if (!(row >= 0 && row < static_cast<double>(rows_)) || row != static_cast<double>(static_cast<size_t>(row)))
+            return placement_at(row, t);
+        Times& m = times_at(t);
+        size_t r = static_cast<size_t>(row);
+        if (!m.have[r]) {
+            m.placed[r] = placement_at(row, t);
+            m.have[r] = 1;
+        }
+        return m.placed[r];
+    }
+
+private:
+    struct Times {
+        bool used = false;
+        uint64_t t_bits = 0;
+        uint64_t last_use = 0;
+        std::vector<Placement> placed;
+        std::vector<uint8_t> have;
+    };
+    Times& times_at(double t) {
+        uint64_t bits = std::bit_cast<uint64_t>(t);
+        use_++;
+        Times* oldest = &times_[0];
+        for (Times& m : times_) {
+            if (m.used && m.t_bits == bits) {
+                m.last_use = use_;
+                return m;
+            }
+            if (!m.used || (oldest->used && m.last_use < oldest->last_use)) oldest = &m;
+        }
+        oldest->used = true;
+        oldest->t_bits = bits;
+        oldest->last_use = use_;
+        oldest->placed.resize(rows_);
+        oldest->have.assign(rows_, 0);
+        return *oldest;
+    }
+
+    const void* store_ = nullptr;
+    uint64_t writes_ = 0;
+    size_t rows_ = 0;
+    std::unordered_map<double, size_t> first_row_;
+    std::vector<double> par_;
+    std::vector<double> parent_row_;
+    Times times_[kCachedTimes];
+    uint64_t use_ = 0;
+};
+
+WorldCache& world_cache() {
+    static WorldCache cache;
+    cache.refresh();
+    return cache;
 }
 
 }  // namespace
 
 Vec3 nd_world_pos_t(double row, double t) {
-    Placement own = placement_at(row, t);
+    WorldCache& chain = world_cache();
+    Placement own = chain.placement(row, t);
     Vec3 p{own.px, own.py, own.pz};
-    Chain chain;
-    double parent = chain.par(row);
-    for (int steps = 0; parent > 0 && steps < kMaxAncestors; steps++) {
-        double q = chain.row_of(parent);
-        if (q < 0) break;
-        Placement up = placement_at(q, t);
+    double q = chain.parent_row(row);
+    for (int steps = 0; q >= 0 && steps < kMaxAncestors; steps++) {
+        Placement up = chain.placement(q, t);
         double c = rt_cos(up.ry), s = rt_sin(up.ry);
         double x = c * p.x + s * p.z;
         double z = -s * p.x + c * p.z;
         p.x = x + up.px;
         p.y = p.y + up.py;
         p.z = z + up.pz;
-        parent = chain.par(q);
+        q = chain.parent_row(q);
     }
     return p;
 }
 
+uint64_t nd_world_placement_reads() { return placement_reads; }
+
 Vec3 nd_world_pos(double row) { return nd_world_pos_t(row, -1); }
 
 double nd_world_yaw_t(double row, double t) {
-    double yaw = yaw_at(row, t);
-    Chain chain;
-    double parent = chain.par(row);
-    for (int steps = 0; parent > 0 && steps < kMaxAncestors; steps++) {
-        double q = chain.row_of(parent);
-        if (q < 0) break;
-        yaw += yaw_at(q, t);
-        parent = chain.par(q);
+    WorldCache& chain = world_cache();
+    double yaw = chain.placement(row, t).ry;
+    double q = chain.parent_row(row);
+    for (int steps = 0; q >= 0 && steps < kMaxAncestors; steps++) {
+        yaw += chain.placement(q, t).ry;
+        q = chain.parent_row(q);
     }
     return yaw;
 }

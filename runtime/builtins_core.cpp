@@ -1,5 +1,6 @@
 // The 46 core builtins: maths, random numbers, time, text, lists, printing, program
 // arguments, and the state-store and global-table names (bodies in state_store.cpp).
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/console.h"
@@ -11,6 +12,7 @@
 #include "runtime/run_context.h"
 #include "runtime/state_store.h"
 #include "runtime/unicode.h"
+#include "runtime/value_object.h"
 
 using namespace base;
 using namespace kernel;
@@ -96,18 +98,42 @@ Value str_split(std::string_view text, std::string_view sep) {
     return list_append(out, make_string(text.substr(from)));
 }
 
+// The result's length is known before it is built, so it is made in place as one
+// string: a loop that doubles a string meets the run's heap budget here, never the
+// heap's own end. Replacing valid UTF-8 with valid UTF-8 in valid UTF-8 keeps it valid.
 Value str_replace(std::string_view text, std::string_view pattern, std::string_view with) {
     if (pattern.empty()) return make_string(text);
-    std::string out;
+    uint64_t matches = 0;
+    for (size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + pattern.size()))
+        matches++;
+    uint64_t size = text.size() - matches * pattern.size();
+    if (with.size() != 0 && matches > (UINT32_MAX - size) / with.size()) {
+        value_refused();
+        return Value::none();
+    }
+    size += matches * with.size();
+    bool valid = utf8_valid(text) && utf8_valid(pattern) && utf8_valid(with);
+    Value out;
+    char* to = string_alloc(size, valid, out);
+    if (!to) return out;
     size_t from = 0;
     for (;;) {
         size_t at = text.find(pattern, from);
         if (at == std::string_view::npos) break;
-        out.append(text.substr(from, at - from)).append(with);
+        to = std::copy(with.begin(), with.end(), std::copy(text.begin() + from, text.begin() + at, to));
         from = at + pattern.size();
     }
-    out.append(text.substr(from));
-    return make_string(out);
+    std::copy(text.begin() + from, text.end(), to);
+    if (valid) return out;
+    // An invalid piece can join into valid text or stay invalid: the bytes decide.
+    return make_string(string_bytes(out));
+}
+
+// Case mapping can lengthen a text (one byte to as many as three): the scratch copy is
+// asked of the budget first.
+Value case_mapped(std::string_view text, std::string (*map)(std::string_view)) {
+    if (!value_budget_room(4 * uint64_t{text.size()})) return Value::none();
+    return make_string(map(text));
 }
 
 Value print_line(const Value* args, uint64_t count) {
@@ -163,9 +189,9 @@ Value run_core(Core id, const Value* args, uint64_t count) {
         case Core::StrTrim:
             return make_string(uni_trim(text(0)));
         case Core::StrLower:
-            return make_string(uni_to_lower(text(0)));
+            return case_mapped(text(0), uni_to_lower);
         case Core::StrUpper:
-            return make_string(uni_to_upper(text(0)));
+            return case_mapped(text(0), uni_to_upper);
         case Core::StrFind:
             return str_find(text(0), text(1));
         case Core::StrSlice:

@@ -181,11 +181,23 @@ Value draw(const Value* a, uint64_t n, Op op) {
 
 Value string_value(const std::string& s) { return make_string(s); }
 
+// A file builtin that found damage where it looked says so on the console: the program
+// gets its usual empty answer, the user learns the card is damaged, not the file gone.
+void say_if_damaged(const std::string& path) {
+    if (!file_damaged(path)) return;
+    std::string line = "damaged: " + path + "\n";
+    console_write(line.data(), line.size());
+}
+
 Value files(const Value* a, uint64_t n, Op op) {
     switch (op) {
         case Op::ReadFile: {
-            auto bytes = read_file(arg_string(a, n, 0));
-            if (!bytes) return make_string("");
+            std::string path = arg_string(a, n, 0);
+            auto bytes = read_file(path);
+            if (!bytes) {
+                say_if_damaged(path);
+                return make_string("");
+            }
             std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
             return make_string(utf8_valid(text) ? text : std::string_view());
         }
@@ -197,7 +209,9 @@ Value files(const Value* a, uint64_t n, Op op) {
         case Op::FsJoin: return string_value(fs_join(arg_string(a, n, 0), arg_string(a, n, 1)));
         case Op::FsParent: return string_value(fs_parent(arg_string(a, n, 0)));
         case Op::FsList: {
-            FolderListing listing = list_dir(arg_string(a, n, 0));
+            std::string path = arg_string(a, n, 0);
+            FolderListing listing = list_dir(path);
+            if (listing.empty()) say_if_damaged(path);
             std::vector<Value> items;
             items.reserve(listing.size() * 3);
             for (const ListingEntry& e : listing) {
@@ -264,7 +278,10 @@ Value call(Op op, const Value* a, uint64_t n) {
                                            arg_number(a, n, 3, 0), arg_number(a, n, 4, 0)));
         case Op::WriteFile: {
             TextArg content(a, n, 1);
-            return Value::boolean(file_write(arg_string(a, n, 0), content.text()));
+            std::string path = arg_string(a, n, 0);
+            bool ok = file_write(path, content.text());
+            if (!ok) say_if_damaged(fs_parent(path));
+            return Value::boolean(ok);
         }
         case Op::Sleep: sleep_ms(arg_number(a, n, 0, 0)); return none();
         case Op::OsUptime: return num(static_cast<double>(uptime_ms()) / 1000);

@@ -86,6 +86,14 @@ std::optional<std::vector<uint8_t>> read_file(std::string_view path) {
     return std::nullopt;
 }
 
+bool file_damaged(std::string_view path) {
+    const CardOps& card = card_ops();
+    if (!card.mounted() || !card.damaged) return false;
+    std::string n = split_path(path);
+    std::string r = resolve_path(n);
+    return card.damaged(r) || (r != n && card.damaged(n));
+}
+
 bool file_exists(std::string_view path) {
     std::string n = split_path(path);
     std::string r = resolve_path(n);

@@ -18,6 +18,9 @@ struct ListingEntry {
 using FolderListing = std::vector<ListingEntry>;
 
 std::optional<std::vector<uint8_t>> read_file(std::string_view path);
+// Whether a failed read of the path met damage on the card rather than no such file or
+// folder: the callers then say "damaged: " and the path.
+bool file_damaged(std::string_view path);
 bool file_exists(std::string_view path);
 bool fs_is_dir(std::string_view path);
 bool fs_mkdir(std::string_view path);

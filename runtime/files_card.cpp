@@ -38,7 +38,16 @@ bool make_folder(std::string_view path) {
     return empty.ok && update_tree(path, new_entry(1, empty.hash, kFolderMode), true);
 }
 
-const CardOps veskfs_card{mounted, lookup_path, read_file_fs, read_dir, read_object_head, make_folder, write_file};
+bool damaged(std::string_view path) {
+    FolderListing listing;
+    read_dir_at(listing, path);
+    if (listing.status == ListStatus::unreadable) return true;
+    std::vector<uint8_t> bytes;
+    return listing.status != ListStatus::read && read_file_checked(path, bytes) == ReadStatus::read_error;
+}
+
+const CardOps veskfs_card{mounted, lookup_path, read_file_fs, read_dir, read_object_head, make_folder, write_file,
+                          damaged};
 const CardOps* installed = nullptr;
 
 }  // namespace

@@ -30,6 +30,9 @@ struct CardOps {
     bool (*make_folder)(std::string_view path);
     // Writes a whole file at a resolved path, making the folders on the way.
     bool (*write_file)(std::string_view path, const uint8_t* data, size_t len);
+    // Whether the file or folder at a path cannot be read because a block on the way
+    // failed its check (damage, not absence); nullptr for cards that cannot tell.
+    bool (*damaged)(std::string_view path);
 };
 
 // The bytes of a path the card layer reads; longer paths are cut by it.

@@ -31,11 +31,13 @@ RunContextScope::RunContextScope(RunContext& inner) : inner_(inner), outer_(run_
     inner_.depth = outer_.depth + 1;
     carry(outer_, inner_);
     current_run_context = &inner_;
+    state_count_write();
 }
 
 RunContextScope::~RunContextScope() {
     carry(inner_, outer_);
     current_run_context = &outer_;
+    state_count_write();
 }
 
 uint64_t run_heap_limit() {

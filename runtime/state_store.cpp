@@ -17,8 +17,12 @@ namespace {
 // st_lset ignores indexes from here on rather than filling millions of items.
 constexpr uint64_t kListSetLimit = uint64_t{1} << 22;
 
-// The entry for a key, created with none (flag clear) when absent.
+uint64_t writes = 0;
+
+// The entry for a key, created with none (flag clear) when absent. Every change to an
+// entry comes through here, so this is where the store's changes are counted.
 StateEntry& state_entry(std::string_view key) {
+    writes++;
     return state_store().get_or_insert(key, StateEntry{Value::none(), 0});
 }
 
@@ -80,6 +84,9 @@ void state_list_delete(std::string_view key, double index) {
 }  // namespace
 
 StateStore& state_store() { return run_context().store; }
+
+uint64_t state_write_count() { return writes; }
+void state_count_write() { writes++; }
 
 GlobalTable& global_table() { return run_context().globals; }
 

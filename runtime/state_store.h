@@ -23,6 +23,11 @@ using GlobalTable = KeyedTable<Value>;
 StateStore& state_store();
 GlobalTable& global_table();
 
+// How many changes any store has had: a reader that keeps what it read from the store
+// (a per-frame cache) knows it is still true while this and the store stay the same.
+uint64_t state_write_count();
+// Counts a change that is not an entry's: another store becoming the current one.
+void state_count_write();
 // Lookup by key text; never creates an entry and allocates nothing.
 const StateEntry* state_lookup(std::string_view key);
 void state_set(std::string_view key, Value v, uint8_t shared);

@@ -178,6 +178,10 @@ inline std::string_view string_text(const Value& v) {
 }
 // Two strings: their raw bytes joined; otherwise the display texts of both.
 Value string_concat(const Value& a, const Value& b);
+// A new string of `count` bytes for the caller to write at the address returned before
+// anything reads it; nullptr, out none, when refused as every value allocation is.
+// `valid_utf8` is the caller's word on the bytes it will write.
+char* string_alloc(uint64_t count, bool valid_utf8, Value& out);
 // Code points of a valid UTF-8 text (bytes outside 0x80..0xBF).
 uint64_t char_count(std::string_view text);
 

@@ -5,6 +5,7 @@
 #include "runtime/value_object.h"
 
 #include "kernel/console.h"
+#include "kernel/frames.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_init.h"
 #include "runtime/run_context.h"
@@ -70,6 +71,20 @@ void value_refused() {
     RunContext& run = run_context();
     if (run.heap_limit == 0) value_out_of_memory();
     run.out_of_memory = true;
+}
+
+bool value_budget_room(uint64_t bytes) {
+    RunContext& run = run_context();
+    if (run.heap_limit == 0) return true;
+    // Scratch memory comes in one block, and no block is larger than this.
+    if (bytes > (kFrameSize << kFrameMaxOrder)) {
+        run.out_of_memory = true;
+        return false;
+    }
+    uint64_t in_use = heap_bytes_in_use();
+    if (!run.out_of_memory && in_use <= run.heap_limit && bytes <= run.heap_limit - in_use) return true;
+    run.out_of_memory = true;
+    return false;
 }
 
 void value_out_of_memory() { kernel_panic("out of memory (heap allocator exhausted)"); }

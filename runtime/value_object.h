@@ -27,6 +27,11 @@ constexpr uint32_t kStringValidUtf8 = 1;  // string header flag, set once at cre
 void* value_alloc(uint64_t bytes);
 // A request too large to try: out of memory as above.
 void value_refused();
+// Whether a builtin may build `bytes` of scratch memory (a C++ string or vector it turns
+// into a value) without taking the heap past the run's budget or asking for a block
+// larger than the heap has: false, with the run out of memory as above, when it may
+// not. Always true outside a budgeted run.
+bool value_budget_room(uint64_t bytes);
 // An object of `bytes` with its header (count 1, the given flags); the address returned
 // is the object's, as stored in a word's payload. nullptr as value_alloc.
 void* object_new(uint64_t bytes, uint32_t flags);

@@ -66,6 +66,11 @@ Value join_number(bool text_first, const Value& text, const Value& number) {
 
 }  // namespace
 
+char* string_alloc(uint64_t count, bool valid_utf8, Value& out) {
+    uint8_t* obj = string_new(count, valid_utf8, out);
+    return obj ? reinterpret_cast<char*>(obj + 4) : nullptr;
+}
+
 Value make_string(const char* bytes, uint64_t count) {
     Value v;
     std::string_view text(bytes, count);

@@ -7,6 +7,7 @@
 #include "kernel/console.h"
 #include "kernel/start_picture.h"
 #include "runtime/run_context.h"
+#include "runtime/value_object.h"
 
 using namespace base;
 using namespace board;
@@ -41,8 +42,11 @@ bool open_window(double w, double h) {
         width = window_side(w);
         height = window_side(h);
     }
-    // A size whose pixel count overflows, or that the heap cannot hold, is refused.
+    // A size whose pixel count overflows, or that the heap cannot hold, is refused; in a
+    // run with a heap budget the pixels are the run's, so a size past it ends the run out
+    // of memory rather than leaving the system none.
     WindowCanvas& c = run_context().window;
+    if (height != 0 && width <= UINT64_MAX / 4 / height && !value_budget_room(width * height * 4)) return false;
     if (!c.surface.allocate(width, height)) return false;
     c.exists = true;
     c.pen.clip_on = 0;

@@ -128,7 +128,7 @@ TEST_F(AppTest, OptionsSetTheirKeys) {
 
 TEST_F(AppTest, UnreadableFilesFallBackToTheStarterScene) {
     start({"missing.VSCENE", "--project", "nowhere"});
-    EXPECT_EQ(text("status"), "Welcome to VeskDev - File > New Project to begin");
+    EXPECT_EQ(text("status"), "Not a VeskDev project: nowhere");  // the last failure, not the welcome
     EXPECT_EQ(rt::nd_count(), 4);
 }
 
@@ -279,6 +279,40 @@ TEST_F(AppFolderTest, ProjectsAndScenesFromTheCommandLine) {
     host_write("settings.txt", "");
     start({"g/scenes/a.vscene", "--project", "nowhere"});
     EXPECT_EQ(scene_name(), "Level");
+}
+
+TEST_F(AppFolderTest, WhatCouldNotBeOpenedStaysOnTheStatusLineWithItsReason) {
+    host_write("g/scenes/empty.vscene", "");
+    host_write("g/scenes/latin1.vscene", "veskdev-scene|v=1\nscene|name=Caf\xE9\n");
+    host_write("g/scenes/notes.vscene", "shopping list\nmilk\n");
+    host_write("g/scenes/dir.vscene/x", "");
+    host_write("bad/veskdev.toml", "name=\xFF\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* status;
+    } cases[] = {
+        {{"g/scenes/none.vscene"}, "Could not read g/scenes/none.vscene"},
+        {{"g/scenes/empty.vscene"}, "Could not read g/scenes/empty.vscene (the file is empty)"},
+        {{"g/scenes/latin1.vscene"}, "Could not read g/scenes/latin1.vscene (not UTF-8 text)"},
+        {{"g/scenes/notes.vscene"}, "Could not read g/scenes/notes.vscene (not a scene file)"},
+        {{"g/scenes/dir.vscene"}, "Could not read g/scenes/dir.vscene (a folder, not a file)"},
+        {{"--project", "nothere"}, "Not a VeskDev project: nothere"},
+        {{"--project", "bad"}, "Not a VeskDev project: bad (not UTF-8 text)"},
+        {{"g/scenes/a.vscene", "--project", "nothere"}, "Not a VeskDev project: nothere"},
+    };
+    for (const Case& c : cases) {
+        start(c.args);
+        EXPECT_EQ(text("status"), c.status) << c.args[0];
+        EXPECT_EQ(scene_name(), "Level");  // the starter scene, as before
+    }
+}
+
+TEST_F(AppFolderTest, AParentLoopIsNamedWhenTheSceneOpens) {
+    host_write("g/scenes/loop.vscene",
+               "veskdev-scene|v=1\nscene|name=L\nnode|id=1|name=Root\nnode|id=2|par=3|name=A\n"
+               "node|id=3|par=2|name=B\nnode|id=4|par=4|name=Self\n");
+    start({"g/scenes/loop.vscene"});
+    EXPECT_EQ(text("status"), "Opened loop.vscene - parent cycle: A > B > A (and 1 more)");
 }
 
 TEST_F(AppFolderTest, ModalOptionsOpenTheirDialogs) {

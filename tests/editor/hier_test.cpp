@@ -109,6 +109,27 @@ TEST_F(HierTest, RowMoves) {
     }
 }
 
+TEST_F(HierTest, NodesOnAParentLoopAreListedAtTheTopLevel) {
+    // Each loop node is listed once, at depth 0 in row order, with the subtree that
+    // hangs off the loop below it; other roots keep their places.
+    double a = add("empty", "A"), b = add("empty", "B", a);
+    add("box", "Root");
+    double kid = add("box", "Kid", b);
+    add("box", "Grandkid", kid);
+    double self = add("empty", "Self");
+    set(a, "par", b);
+    set(self, "par", self);
+    EXPECT_EQ(rows(), "A:0 B:0 Kid:1 Grandkid:2 Root:0 Self:0 ");
+    put_text("hier_q", "kid");
+    EXPECT_EQ(rows(), "Kid:1 Grandkid:2 ");
+    // A deep chain under the root is walked once, whatever its depth.
+    put_text("hier_q", "");
+    double at = add("empty", "Deep");
+    for (int i = 0; i < 3000; i++) at = add("empty", "D", at);
+    hier_visible_rows();
+    EXPECT_EQ(rt::list_len("hv_id"), 6 + 3001);
+}
+
 TEST_F(HierTest, DropIntoOwnSubtreeIsRefused) {
     // A chain deeper than any fixed walk limit: the drop must still be refused.
     double top = add("empty", "Top"), at = top;

@@ -9,6 +9,8 @@
 #include "fs/storage_mount.h"
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
+#include "kernel/kernel_init.h"
+#include "runtime/builtins.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
 
@@ -100,6 +102,37 @@ TEST(FileLayer, ListsChunkedFilesWithTheirSize) {
     }
     host_sdcard_detach();
     storage_forget();
+}
+
+// One byte flipped in a file's block: the file builtins still answer what they always
+// do for a file they cannot read, and the console says the card is damaged there; a
+// missing file says nothing.
+TEST(FileLayer, DamageIsNamedOnTheConsole) {
+    attach_blank_card();
+    storage_mount();
+    ASSERT_TRUE(file_write("home/vesk/Documents/a.txt", "hello, card"));
+    veskfs::FolderListing docs;
+    read_dir_at(docs, "home/vesk/Documents");
+    ASSERT_EQ(docs.status, ListStatus::read);
+    int at = find_entry(docs.entries, docs.count, "a.txt", false);
+    ASSERT_GE(at, 0);
+    HostCardSectors card = host_sdcard_snapshot();
+    card[data_block_sector(object_index.entries[find_object(docs.entries[at].hash)].block)][0] ^= 1;
+    host_sdcard_restore(card);
+    kernel::kernel_ensure_init();
+    host_console_take();
+
+    auto call = [](const char* name, const std::string& arg) {
+        Value a = make_string(arg);
+        return builtin_call(name, strlen(name), &a, 1);
+    };
+    EXPECT_EQ(string_bytes(call("read_file", "Documents/a.txt")), "");
+    EXPECT_EQ(host_console_take(), "damaged: Documents/a.txt\n");
+    EXPECT_TRUE(file_damaged("home/vesk/Documents/a.txt"));
+    EXPECT_EQ(string_bytes(call("read_file", "Documents/none.txt")), "");
+    EXPECT_EQ(host_console_take(), "");
+    EXPECT_FALSE(file_damaged("Documents/none.txt"));
+    EXPECT_EQ(host_sdcard_snapshot(), card);  // reading wrote nothing
 }
 
 }  // namespace

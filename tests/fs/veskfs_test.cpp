@@ -413,6 +413,38 @@ TEST_F(VeskfsTest, SelfContainingFolderEndsTheWalk) {
     EXPECT_EQ(fs_tree_text(""), "loop/\n");
 }
 
+// Folders whose 32 entries all name one folder, nested four deep: a valid card whose
+// tree, expanded path by path, has a million lines. A walk expands each folder object
+// once and lists the repeats as references to the first place it showed them.
+TEST_F(VeskfsTest, TreeWalkExpandsEachFolderOnce) {
+    ASSERT_TRUE(write_text("leaf/f.txt", "x"));
+    Hash level = entry("", "leaf").hash;
+    std::vector<std::string> names;
+    for (int i = 0; i < 32; i++) names.push_back("n" + std::to_string(i));
+    for (int depth = 0; depth < 4; depth++) {
+        std::vector<DirRecord> records;
+        for (const std::string& n : names)
+            records.push_back({reinterpret_cast<const uint8_t*>(n.data()), n.size(), level, 1, kFolderMode, {}, {}, 0, false});
+        ObjectResult folder = encode_dir(records.data(), records.size());
+        ASSERT_TRUE(folder.ok);
+        level = folder.hash;
+    }
+    std::string top = "top";
+    DirRecord root_entry{reinterpret_cast<const uint8_t*>(top.data()), top.size(), level, 1, kFolderMode, {}, {}, 0, false};
+    ObjectResult root = encode_dir(&root_entry, 1);
+    ASSERT_TRUE(root.ok && commit_root(root.hash));
+    std::string tree = fs_tree_text("");
+    EXPECT_EQ(std::count(tree.begin(), tree.end(), '\n'), 1 + 4 * 32 + 1);
+    EXPECT_NE(tree.find("top/n0/n0/n0/n0/f.txt 1 "), std::string::npos);
+    EXPECT_NE(tree.find("top/n31/ same as top/n0/\n"), std::string::npos);
+    EXPECT_NE(tree.find("top/n0/n0/n0/n5/ same as top/n0/n0/n0/n0/\n"), std::string::npos);
+    // Empty folders share one object too, and are listed plainly wherever they are.
+    ObjectResult empty = encode_dir(nullptr, 0);
+    ASSERT_TRUE(empty.ok);
+    for (const char* name : {"a", "b"}) ASSERT_TRUE(update_tree(name, new_entry(1, empty.hash, kFolderMode), true));
+    EXPECT_EQ(fs_tree_text(""), tree + "a/\nb/\n");
+}
+
 TEST_F(VeskfsTest, NoCardNoBlocks) {
     host_sdcard_power_cycle();
     uint8_t block[kBlockSize] = {};

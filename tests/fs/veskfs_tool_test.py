@@ -60,6 +60,30 @@ def main():
          (1, "", "veskfs-tool: writing big.bin failed: card full: object index\n"))
     case("after a failed write", tool("put", img, "docs/b.txt", data=b"still room"), (0, "", ""))
     case("read back", tool("cat", img, "docs/b.txt"), (0, "still room", ""))
+
+    # One byte flipped in a file's block, then in its folder's: damage reads as damage,
+    # never as a missing file, and nothing on the card is rewritten.
+    card = bytearray(img.read_bytes())
+    damaged = bytearray(card)
+    damaged[card.index(b"still room", BASE)] ^= 1
+    img.write_bytes(damaged)
+    case("damaged cat", tool("cat", img, "docs/b.txt"), (1, "", "veskfs-tool: damaged: docs/b.txt\n"))
+    case("damaged ls", tool("ls", img, "docs"), (0, "a.txt 5\nb.txt damaged\n", ""))
+    case("nothing rewritten", img.read_bytes() == damaged, True)
+    damaged = bytearray(card)
+    damaged[card.index(b"b.txt", BASE)] ^= 1  # the name in the docs folder's entry
+    img.write_bytes(damaged)
+    case("damaged folder ls", tool("ls", img, "docs"), (1, "", "veskfs-tool: damaged: docs\n"))
+    case("damaged folder cat", tool("cat", img, "docs/a.txt"), (1, "", "veskfs-tool: damaged: docs/a.txt\n"))
+    case("reads rewrite nothing", img.read_bytes() == damaged, True)
+    case("put into a damaged folder", tool("put", img, "docs/c.txt", data=b"x"),
+         (1, "", "veskfs-tool: writing docs/c.txt failed: damaged folder on the path\n"))
+    case("the damage is left as it is", tool("ls", img, "docs"), (1, "", "veskfs-tool: damaged: docs\n"))
+    img.write_bytes(card)
+
+    # A file past the format's largest says so, with the limit.
+    case("too large", tool("put", img, "huge.bin", data=bytes(66064384 + 1)),
+         (1, "", "veskfs-tool: writing huge.bin failed: file too large (over 66064384 bytes)\n"))
     print(f"{ok} passed, {total - ok} failed")
     return 0 if ok == total else 1
 

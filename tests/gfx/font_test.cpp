@@ -149,6 +149,38 @@ TEST(Fonts, WidthsAndFitting) {
     }
 }
 
+TEST(Fonts, FittingKeepsTheLongestPrefixThatFitsBesideTheDots) {
+    embedded_add_builtin_assets();
+    int32_t f = font_load("assets/fonts/Daemon.otf");
+    ASSERT_GE(f, 0);
+    // Mixed widths, two-byte characters and a stray continuation byte (drawn as U+FFFD),
+    // one code point a piece.
+    std::string text;
+    std::vector<size_t> ends;
+    for (const char* piece : {"W", "i", "d", "e", " ", "i", "i", "\x80", "M", "M", "l", " ", "\xC3\xA9", "\xC3\xB6", "W"}) {
+        text += piece;
+        ends.push_back(text.size());
+    }
+    double whole = font_width(f, 16, text);
+    for (double width = 0; width < whole + 4; width += 0.75) {
+        std::string fit = px_fit(f, 16, width, text);
+        if (whole <= width) {
+            EXPECT_EQ(fit, text);
+            continue;
+        }
+        // The answer is the longest code-point prefix whose text plus ".." measures at most the width.
+        std::string want;
+        for (size_t end : ends)
+            if (font_width(f, 16, text.substr(0, end) + "..") <= width) want = text.substr(0, end) + "..";
+        EXPECT_EQ(fit, want) << width;
+    }
+    // A name of 100 KB is fitted in one pass (this finished in minutes before).
+    std::string name(100000, 'W');
+    std::string fit = px_fit(f, 16, 200, name);
+    EXPECT_EQ(fit.substr(fit.size() - 2), "..");
+    EXPECT_LE(font_width(f, 16, fit), 200);
+}
+
 TEST_F(FontCanvas, TextLandsWhereItsWidthSays) {
     embedded_add_builtin_assets();
     int32_t f = font_load("assets/fonts/Daemon.otf");

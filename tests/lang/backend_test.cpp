@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "board/usb_input.h"
 #include "host/host_board.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_init.h"
+#include "kernel/key_input.h"
+#include "kernel/serial_ring.h"
 #include "lang/compile.h"
 #include "lang/loader.h"
 #include "lang/runner.h"
@@ -229,7 +232,12 @@ TEST(Runner, HeapBudgetEndsARunawayRunAndGivesEverythingBack) {
         "bind main = do { while true { st_lpush(\"k\", 1) } }",
         "bind main = do { bind l = list_new() while true { bind l = list_push(l, str_split(\"a,b,c\", \",\")) } }",
         "fn grow(s) { bind t = grow(s + s) t }\nbind main = do { grow(\"xy\") }",
+        // Builtins that build a large value from a small one, one per family.
+        "bind main = do { bind s = \"xy\" while true { bind s = str_replace(s, \"x\", \"xx\") } }",
+        "bind main = do { bind s = \"xy\" while true { bind s = str_upper(s + str_lower(s)) } }",
+        "bind main = do { bind l = list_new() while true { bind l = list_push(l, read_file(\"hb/big.txt\")) } }",
     };
+    add_file("hb/big.txt", std::string(64 << 10, 'b'));
     for (const char* src : programs) {
         CompileResult compiled = compile_program(src, "");
         ASSERT_TRUE(compiled.ok) << compiled.error;
@@ -245,6 +253,34 @@ TEST(Runner, HeapBudgetEndsARunawayRunAndGivesEverythingBack) {
         EXPECT_FALSE(run_context().out_of_memory);
     }
     EXPECT_EQ(run_output("bind main = do { print(\"still \", 1 + 1) }"), "still 2\n");
+}
+
+// Ctrl-C (byte 3) typed on either source ends a console run at a loop head or a call
+// with "interrupted"; the other bytes typed around it reach whoever reads keys next,
+// in order, and outside a run byte 3 is an ordinary byte.
+TEST(Runner, CtrlCEndsAConsoleRunAndLeavesTheOtherKeys) {
+    kernel_ensure_init();
+    const char* programs[] = {
+        "bind main = do { while true { } }",
+        "fn next(n) { n + 1 }\nbind main = do { bind n = 0 while true { bind n = next(n) } }",
+        "bind main = do { bind n = 0 while true { bind n = n + 1 } }",
+    };
+    for (const char* src : programs) {
+        for (bool usb : {false, true}) {
+            for (uint8_t b : {uint8_t('a'), uint8_t(3), uint8_t('b')}) usb ? usb_key_push(b) : void(serial_rx_push(b));
+            EXPECT_EQ(run_source(src), std::optional<std::string>("vesk: interrupted")) << src;
+            EXPECT_EQ(next_key_byte(), 'a');
+            EXPECT_EQ(next_key_byte(), 'b');
+            EXPECT_EQ(next_key_byte(), -1);
+        }
+    }
+    // A program that reads the keys itself is ended the same way.
+    serial_rx_push(3);
+    EXPECT_EQ(run_source("bind main = do { while true { present() } }"), std::optional<std::string>("vesk: interrupted"));
+    EXPECT_EQ(next_key_byte(), -1);
+    serial_rx_push(3);
+    EXPECT_EQ(next_key_byte(), 3);
+    EXPECT_FALSE(key_break_take());
 }
 
 TEST(Runner, EntrySearch) {

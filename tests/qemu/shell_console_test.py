@@ -44,6 +44,8 @@ SESSION = [
                    "sum 0..9 = 45", "x is big"]),
     # A runaway program ends with its own error; the system and the next program go on.
     ('vesk eval bind main = do { bind s = "x" while true { bind s = s + s } }', ["vesk: out of memory"]),
+    ('vesk eval bind main = do { bind s = "xy" while true { bind s = str_replace(s, "x", "xx") } }',
+     ["vesk: out of memory"]),
     ("vesk eval bind main = do { print(6 * 7) }", ["42"]),
     ("vesk run home/vesk/Scripts/hello.vesk", ["Hello from VeskOS!", "2 + 2 = 4"]),
     ("Help", ["unknown command: Help"]),
@@ -59,6 +61,16 @@ with Qemu() as q:
     for line, want in SESSION:
         got = q.command(line).split("\n")[:-1]
         assert len(got) == len(want) and all(matches(g, w) for g, w in zip(got, want)), (line, got, want)
+
+    # Ctrl-C ends a program that never stops; the prompt comes back and the next one runs.
+    start = len(q.text())
+    q.send("vesk eval bind main = do { while true { } }\r")
+    q.read_until_after(start, "while true { } }\n")
+    time.sleep(0.5)
+    q.send("\x03")
+    q.read_until_after(start, "vesk: interrupted\nveskos$ ", 60)
+    out = q.command("vesk eval bind main = do { print(6 * 7) }")
+    assert out == "42\n", repr(out)
 
     # Editing: backspace erases on the line and on the terminal.
     out = q.command("echo ab\x7fc")

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "rt/store.h"
+#include "runtime/rt_table.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -297,6 +298,96 @@ TEST_F(SceneStore, WorldTransformsFollowTheYawChain) {
     // A parent cycle applies exactly 64 ancestors and returns.
     sc_parse("node|id=1|par=2|px=1|ry=3\nnode|id=2|par=1|px=1|ry=3\n");
     EXPECT_EQ(nd_world_yaw(0), 3 * 65);
+}
+
+// The walk as a single call does it, reading the store at every step: the cached
+// transforms must give these numbers bit for bit.
+Vec3 walked_pos(double row, double t) {
+    Vec3 p{n_of(nd_val(row, "px", t)), n_of(nd_val(row, "py", t)), n_of(nd_val(row, "pz", t))};
+    double parent = n_of(nd_get(row, "par"));
+    for (int steps = 0; parent > 0 && steps < 64; steps++) {
+        double q = nd_find(num(parent));
+        if (q < 0) break;
+        double a = n_of(nd_val(q, "ry", t)), c = runtime::rt_cos(a), s = runtime::rt_sin(a);
+        double x = c * p.x + s * p.z, z = -s * p.x + c * p.z;
+        p = {x + n_of(nd_val(q, "px", t)), p.y + n_of(nd_val(q, "py", t)), z + n_of(nd_val(q, "pz", t))};
+        parent = n_of(nd_get(q, "par"));
+    }
+    return p;
+}
+double walked_yaw(double row, double t) {
+    double yaw = n_of(nd_val(row, "ry", t));
+    double parent = n_of(nd_get(row, "par"));
+    for (int steps = 0; parent > 0 && steps < 64; steps++) {
+        double q = nd_find(num(parent));
+        if (q < 0) break;
+        yaw += n_of(nd_val(q, "ry", t));
+        parent = n_of(nd_get(q, "par"));
+    }
+    return yaw;
+}
+void expect_walked(double t) {
+    for (double r = 0; r < nd_count(); r++) {
+        Vec3 got = nd_world_pos_t(r, t), want = walked_pos(r, t);
+        EXPECT_EQ(got.x, want.x) << r << " at " << t;
+        EXPECT_EQ(got.y, want.y) << r << " at " << t;
+        EXPECT_EQ(got.z, want.z) << r << " at " << t;
+        EXPECT_EQ(nd_world_yaw_t(r, t), walked_yaw(r, t)) << r << " at " << t;
+    }
+}
+
+TEST_F(SceneStore, WorldTransformsReadOnceGiveTheWalksNumbers) {
+    // Chains, a duplicated id, a parent that names no row, a loop and a keyframed
+    // ancestor, asked at several times and after edits.
+    sc_parse(
+        "node|id=1|px=3|ry=0.7\nnode|id=2|par=1|px=1.5|pz=2|ry=-1.1\nnode|id=3|par=2|px=0.25|py=4|ry=2.5\n"
+        "node|id=2|par=3|px=9\nnode|id=4|par=77|px=1\nnode|id=5|par=6|px=1|ry=0.3\nnode|id=6|par=5|pz=1|ry=0.2\n"
+        "node|id=7|par=3|px=-2|ry=1e-3\n");
+    key_add(1, "ry", 0, 0, text("linear"));
+    key_add(1, "ry", 2, 3, text("sine_in_out"));
+    for (double t : {-1.0, 0.0, 0.5, 1.0, 0.5, 2.5}) expect_walked(t);
+    nd_set(0, "px", num(-4));  // every descendant moves with its ancestor
+    expect_walked(1);
+    nd_set(2, "par", num(7));  // and follows a new parent, here into a second loop
+    expect_walked(1);
+    nd_del_id(5);
+    expect_walked(-1);
+    // Another scene in another store is never answered from this one's reading.
+    {
+        runtime::RunContext other;
+        runtime::RunContextScope inner(other);
+        sc_parse("node|id=1|px=2\nnode|id=2|par=1|px=1\n");
+        EXPECT_EQ(nd_world_pos(1).x, 3);
+    }
+    expect_walked(0.5);
+}
+
+TEST_F(SceneStore, WorldTransformsOfADeepChainReadEachNodeOnce) {
+    std::string text;
+    const int depth = 20000;
+    for (int i = 1; i <= depth; i++)
+        text += "node|id=" + std::to_string(i) + "|par=" + std::to_string(i - 1) + "|px=1|ry=0.1\n";
+    sc_parse(text);
+    uint64_t before = nd_world_placement_reads();
+    double sum = 0;
+    for (int frame = 0; frame < 3; frame++)
+        for (double r = 0; r < depth; r++) sum += nd_world_pos_t(r, 0).x + nd_world_yaw_t(r, 0);
+    // Walking the chain from every node would read 64 ancestors each.
+    EXPECT_LE(nd_world_placement_reads() - before, uint64_t(depth));
+    EXPECT_EQ(nd_world_yaw_t(depth - 1, 0), walked_yaw(depth - 1, 0));
+    EXPECT_TRUE(std::isfinite(sum));
+}
+
+TEST_F(SceneStore, ParentLoopsAreFoundWithTheirRows) {
+    sc_parse(
+        "node|id=1\nnode|id=2|par=3\nnode|id=3|par=4\nnode|id=4|par=2\nnode|id=5|par=5\n"
+        "node|id=6|par=2\nnode|id=7|par=99\n");
+    auto cycles = nd_parent_cycles();
+    ASSERT_EQ(cycles.size(), 2u);
+    EXPECT_EQ(cycles[0], (std::vector<size_t>{1, 2, 3}));  // lowest row first, then up the parents
+    EXPECT_EQ(cycles[1], (std::vector<size_t>{4}));
+    sc_parse("node|id=1\nnode|id=2|par=1\n");
+    EXPECT_TRUE(nd_parent_cycles().empty());
 }
 
 TEST_F(SceneStore, ClipsSortAndActivate) {
