@@ -17,9 +17,14 @@ namespace {
 // st_lset ignores indexes from here on rather than filling millions of items.
 constexpr uint64_t kListSetLimit = uint64_t{1} << 22;
 
-// The entry for a key, created with none (flag clear) when absent.
+uint64_t last_version = 0;
+
+// The entry for a key, created with none (flag clear) when absent. Every write comes
+// here first, so this is where the entry's version moves on.
 StateEntry& state_entry(std::string_view key) {
-    return state_store().get_or_insert(key, StateEntry{Value::none(), 0});
+    StateEntry& e = state_store().get_or_insert(key, StateEntry{Value::none(), 0, 0});
+    e.version = ++last_version;
+    return e;
 }
 
 // Makes the key's value a list only the store holds: an unshared list stays as it is;
@@ -85,6 +90,11 @@ GlobalTable& global_table() { return run_context().globals; }
 
 const StateEntry* state_lookup(std::string_view key) {
     return state_store().find(key);
+}
+
+uint64_t state_version(std::string_view key) {
+    const StateEntry* e = state_lookup(key);
+    return e ? e->version : 0;
 }
 
 void state_list_push(std::string_view key, const Value& v) {
