@@ -3,6 +3,8 @@
 // frame of 1,000.
 //   bench_editor        1,000 frames
 //   bench_editor N      N frames
+//   bench_editor N big  a level of 2,000 keyed primitives in chains of ten, 4,000 keys
+//   bench_editor N empty  the starter scene alone
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +29,7 @@ using namespace host;
 
 int main(int argc, char** argv) {
     int frames = argc > 1 ? std::atoi(argv[1]) : 1000;
+    std::string size = argc > 2 ? argv[2] : "";
     host_framebuffer_size(1360, 820);
     quiet_kernel_init();
     embedded_add_builtin_assets();
@@ -34,17 +37,22 @@ int main(int argc, char** argv) {
     editor::EditorRun run;
     editor::app_start(run);
     editor::new_scene("3d");
-    editor::proj_tpl_level();
+    if (size != "empty") editor::proj_tpl_level();
     const char* kinds[] = {"box", "sphere", "cylinder", "cone", "torus"};
-    for (int i = 0; i < 200; i++) {
-        double row = rt::nd_add(rt::text(kinds[i % 5]), rt::text("Prim " + std::to_string(i)), 0);
+    int prims = size == "big" ? 2000 : size == "empty" ? 0 : 200;
+    double parent = 0;
+    for (int i = 0; i < prims; i++) {
+        // The big level hangs its primitives in chains of ten, as grouped props are.
+        if (size != "big" || i % 10 == 0) parent = 0;
+        double row = rt::nd_add(rt::text(kinds[i % 5]), rt::text("Prim " + std::to_string(i)), parent);
+        if (size == "big") parent = rt::to_num(rt::nd_id(row));
         rt::nd_set(row, "px", rt::num((i % 20) * 1.5 - 15));
         rt::nd_set(row, "pz", rt::num((i / 20) * 1.5 - 7));
         double id = rt::to_num(rt::nd_id(row));
         rt::key_add(id, "py", 0, -1, rt::text("linear"));
         rt::key_add(id, "py", 2, -2, rt::text("sine_in_out"));
     }
-    editor::sel_set(rt::nd_id(rt::nd_count() - 1));
+    if (rt::nd_count() > 0) editor::sel_set(rt::nd_id(rt::nd_count() - 1));
     rt::put("dock_tab", 0.0);
     rt::put("tl_playing", 1.0);
     double total = 0, worst = 0;

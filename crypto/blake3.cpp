@@ -148,7 +148,38 @@ void blake3_final(const Blake3Hasher& h, uint8_t out[32]) {
         for (int b = 0; b < 4; b++) out[4 * i + b] = static_cast<uint8_t>(words[i] >> (8 * b));
 }
 
+namespace {
+
+// A whole number of chunks, four or more and a multiple of four (a 4 KiB block is
+// four): every chunk goes through the batched path, the last one too, which the
+// streaming update cannot do since it holds the last chunk back for the root.
+bool hash_whole_chunks(const uint8_t* in, size_t len, uint8_t out[32]) {
+    size_t n = len / kChunkLen;
+    if (len % kChunkLen != 0 || n < 4 || n % 4 != 0) return false;
+    Blake3Hasher h;
+    blake3_init(h);
+    uint32_t cvs[kBlake3MaxBatch][8], last[8];
+    for (size_t c = 0; c < n;) {
+        size_t want = n - c < kBlake3MaxBatch ? n - c : kBlake3MaxBatch;
+        size_t done = blake3_hash_chunks(in + c * kChunkLen, want, c, cvs);
+        if (done == 0) return false;
+        for (size_t k = 0; k < done; k++) {
+            if (c + k + 1 == n) memcpy(last, cvs[k], sizeof last);
+            else push_chunk_cv(h, cvs[k], c + k + 1);
+        }
+        c += done;
+    }
+    // As blake3_final folds the stack over the last chunk's chaining value.
+    for (int i = h.cv_stack_len - 1; i >= 0; i--) parent_cv(h.cv_stack[i], last, i == 0 ? kRoot : 0, last);
+    for (int i = 0; i < 8; i++)
+        for (int b = 0; b < 4; b++) out[4 * i + b] = static_cast<uint8_t>(last[i] >> (8 * b));
+    return true;
+}
+
+}  // namespace
+
 void blake3_hash(const void* data, size_t len, uint8_t out[32]) {
+    if (hash_whole_chunks(static_cast<const uint8_t*>(data), len, out)) return;
     Blake3Hasher h;
     blake3_init(h);
     blake3_update(h, data, len);

@@ -101,7 +101,6 @@ Rgb color_to_rgb(const Pen& pen, double colour) {
     return rgb;
 }
 
-namespace {
 // Four pixels a store: the host build does not vectorise this loop by itself.
 void fill_row(uint32_t* row, int32_t n, uint32_t word) {
     typedef uint32_t Quad __attribute__((vector_size(16)));
@@ -110,6 +109,8 @@ void fill_row(uint32_t* row, int32_t n, uint32_t word) {
     for (; i + 4 <= n; i += 4) memcpy(row + i, &quad, sizeof quad);
     for (; i < n; i++) row[i] = word;
 }
+
+namespace {
 
 uint32_t blend_channel(uint32_t c, uint32_t d, float a) {
     // Two products and one sum; the build forbids contracting them into a fused multiply-add.

@@ -90,6 +90,9 @@ struct BlendTable {
     uint32_t operator()(uint32_t p) const { return red[(p >> 16) & 255] | green[(p >> 8) & 255] | blue[p & 255]; }
 };
 
+// n copies of the colour word from row on.
+void fill_row(uint32_t* row, int32_t n, uint32_t word);
+
 // Fills [x0, x1) x [y0, y1) cut to the drawing area: stored outright when
 // alpha >= 0.999f, blended otherwise.
 void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, int32_t x1,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -18,6 +19,12 @@ void px_hline(Surface& surface, const Pen& pen, double x, double y, double w, do
               double alpha);
 void px_vline(Surface& surface, const Pen& pen, double x, double y, double h, double colour,
               double alpha);
+// One-pixel-high spans of one colour, as px_hline draws each, with the colour, the
+// drawing area and the blend worked out once for them all (a filled triangle's rows).
+struct HSpan {
+    double x, y, w;
+};
+void px_hspans(Surface& surface, const Pen& pen, std::span<const HSpan> spans, double colour, double alpha);
 void px_outline(Surface& surface, const Pen& pen, double x, double y, double w, double h,
                 double colour, double alpha);
 void px_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1,

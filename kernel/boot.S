@@ -7,6 +7,16 @@ boot_entry:
     and     x0, x0, #0xff
     cbnz    x0, park                // only core 0 runs
 
+    // The firmware holds cores 1-3 in its spin table (0xe0, 0xe8, 0xf0) with wfe, which
+    // an emulator treats as a yield: hand them our park loop, where wfi sleeps.
+    adr     x1, park
+    mov     x2, #0xe0
+    str     x1, [x2]
+    str     x1, [x2, #8]
+    str     x1, [x2, #16]
+    dsb     sy
+    sev
+
     mrs     x0, CurrentEL
     lsr     x0, x0, #2
     cmp     x0, #2
@@ -37,5 +47,5 @@ at_el1:
     mov     x0, x20
     bl      kernel_entry
 park:
-    wfe
+    wfi
     b       park

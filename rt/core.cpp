@@ -368,7 +368,10 @@ void g_tri_a(double x0, double y0, double x1, double y1, double x2, double y2, d
     double first = std::floor(a.y), last = std::ceil(c.y);
     if (last - first > 4000) return;
     bool long_flat = c.y - a.y <= 0.0001, upper_flat = b.y - a.y <= 0.0001, lower_flat = c.y - b.y <= 0.0001;
-    Raster& r = raster();
+    // The rows go to the raster together, so that colour, clip and blend are worked
+    // out once per triangle; the buffer is kept between calls.
+    static std::vector<gfx::HSpan> spans;
+    spans.clear();
     for (double row = first; row <= last; row++) {
         double s = row + 0.5;
         if (!(a.y <= s && s <= c.y)) continue;
@@ -377,8 +380,9 @@ void g_tri_a(double x0, double y0, double x1, double y1, double x2, double y2, d
         if (s < b.y) xb = upper_flat ? a.x : a.x + (s - a.y) * (b.x - a.x) / (b.y - a.y);
         else xb = lower_flat ? b.x : b.x + (s - b.y) * (c.x - b.x) / (c.y - b.y);
         double left = rt_round(min(xa, xb)), right = rt_round(max(xa, xb));
-        r.hline(left, row, max(1, right - left), colour, alpha);
+        spans.push_back({left, row, max(1, right - left)});
     }
+    raster().hspans(spans, colour, alpha);
 }
 
 void g_tri(double x0, double y0, double x1, double y1, double x2, double y2, double colour) {

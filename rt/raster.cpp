@@ -25,6 +25,9 @@ public:
     void hline(double x, double y, double w, double col, double a) override {
         if (ok()) px_hline(c().surface, c().pen, x, y, w, col, a);
     }
+    void hspans(std::span<const HSpan> spans, double col, double a) override {
+        if (ok()) px_hspans(c().surface, c().pen, spans, col, a);
+    }
     void vline(double x, double y, double h, double col, double a) override {
         if (ok()) px_vline(c().surface, c().pen, x, y, h, col, a);
     }

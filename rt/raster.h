@@ -2,8 +2,11 @@
 // The one door through which the compiled half draws: the raster builtins, the
 // raster clip and the font measures, called as the builtins would be by name.
 // The live raster draws into the program window; tests put a recording one in place.
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "gfx/raster.h"
 
 namespace rt {
 
@@ -12,6 +15,10 @@ public:
     virtual ~Raster() = default;
     virtual void rect(double x, double y, double w, double h, double colour, double alpha) = 0;
     virtual void hline(double x, double y, double w, double colour, double alpha) = 0;
+    // Several hlines of one colour; a raster may draw them faster than one by one.
+    virtual void hspans(std::span<const gfx::HSpan> spans, double colour, double alpha) {
+        for (const gfx::HSpan& s : spans) hline(s.x, s.y, s.w, colour, alpha);
+    }
     virtual void vline(double x, double y, double h, double colour, double alpha) = 0;
     virtual void outline(double x, double y, double w, double h, double colour, double alpha) = 0;
     virtual void rrect(double x, double y, double w, double h, double radius, double colour,

@@ -1,6 +1,9 @@
 // Keyframes: five parallel lists in insertion order, never sorted; a track's time
 // order is worked out when it is listed or evaluated.
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "rt/rt_data.h"
@@ -10,6 +13,7 @@
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/value.h"
+#include "runtime/state_store.h"
 
 namespace rt {
 
@@ -50,13 +54,65 @@ void insert_by_time(const KeyLists& k, std::vector<size_t>& order, size_t i) {
     order.insert(order.begin() + static_cast<long>(at), i);
 }
 
-// The track's key indices in time order.
-std::vector<size_t> track_order(const KeyLists& k, double node, std::string_view prop) {
-    std::vector<size_t> order;
-    for (size_t i = 0; i < k.count(); i++)
-        if (k.on_track(i, node, prop)) insert_by_time(k, order, i);
-    return order;
-}
+// Each node's tracks (its keys per property, in time order), built from the five key
+// lists and used while none of them has been written since: a lookup reads only the
+// node's own keys instead of every key of the scene.
+class KeyIndex {
+public:
+    struct Track {
+        std::string prop;
+        std::vector<size_t> order;
+    };
+
+    // The index of the lists as they are now, rebuilt when any of them changed.
+    static const KeyIndex& current() {
+        static KeyIndex index;
+        static const std::string names[5] = {key_list_key("node"), key_list_key("prop"), key_list_key("t"),
+                                             key_list_key("v"), key_list_key("e")};
+        uint64_t now[5];
+        for (int f = 0; f < 5; f++) now[f] = runtime::state_version(names[f]);
+        if (!std::equal(now, now + 5, index.versions_)) {
+            index.build();
+            std::copy(now, now + 5, index.versions_);
+        }
+        return index;
+    }
+
+    const KeyLists& lists() const { return lists_; }
+    const std::vector<Track>* tracks(double node) const {
+        auto it = by_node_.find(node_key(node));
+        return it == by_node_.end() ? nullptr : &it->second;
+    }
+    const std::vector<size_t>* track(double node, std::string_view prop) const {
+        if (const std::vector<Track>* all = tracks(node))
+            for (const Track& t : *all)
+                if (t.prop == prop) return &t.order;
+        return nullptr;
+    }
+
+private:
+    // -0 and 0 name one node; NaN names none (no key's node equals it).
+    static uint64_t node_key(double node) { return std::bit_cast<uint64_t>(node == 0 ? 0.0 : node); }
+
+    void build() {
+        lists_ = KeyLists();
+        by_node_.clear();
+        for (size_t i = 0; i < lists_.count(); i++) {
+            const Value& node = KeyLists::at(lists_.node, i);
+            const Value& prop = KeyLists::at(lists_.prop, i);
+            if (!node.is_number() || std::isnan(node.as_number()) || !prop.is_string()) continue;
+            std::vector<Track>& tracks = by_node_[node_key(node.as_number())];
+            std::string_view name = runtime::string_bytes(prop);
+            auto it = std::find_if(tracks.begin(), tracks.end(), [&](const Track& t) { return t.prop == name; });
+            if (it == tracks.end()) it = tracks.insert(tracks.end(), Track{std::string(name), {}});
+            insert_by_time(lists_, it->order, i);
+        }
+    }
+
+    uint64_t versions_[5] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+    KeyLists lists_;
+    std::unordered_map<uint64_t, std::vector<Track>> by_node_;
+};
 
 bool is_angle(std::string_view prop) { return prop == "rx" || prop == "ry" || prop == "rz"; }
 
@@ -125,24 +181,14 @@ void key_remove_prop(double node, std::string_view prop) {
         if (is_number(key_get(i, "node"), node) && is_text(key_get(i, "prop"), prop)) key_del(i);
 }
 
-bool key_has(double node, std::string_view prop) {
-    KeyLists k;
-    for (size_t i = 0; i < k.count(); i++)
-        if (k.on_track(i, node, prop)) return true;
-    return false;
-}
+bool key_has(double node, std::string_view prop) { return KeyIndex::current().track(node, prop) != nullptr; }
 
-bool key_node_has(double node) {
-    KeyLists k;
-    for (size_t i = 0; i < k.count(); i++)
-        if (is_number(KeyLists::at(k.node, i), node)) return true;
-    return false;
-}
+bool key_node_has(double node) { return KeyIndex::current().tracks(node) != nullptr; }
 
 Value key_list(double node, std::string_view prop) {
-    KeyLists k;
     Value out = list_new();
-    for (size_t i : track_order(k, node, prop)) out = list_append(out, num(static_cast<double>(i)));
+    if (const std::vector<size_t>* order = KeyIndex::current().track(node, prop))
+        for (size_t i : *order) out = list_append(out, num(static_cast<double>(i)));
     return out;
 }
 
@@ -173,10 +219,10 @@ Value key_times_of(double node) {
 }
 
 Value key_eval(double node, std::string_view prop, double t, const Value& dflt) {
-    KeyLists k;
-    std::vector<size_t> order = track_order(k, node, prop);
-    if (order.empty()) return dflt;
-    return num(eval_track(k, order, prop, t));
+    const KeyIndex& index = KeyIndex::current();
+    const std::vector<size_t>* order = index.track(node, prop);
+    if (!order) return dflt;
+    return num(eval_track(index.lists(), *order, prop, t));
 }
 
 double key_max_time() {
@@ -195,17 +241,10 @@ void values_at(double row, std::span<const std::string_view> columns, double t, 
     Value id = nd_id(row);
     if (!id.is_number()) return;
     double node = id.as_number();
-    // One walk of the key lists finds the keys of every asked column; each track is
-    // then ordered and evaluated as nd_val would.
-    KeyLists k;
-    std::vector<std::vector<size_t>> tracks(columns.size());
-    for (size_t i = 0; i < k.count(); i++) {
-        if (!is_number(KeyLists::at(k.node, i), node)) continue;
-        for (size_t c = 0; c < columns.size(); c++)
-            if (is_text(KeyLists::at(k.prop, i), columns[c])) insert_by_time(k, tracks[c], i);
-    }
+    const KeyIndex& index = KeyIndex::current();
     for (size_t c = 0; c < columns.size(); c++)
-        if (!tracks[c].empty()) out[c] = eval_track(k, tracks[c], columns[c], t);
+        if (const std::vector<size_t>* order = index.track(node, columns[c]))
+            out[c] = eval_track(index.lists(), *order, columns[c], t);
 }
 
 }  // namespace scene_store

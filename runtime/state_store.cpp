@@ -20,10 +20,12 @@ constexpr uint64_t kListSetLimit = uint64_t{1} << 22;
 uint64_t writes = 0;
 
 // The entry for a key, created with none (flag clear) when absent. Every change to an
-// entry comes through here, so this is where the store's changes are counted.
+// entry comes through here, so this is where the store's changes are counted and the
+// entry's version moves on (to the count, unique among all writes).
 StateEntry& state_entry(std::string_view key) {
-    writes++;
-    return state_store().get_or_insert(key, StateEntry{Value::none(), 0});
+    StateEntry& e = state_store().get_or_insert(key, StateEntry{Value::none(), 0, 0});
+    e.version = ++writes;
+    return e;
 }
 
 // Makes the key's value a list only the store holds: an unshared list stays as it is;
@@ -92,6 +94,11 @@ GlobalTable& global_table() { return run_context().globals; }
 
 const StateEntry* state_lookup(std::string_view key) {
     return state_store().find(key);
+}
+
+uint64_t state_version(std::string_view key) {
+    const StateEntry* e = state_lookup(key);
+    return e ? e->version : 0;
 }
 
 void state_list_push(std::string_view key, const Value& v) {

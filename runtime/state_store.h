@@ -15,6 +15,9 @@ struct StateEntry {
     // Set while a program may hold the value (st_set stored it, st_get handed it out):
     // the next in-place list change copies first. Clear for lists the store made itself.
     uint8_t shared;
+    // Unique among every write to any entry of any store: changes on each write, so a
+    // cache built from the value can tell that it is stale.
+    uint64_t version = 0;
 };
 
 using StateStore = KeyedTable<StateEntry>;
@@ -30,6 +33,8 @@ uint64_t state_write_count();
 void state_count_write();
 // Lookup by key text; never creates an entry and allocates nothing.
 const StateEntry* state_lookup(std::string_view key);
+// The entry's version, 0 when the key is absent.
+uint64_t state_version(std::string_view key);
 void state_set(std::string_view key, Value v, uint8_t shared);
 // st_lpush: appends to the key's list, making it a list only the store holds first.
 void state_list_push(std::string_view key, const Value& v);

@@ -1,13 +1,16 @@
 """veskfs-tool on image files: quiet mounts unless -v, --help, a damaged card left as it
 is, and a write that hits a limit of the card says which."""
+import atexit
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
 
 TOOL = pathlib.Path(os.environ.get("VESK_BUILD", "build/host")).resolve() / "veskfs-tool"
 work = pathlib.Path(tempfile.mkdtemp(prefix="vesk-tool-"))
+atexit.register(shutil.rmtree, work, ignore_errors=True)  # its card images are 128 MiB each
 BASE = 34816 * 512  # the image's veskfs area, after its 16 MiB FAT partition
 OTHER = "storage: the space after the partitions holds other data -- veskfs not mounted\n"
 

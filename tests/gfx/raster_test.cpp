@@ -1,5 +1,8 @@
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "gfx/raster.h"
 #include "tests/gfx/canvas_fixture.h"
@@ -225,4 +228,40 @@ TEST(Robustness, NaNAndHugeValuesFinishQuickly) {
     WindowCanvas p = make_canvas(8, 8);
     draw_poly_fill(p.surface, p.pen, far, 4, 0xFF);
     EXPECT_EQ(count_not(p.surface), 64);
+}
+
+// Spans drawn together give the pixels of the same spans drawn one px_hline at a time:
+// random rows, widths, colours, alphas (opaque, light and large blended fills), clips,
+// the theme remap and NaN or huge coordinates.
+TEST(Spans, EqualOneHlineAtATime) {
+    std::mt19937 rng(77);
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 300; round++) {
+        gfx::WindowCanvas a = make_canvas(97, 61), b = make_canvas(97, 61);
+        for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
+            a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+        if (round % 3 == 0) {
+            a.pen.clip_on = b.pen.clip_on = 1;
+            a.pen.clip_x0 = b.pen.clip_x0 = static_cast<int32_t>(uni(-10, 40));
+            a.pen.clip_y0 = b.pen.clip_y0 = static_cast<int32_t>(uni(-10, 30));
+            a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(30, 110));
+            a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(20, 70));
+        }
+        a.pen.theme = b.pen.theme = round % 7 == 0;
+        std::vector<gfx::HSpan> spans;
+        int n = static_cast<int>(uni(0, round % 5 == 0 ? 400 : 40));
+        for (int i = 0; i < n; i++) {
+            gfx::HSpan s{std::round(uni(-20, 110)), std::round(uni(-5, 66)), std::round(uni(-3, 90))};
+            if (i == 3 && round % 11 == 0) s.x = NAN;
+            if (i == 4 && round % 13 == 0) s.w = 1e300;
+            spans.push_back(s);
+        }
+        double colour = round % 17 == 0 ? 0x508EDF : std::floor(uni(0, 0x1000000));
+        double alpha = round % 4 == 0 ? 1 : uni(0, 1);
+        gfx::px_hspans(a.surface, a.pen, spans, colour, alpha);
+        for (const gfx::HSpan& s : spans) gfx::px_hline(b.surface, b.pen, s.x, s.y, s.w, colour, alpha);
+        ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
+                               b.surface.pixels.data()))
+            << "round " << round;
+    }
 }

@@ -1,5 +1,5 @@
-"""At the idle prompt the image waits for interrupts: core 0 sits in wfi, and the QEMU
-process (one emulation thread) stays within one host core."""
+"""At the idle prompt the image waits for interrupts: core 0 sits in wfi, cores 1-3 sleep
+in the image's own wfi loop, and the QEMU process uses a small share of one host core."""
 import os
 import re
 import sys
@@ -16,9 +16,9 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
-def core0_in_wfi(q):
-    """Whether the instruction before core 0's PC is a wfi (a halted core's PC is past it)."""
-    q.monitor("cpu 0")
+def in_wfi(q, core=0):
+    """Whether the instruction before the core's PC is a wfi (a halted core's PC is past it)."""
+    q.monitor(f"cpu {core}")
     pc = int(re.search(r"PC=([0-9a-f]+)", q.monitor("info registers")).group(1), 16)
     word = re.search(r":\s*(0x[0-9a-f]+)", q.monitor(f"xp /1wx {pc - 4:#x}")).group(1)
     return int(word, 16) == WFI
@@ -29,23 +29,27 @@ def idle_window(q):
     used, start = cpu_seconds(q.proc.pid), time.monotonic()
     time.sleep(4)
     share = (cpu_seconds(q.proc.pid) - used) / (time.monotonic() - start)
-    return share, sum(core0_in_wfi(q) for _ in range(20))
+    return share, sum(in_wfi(q) for _ in range(20))
 
 
 with Qemu(selftests=False) as q:
     q.boot()
     time.sleep(1)
-    # The parked cores' wfe is a yield to the emulator, so one core's worth is the most
-    # an idle image may cost; busy polling on four threads cost four. A loaded host can
-    # stretch the tick's work over one window, so up to three windows are looked at.
+    # The parked cores left the firmware's wfe loop (a yield to the emulator) for ours.
+    parked = [in_wfi(q, core) for core in (1, 2, 3)]
+    assert all(parked), f"cores 1-3 in wfi: {parked}"
+    # Asleep, the image costs the 100 Hz tick: a tenth of a host core is ample (one
+    # core spinning cost a whole one). A loaded host can stretch the tick's work over
+    # one window, so up to three windows are looked at.
     windows = []
     for _ in range(3):
         share, asleep = idle_window(q)
         windows.append((round(share, 2), asleep))
-        if share < 1.3 and asleep >= 16:
+        if share < 0.1 and asleep >= 16:
             break
     else:
         raise AssertionError(f"no idle window (host cores used, looks of 20 in wfi): {windows}")
     # Still awake for input.
     assert q.command("echo still here") == "still here\n"
+print(f"idle windows (host cores used, looks of 20 in wfi): {windows}")
 print("1 passed, 0 failed")

@@ -462,3 +462,29 @@ TEST_F(SceneStore, OptionStringsReadSetAndRemove) {
 }
 
 }  // namespace
+
+// Lookups read a per-node index of the key lists; any write to those lists, whoever
+// makes it, is seen by the next lookup.
+TEST_F(SceneStore, KeyLookupsSeeEveryWriteToTheKeyLists) {
+    sc_new(text("K"), text("3d"));
+    key_add(4, "px", 0, 1, text("linear"));
+    key_add(4, "px", 2, 3, text("linear"));
+    EXPECT_EQ(n_of(key_eval(4, "px", 1, num(-7))), 2);
+    list_set("k_v", 1, num(5));  // a script's st_lset
+    EXPECT_EQ(n_of(key_eval(4, "px", 1, num(-7))), 3);
+    list_set("k_node", 0, num(-0.0));  // -0 names node 0
+    EXPECT_TRUE(key_has(0, "px"));
+    EXPECT_FALSE(key_has(4, "py"));
+    list_set("k_prop", 1, text("py"));
+    EXPECT_TRUE(key_has(4, "py"));
+    EXPECT_FALSE(key_node_has(std::nan("")));
+    {
+        // Another run's store, then back: each sees its own keys.
+        runtime::RunContext other;
+        runtime::RunContextScope swap{other};
+        EXPECT_FALSE(key_node_has(4));
+    }
+    EXPECT_TRUE(key_node_has(4));
+    sc_new(text("K"), text("3d"));
+    EXPECT_FALSE(key_node_has(4));
+}
