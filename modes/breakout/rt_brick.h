@@ -42,6 +42,23 @@ double bk_chime_pitch(double step);
 void brick_enter();
 void brick_leave();
 
+// ---- The frame and the stage end ---------------------------------------------------------
+// Once a frame while the mode is on: pause, pulses, timers, paddle, fire, stage state.
+void brick_update(double dt);
+// Fire is the left button or Space: pressed only in the frame it goes down (called once
+// a frame, it keeps bk_fire_was), held while down.
+bool bk_fire_pressed();
+bool bk_fire_held();
+bool bk_any_flying();  // some ball is not held on the paddle
+// The high score: bk_hi, the results gs_hi and gs_newhi, and "hiscore.txt".
+void bk_save_hi();
+// Results, high score, mode off, then the scene "next" (or the victory scene).
+void bk_next_stage();
+// Results, high score, run and mode off, then the game-over scene.
+void bk_game_over();
+// Q on the pause screen: the same results, the run ended, the game-over scene.
+void bk_quit_run();
+
 // ---- Balls --------------------------------------------------------------------------------
 inline constexpr double kMaxBalls = 8;
 void bk_new_ball_on_paddle();

@@ -50,10 +50,15 @@ void start_run() {
     rt::put(keys::bk_next_life, 25000);
 }
 
+// The file's number; where the file could not be written (always on the image) the
+// held high score of the same project stays when it is larger.
 void read_high_score() {
     std::string root = rt::display(rt::game_root());
-    std::string path = root.empty() ? std::string("hiscore.txt") : rt::p_join(root, "hiscore.txt");
-    rt::put(keys::bk_hi, rt::to_number(rt::plat_read(path)));
+    std::string path = root.empty() ? std::string(keys::hiscore_file) : rt::p_join(root, keys::hiscore_file);
+    double stored = rt::to_number(rt::plat_read(path));
+    bool same_root = rt::has(keys::bk_hi_root.name) && rt::display(rt::get_value(keys::bk_hi_root)) == root;
+    rt::put(keys::bk_hi, same_root ? rt::max(rt::get(keys::bk_hi), stored) : stored);
+    rt::put(keys::bk_hi_root, rt::text(root));
 }
 
 void read_options() {
