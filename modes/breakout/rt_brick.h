@@ -8,6 +8,7 @@
 // bricks and the far wall; y is vertical with negative y above the floor.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "modes/breakout/rt_brick_beats.h"
@@ -58,6 +59,15 @@ void bk_next_stage();
 void bk_game_over();
 // Q on the pause screen: the same results, the run ended, the game-over scene.
 void bk_quit_run();
+
+// ---- HUD ------------------------------------------------------------------------------------
+// The overlay over the play rectangle; nothing while the mode is off.
+void brick_hud(double x, double y, double w, double h);
+// Thousands separators: 1234567 is "1,234,567"; numbers are floored first.
+std::string bk_fmt(const Value& n);
+std::string bk_fmt(double n);
+// Text centred on x that fades toward the dark backdrop by colour; a shadow when opaque.
+void g_text_a_c(double x, double y, double size, double colour, std::string_view text, double alpha);
 
 // ---- Balls --------------------------------------------------------------------------------
 inline constexpr double kMaxBalls = 8;

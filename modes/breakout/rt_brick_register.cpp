@@ -7,7 +7,7 @@ namespace modes {
 namespace {
 
 [[maybe_unused]] const bool registered =
-    (rt::mode_register(rt::Mode::brick, {.enter = brick_enter, .leave = brick_leave, .update = brick_update}), true);
+    (rt::mode_register(rt::Mode::brick, {.enter = brick_enter, .leave = brick_leave, .update = brick_update, .hud = brick_hud}), true);
 
 }  // namespace
 
