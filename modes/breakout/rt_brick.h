@@ -69,6 +69,22 @@ std::string bk_fmt(double n);
 // Text centred on x that fades toward the dark backdrop by colour; a shadow when opaque.
 void g_text_a_c(double x, double y, double size, double colour, std::string_view text, double alpha);
 
+// ---- World drawing and scenery (the native 3-D pass) -------------------------------------
+// A light over each of the first three balls.
+void brick_lights();
+// The scenery, then bricks, paddle, shield, balls, shots, capsules, debris, particles.
+void brick_world_native();
+// plat_color, then one "box" plat_shape (half extents, three rotations).
+void bk_box(double colour, double x, double y, double z, double sx, double sy, double sz, double rx, double ry,
+            double rz);
+// Appends 140 stars to the star lists (six rand draws each).
+void bk_stars_fill();
+// Grid, rails, stars (made when there are none), nebulae and the ringed planet. Bounds
+// that are not finite draw no grid.
+void bk_deco(double t, double kick, double snare, double xmin, double xmax, double zmax);
+// The scenery behind a "brick" scene while the mode is off.
+void brick_deco_native();
+
 // ---- Balls --------------------------------------------------------------------------------
 inline constexpr double kMaxBalls = 8;
 void bk_new_ball_on_paddle();

@@ -24,10 +24,6 @@ using brick::push;
 using rt::num;
 using rt::text;
 
-constexpr double kStars = 140;
-constexpr double kStarColours[4] = {255 * 65536.0 + 255 * 256 + 255, 170 * 65536.0 + 200 * 256 + 255,
-                                    255 * 65536.0 + 200 * 256 + 240, 255 * 65536.0 + 240 * 256 + 190};
-
 void load_sounds() {
     if (rt::get(keys::bk_sfx_loaded) > 0.5 || !rt::truth(rt::plat_has_audio())) return;
     Value names = bk_sfx_names();
@@ -127,19 +123,6 @@ void place_paddle() {
     rt::put(keys::bk_pw, 1.3);
 }
 
-void scatter_stars() {
-    for (double k = 0; k < kStars; k++) {
-        double a = rt::rand01() * 6.283;
-        double d = 40 + rt::rand01() * 60;
-        push(keys::st_x, std::cos(a) * d);
-        push(keys::st_y, -6 - rt::rand01() * 50);
-        double z = 30 + std::sin(a) * d * 0.5;
-        push(keys::st_z, z + rt::rand01() * 40);
-        push(keys::st_s, 0.25 + rt::rand01() * 0.9);
-        push(keys::st_c, kStarColours[static_cast<int>(std::floor(rt::rand01() * 3.99))]);
-    }
-}
-
 }  // namespace
 
 void brick_enter() {
@@ -161,7 +144,7 @@ void brick_enter() {
     bk_new_ball_on_paddle();
     rt::put(keys::bk_state, text(keys::state_intro));
     rt::put(keys::bk_state_t, 0);
-    scatter_stars();
+    bk_stars_fill();
     rt::plat_post(1, 1, 1.3, rt::c_rgb(10, 8, 24), 0.45);
     rt::plat_capture_mouse();
 }
