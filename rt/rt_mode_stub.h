@@ -11,7 +11,6 @@
 
 namespace rt {
 
-
 // ---- Platformer --------------------------------------------------------------------
 bool story_on();
 void story_enter();

@@ -26,6 +26,14 @@ double white() { return rt::c_rgb(255, 255, 255); }
 
 std::string num_text(double v) { return rt::display(rt::num(v)); }
 
+// prefix + the number's text, appended in place (gcc 12's -Wrestrict misfires on the
+// concatenation).
+std::string labelled(std::string_view prefix, double v) {
+    std::string out(prefix);
+    out += num_text(v);
+    return out;
+}
+
 struct Timer {
     rt::NumKey key;
     double kind, full;
@@ -56,7 +64,7 @@ void top_bar(double x, double y, double w, double s, double t) {
     rt::g_text(x + 24 * s, y + 24 * s, 28 * s, text_col(), bk_fmt(score));
     rt::g_text(x + 260 * s, y + 8 * s, 12 * s, label_col(), "HI-SCORE");
     rt::g_text(x + 260 * s, y + 28 * s, 20 * s, rt::c_rgb(255, 220, 120), bk_fmt(rt::max(rt::get(keys::bk_hi), score)));
-    rt::g_text_c(x + w / 2, y + 8 * s, 12 * s, label_col(), "STAGE " + num_text(rt::get(keys::bk_stage)));
+    rt::g_text_c(x + w / 2, y + 8 * s, 12 * s, label_col(), labelled("STAGE ", rt::get(keys::bk_stage)));
     rt::g_text_c(x + w / 2, y + 26 * s, 22 * s, text_col(), rt::display(rt::get_value(keys::bk_title)));
 
     rt::g_text_r(x + w - 24 * s, y + 8 * s, 12 * s, label_col(), "LIVES");
@@ -66,7 +74,7 @@ void top_bar(double x, double y, double w, double s, double t) {
         rt::g_disc_a(lx, ly, 11 * s, rt::c_rgb(120, 180, 255), 0.35);
         rt::g_disc(lx, ly, 7 * s, rt::c_rgb(240, 245, 255));
     }
-    if (lives > 8) rt::g_text_r(x + w - 242 * s, y + 30 * s, 16 * s, text_col(), "x" + num_text(lives));
+    if (lives > 8) rt::g_text_r(x + w - 242 * s, y + 30 * s, 16 * s, text_col(), labelled("x", lives));
 }
 
 // The chip's disc and letter, at the slot whose left edge is a.
@@ -102,7 +110,7 @@ void combo(double right, double bottom, double s, double t) {
     double m = std::floor((1 + rt::min(c, 16) * 0.25) * 100) / 100;
     double colour = rt::c_mix(rt::c_rgb(255, 200, 80), rt::c_rgb(255, 90, 200), 0.5 + 0.5 * std::sin(6 * t));
     rt::g_text_r(right - 24 * s, bottom - 60 * s, 26 * s * (1 + 0.12 * rt::get(keys::bk_pk)), colour,
-                 "COMBO x" + num_text(m));
+                 labelled("COMBO x", m));
 }
 
 void message(double x, double y, double w, double h, double s) {
@@ -118,7 +126,7 @@ void intro_card(double x, double y, double w, double h, double s, double t) {
     double a = rt::clampf(2 * rt::get(keys::bk_state_t), 0, 1);
     double top = y + 0.36 * h, cx = x + w / 2;
     rt::g_rect_a(x, top, w, 120 * s, rt::c_rgb(8, 6, 24), 0.6 * a);
-    g_text_a_c(cx, top + 14 * s, 16 * s, rt::c_rgb(255, 140, 220), "STAGE " + num_text(rt::get(keys::bk_stage)), a);
+    g_text_a_c(cx, top + 14 * s, 16 * s, rt::c_rgb(255, 140, 220), labelled("STAGE ", rt::get(keys::bk_stage)), a);
     g_text_a_c(cx, top + 36 * s, 40 * s, white(), rt::display(rt::get_value(keys::bk_title)), a);
     if (std::fmod(std::floor(2 * t), 2) == 0)
         g_text_a_c(cx, top + 90 * s, 14 * s, label_col(), "click or press SPACE to launch", a);
