@@ -11,13 +11,6 @@
 
 namespace rt {
 
-// ---- Breakout ----------------------------------------------------------------------
-bool brick_on();
-void brick_enter();
-void brick_leave();
-void brick_update(double dt);
-void brick_hud(double x, double y, double w, double h);
-
 // ---- Platformer --------------------------------------------------------------------
 bool story_on();
 void story_enter();

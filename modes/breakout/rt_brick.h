@@ -8,6 +8,7 @@
 // bricks and the far wall; y is vertical with negative y above the floor.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "modes/breakout/rt_brick_beats.h"
@@ -41,6 +42,48 @@ double bk_chime_pitch(double step);
 // ---- Stage start and stop ---------------------------------------------------------------
 void brick_enter();
 void brick_leave();
+
+// ---- The frame and the stage end ---------------------------------------------------------
+// Once a frame while the mode is on: pause, pulses, timers, paddle, fire, stage state.
+void brick_update(double dt);
+// Fire is the left button or Space: pressed only in the frame it goes down (called once
+// a frame, it keeps bk_fire_was), held while down.
+bool bk_fire_pressed();
+bool bk_fire_held();
+bool bk_any_flying();  // some ball is not held on the paddle
+// The high score: bk_hi, the results gs_hi and gs_newhi, and "hiscore.txt".
+void bk_save_hi();
+// Results, high score, mode off, then the scene "next" (or the victory scene).
+void bk_next_stage();
+// Results, high score, run and mode off, then the game-over scene.
+void bk_game_over();
+// Q on the pause screen: the same results, the run ended, the game-over scene.
+void bk_quit_run();
+
+// ---- HUD ------------------------------------------------------------------------------------
+// The overlay over the play rectangle; nothing while the mode is off.
+void brick_hud(double x, double y, double w, double h);
+// Thousands separators: 1234567 is "1,234,567"; numbers are floored first.
+std::string bk_fmt(const Value& n);
+std::string bk_fmt(double n);
+// Text centred on x that fades toward the dark backdrop by colour; a shadow when opaque.
+void g_text_a_c(double x, double y, double size, double colour, std::string_view text, double alpha);
+
+// ---- World drawing and scenery (the native 3-D pass) -------------------------------------
+// A light over each of the first three balls.
+void brick_lights();
+// The scenery, then bricks, paddle, shield, balls, shots, capsules, debris, particles.
+void brick_world_native();
+// plat_color, then one "box" plat_shape (half extents, three rotations).
+void bk_box(double colour, double x, double y, double z, double sx, double sy, double sz, double rx, double ry,
+            double rz);
+// Appends 140 stars to the star lists (six rand draws each).
+void bk_stars_fill();
+// Grid, rails, stars (made when there are none), nebulae and the ringed planet. Bounds
+// that are not finite draw no grid.
+void bk_deco(double t, double kick, double snare, double xmin, double xmax, double zmax);
+// The scenery behind a "brick" scene while the mode is off.
+void brick_deco_native();
 
 // ---- Balls --------------------------------------------------------------------------------
 inline constexpr double kMaxBalls = 8;

@@ -30,8 +30,10 @@ inline constexpr NumKey bk_t_catch{"bk_t_catch", 0}, bk_t_shrink{"bk_t_shrink", 
 inline constexpr NumKey bk_barrier{"bk_barrier", 0};
 inline constexpr NumKey bk_combo{"bk_combo", 0};
 inline constexpr NumKey bk_shake{"bk_shake", 0}, bk_flash{"bk_flash", 0};
-// Beat pulses of the kick, snare and bass tracks.
-inline constexpr NumKey bk_pk{"bk_pk", 0}, bk_ps{"bk_ps", 0}, bk_pb{"bk_pb", 0};
+// Beat pulses of the kick, snare, bass and hat tracks.
+inline constexpr NumKey bk_pk{"bk_pk", 0}, bk_ps{"bk_ps", 0}, bk_pb{"bk_pb", 0}, bk_ph{"bk_ph", 0};
+// The fire input of the previous frame.
+inline constexpr NumKey bk_fire_was{"bk_fire_was", 0};
 inline constexpr NumKey bk_cool{"bk_cool", 0};
 inline constexpr TextKey bk_msg{"bk_msg"};
 inline constexpr NumKey bk_msg_t{"bk_msg_t", 0};
@@ -49,6 +51,12 @@ inline constexpr std::string_view gv_newrun = "gv_newrun";
 
 // The stage texts.
 inline constexpr std::string_view state_intro = "intro", state_lost = "lost";
+inline constexpr std::string_view state_play = "play", state_clear = "clear";
+// The results the next scene shows through its labels.
+inline constexpr TextKey gs_score{"gs_score"}, gs_stage{"gs_stage"}, gs_hi{"gs_hi"}, gs_newhi{"gs_newhi"};
+// The root the held high score was read for (the stage start keeps the larger one).
+inline constexpr TextKey bk_hi_root{"bk_hi_root"};
+inline constexpr std::string_view hiscore_file = "hiscore.txt";
 
 // ---- Bricks: one index per brick for the whole stage ----------------------------------
 inline constexpr std::string_view bk_x = "bk_x", bk_x0 = "bk_x0", bk_z = "bk_z";

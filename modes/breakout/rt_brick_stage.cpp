@@ -24,10 +24,6 @@ using brick::push;
 using rt::num;
 using rt::text;
 
-constexpr double kStars = 140;
-constexpr double kStarColours[4] = {255 * 65536.0 + 255 * 256 + 255, 170 * 65536.0 + 200 * 256 + 255,
-                                    255 * 65536.0 + 200 * 256 + 240, 255 * 65536.0 + 240 * 256 + 190};
-
 void load_sounds() {
     if (rt::get(keys::bk_sfx_loaded) > 0.5 || !rt::truth(rt::plat_has_audio())) return;
     Value names = bk_sfx_names();
@@ -50,10 +46,15 @@ void start_run() {
     rt::put(keys::bk_next_life, 25000);
 }
 
+// The file's number; where the file could not be written (always on the image) the
+// held high score of the same project stays when it is larger.
 void read_high_score() {
     std::string root = rt::display(rt::game_root());
-    std::string path = root.empty() ? std::string("hiscore.txt") : rt::p_join(root, "hiscore.txt");
-    rt::put(keys::bk_hi, rt::to_number(rt::plat_read(path)));
+    std::string path = root.empty() ? std::string(keys::hiscore_file) : rt::p_join(root, keys::hiscore_file);
+    double stored = rt::to_number(rt::plat_read(path));
+    bool same_root = rt::has(keys::bk_hi_root.name) && rt::display(rt::get_value(keys::bk_hi_root)) == root;
+    rt::put(keys::bk_hi, same_root ? rt::max(rt::get(keys::bk_hi), stored) : stored);
+    rt::put(keys::bk_hi_root, rt::text(root));
 }
 
 void read_options() {
@@ -122,19 +123,6 @@ void place_paddle() {
     rt::put(keys::bk_pw, 1.3);
 }
 
-void scatter_stars() {
-    for (double k = 0; k < kStars; k++) {
-        double a = rt::rand01() * 6.283;
-        double d = 40 + rt::rand01() * 60;
-        push(keys::st_x, std::cos(a) * d);
-        push(keys::st_y, -6 - rt::rand01() * 50);
-        double z = 30 + std::sin(a) * d * 0.5;
-        push(keys::st_z, z + rt::rand01() * 40);
-        push(keys::st_s, 0.25 + rt::rand01() * 0.9);
-        push(keys::st_c, kStarColours[static_cast<int>(std::floor(rt::rand01() * 3.99))]);
-    }
-}
-
 }  // namespace
 
 void brick_enter() {
@@ -156,7 +144,7 @@ void brick_enter() {
     bk_new_ball_on_paddle();
     rt::put(keys::bk_state, text(keys::state_intro));
     rt::put(keys::bk_state_t, 0);
-    scatter_stars();
+    bk_stars_fill();
     rt::plat_post(1, 1, 1.3, rt::c_rgb(10, 8, 24), 0.45);
     rt::plat_capture_mouse();
 }

@@ -1,0 +1,131 @@
+// A whole breakout frame on a 150-brick stage with 8 balls, popups and debris:
+// brick_update, brick_hud at 1280x720 (null raster) and the two world hooks (against a
+// platform double that only counts), each timed apart.
+//   bench_brick_play        the figures
+//   bench_brick_play N      N frames
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "host/rt_doubles.h"
+#include "kernel/kernel_init.h"
+#include "modes/breakout/rt_brick.h"
+#include "modes/breakout/rt_brick_keys.h"
+#include "rt/plat_os.h"
+#include "rt/rt_game_keys.h"
+#include "rt/rt_scene.h"
+#include "rt/store.h"
+#include "rt/value.h"
+
+namespace {
+
+using namespace modes;
+using rt::num;
+using rt::text;
+
+constexpr int kBricks = 150;
+constexpr double kDt = 1.0 / 60;
+
+// Counts the calls and answers this system's fixed answers.
+class CountingPlatform : public rt::Platform {
+public:
+    uint64_t calls = 0;
+    rt::Value call(std::string_view name, std::span<const rt::Value> args) override {
+        calls++;
+        return rt::plat_fixed(name, args);
+    }
+};
+
+void build() {
+    rt::sc_new(text("Bench"), text("3d"));
+    // 150 bricks on a 15 x 10 grid of every kind; the tough ones never break, so the
+    // stage never clears.
+    const char* kinds[] = {"t=tough;hp=1e9", "t=steel", "t=crystal;hp=1e9", "t=gold;hp=1e9", "t=tough;hp=1e9"};
+    for (int k = 0; k < kBricks; k++) {
+        double row = rt::nd_add(text("box"), text("Brick"), 0);
+        const double v[6] = {(k % 15) * 0.95 - 6.65, -0.4, 6 + (k / 15) * 1.1, 0.45, 0.4, 0.3};
+        const char* c[6] = {"px", "py", "pz", "sx", "sy", "sz"};
+        for (int i = 0; i < 6; i++) rt::nd_set(row, c[i], num(v[i]));
+        rt::nd_set(row, "tag", text("brick"));
+        rt::nd_set(row, "ex", text(kinds[k % 5]));
+    }
+    rt::sc_set("ex", text("mode=brick;speed=10"));
+    brick_enter();
+    rt::put(keys::bk_state, text("play"));
+    rt::put(rt::keys::game_autoplay, 1);
+}
+
+void top_up(int frame) {
+    while (rt::list_len(keys::bl_x) < 8) {
+        double a = rt::rand01() * 2 - 1;
+        bk_add_ball(rt::rand01() * 10 - 5, 3, std::sin(a) * 10, std::cos(a) * 10);
+    }
+    while (rt::list_len(keys::pp_x) < 12) bk_popup(rt::rand01() * 10 - 5, 10, text("+250"), 0xffcc00);
+    if (rt::list_len(keys::db_x) < 100) bk_debris(0, 10, 0xffffff, 100 - rt::list_len(keys::db_x));
+    rt::put(keys::bk_state, text("play"));
+    rt::put(keys::bk_lives, 3);
+    rt::put(keys::bk_msg_t, 1);
+    rt::put(keys::bk_t_laser, 5);
+    rt::put(keys::bk_t_expand, 5);
+    rt::put(keys::bk_combo, 6);
+    rt::put(rt::keys::game_t, frame * kDt);
+}
+
+double seconds(auto&& f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Figure {
+    std::vector<double> times;
+    void print(const char* name) {
+        std::sort(times.begin(), times.end());
+        double sum = 0;
+        for (double t : times) sum += t;
+        std::printf("%-36s mean %8.4f ms   p99 %8.4f ms\n", name, sum / times.size() * 1e3,
+                    times[times.size() * 99 / 100] * 1e3);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kernel::kernel_ensure_init();
+    CountingPlatform plat;
+    rt::set_platform(&plat);
+    host::RecordingRaster null_raster;
+    null_raster.record = false;
+    rt::set_raster(&null_raster);
+    build();
+    int frames = argc > 1 ? std::atoi(argv[1]) : 2000;
+    Figure update, hud, world, total;
+    uint64_t world_calls = 0;
+    for (int f = 0; f < frames; f++) {
+        top_up(f);
+        double u = seconds([] { brick_update(kDt); });
+        double h = seconds([] { brick_hud(0, 0, 1280, 720); });
+        uint64_t before = plat.calls;
+        double w = seconds([] {
+            brick_lights();
+            brick_world_native();
+        });
+        world_calls += plat.calls - before;
+        update.times.push_back(u);
+        hud.times.push_back(h);
+        world.times.push_back(w);
+        total.times.push_back(u + h + w);
+    }
+    update.print("brick_update");
+    hud.print("brick_hud 1280x720");
+    world.print("brick_lights + brick_world_native");
+    total.print("whole frame (target 2 ms)");
+    std::printf("%-36s %8.0f\n", "platform calls of the world a frame", static_cast<double>(world_calls) / frames);
+    rt::set_raster(nullptr);
+    rt::set_platform(nullptr);
+    return 0;
+}

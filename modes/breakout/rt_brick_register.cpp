@@ -1,0 +1,21 @@
+// The breakout mode joins the game shell's mode registry at start-up, with its native
+// 3-D hooks (lights, world, and the scenery behind a breakout scene while it is off).
+#include "modes/breakout/rt_brick.h"
+#include "rt/rt_mode.h"
+
+namespace modes {
+
+namespace {
+
+[[maybe_unused]] const bool registered = (rt::mode_register(rt::Mode::brick, {.enter = brick_enter,
+                                                                               .leave = brick_leave,
+                                                                               .update = brick_update,
+                                                                               .hud = brick_hud,
+                                                                               .lights = brick_lights,
+                                                                               .world_native = brick_world_native,
+                                                                               .backdrop = brick_deco_native}),
+                                          true);
+
+}  // namespace
+
+}  // namespace modes
