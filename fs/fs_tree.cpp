@@ -55,7 +55,8 @@ uint32_t walk(Walk& w, const std::string& folder, int depth) {
             if (auto data = read_file_fs(path)) {
                 uint8_t digest[32];
                 blake3_hash(data->data(), data->size(), digest);
-                std::string line = " " + std::to_string(data->size()) + " ";
+                std::string line(" ");
+                line.append(std::to_string(data->size())).append(" ");
                 hex(line, digest, 32);
                 known->second = std::move(line);
             }
