@@ -23,6 +23,7 @@
 #include "rt/value.h"
 #include "runtime/embedded_files.h"
 #include "runtime/run_context.h"
+#include "runtime/state_store.h"
 
 namespace orvafix {
 
@@ -111,6 +112,7 @@ public:
     static double n(rt::NumKey key) { return rt::get(key.name, -12345); }
     static std::string s(std::string_view key) { return rt::display(rt::get_value(key, rt::text("<unset>"))); }
     static std::string s(rt::TextKey key) { return s(key.name); }
+    static std::string s(rt::NumKey key) { return s(key.name); }
     static double len(std::string_view list) { return rt::list_len(list); }
     static double at(std::string_view list, double i) { return rt::to_num(rt::list_get(list, i)); }
     static std::string list_text(std::string_view key) { return s(key); }
