@@ -109,12 +109,12 @@ void ov_ball_update(double dt) {
         bx += vx * h;
         by += vy * h;
         bz += vz * h;
-        Value r = rt::plat_coll_sphere(coll, bx, by, bz, kRadius);
-        if (!(item(r, 6) > 0)) continue;
-        bx = item(r, 0);
-        by = item(r, 1);
-        bz = item(r, 2);
-        double nx = item(r, 3), ny = item(r, 4), nz = item(r, 5);
+        Contact c = sphere_contact(coll, bx, by, bz, kRadius);
+        if (!c.touched) continue;
+        bx = c.x;
+        by = c.y;
+        bz = c.z;
+        double nx = c.nx, ny = c.ny, nz = c.nz;
         double vn = vx * nx + vy * ny + vz * nz;
         if (vn < 0) {
             if (vn < -6) {

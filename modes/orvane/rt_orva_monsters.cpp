@@ -50,17 +50,16 @@ void ov_monsters(double dt) {
         double s = lnum(k::sm_s, i);
         double vx = lnum(k::sm_vx, i), vy = lnum(k::sm_vy, i) + kGravity * dt, vz = lnum(k::sm_vz, i);
         double x = lnum(k::sm_x, i) + vx * dt, y = lnum(k::sm_y, i) + vy * dt, z = lnum(k::sm_z, i) + vz * dt;
-        Value c = rt::plat_coll_sphere(coll, x, y, z, 0.5 * s);
-        if (item(c, 6) > 0) {
-            x = item(c, 0);
-            y = item(c, 1);
-            z = item(c, 2);
-            double nx = item(c, 3), ny = item(c, 4), nz = item(c, 5);
-            double d = vx * nx + vy * ny + vz * nz;
+        Contact c = sphere_contact(coll, x, y, z, 0.5 * s);
+        if (c.touched) {
+            x = c.x;
+            y = c.y;
+            z = c.z;
+            double d = vx * c.nx + vy * c.ny + vz * c.nz;
             if (d < 0) {
-                vx -= 2 * d * nx;
-                vy -= 1.6 * d * ny;
-                vz -= 2 * d * nz;
+                vx -= 2 * d * c.nx;
+                vy -= 1.6 * d * c.ny;
+                vz -= 2 * d * c.nz;
             }
         }
         double h = std::sqrt(vx * vx + vz * vz);

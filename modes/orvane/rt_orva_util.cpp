@@ -59,6 +59,11 @@ bool cached(std::string_view key) { return rt::has(key) && !rt::get_value(key, V
 Value option(const keys::Option& o) { return rt::sc_ex(o.name, rt::text(o.dflt)); }
 std::string option_text(const keys::Option& o) { return rt::display(option(o)); }
 
+Contact sphere_contact(const Value& coll, double x, double y, double z, double radius) {
+    Value r = rt::plat_coll_sphere(coll, x, y, z, radius);
+    return {item(r, 6) > 0, item(r, 0), item(r, 1), item(r, 2), item(r, 3), item(r, 4), item(r, 5)};
+}
+
 bool key_down(std::string_view name) { return rt::input_source().key_down(name); }
 bool key_pressed(std::string_view name) { return rt::input_source().key_pressed(name); }
 bool pad_button(int n) { return rt::truth(rt::plat_gamepad_button(n)); }

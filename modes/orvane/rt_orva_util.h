@@ -30,6 +30,13 @@ bool cached(std::string_view key);
 // The running scene's option, as sc_ex reads it.
 Value option(const keys::Option& o);
 std::string option_text(const keys::Option& o);
+// plat_coll_sphere's answer: the centre pushed out of the level, the surface normal
+// (pointing out toward the sphere) and whether the sphere touched anything.
+struct Contact {
+    bool touched;
+    double x, y, z, nx, ny, nz;
+};
+Contact sphere_contact(const Value& coll, double x, double y, double z, double radius);
 bool key_down(std::string_view name);
 bool key_pressed(std::string_view name);
 bool pad_button(int n);

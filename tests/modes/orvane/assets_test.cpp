@@ -8,21 +8,19 @@ namespace k = modes::keys;
 
 // "ovfix/assets": listings with folders and odd names, text files, music.
 void add_assets_project() {
-    static bool added = false;
-    if (added) return;
-    added = true;
-    const std::string a = "ovfix/assets/assets/";
-    orvafix::add_file(a + "textures/stars/Star.SVGZ", "");
-    orvafix::add_file(a + "textures/stars/star.svgz.bak", "");
-    orvafix::add_file(a + "textures/stars/star", "");
-    orvafix::add_file(a + "textures/stars/b.svgz", "");
-    orvafix::add_file(a + "textures/stars/inner.svgz/x.svgz", "");  // a folder named like a file
-    orvafix::add_file(a + "text/dialog.txt", "  a  \r\n\r\nb\r\n");
-    orvafix::add_file(a + "text/names.txt", "");
-    orvafix::add_file(a + "music/x.ogg", "");
-    orvafix::add_file(a + "music/y.ogg", "");
-    orvafix::add_file(a + "music/标题 theme.ogg", "");
-    orvafix::add_file(a + "fonts/text/one.ttf", "");
+    orvafix::add_project("assets", {
+        {"assets/textures/stars/Star.SVGZ", ""},
+        {"assets/textures/stars/star.svgz.bak", ""},
+        {"assets/textures/stars/star", ""},
+        {"assets/textures/stars/b.svgz", ""},
+        {"assets/textures/stars/inner.svgz/x.svgz", ""},  // a folder named like a file
+        {"assets/text/dialog.txt", "  a  \r\n\r\nb\r\n"},
+        {"assets/text/names.txt", ""},
+        {"assets/music/x.ogg", ""},
+        {"assets/music/y.ogg", ""},
+        {"assets/music/标题 theme.ogg", ""},
+        {"assets/fonts/text/one.ttf", ""},
+    });
 }
 
 class OrvaAssets : public OrvaTest {

@@ -6,24 +6,26 @@ namespace {
 using namespace modes;
 namespace k = modes::keys;
 
-void add_levels() {
-    static bool added = false;
-    if (added) return;
-    added = true;
-    const std::string l = "ovfix/levels/assets/levels/";
-    orvafix::add_file(l + "crlf.marks", "portal1 1 2 3\r\nnpc_a 4 5 6\r\n");
-    orvafix::add_file(l + "lf.marks", "portal1 1 2 3\nnpc_a 4 5 6\n");
-    orvafix::add_file(l + "fields.marks", "portal1 1 2 3 extra\nportal2 1  2 3\nportal3 x y\n\n  \n");
-    orvafix::add_file(l + "names.marks", "npcportal 1 1 1\nPortal 2 2 2\nthing 3 3 3\nmonster 5 5 5\n");
-    orvafix::add_file(l + "three.marks",
-                      "letter1 0 0 0\nletter2 10 0 10\nletter3 -10 0 -10\nmonster1 0 0 0\nmonster2 1 1 1\n");
+std::string twelve_monsters() {
     std::string twelve = "letter1 0 0 0\n";
     for (int i = 0; i < 12; i++) twelve += "monster" + std::to_string(i) + " 0 10 0\n";
-    orvafix::add_file(l + "twelve.marks", twelve);
-    orvafix::add_file(l + "noletters.marks", "monster1 0 0 0\nmonster2 0 0 0\n");
-    orvafix::add_file(l + "portalstart.marks", "playerStart 0 0 0\nportal1 5 0 5\n");
-    orvafix::add_file(l + "start.marks", "playerStart 1 2 3\nplayerStart 4 5 6\n");
-    orvafix::add_file(l + "letters.marks", "letter1 0 0 0\nletter2 1 0 0\nletter3 2 0 0\nletter4 3 0 0\n");
+    return twelve;
+}
+
+void add_levels() {
+    orvafix::add_project("levels", {
+        {"assets/levels/crlf.marks", "portal1 1 2 3\r\nnpc_a 4 5 6\r\n"},
+        {"assets/levels/lf.marks", "portal1 1 2 3\nnpc_a 4 5 6\n"},
+        {"assets/levels/fields.marks", "portal1 1 2 3 extra\nportal2 1  2 3\nportal3 x y\n\n  \n"},
+        {"assets/levels/names.marks", "npcportal 1 1 1\nPortal 2 2 2\nthing 3 3 3\nmonster 5 5 5\n"},
+        {"assets/levels/three.marks",
+         "letter1 0 0 0\nletter2 10 0 10\nletter3 -10 0 -10\nmonster1 0 0 0\nmonster2 1 1 1\n"},
+        {"assets/levels/twelve.marks", twelve_monsters()},
+        {"assets/levels/noletters.marks", "monster1 0 0 0\nmonster2 0 0 0\n"},
+        {"assets/levels/portalstart.marks", "playerStart 0 0 0\nportal1 5 0 5\n"},
+        {"assets/levels/start.marks", "playerStart 1 2 3\nplayerStart 4 5 6\n"},
+        {"assets/levels/letters.marks", "letter1 0 0 0\nletter2 1 0 0\nletter3 2 0 0\nletter4 3 0 0\n"},
+    });
 }
 
 class OrvaLevel : public OrvaTest {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,16 @@ private:
 
 inline void add_file(const std::string& path, std::string_view content) {
     runtime::embedded_add_owned(path, std::vector<uint8_t>(content.begin(), content.end()));
+}
+
+// Adds a fixture project's files under "ovfix/<name>/" once per test program.
+struct FixtureFile {
+    std::string path, content;
+};
+inline void add_project(std::string_view name, std::initializer_list<FixtureFile> files) {
+    static std::set<std::string, std::less<>> added;
+    if (!added.emplace(name).second) return;
+    for (const FixtureFile& f : files) add_file("ovfix/" + std::string(name) + "/" + f.path, f.content);
 }
 
 }  // namespace orvafix

@@ -8,15 +8,16 @@ using namespace modes;
 namespace k = modes::keys;
 
 void add_projects() {
-    static bool added = false;
-    if (added) return;
-    added = true;
-    orvafix::add_file("ovfix/one/assets/levels/a.marks", "portal1 1 0 1\nletter1 0 0 0\nnpc1 3 0 3\n");
-    orvafix::add_file("ovfix/one/assets/levels/b.marks", "letter1 5 0 5\n");
-    orvafix::add_file("ovfix/one/assets/text/names.txt", "Ada\n");
-    orvafix::add_file("ovfix/one/assets/text/dialog.txt", "hello from one\n");
-    orvafix::add_file("ovfix/two/assets/levels/a.marks", "npc1 3 0 3\n");
-    orvafix::add_file("ovfix/two/assets/text/names.txt", "Bo\n");
+    orvafix::add_project("one", {
+        {"assets/levels/a.marks", "portal1 1 0 1\nletter1 0 0 0\nnpc1 3 0 3\n"},
+        {"assets/levels/b.marks", "letter1 5 0 5\n"},
+        {"assets/text/names.txt", "Ada\n"},
+        {"assets/text/dialog.txt", "hello from one\n"},
+    });
+    orvafix::add_project("two", {
+        {"assets/levels/a.marks", "npc1 3 0 3\n"},
+        {"assets/text/names.txt", "Bo\n"},
+    });
 }
 
 class OrvaState : public OrvaTest {

@@ -10,10 +10,7 @@ using namespace modes;
 namespace k = modes::keys;
 
 void add_scenes() {
-    static bool added = false;
-    if (added) return;
-    added = true;
-    orvafix::add_file("ovfix/update/scenes/b.vscene", "veskdev-scene|v=1\nscene|name=B|kind=3d|nextid=1\n");
+    orvafix::add_project("update", {{"scenes/b.vscene", "veskdev-scene|v=1\nscene|name=B|kind=3d|nextid=1\n"}});
 }
 
 class OrvaUpdate : public OrvaTest {
