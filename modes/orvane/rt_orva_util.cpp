@@ -7,17 +7,8 @@
 #include "rt/plat_os.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
-#include "runtime/builtins.h"
 
 namespace modes::orva {
-
-double rand01() {
-    // Resolved once: the level load and the torches draw often.
-    static runtime::BuiltinTarget target;
-    static bool resolved = runtime::builtin_resolve("rand", 4, target);
-    if (!resolved) return 0;
-    return rt::to_num(runtime::builtin_run(target, nullptr, 0));
-}
 
 double item(const Value& list, double i) {
     std::span<const Value> items = rt::list_items(list);

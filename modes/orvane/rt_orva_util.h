@@ -12,8 +12,8 @@ namespace modes::orva {
 
 using rt::Value;
 
-// rand(): the system's one sequence, as the builtin draws it.
-double rand01();
+// rand(): the run's one sequence.
+using rt::rand01;
 // Element i of a list value as a number (0 outside the list).
 double item(const Value& list, double i);
 // Element i of a list value, none outside it (negative indices too).
