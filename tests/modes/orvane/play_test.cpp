@@ -1,6 +1,7 @@
 // A small Orvane project played through the game shell on the floor double: the title,
 // a warp into the hub level, a letter, a portal question answered, and the warp into
 // the second level that the hub's "warps" names.
+#include "kernel/heap.h"
 #include "rt/rt_game.h"
 #include "rt/rt_game_frame.h"
 #include "tests/modes/orvane/orva_fixture.h"
@@ -98,6 +99,17 @@ TEST_F(OrvaPlay, FromTheTitleThroughAPortalWarp) {
     EXPECT_EQ(n(k::ov_bx), 0);
     EXPECT_EQ(n(k::ov_by), -3);
     EXPECT_TRUE(orva_on());
+
+    // Playing on leaves nothing behind: the platform's log is the only thing that grows.
+    for (int i = 0; i < 50; i++) frame();
+    plat.calls.clear();
+    plat.calls.shrink_to_fit();
+    uint64_t before = kernel::heap_bytes_in_use();
+    for (int i = 0; i < 300; i++) {
+        frame();
+        plat.calls.clear();
+    }
+    EXPECT_LE(kernel::heap_bytes_in_use(), before + 4096) << before;
 }
 
 TEST_F(OrvaPlay, AnotherSceneLeavesTheMode) {
