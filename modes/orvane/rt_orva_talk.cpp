@@ -20,9 +20,6 @@ using namespace orva;
 
 namespace {
 
-// A sound effect with its own volume and pitch, under ov_sfx's rule.
-void play(std::string_view name, double volume, double pitch) { ov_sfx(name, volume, pitch); }
-
 // A random line of the portal questions; a list without lines asks nothing.
 Value portal_question() {
     Value lines = rt::get_value(k::ov_portal_lines, texts({k::ov_portal_line_default}));
@@ -43,7 +40,7 @@ void pick_letters() {
     for (double i = rt::list_len(k::sl_x) - 1; i >= 0; i--) {
         if (!ov_near_ball(k::sl_x, k::sl_z, i, 3) || !(std::fabs(lnum(k::sl_y, i) - by) < 12)) continue;
         double pitch = rand01() * 1.9 + 0.1;
-        play("pickup", 1, pitch);
+        ov_sfx("pickup", 1, pitch);
         rt::put(k::ov_score, rt::get(k::ov_score) + 1);
         rt::put(k::ov_score_font, ov_text_font());
         rt::plat_pfx_burst({lnum(k::sl_x, i), lnum(k::sl_y, i) - 2, lnum(k::sl_z, i), 30, 14, 0.9, 1.4, 0,
@@ -77,7 +74,7 @@ double ov_interact(double) {
     for (double i = 0; i < rt::list_len(k::sn_x); i++)
         if (ov_near_ball(k::sn_x, k::sn_z, i, 5)) ti = i;
     if (ti >= 0 && ti != rt::get(k::ov_tag_i)) {
-        play("hover", 0.7, 1);
+        ov_sfx("hover", 0.7, 1);
         rt::put(k::ov_tag_font, ov_text_font());
     }
     rt::put(k::ov_tag_i, ti);
@@ -110,7 +107,7 @@ double ov_interact(double) {
             rt::put(k::ov_portal_ask, 0);
             for (double i = 0; i < rt::list_len(k::sp_x); i++) {
                 if (!ov_near_ball(k::sp_x, k::sp_z, i, 8) || !(rt::get(k::ov_warp_t) < 0)) continue;
-                play("warp", 1, 1);
+                ov_sfx("warp", 1, 1);
                 rt::put(k::ov_warp_t, 0);
                 rt::put(k::ov_warp_to, ov_random_level());
             }
