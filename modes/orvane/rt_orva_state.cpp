@@ -63,7 +63,10 @@ void orva_enter() {
     rt::put(k::ov_warp_t, -1);
     rt::put(k::ov_dlg, rt::empty_text());
     if (!assets_current()) {
-        if (rt::flag(k::ov_assets)) forget_caches();
+        if (rt::flag(k::ov_assets)) {
+            forget_caches();
+            rt::list_clear(k::ov_mq);  // the old project's tracks
+        }
         rt::put(k::ov_assets_root, rt::get_value(rt::keys::proj_root));
         ov_load_assets();
     }

@@ -13,6 +13,8 @@ void add_projects() {
         {"assets/levels/b.marks", "letter1 5 0 5\n"},
         {"assets/text/names.txt", "Ada\n"},
         {"assets/text/dialog.txt", "hello from one\n"},
+        {"assets/music/one.ogg", ""},
+        {"assets/music/uno.ogg", ""},
     });
     orvafix::add_project("two", {
         {"assets/levels/a.marks", "npc1 3 0 3\n"},
@@ -116,17 +118,19 @@ TEST_F(OrvaState, AnotherProjectLoadsItsOwnAssetsAndKeepsTheRun) {
     options("level=a");
     orva_enter();
     EXPECT_EQ(s(k::sn_name), "[Ada]");
+    EXPECT_EQ(len(k::ov_mq), 1);  // one of the two tracks is left in the bag
     rt::put(k::ov_score, 6);
     size_t meshes = plat.count("plat_tm_load");
-    orva_enter();  // the same project: nothing loaded again
-    EXPECT_EQ(plat.count("plat_tm_load"), meshes);
     project("two");
     orva_enter();
     EXPECT_EQ(s(k::sn_name), "[Bo]");
     EXPECT_EQ(s(k::ov_dialogs), "[]");
+    EXPECT_EQ(len(k::ov_mq), 0);  // no tracks of the first project
     EXPECT_EQ(n(k::ov_score), 6);
     EXPECT_EQ(plat.of("plat_tm_load").back(), "ovfix/two/assets/levels/a.vtm");
-    EXPECT_GT(plat.count("plat_tm_load"), meshes + 3);  // the manifest's models and the level again
+    EXPECT_EQ(plat.count("plat_tm_load"), meshes + 4);  // the manifest's three models and the level
+    orva_enter();  // the same project again: nothing loaded
+    EXPECT_EQ(plat.count("plat_tm_load"), meshes + 4);
 }
 
 }  // namespace
