@@ -3,13 +3,12 @@ equals the host's rendering of the same frame at the same size, pixel for pixel,
 so does the canvas hash the image prints."""
 import os
 import re
-import struct
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.environ["VESK_SOURCE"], "tests", "qemu"))
-from qemu import Qemu  # noqa: E402
+from qemu import Qemu, read_png, window_differences  # noqa: E402
 
 tool = os.path.join(os.environ["VESK_BUILD"], "orva_title")
 if not os.access(tool, os.X_OK):
@@ -22,22 +21,9 @@ with Qemu() as q:
     m = re.search(r"orva title (\d+)x(\d+) 0x([0-9a-f]{16})", out, re.I)
     assert m, out
     w, h, image_hash = int(m.group(1)), int(m.group(2)), int(m.group(3), 16)
-    raw = os.path.join(scratch, "title.raw")
-    host = subprocess.run([tool, str(w), str(h), raw], check=True, capture_output=True, text=True)
+    raw, png = os.path.join(scratch, "title.raw"), os.path.join(scratch, "title.png")
+    host = subprocess.run([tool, str(w), str(h), raw, png], check=True, capture_output=True, text=True)
     assert int(host.stdout.strip(), 16) == image_hash, "the image's title canvas differs from the host's"
-    sw, sh, pixel = q.screendump()
-    mx, my = (sw - w) // 2, (sh - h) // 2
-    words = struct.unpack(f"<{w * h}I", open(raw, "rb").read())
-    bad = []
-    for y in range(h):
-        for x in range(w):
-            v = words[y * w + x]
-            want = ((v >> 16) & 255, (v >> 8) & 255, v & 255)
-            if pixel(x + mx, y + my) != want:
-                bad.append((x, y, pixel(x + mx, y + my), want))
-                if len(bad) > 5:
-                    break
-        if len(bad) > 5:
-            break
+    bad = window_differences(q, read_png(png), lambda x, y, w, h: False)
     assert not bad, f"the title screen differs from the host rendering: {bad}"
 print("1 passed, 0 failed")
