@@ -1,5 +1,6 @@
 // The native world drawing, read as the calls a host with native 3-D would get.
 #include "rt/rt_cam_keys.h"
+#include "rt/rt_mode.h"
 #include "tests/modes/orvane/orva_fixture.h"
 
 namespace {
@@ -26,6 +27,13 @@ protected:
     }
     void torch(double x, double z) { push(k::ov_torches, {x, 0, z, 1, 0, 0}); }
 };
+
+TEST_F(OrvaWorld, TheRegistryRowCarriesTheWorldAndTheHud) {
+    rt::mode_world_native(rt::Mode::orva);
+    EXPECT_EQ(plat.count("plat_tm_draw_lit"), 3u);
+    rt::mode_hud(rt::Mode::orva, 0, 0, 1280, 720);
+    EXPECT_FALSE(raster.of("rect").empty());  // the hit-point bar
+}
 
 TEST_F(OrvaWorld, NothingWhileOff) {
     rt::put(k::ov_on, 0.5);
