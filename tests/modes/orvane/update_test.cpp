@@ -58,6 +58,8 @@ TEST_F(OrvaUpdate, EscapeQuitsOnlyOutsideTheEditor) {
     frame(0.05, {"escape"});
     EXPECT_EQ(n(rt::keys::game_quit), 1);
     EXPECT_EQ(n(k::ov_frame), 2);  // the rest of the frame still ran
+    frame(0.05, {"f11"});
+    EXPECT_EQ(plat.of("plat_screenshot"), (std::vector<std::string>{"orva"}));
 }
 
 TEST_F(OrvaUpdate, TheTitleClickCountsAfterHalfASecond) {
