@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gfx/test_scene.h"
+#include "host/canvas_dump.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
 #include "modes/orvane/rt_orva_title_frame.h"
@@ -30,14 +30,5 @@ int main(int argc, char** argv) {
     c.exists = true;
     c.open = 1;
     modes::orva_title_frame(w, h);
-    const Surface& s = run_context().window.surface;
-    printf("%016llx\n", static_cast<unsigned long long>(canvas_hash(s)));
-    if (argc > 3) {
-        FILE* f = fopen(argv[3], "wb");
-        if (!f || fwrite(s.pixels.data(), 4, s.pixels.size(), f) != s.pixels.size()) return 1;
-        fclose(f);
-    }
-    if (argc > 4 && !host_write_bytes(argv[4], host_png_encode(s.pixels.data(), uint32_t(s.width), uint32_t(s.height), s.stride)))
-        return 1;
-    return 0;
+    return host::canvas_dump(run_context().window.surface, argc > 3 ? argv[3] : nullptr, argc > 4 ? argv[4] : nullptr);
 }
