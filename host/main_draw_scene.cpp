@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "gfx/test_scene.h"
+#include "host/canvas_dump.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
 #include "rt/rt_draw_fixture.h"
@@ -36,14 +36,5 @@ int main(int argc, char** argv) {
     c.open = 1;
     rt::draw_fixture_build();
     rt::draw_fixture_frame(pass == "game" ? rt::FixturePass::game : rt::FixturePass::edit, w, h);
-    const Surface& s = run_context().window.surface;
-    printf("%016llx\n", static_cast<unsigned long long>(canvas_hash(s)));
-    if (argc > 4) {
-        FILE* f = fopen(argv[4], "wb");
-        if (!f || fwrite(s.pixels.data(), 4, s.pixels.size(), f) != s.pixels.size()) return 1;
-        fclose(f);
-    }
-    if (argc > 5 && !host_write_bytes(argv[5], host_png_encode(s.pixels.data(), uint32_t(s.width), uint32_t(s.height), s.stride)))
-        return 1;
-    return 0;
+    return host::canvas_dump(run_context().window.surface, argc > 4 ? argv[4] : nullptr, argc > 5 ? argv[5] : nullptr);
 }

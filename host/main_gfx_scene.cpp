@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "gfx/test_scene.h"
+#include "host/canvas_dump.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
 #include "kernel/print.h"
@@ -27,11 +28,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     draw_test_scene(c.surface, c.pen);
-    printf("%016llx\n", static_cast<unsigned long long>(canvas_hash(c.surface)));
-    if (argc > 3) {
-        FILE* f = fopen(argv[3], "wb");
-        if (!f || fwrite(c.surface.pixels.data(), 4, c.surface.pixels.size(), f) != c.surface.pixels.size()) return 1;
-        fclose(f);
-    }
-    return 0;
+    return host::canvas_dump(c.surface, argc > 3 ? argv[3] : nullptr, nullptr);
 }

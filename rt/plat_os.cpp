@@ -19,7 +19,7 @@ namespace {
 enum class Answer : uint8_t {
     False, Zero, MinusOne, EmptyText, EmptyList, Name,
     // Wrappers over builtins and the registry.
-    Builtin, ImageLoad, ImageDraw, Read, Text, CollSphere, SixZeros,
+    Builtin, ImageLoad, ImageDraw, Read, Text, CollSphere, CollRay, SixZeros,
 };
 
 struct Op {
@@ -71,7 +71,7 @@ constexpr Op kOps[] = {
     {"plat_tm_draw_lit", Answer::Zero}, {"plat_tm_hole", Answer::Zero},
     {"plat_tm_fov", Answer::Zero}, {"plat_tm_sprite", Answer::Zero},
     {"plat_tm_billboard", Answer::Zero}, {"plat_coll_build", Answer::MinusOne},
-    {"plat_coll_sphere", Answer::CollSphere},
+    {"plat_coll_sphere", Answer::CollSphere}, {"plat_coll_ray", Answer::CollRay},
     {"plat_pfx_emit", Answer::Zero}, {"plat_pfx_burst", Answer::Zero},
     {"plat_pfx_rain", Answer::Zero}, {"plat_pfx_step", Answer::Zero},
     {"plat_pfx_draw", Answer::Zero}, {"plat_pfx_clear", Answer::Zero},
@@ -154,6 +154,11 @@ Value plat_fixed(std::string_view name, std::span<const Value> a) {
             Value zero = Value::number(0);
             Value items[8] = {arg(a, 1), arg(a, 2), arg(a, 3), zero, zero, zero, zero, zero};
             return list_value_new(items, 8);
+        }
+        case Answer::CollRay: {
+            Value zero = Value::number(0);
+            Value items[4] = {Value::number(-1), zero, zero, zero};
+            return list_value_new(items, 4);
         }
         case Answer::SixZeros: {
             Value zero = Value::number(0);

@@ -162,6 +162,9 @@ inline Value plat_tm_fov(Arg degrees, Arg width) { return plat_call("plat_tm_fov
 inline Value plat_tm_sprite(std::initializer_list<Arg> args) { return plat_call("plat_tm_sprite", args); }
 inline Value plat_tm_billboard(std::initializer_list<Arg> args) { return plat_call("plat_tm_billboard", args); }
 inline Value plat_coll_build(std::initializer_list<Arg> args) { return plat_call("plat_coll_build", args); }
+// A probe of collision data: coll, origin x, y, z, direction x, y, z, reach. Element 0
+// of the answer is the distance to the hit, above 0 for a hit.
+inline Value plat_coll_ray(std::initializer_list<Arg> args) { return plat_call("plat_coll_ray", args); }
 inline Value plat_coll_sphere(Arg coll, Arg x, Arg y, Arg z, Arg radius) {
     return plat_call("plat_coll_sphere", {coll, x, y, z, radius});
 }

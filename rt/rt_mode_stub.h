@@ -18,13 +18,6 @@ void story_leave();
 void story_update(double dt);
 void story_hud(double x, double y, double w, double h);
 
-// ---- Orvane ------------------------------------------------------------------------
-bool orva_on();
-void orva_enter();
-void orva_leave();
-void orva_update(double dt);
-void orva_hud(double x, double y, double w, double h);
-
 // What the stand-ins were asked, in order: the operation's name, then its arguments'
 // display texts after single spaces ("brick_hud 0 0 800 600").
 struct ModeStubLog {

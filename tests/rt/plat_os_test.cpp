@@ -103,6 +103,7 @@ TEST_F(PlatOs, FixedAnswers) {
         {"plat_tm_billboard", rt::plat_tm_billboard({-1, 0, 0, 0, 1, 0, 0xFFFFFF, 1, 1}), "0"},
         {"plat_coll_build", rt::plat_coll_build({0, -1, 0, 0, 0, 1, 0, 24}), "-1"},
         {"plat_coll_sphere", rt::plat_coll_sphere(0, 1, 2, 3, 1.5), "[1, 2, 3, 0, 0, 0, 0, 0]"},
+        {"plat_coll_ray", rt::plat_coll_ray({0, 1, 2, 3, 0, 0, 1, 40}), "[-1, 0, 0, 0]"},
         {"plat_pfx_emit", rt::plat_pfx_emit({0, 0, 0, 1, 2, 3, 4, 5, 0xFF, 0xFF00, 1, 2, 3, 4, 5}), "0"},
         {"plat_pfx_burst", rt::plat_pfx_burst({0, 0, 0, 20, 2, 3, 4, 5, 0xFF, 0xFF00, 1, 2, 3, 4, 5}), "0"},
         {"plat_pfx_rain", rt::plat_pfx_rain({0, 0, 10, 10, 5, 3, 4, 5, 0xFF, 0xFF00, 1, 2, 3, 4, 5}), "0"},
