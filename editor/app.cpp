@@ -32,6 +32,8 @@ namespace editor {
 
 namespace {
 
+void (*start_failure_report)(std::string_view why) = nullptr;
+
 std::vector<std::string> program_args() {
     std::vector<std::string> out;
     Value args = call_builtin("get_args");
@@ -100,6 +102,7 @@ void app_start(EditorRun& run) {
     rt::sc_new(rt::text("Untitled"), rt::text("3d"));
     view_reset_camera();
     option_pass(args, run.start);
+    if (!run.start.failure.empty() && start_failure_report) start_failure_report(run.start.failure);
     open_last_project(run);
     if (!run.start.opened) {
         new_scene("3d");
@@ -146,6 +149,8 @@ void app_frame(EditorRun& run) {
     }
     run.prev_time = t;
 }
+
+void set_start_failure_report(void (*report)(std::string_view why)) { start_failure_report = report; }
 
 double app_main(std::string_view) {
     EditorRun run;

@@ -16,6 +16,9 @@ struct EditorRun {
 };
 
 double app_main(std::string_view platform);
+// Where a host also tells its user why a file named on the command line did not open
+// (the status line says it on every target); none by default.
+void set_start_failure_report(void (*report)(std::string_view why));
 // Start-up up to the first frame.
 void app_start(EditorRun& run);
 // Whether the loop runs another frame: the window is open and "quit" below 0.5.

@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
     VeskdevFolder folder = veskdev_folder(getcwd(here, sizeof here) ? here : "/", args);
     // The status line says it too, but a terminal user reads this first.
     for (const std::string& e : folder.errors) std::fprintf(stderr, "veskdev: %s\n", e.c_str());
+    // A file that was there but did not open (not a scene, not text) says why as well.
+    if (folder.errors.empty())
+        editor::set_start_failure_report(
+            [](std::string_view why) { std::fprintf(stderr, "veskdev: %.*s\n", int(why.size()), why.data()); });
     host_folder_card_install(folder.base, folder.base);
     fs_set_current_folder(std::string());
     run_context().args = folder.args;

@@ -64,6 +64,8 @@ usage = run(folder, "--help").stdout.decode()
 assert usage.startswith("usage: veskdev"), usage
 scene = os.path.join(folder, "game", "scenes", "a.vscene")
 os.makedirs(os.path.join(folder, "elsewhere"))
+with open(os.path.join(folder, "bad.vscene"), "w") as f:
+    f.write("hello, not a scene\n")
 shot = ["--size", "640x480", "--shot", "2", "--name"]
 CASES = [
     (folder, ["--version"], 0, "veskdev 2030.1\n", "", ""),
@@ -75,6 +77,7 @@ CASES = [
     (folder, ["--project", "game", *shot, "proj"], 0, "", "", ""),
     (folder, [os.path.join(folder, "game", "veskdev.toml"), *shot, "projabs"], 0, "", "", "proj"),
     (folder, [*shot, "start"], 0, "", "", ""),
+    (folder, ["bad.vscene", *shot, "bad"], 0, "", "veskdev: Could not read bad.vscene (not a scene file)\n", "start"),
     (folder, ["missing.vscene", *shot, "missing"], 0, "",
      "veskdev: cannot open missing.vscene: No such file or directory\n", "start"),
     (folder, ["--project", "nothere", *shot, "noproj"], 0, "",
