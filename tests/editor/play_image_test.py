@@ -64,23 +64,15 @@ with Qemu() as q:
     q.read_until_after(mark, "selftest play done\n", timeout=240)
     passed += 1
 
-    want = host_screen(w, h, "playfix/drive", 60, play_args("drive"))
-    mark = len(q.text())
-    q.send("selftest play drive 60\r")
-    q.read_until_after(mark, "selftest play: frame held\n", timeout=240)
-    bad = window_differences(q, want, lambda x, y, w, h: False)
-    assert not bad, f"the driven frame 60 differs from the host's: {bad}"
-    q.send(b" ")
-    q.read_until_after(mark, "selftest play done\n", timeout=240)
-    passed += 1
-
-    want = host_screen(w, h, "playfix/breakout", 150, play_args("breakout"))
-    mark = len(q.text())
-    q.send("selftest play breakout 150\r")
-    q.read_until_after(mark, "selftest play: frame held\n", timeout=240)
-    bad = window_differences(q, want, lambda x, y, w, h: False)
-    assert not bad, f"the breakout frame 150 differs from the host's: {bad}"
-    q.send(b" ")
-    q.read_until_after(mark, "selftest play done\n", timeout=240)
-    passed += 1
+    # Driven runs: the image's held frame is the host's frame, nothing left out.
+    for name, frame in (("drive", 60), ("breakout", 150)):
+        want = host_screen(w, h, f"playfix/{name}", frame, play_args(name))
+        mark = len(q.text())
+        q.send(f"selftest play {name} {frame}\r")
+        q.read_until_after(mark, "selftest play: frame held\n", timeout=240)
+        bad = window_differences(q, want, lambda x, y, w, h: False)
+        assert not bad, f"the {name} frame {frame} differs from the host's: {bad}"
+        q.send(b" ")
+        q.read_until_after(mark, "selftest play done\n", timeout=240)
+        passed += 1
 print(f"{passed} passed, 0 failed")
