@@ -3,7 +3,8 @@ frame the host editor renders for the same project at the same size; only what m
 with time alone is left out (the fading status message, the frame times). Esc stops
 the run and Ctrl+Q leaves the editor. Driven by the drive project's play.args, the
 image's frame 60 is the host's frame 60 (--shot 60 with the same options): a driven
-frame is a step of 1/60 s on both, so nothing is left out of that comparison."""
+frame is a step of 1/60 s on both, so nothing is left out of that comparison. The same holds for the shooter fixture
+walked to its paused status screen."""
 import os
 import shutil
 import subprocess
@@ -68,6 +69,18 @@ with Qemu() as q:
     q.read_until_after(mark, "selftest play: frame held\n", timeout=240)
     bad = window_differences(q, want, lambda x, y, w, h: False)
     assert not bad, f"the driven frame 60 differs from the host's: {bad}"
+    q.send(b" ")
+    q.read_until_after(mark, "selftest play done\n", timeout=240)
+    passed += 1
+
+    # The shooter stage walked by its script and paused: the status screen at frame
+    # 410 (tests/modes/shooter/shooter_play_test.py plays the same script).
+    want = host_screen(w, h, "playfix/shooter", 410, play_args("shooter"))
+    mark = len(q.text())
+    q.send("selftest play shooter 410\r")
+    q.read_until_after(mark, "selftest play: frame held\n", timeout=240)
+    bad = window_differences(q, want, lambda x, y, w, h: False)
+    assert not bad, f"the shooter's paused frame 410 differs from the host's: {bad}"
     q.send(b" ")
     q.read_until_after(mark, "selftest play done\n", timeout=240)
     passed += 1
