@@ -5,7 +5,8 @@ the run and Ctrl+Q leaves the editor. Driven by the drive project's play.args, t
 image's frame 60 is the host's frame 60 (--shot 60 with the same options): a driven
 frame is a step of 1/60 s on both, so nothing is left out of that comparison. The
 breakout project, autoplayed by its play.args, shows the host's frame 150 of its first
-stage (the ball in play, a score popup)."""
+stage (the ball in play, a score popup), and the shooter fixture, walked by its script,
+its paused status screen at frame 410."""
 import os
 import shutil
 import subprocess
@@ -64,8 +65,9 @@ with Qemu() as q:
     q.read_until_after(mark, "selftest play done\n", timeout=240)
     passed += 1
 
-    # Driven runs: the image's held frame is the host's frame, nothing left out.
-    for name, frame in (("drive", 60), ("breakout", 150)):
+    # Driven runs: the image's held frame is the host's frame, nothing left out. The
+    # shooter's script is played by tests/modes/shooter/shooter_play_test.py too.
+    for name, frame in (("drive", 60), ("breakout", 150), ("shooter", 410)):
         want = host_screen(w, h, f"playfix/{name}", frame, play_args(name))
         mark = len(q.text())
         q.send(f"selftest play {name} {frame}\r")

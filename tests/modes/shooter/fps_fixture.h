@@ -16,11 +16,11 @@
 #include "runtime/embedded_files.h"
 #include "tests/modes/shooter/world_fixture.h"
 
-// The fixture project's files (tests/modes/shooter/project), read from the source tree
+// The fixture project's files (tests/editor/play_fixture/shooter), read from the source tree
 // and served as built-in files under `root` + "/".
 inline void add_shooter_project(std::string_view root) {
     const char* source = std::getenv("VESK_SOURCE");
-    std::string from = std::string(source ? source : ".") + "/tests/modes/shooter/project/";
+    std::string from = std::string(source ? source : ".") + "/tests/editor/play_fixture/shooter/";
     for (const char* f : {"veskdev.toml", "scenes/menu.vscene", "scenes/stage.vscene", "scenes/complete.vscene",
                           "scenes/failed.vscene"}) {
         std::ifstream in(from + f, std::ios::binary);
