@@ -12,6 +12,8 @@ double ov_build_cutscene(std::string_view folder, std::string_view id, std::stri
                          const std::vector<std::string>& stems);
 void ov_build_title_bg(std::string_view folder);
 void ov_build_menu_bg(std::string_view folder);
+// The walkable hub cathedral, saved as scenes/hub.vscene.
+void ov_build_hub(std::string_view folder);
 // One text button; its row.
 double ov_row(std::string_view label, std::string_view action, double i, double y, double size,
               std::string_view font);

@@ -64,6 +64,7 @@ void import_orvane(std::string_view folder) {
         voiced += ov_build_cutscene(folder, order[i], next_scene(order, i), stems);
         cutscenes++;
     }
+    ov_build_hub(folder);
     ov_build_title_bg(folder);
     ov_build_menu_bg(folder);
     ov_build_menus(folder, order);

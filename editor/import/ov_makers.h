@@ -17,6 +17,9 @@ double ov_swarm(const rt::Value& name, double px, double py, double pz, double a
 double ov_knot(const rt::Value& name, double px, double py, double pz, double a, double b, double c, double d,
                double scale);
 double ov_light(const rt::Value& name, double px, double py, double pz, const rt::Value& col, double a, double b);
+// A solid box at the scene root: its row.
+double ov_wall(const rt::Value& name, double px, double py, double pz, double sx, double sy, double sz,
+               const rt::Value& col);
 // The five pieces of the palace model, all at one place; hue above 0 tints them.
 void ov_palace_piece(std::string_view folder, double px, double py, double pz, double scale, double hue);
 // The node circles (cx, cz) `turns` times between t0 and t1, bobbing around cy when bob > 0.
