@@ -5,6 +5,7 @@ that every frame is a step of 1/60 s, from the intro through both stages to the 
 scene. The frames at the intro, in play and at victory equal reviewed PNGs under
 tests/modes/breakout/ref/ (VESK_UPDATE_REFS=1 writes them instead: look at them before
 committing); on a difference the drawn frame goes to VESK_ARTIFACTS (default /tmp)."""
+import atexit
 import os
 import shutil
 import subprocess
@@ -27,9 +28,13 @@ with open(os.path.join(fixture, "breakout", "play.args")) as f:
 FRAMES = {"intro": 30, "play": 150, "victory": 1500}
 
 
+# One copy of the fixture serves every frame: each run starts from the project's files.
+folder = tempfile.mkdtemp(prefix="vesk-brick-")
+atexit.register(shutil.rmtree, folder, ignore_errors=True)
+shutil.copytree(fixture, os.path.join(folder, "playfix"))
+
+
 def shot(frame, name):
-    folder = tempfile.mkdtemp(prefix="vesk-brick-")
-    shutil.copytree(fixture, os.path.join(folder, "playfix"))
     subprocess.run([veskdev, "--size", "640x480", "--project", "playfix/breakout", "--play", *OPTIONS,
                     "--shot", str(frame), "--name", name], cwd=folder, stdin=subprocess.DEVNULL, check=True,
                    env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)

@@ -6,6 +6,7 @@ Tab and aborts with Q. The intro card (frame 20), the paused status screen (fram
 keycard complete, 0:06) and the failed scene ("Mission aborted", frame 450) equal the
 reviewed PNGs under tests/modes/shooter/ref/. The image's play self-test plays the same
 script (tests/editor/play_image_test.py)."""
+import atexit
 import os
 import shutil
 import subprocess
@@ -26,6 +27,7 @@ with open(os.path.join(fixture, "shooter", "play.args")) as f:
     ARGS = f.read().split()
 
 folder = tempfile.mkdtemp(prefix="vesk-shooter-")
+atexit.register(shutil.rmtree, folder, ignore_errors=True)
 shutil.copytree(fixture, os.path.join(folder, "playfix"))
 passed = 0
 for frame, name in ((20, "play_intro"), (410, "play_status"), (450, "play_failed")):
