@@ -10,6 +10,7 @@
 #include "rt/rt_game_keys.h"
 #include "rt/rt_game_script.h"
 #include "rt/rt_scene.h"
+#include "rt/rt_scene_mark.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/value.h"
@@ -34,14 +35,6 @@ double col(double row, std::string_view column) { return to_num(nd_get(row, colu
 bool right_held() { return input_source().mouse_down(1); }
 
 bool fired_once(const Value& id) { return l_has(sl_to_list(keys::trig_done), id); }
-
-// What a scene start changes: an action that switched scenes (the same scene reloaded
-// too) leaves other rows under the walk.
-struct SceneMark {
-    Value scene = get_value(keys::game_scene);
-    double scene_t = get(keys::game_scene_t);
-    bool moved() const { return !eq(scene, get_value(keys::game_scene)) || scene_t != get(keys::game_scene_t); }
-};
 
 void follow(const Vec3& w, double yaw, double pitch, double dist, double zd) {
     cam_orbit(w.x, w.y - kLookAbove, w.z, yaw, pitch, dist, zd);

@@ -13,6 +13,7 @@
 #include "rt/rt_game_trigger.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
+#include "rt/rt_scene_mark.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/value.h"
@@ -31,8 +32,11 @@ using scene_store::is_text;
 bool cutscene_step(bool cutscene, double st, double len) {
     cut_tick(st, true);
     Value ev = get_value(keys::cut_event);
+    SceneMark mark;
     if (!is_text(ev, "")) game_cut_event(display(ev), display(get_value(keys::cut_event_arg)));
-    if (!cutscene) return false;
+    // An event that switched scenes leaves the end rule to the scene it started: an end
+    // event at the cutscene's length would otherwise also end the next cutscene at once.
+    if (!cutscene || mark.moved()) return false;
     bool esc = game_key_pressed("escape") && !(get(keys::game_embedded) > 0.5);
     if (!(st > len) && !esc) return false;
     game_cutscene_done(false);

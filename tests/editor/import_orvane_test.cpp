@@ -13,7 +13,7 @@
 #include "editor/import/ov_decorate.h"
 #include "editor/import/ov_story.h"
 #include "editor/scene_files.h"
-#include "editor_fixture.h"
+#include "import_fixture.h"
 #include "reference_file.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
@@ -25,51 +25,19 @@ using Order = std::vector<std::string>;
 
 namespace {
 
-constexpr std::string_view kGame = "games/orvane-vesk";
+constexpr std::string_view kGame = kOrvaneGame;
 
 std::string col(std::string_view column, double row) { return rt::display(rt::list_get(rt::nk(column), row)); }
 double coln(std::string_view column, double row) { return rt::to_num(rt::list_get(rt::nk(column), row)); }
 std::string clip(double i, std::string_view field) { return rt::display(rt::clip_get(i, field)); }
 double clipn(double i, std::string_view field) { return rt::to_num(rt::clip_get(i, field)); }
 
-class OrvaneTest : public FolderEditorTest {
+class OrvaneTest : public ImportFolderTest {
 protected:
-    void game(std::string_view rel, std::string_view bytes) { host_write(std::string(kGame) + "/" + std::string(rel), bytes); }
     void fixture() {
         put_text("app_root", "ed");
         host_write("ed/assets/font.ttf", "editor font");
-        game("cutscenes_dialog.txt",
-             "Narrator: spoken before any scene\r\n"
-             "Intro\r\n"
-             "  Narrator: Long ago, in the snow globe.  \r\n"
-             "King: Listen.\r\n"
-             "\r\n"
-             "Queen: I hear it.\r\n"
-             "Chapter 1\n"
-             "King: Time: now\n"
-             "Old Man: The notes are waking.\n"
-             "Lost Chapter\n"
-             "Narrator: never heard\n"
-             "Bonus\n"
-             "Queen: One more note.\n"
-             "FINALE 3!\n"
-             "King: The end.\n");
-        for (std::string_view f : {"intro/00_narrator_en.wav", "intro/01_king_en.wav", "intro/02_queen_en.wav",
-                                   "chapter1/01_old_man_en.wav", "bonus/00_queen_en.wav", "finale3/readme.txt",
-                                   "post_level1/00_narrator_en.wav", "post_level1/01_king_en.wav",
-                                   "post_level1/01_king_zh.wav", "empty/notes.txt"})
-            game("game/voice/" + std::string(f), "RIFF");
-        game("game/scenes/post_level1.vesk",
-             "play(\"festival\")\nif step == 1 {\n  lines == 1 { [\"First light.\", \", \", \"The bells ring.\", "
-             "\"And more.\", \"x\", \"y\", \"z\", \"w\"] }\n"
-             "  lines == 1 { [\"The lanterns rise.\", \"The choir hums.\"] }\n}\n");
-        game("game/scenes/intro.vesk", "let m = festival_data\nlet n = \"intro_theme\"\n");
-        game("music/intro_theme.wav", "RIFF");
-        game("music/festival.wav", "RIFF");
-        game("music/Orvane.wav", "RIFF");
-        game("music/Boss.WAV", "RIFF");
-        game("image/OrvaneLogo.png", "png");
-        game("main.vesk", "fn main() {}\n");
+        orvane_game();
     }
     void expect_reference(std::string_view rel) {
         expect_reference_file("orvane", rel, host_read("ed/projects/Orvane/" + std::string(rel)));

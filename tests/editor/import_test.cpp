@@ -14,7 +14,7 @@
 #include "editor/import/ov_makers.h"
 #include "editor/project.h"
 #include "editor/scene_files.h"
-#include "editor_fixture.h"
+#include "import_fixture.h"
 #include "reference_file.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
@@ -28,20 +28,13 @@ std::string col(std::string_view column, double row) { return rt::display(rt::li
 double coln(std::string_view column, double row) { return rt::to_num(rt::list_get(rt::nk(column), row)); }
 double kv(double i) { return rt::to_num(rt::key_get(i, "v")); }
 
-class ImportTest : public FolderEditorTest {
+class ImportTest : public ImportFolderTest {
 protected:
-    // A game "games/Kart" beside an editor folder "ed": 14 model files (one Ship.GLB),
-    // images, sounds, scripts and a note that is not indexed.
+    // A game "games/Kart" beside an editor folder "ed".
     void generic_fixture() {
         put_text("app_root", "ed");
         host_write("ed/assets/font.ttf", "editor font");
-        for (int i = 0; i < 13; i++) host_write("games/Kart/models/m" + std::to_string(10 + i) + ".glb", "glb");
-        host_write("games/Kart/a/Ship.GLB", "glb");
-        host_write("games/Kart/image/logo.png", "png");
-        host_write("games/Kart/sound/go.wav", "wav");
-        host_write("games/Kart/main.vesk", "fn main() {}\n");
-        host_write("games/Kart/game/kart.vesk", "fn kart() {}\n");
-        host_write("games/Kart/notes.bin", "x");
+        kart_game();
     }
     void expect_reference(std::string_view rel) {
         expect_reference_file("import", rel, host_read("ed/projects/Kart/" + std::string(rel)));

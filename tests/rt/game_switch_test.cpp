@@ -3,6 +3,7 @@
 
 #include "game_fixture.h"
 #include "rt/rt_cam.h"
+#include "rt/rt_game_update.h"
 
 namespace {
 
@@ -257,6 +258,17 @@ TEST_F(GameTest, CutsceneEnd) {
     ASSERT_TRUE(game_goto("scenes/cut2.vscene"));
     game_cutscene_done(false);
     EXPECT_EQ(n("game_quit"), 1);
+}
+
+TEST_F(GameTest, EndEventAtTheLengthStartsTheNextCutsceneOnce) {
+    // The frame that passes the length fires the end event too: its switch is the only one.
+    ASSERT_TRUE(game_goto("scenes/cut2.vscene"));
+    sc_set("next", text("scenes/cut.vscene"));
+    clip_add(text("event"), 10, 0.1, text("end"), text(""), text(""), text(""), 0, text("linear"));
+    put(keys::game_scene_t, 10.01);
+    game_update(0.1);
+    EXPECT_EQ(str("game_scene"), "scenes/cut.vscene");
+    EXPECT_EQ(game_quit(), 0);
 }
 
 TEST_F(GameTest, CutsceneEvents) {
