@@ -3,6 +3,7 @@
 // generators' cases, and failures said on a platform that cannot write.
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,10 @@
 #include "editor_fixture.h"
 #include "reference_file.h"
 #include "rt/rt_data.h"
+#include "rt/rt_game.h"
+#include "rt/rt_game_frame.h"
+#include "rt/rt_game_keys.h"
+#include "tests/rt/png_reference.h"
 
 using namespace runtime;
 using namespace editor;
@@ -162,6 +167,73 @@ TEST_F(ExportTest, TargetCases) {
     do_action("build.target:abcdefghijklmno");
     EXPECT_EQ(text("build_last"), "abcdefghij");
     EXPECT_NE(host_read("g/build_abcdefghij.sh"), "<missing>");
+}
+
+namespace {
+
+// The start scene, title and size of main.vesk's game_boot line, its literals read back
+// as the language reads them ("\\" is one backslash).
+struct BootLine {
+    std::vector<std::string> texts;
+    std::vector<double> numbers;
+};
+BootLine boot_line(const std::string& main) {
+    BootLine b;
+    size_t at = main.find("    game_boot(");
+    if (at == std::string::npos) return b;
+    size_t end = main.find(")\n", at);
+    for (size_t i = at + 14; i < end; i++) {
+        if (main[i] == '"') {
+            std::string t;
+            for (i++; i < end && main[i] != '"'; i++) t += main[i] == '\\' ? main[++i] : main[i];
+            b.texts.push_back(t);
+        } else if (std::isdigit(static_cast<unsigned char>(main[i]))) {
+            size_t used = 0;
+            b.numbers.push_back(std::stod(main.substr(i), &used));
+            i += used - 1;
+        }
+    }
+    return b;
+}
+
+}  // namespace
+
+// The written folder played as its main.vesk says, by the host's game loop: game_boot
+// with the fields of its game_boot line, from the game's own folder, then game_frame at
+// a fixed step of 1/60 s: the title menu, Enter on Start, the level.
+TEST_F(ExportTest, ExportedGamePlaysFromItsFolder) {
+    fixture();
+    const char* source = std::getenv("VESK_SOURCE");
+    ASSERT_TRUE(source);
+    for (auto [from, to] : {std::pair{"menu", "title"}, std::pair{"level", "level"}}) {
+        std::ifstream in(std::string(source) + "/tests/rt/play_game/scenes/" + from + ".vscene", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        ASSERT_FALSE(bytes.str().empty()) << from;
+        host_write("g/scenes/" + std::string(to) + ".vscene", bytes.str());
+    }
+    do_action("build.gen");
+    BootLine boot = boot_line(host_read("g/main.vesk"));
+    ASSERT_EQ(boot.texts, (std::vector<std::string>{"scenes/title.vscene", "The 'Best' Game"}));
+    ASSERT_EQ(boot.numbers, (std::vector<double>{1280, 720}));
+
+    RunContext game;
+    RunContextScope scope{game};
+    fs_set_current_folder(std::string("g"));
+    ASSERT_TRUE(rt::game_boot(boot.texts[0], rt::text(boot.texts[1]), boot.numbers[0], boot.numbers[1]));
+    EXPECT_EQ(rt::display(rt::get_value(rt::keys::proj_root)), "g");
+    auto frame = [&] {
+        input.clock += 1.0 / 60;
+        rt::game_frame();
+    };
+    for (int i = 0; i < 10; i++) frame();
+    board::host_serial_feed("\r");
+    for (int i = 0; i < 3; i++) frame();
+    EXPECT_EQ(rt::display(rt::get_value(rt::keys::game_scene)), "scenes/level.vscene");
+    for (int i = 0; i < 30; i++) frame();
+    expect_matches_reference(game.window.surface, "exported_game.png", "tests/editor/ref/export/");
+    rt::game_shutdown();
+    EXPECT_EQ(rt::game_quit(), 1);
 }
 
 // The platform of this system writes nothing: each step says what it could not write.
