@@ -1,22 +1,42 @@
 #pragma once
 // The editor run headless at 1280 x 720 for dialog tests: frames, clicks, double
 // clicks, typed values and key bytes.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "editor/app.h"
 #include "editor_fixture.h"
+#include "gfx/canvas.h"
 
 template <class Base>
 class DialogRun : public Base {
 protected:
     host::RecordingRaster raster;
-    host::UseRaster use_raster{raster};
+    std::optional<host::UseRaster> use_raster;
     editor::EditorRun run;
 
-    DialogRun() {
+    DialogRun() : DialogRun(0, 0) {}
+    // A width above 0: the frames are drawn with the built-in face into a window canvas
+    // of w x h, for pictures compared with reviewed ones.
+    DialogRun(uint64_t w, uint64_t h) {
         raster.record = false;
+        if (w == 0) use_raster.emplace(raster);
         editor::app_start(run);
+        if (w > 0) resize(w, h);
+    }
+    // The window's new size shows from the next frame on.
+    void resize(uint64_t w, uint64_t h) { runtime::run_context().window.surface.allocate(w, h); }
+    // The window's rows y to y + h, a copy.
+    gfx::Surface rows(double y, double h) {
+        const gfx::Surface& s = runtime::run_context().window.surface;
+        gfx::Surface out;
+        uint64_t top = static_cast<uint64_t>(y), n = static_cast<uint64_t>(h);
+        out.allocate(s.width, n);
+        for (uint64_t r = 0; r < n && top + r < s.height; r++)
+            for (uint64_t x = 0; x < s.width; x++) out.pixels.data()[r * out.stride + x] = s.pixels.data()[(top + r) * s.stride + x];
+        return out;
     }
     void frame() {
         this->input.clock += 0.016;

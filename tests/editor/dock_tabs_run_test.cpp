@@ -1,10 +1,13 @@
 // The dock's tool tabs in whole editor frames under scripted input: the code view's
-// keys, the Build tab's fields and buttons, the console's Clear.
+// keys, the Build tab's fields and buttons, the console's Clear. The dock's rows of the
+// frames at each step are compared with reviewed pictures under tests/editor/ref/dock/
+// (VESK_UPDATE_REFS=1 writes them).
 #include "dialogs_run.h"
 #include "editor/layout_constants.h"
 #include "editor/script_files.h"
 #include "editor/undo.h"
 #include "rt/raster.h"
+#include "tests/rt/png_reference.h"
 
 using namespace runtime;
 using namespace editor;
@@ -14,6 +17,8 @@ namespace {
 class DockTabsRunTest : public DialogRun<FolderEditorTest> {
 protected:
     double top = 0;  // the tab's rectangle starts at (0, top), 1280 wide and 239 high
+
+    DockTabsRunTest() : DialogRun(1280, 720) {}
 
     // Only the dock below the view, showing `tab`.
     void show(double tab) {
@@ -32,6 +37,12 @@ protected:
     std::vector<std::string> lines() { return list("ed_lines"); }
     // The code view's line i, clicked.
     void click_line(double i) { click(300, top + 26 + 4 + 16 * i + 8); }
+    // The dock and the status bar below it in the next frame, which shows what the
+    // last one did.
+    void picture(const std::string& name) {
+        frame();
+        expect_matches_reference(rows(top, rt::raster().surface_h() - top), name, "tests/editor/ref/dock/");
+    }
 };
 
 }  // namespace
@@ -46,8 +57,10 @@ TEST_F(DockTabsRunTest, CodeViewKeys) {
     click_line(3);
     EXPECT_EQ(text("focus"), "code");
     EXPECT_EQ(num("ed_cur"), 3);
+    picture("code_click_line3.png");
     key("pagedown");
     EXPECT_EQ(num("ed_cur"), 9);
+    picture("code_pagedown.png");
     key("pageup");
     EXPECT_EQ(num("ed_cur"), 0);
     // Enter after an opening brace indents four more.
@@ -55,6 +68,7 @@ TEST_F(DockTabsRunTest, CodeViewKeys) {
     key("enter");
     EXPECT_EQ(num("ed_cur"), 10);
     EXPECT_EQ(lines()[10], std::string(8, ' '));
+    picture("code_enter_after_brace.png");
     // Typing replaces the current line; one Backspace empties a one-character line and
     // keeps it, the next deletes it.
     input.typed = std::string(8, '\b') + "x";
@@ -66,6 +80,7 @@ TEST_F(DockTabsRunTest, CodeViewKeys) {
     key("backspace", "\b");
     EXPECT_EQ(lines().size(), 10u);
     EXPECT_EQ(num("ed_cur"), 9);
+    picture("code_backspace.png");
     EXPECT_EQ(num("ed_dirty"), 1);
     key("escape");
     EXPECT_EQ(text("focus"), "");
@@ -77,6 +92,7 @@ TEST_F(DockTabsRunTest, CodeViewKeys) {
     EXPECT_EQ(std::vector<std::string>(l.end() - 4, l.end()),
               (std::vector<std::string>{"", "fn enemy_update(i, dt) {", "    ", "}"}));
     EXPECT_EQ(num("ed_dirty"), 1);
+    picture("code_update_hook.png");
 }
 
 TEST_F(DockTabsRunTest, BuildTabFields) {
@@ -99,16 +115,20 @@ TEST_F(DockTabsRunTest, BuildTabFields) {
         input.held.clear();
         EXPECT_EQ(num("proj_fps"), shift ? 60 : 65) << shift;
         EXPECT_EQ(num("proj_dirty"), 1) << shift;
+        picture(shift ? "build_fps_shift_drag.png" : "build_fps_drag.png");
     }
     // A typed width is clamped; Escape applies nothing.
     type_value(70 + 40, top + 62 + 12, "5000");
     EXPECT_EQ(num("proj_w"), 3840);
+    picture("build_typed_width.png");
     click(70 + 40, top + 62 + 12);
     click(70 + 40, top + 62 + 12);
     input.typed = std::string(16, '\b') + "400";
     frame();
+    picture("build_width_editing.png");
     key("escape");
     EXPECT_EQ(num("proj_w"), 3840);
+    picture("build_width_escaped.png");
     // Save project writes the project file and clears the mark.
     click(12 + 55, top + 186 + 13);
     EXPECT_EQ(text("status"), "Project saved");
@@ -128,4 +148,41 @@ TEST_F(DockTabsRunTest, ConsoleClear) {
     EXPECT_EQ(rt::list_len("log"), 0);
     frame();
     EXPECT_EQ(rt::list_len("log"), 0);  // the status still showing is not recorded again
+}
+
+TEST_F(DockTabsRunTest, ConsoleRecordsWhileShownAndKeepsTheNewest400) {
+    show(0);
+    status("hidden one");
+    frame();
+    status("hidden two");
+    frame();
+    show(4);  // only the status still showing is recorded
+    rt::list_clear("log");
+    status("again");
+    frame();
+    status("again");
+    frame();
+    EXPECT_EQ(list("log").size(), 1u);
+    for (int i = 0; i < 401; i++) {
+        status("line " + std::to_string(i));
+        frame();
+    }
+    std::vector<std::string> log = list("log");
+    ASSERT_EQ(log.size(), 400u);
+    EXPECT_TRUE(log.front().ends_with("  line 1")) << log.front();
+    EXPECT_TRUE(log.back().ends_with("  line 400")) << log.back();
+    picture("console_401_lines.png");
+    click(8 + 35, top + 239 - 24 + 10);
+    EXPECT_EQ(list("log").size(), 0u);
+    picture("console_cleared.png");
+}
+
+TEST_F(DockTabsRunTest, BuildTabAt800And1400Wide) {
+    host_write("g/veskdev.toml", "name=G\n");
+    put_text("proj_root", "g");
+    for (auto [w, h] : {std::pair<uint64_t, uint64_t>{800, 600}, {1400, 800}}) {
+        resize(w, h);
+        show(3);
+        picture("build_tab_" + std::to_string(w) + ".png");
+    }
 }
