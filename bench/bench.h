@@ -20,6 +20,11 @@ double per_second(F&& round, long ops) {
     return done / elapsed;
 }
 
+// Milliseconds since t on the steady clock.
+inline double ms_since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
 inline void report(const char* what, double rate) {
     std::printf("%-40s %14.0f ops/s\n", what, rate);
 }

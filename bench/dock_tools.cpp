@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench.h"
 #include "editor/app.h"
 #include "editor/dock_tools.h"
 #include "editor/editor_keys.h"
@@ -31,8 +32,6 @@ using namespace host;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 // 5,000 lines of a script's usual shapes: functions, comments, blank lines, bodies.
 std::vector<uint8_t> big_script() {

@@ -1,13 +1,15 @@
-// The "play" self-test: the editor started with "--play" on a project of the play
+// The "play" and "edit" self-tests: the editor started on a project of the play
 // fixture, entered into the image's file table under "playfix/", so that the QEMU test
 // can compare the screen with the host editor's for the same arguments.
 //
-//   selftest play              the still project, run until it is left (Esc stops
-//                              play, Ctrl+Q quits)
-//   selftest play NAME FRAME   the project playfix/NAME driven by the options in its
-//                              file "play.args" (a --drive script and any other option,
-//                              separated by white space) up to frame FRAME, which then
-//                              stays on the screen until a key byte arrives
+//   selftest play              the still project with "--play", run until it is left
+//                              (Esc stops play, Ctrl+Q quits)
+//   selftest play NAME FRAME   the project playfix/NAME with "--play", driven by the
+//                              options in its file "play.args" (a --drive script and
+//                              any other option, separated by white space) up to frame
+//                              FRAME, which then stays on the screen until a key byte
+//                              arrives
+//   selftest edit NAME FRAME   the same without "--play": the editor itself driven
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -42,7 +44,7 @@ std::vector<std::string> words(std::string_view text) {
     return out;
 }
 
-void play_selftest() {
+void fixture_selftest(bool play) {
     // Under the current folder, where a project's root (made absolute) looks.
     std::string root = runtime::fs_join(runtime::fs_cwd(), "playfix");
     static bool entered = false;
@@ -55,16 +57,21 @@ void play_selftest() {
         entered = true;
     }
     std::vector<std::string> asked = words(kernel::selftest_arg());
+    bool held = asked.size() >= 2;
+    if (!play && !held) {
+        kernel::console_write("usage: selftest edit NAME FRAME\n");
+        return;
+    }
     // A store of its own, so that one run's keys (quit, the scripted input) do not
     // reach the next.
     auto context = std::make_unique<runtime::RunContext>();
     runtime::RunContextScope scope(*context);
     std::vector<std::string>& args = runtime::run_context().args;
     args = {"--project", "playfix", "--play"};
-    bool held = asked.size() >= 2;
     if (held) {
         std::string project = "playfix/" + asked[0];
-        args = {"--project", project, "--play"};
+        args = {"--project", project};
+        if (play) args.push_back("--play");
         auto options = runtime::read_file(runtime::fs_join(root, asked[0] + "/play.args"));
         if (options) {
             for (std::string& w : words({reinterpret_cast<const char*>(options->data()), options->size()}))
@@ -77,11 +84,12 @@ void play_selftest() {
     if (!held) return;
     // The window's last frame is still on the screen: the console draws nothing while
     // its mirror is off, which opening the window did.
-    kernel::console_write("selftest play: frame held\n");
+    kernel::console_write(play ? "selftest play: frame held\n" : "selftest edit: frame held\n");
     while (kernel::next_key_byte() < 0) board::board_yield();
 }
 
-kernel::SelfTest play_test("play", play_selftest);
+kernel::SelfTest play_test("play", [] { fixture_selftest(true); });
+kernel::SelfTest edit_test("edit", [] { fixture_selftest(false); });
 
 }  // namespace
 

@@ -6,38 +6,30 @@ image's frame 60 is the host's frame 60 (--shot 60 with the same options): a dri
 frame is a step of 1/60 s on both, so nothing is left out of that comparison. The
 breakout project, autoplayed by its play.args, shows the host's frame 150 of its first
 stage (the ball in play, a score popup), and the shooter fixture, walked by its script,
-its paused status screen at frame 410."""
+its paused status screen at frame 410. The export project, run by "selftest edit" (the
+editor without --play), is clicked through the Build tab's "Generate sources", the
+Windows card's Build and the Console tab, whose frame 90 is the host's frame 90."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.environ["VESK_SOURCE"], "tests", "qemu"))
+from fixture_frames import PLAY_FIXTURE, fixture_copy, play_args, require_veskdev, shot  # noqa: E402
 from qemu import Qemu, read_png, wait_for_window, window_differences  # noqa: E402
 
-build = os.environ.get("VESK_BUILD") or os.path.join(os.environ["VESK_SOURCE"], "build", "host")
-veskdev = os.path.join(build, "veskdev")
-if not os.access(veskdev, os.X_OK):
-    sys.exit(f"{veskdev} is missing: run scripts/build.sh")
-fixture = os.path.join(os.environ["VESK_SOURCE"], "tests", "editor", "play_fixture")
+require_veskdev()
 # The play area's top: the menu bar, panel bar and toolbar above it.
 CONTENT_TOP = 24 + 28 + 34
+# Without --play the editor shows the project's paths: that copy of the fixture lies
+# where the image's self-test enters it, in its home folder.
+played = fixture_copy(PLAY_FIXTURE, "playfix")
+edited = fixture_copy(PLAY_FIXTURE, "playfix", under="home/vesk")
 
 
-def host_screen(w, h, project="playfix", frame=3, options=()):
-    folder = tempfile.mkdtemp(prefix="vesk-play-")
-    shutil.copytree(fixture, os.path.join(folder, "playfix"))
-    subprocess.run([veskdev, "--size", f"{w}x{h}", "--project", project, "--play", *options,
-                    "--shot", str(frame), "--name", "screen"], cwd=folder, stdin=subprocess.DEVNULL,
-                   check=True, env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
-    return read_png(os.path.join(folder, "screen.png"))
-
-
-def play_args(name):
-    with open(os.path.join(fixture, name, "play.args")) as f:
-        return f.read().split()
+def host_screen(w, h, project="playfix", frame=3, options=(), play=True):
+    if play:
+        return read_png(shot(played, project, frame, (w, h), options))
+    return read_png(shot(edited, "home/vesk/" + project, frame, (w, h), options, play=False))
 
 
 def moving(x, y, w, h):
@@ -67,14 +59,15 @@ with Qemu() as q:
 
     # Driven runs: the image's held frame is the host's frame, nothing left out. The
     # shooter's script is played by tests/modes/shooter/shooter_play_test.py too.
-    for name, frame in (("drive", 60), ("breakout", 150), ("shooter", 410)):
-        want = host_screen(w, h, f"playfix/{name}", frame, play_args(name))
+    for test, name, frame in (("play", "drive", 60), ("play", "breakout", 150), ("play", "shooter", 410),
+                              ("edit", "export", 90)):
+        want = host_screen(w, h, f"playfix/{name}", frame, play_args(name), play=test == "play")
         mark = len(q.text())
-        q.send(f"selftest play {name} {frame}\r")
-        q.read_until_after(mark, "selftest play: frame held\n", timeout=240)
+        q.send(f"selftest {test} {name} {frame}\r")
+        q.read_until_after(mark, f"selftest {test}: frame held\n", timeout=240)
         bad = window_differences(q, want, lambda x, y, w, h: False)
         assert not bad, f"the {name} frame {frame} differs from the host's: {bad}"
         q.send(b" ")
-        q.read_until_after(mark, "selftest play done\n", timeout=240)
+        q.read_until_after(mark, f"selftest {test} done\n", timeout=240)
         passed += 1
 print(f"{passed} passed, 0 failed")

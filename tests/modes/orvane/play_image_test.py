@@ -6,42 +6,20 @@ character the falling ball passes: nothing collides on this system) equal review
 pictures. VESK_UPDATE_REFS=1 writes them
 to tests/modes/orvane/ref/ for review."""
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.environ["VESK_SOURCE"], "tests", "qemu"))
-from qemu import differing_pixels, read_png  # noqa: E402
+from fixture_frames import SOURCE, fixture_copy, matches_reference, require_veskdev, shot  # noqa: E402
 
-source = os.environ["VESK_SOURCE"]
-build = os.environ.get("VESK_BUILD") or os.path.join(source, "build", "host")
-veskdev = os.path.join(build, "veskdev")
-if not os.access(veskdev, os.X_OK):
-    sys.exit(f"{veskdev} is missing: run scripts/build.sh")
-fixture = os.path.join(source, "tests", "modes", "orvane", "play_fixture")
-refs = os.path.join(source, "tests", "modes", "orvane", "ref")
+require_veskdev()
+refs = os.path.join(SOURCE, "tests", "modes", "orvane", "ref")
 DRIVE = "0,320,300,0;40,320,300,1;41,320,300,0"
 
-
-def shot(frame):
-    folder = tempfile.mkdtemp(prefix="vesk-orva-play-")
-    shutil.copytree(fixture, os.path.join(folder, "orvfix"))
-    subprocess.run([veskdev, "--size", "640x480", "--project", "orvfix", "--play", "--autoplay", "--drive", DRIVE,
-                    "--shot", str(frame), "--name", "screen"], cwd=folder, stdin=subprocess.DEVNULL, check=True,
-                   env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
-    return os.path.join(folder, "screen.png")
-
-
+folder = fixture_copy(os.path.join(SOURCE, "tests", "modes", "orvane", "play_fixture"), "orvfix")
 passed = 0
 for frame in (20, 120):
-    png = shot(frame)
-    ref = os.path.join(refs, f"orva_play_{frame}.png")
-    if os.environ.get("VESK_UPDATE_REFS") == "1":
-        shutil.copyfile(png, ref)
-        continue
-    assert os.path.exists(ref), f"no reference {ref} (VESK_UPDATE_REFS=1 writes it)"
-    bad = differing_pixels(read_png(png), read_png(ref))
-    assert not bad, f"frame {frame} differs from {ref}: {bad}; drawn: {png}"
+    drawn = shot(folder, "orvfix", frame, (640, 480), ("--autoplay", "--drive", DRIVE), name=f"f{frame}")
+    bad = matches_reference(drawn, os.path.join(refs, f"orva_play_{frame}.png"))
+    assert not bad, f"frame {frame} differs from ref/orva_play_{frame}.png: {bad}"
     passed += 1
 print(f"{passed} passed, 0 failed")
