@@ -3,6 +3,7 @@
 // frames at each step are compared with reviewed pictures under tests/editor/ref/dock/
 // (VESK_UPDATE_REFS=1 writes them).
 #include "dialogs_run.h"
+#include "editor/editor_keys.h"
 #include "editor/layout_constants.h"
 #include "editor/script_files.h"
 #include "editor/undo.h"
@@ -157,29 +158,29 @@ TEST_F(DockTabsRunTest, ConsoleRecordsWhileShownAndKeepsTheNewest400) {
     status("hidden two");
     frame();
     show(4);  // only the status still showing is recorded
-    rt::list_clear("log");
+    rt::list_clear(keys::log);
     status("again");
     frame();
     status("again");
     frame();
-    EXPECT_EQ(list("log").size(), 1u);
+    EXPECT_EQ(list(keys::log).size(), 1u);
     for (int i = 0; i < 401; i++) {
         status("line " + std::to_string(i));
         frame();
     }
-    std::vector<std::string> log = list("log");
+    std::vector<std::string> log = list(keys::log);
     ASSERT_EQ(log.size(), 400u);
     EXPECT_TRUE(log.front().ends_with("  line 1")) << log.front();
     EXPECT_TRUE(log.back().ends_with("  line 400")) << log.back();
     picture("console_401_lines.png");
     click(8 + 35, top + 239 - 24 + 10);
-    EXPECT_EQ(list("log").size(), 0u);
+    EXPECT_EQ(list(keys::log).size(), 0u);
     picture("console_cleared.png");
 }
 
 TEST_F(DockTabsRunTest, BuildTabAt800And1400Wide) {
     host_write("g/veskdev.toml", "name=G\n");
-    put_text("proj_root", "g");
+    put_text(keys::proj_root, "g");
     for (auto [w, h] : {std::pair<uint64_t, uint64_t>{800, 600}, {1400, 800}}) {
         resize(w, h);
         show(3);
