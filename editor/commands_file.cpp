@@ -5,7 +5,6 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/import/import.h"
-#include "editor/import_demos.h"
 #include "editor/inspector.h"
 #include "editor/menus.h"
 #include "editor/new_project.h"

@@ -3,10 +3,13 @@
 #include <span>
 #include <string>
 
+#include "editor/build_export.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/project.h"
+#include "editor/recent.h"
 #include "editor/scene_files.h"
+#include "editor/script_files.h"
 #include "editor/templates.h"
 #include "editor/undo.h"
 #include "rt/plat_os.h"
@@ -20,6 +23,15 @@ using namespace runtime;
 namespace editor {
 
 namespace {
+
+// Every new project has these folders, the empty ones included.
+constexpr std::string_view kProjectFolders[] = {"scenes",       "scripts",      "assets",       "assets/models",
+                                                "assets/images", "assets/audio", "assets/music", "assets/midi"};
+
+constexpr std::string_view kScriptsReadme =
+    "# scripts\n\nEach .vesk file here is a script. Name a node's Script field after the file (without .vesk)\n"
+    "and define hooks: <name>_ready(i), <name>_update(i, dt), <name>_draw(i), <name>_input(i, key),\n"
+    "<name>_trigger(i, other), <name>_hit(i, other), <name>_net(i, msg). See Help > Scripting Reference.\n";
 
 constexpr std::string_view kRuntimeFiles[19] = {
     "theme.vesk",        "core.vesk",         "ds.vesk",           "icons.vesk",       "rt/rt_data.vesk",
@@ -101,19 +113,36 @@ bool proj_create(std::string_view parent, std::string_view name, double tpl, dou
         status("Could not create " + folder);
         return false;
     }
-    proj_close();
     std::string root = rt::p_norm(folder);
+    for (std::string_view sub : kProjectFolders) rt::plat_mkdir(rt::p_join(root, sub));
+    proj_close();
     put_text(keys::proj_root, root);
     put_text(keys::proj_name, name);
     put_text(keys::proj_title, name);
     rt::put(keys::proj_w, width);
     rt::put(keys::proj_h, height);
-    for (std::string_view sub : {"scenes", "scripts", "assets"}) rt::plat_mkdir(rt::p_join(root, sub));
+    rt::put(keys::proj_fps, 60.0);
+    put_text(keys::proj_version, "0.1.0");
     proj_install_runtime(root);
+    rt::plat_write(rt::p_join(root, "scripts/player.vesk"), script_template("player"));
+    rt::plat_write(rt::p_join(root, "scripts/README.md"), kScriptsReadme);
+    if (static_cast<int>(tpl) == 0) {
+        // The importer and the demos pass no template: one starter level, saved as a
+        // scene of the project, which they drop again.
+        new_scene("3d");
+        save_scene(rt::p_join(root, "scenes/level.vscene"));
+        proj_save();
+        gen_write_all();
+        recent_add(proj_file());
+        status("Created project " + std::string(name));
+        return true;
+    }
     std::string start;
     bool ok = fill_template(root, tpl, start);
     put_text(keys::proj_start, start);
     ok = proj_save() && ok;
+    gen_write_all();
+    recent_add(proj_file());
     open_scene(proj_abs(start));
     if (ok) status("Created project " + std::string(name) + " in " + root);
     else status("Could not write every file of the new project in " + root);

@@ -368,8 +368,7 @@ TEST_F(UnsavedRunTest, ReplacingCommandsAsk) {
     };
     const Case cases[] = {{"project.open", "project.open_pick"},
                           {"project.recent:0", "project.recent_go:0"},
-                          {"scene.reload", "scene.reload_go"},
-                          {"demo.story_rebuild", "demo.story_rebuild_go"}};
+                          {"scene.reload", "scene.reload_go"}};
     for (const Case& c : cases) {
         start({"g/scenes/a.vscene"});
         rt::list_clear("recent");
