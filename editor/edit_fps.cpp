@@ -2,11 +2,12 @@
 // the camera target rounded to the grid (whatever the snap switch says).
 #include <string>
 
-#include "editor/edit_fps_builders.h"
+#include "editor/demos/agent_kit.h"
 #include "editor/panels.h"
 #include "editor/selection.h"
 #include "editor/undo.h"
 #include "modes/shooter/rt_guard.h"
+#include "rt/core.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
@@ -34,21 +35,21 @@ double build(std::string_view kind, double x, double z) {
         return row;
     }
     if (kind == "pickup") {
-        double row = ag_box("Pickup smg", x, -0.15, z, 0.15, 0.15, 0.15, rgb(240, 200, 60), "pickup");
+        double row = ag_box("Pickup smg", x, -0.15, z, 0.15, 0.15, 0.15, rt::c_rgb(240, 200, 60), "pickup");
         rt::nd_ex_set(row, "item", text("smg"));
         rt::nd_ex_set(row, "amount", num(30));
         return row;
     }
-    if (kind == "door") return ag_wall_door(x - 4, z, x + 4, z, 0.5, 3.2, rgb(150, 160, 170), "");
+    if (kind == "door") return ag_wall_door(x - 4, z, x + 4, z, 0.5, 3.2, rt::c_rgb(150, 160, 170), "");
     if (kind == "console") {
-        double row = ag_box("Alarm console", x, -0.6, z, 0.45, 0.6, 0.3, rgb(92, 98, 106), "console");
+        double row = ag_box("Alarm console", x, -0.6, z, 0.45, 0.6, 0.3, rt::c_rgb(92, 98, 106), "console");
         rt::nd_set(row, "ry", num(0));
         rt::nd_set(row, "ex", text("hp=60"));
-        ag_box("Alarm console screen", x, -1.22, z, 0.4, 0.04, 0.26, rgb(60, 220, 120), "deco");
+        ag_box("Alarm console screen", x, -1.22, z, 0.4, 0.04, 0.26, rt::c_rgb(60, 220, 120), "deco");
         return row;
     }
     if (kind == "exit") {
-        ag_box("Extraction pad", x, -0.02, z, 1.4, 0.02, 1.4, rgb(60, 200, 90), "deco");
+        ag_box("Extraction pad", x, -0.02, z, 1.4, 0.02, 1.4, rt::c_rgb(60, 200, 90), "deco");
         double row = rt::nd_add(text("trigger"), text("Extraction"), 0);
         const double v[6] = {x, -1, z, 1.4, 1.5, 1.4};
         const std::string_view c[6] = {"px", "py", "pz", "sx", "sy", "sz"};

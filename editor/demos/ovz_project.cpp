@@ -41,7 +41,10 @@ void fresh_scene(std::string_view name, const std::string& ex) {
 
 void build_scenes() {
     std::string warps;
-    for (const std::string& id : ovz_levels()) warps += (warps.empty() ? "" : ",") + ovz_scene_of(id);
+    for (const std::string& id : ovz_levels()) {
+        if (!warps.empty()) warps += ",";
+        warps += ovz_scene_of(id);
+    }
     std::string root = proj_root();
     fresh_scene("Title", "mode=orva;screen=title;next=scenes/hub.vscene;blur=0.4");
     save_scene(rt::p_join(root, "scenes/title.vscene"));

@@ -352,7 +352,7 @@ TEST_F(UnsavedRunTest, CancelledPickerKeepsTheEdits) {
     EXPECT_TRUE(app_running());
     // A failing demo opener after Yes keeps the edits as well.
     put_text("modal", "");
-    do_action("demo.agent");
+    do_action("demo.ovz");  // no converted meshes here: it stops before creating anything
     do_action(text("confirm_act"));
     EXPECT_EQ(num("dirty"), 1);
     // Quit, once answered, ends the scene.

@@ -59,6 +59,8 @@ TEST_F(EditorTest, DemosOnTheImageStopAtTheProjectFolder) {
         std::string_view command, status;
     };
     const Case cases[] = {
+        {"demo.agent_go", "Could not create ./projects/VeskAgent"},
+        {"demo.agent_rebuild", "Could not create ./projects/VeskAgent"},
         {"demo.ovz_go", "Orvane (classic): run tools/ovz_import.py in projects/OrvaneZH first (needs ../orvane-zh "
                         "and its engine tools)"},
         {"demo.ovz_rebuild", "Orvane (classic): run tools/ovz_import.py in projects/OrvaneZH first (needs "
@@ -186,4 +188,40 @@ TEST(AgentMusic, MenuTracks) {
                           {"title", "assets/music/the_quiet_spy.wav"}};
     for (const Case& c : cases) EXPECT_EQ(ag_menu_music(c.title), c.path) << c.title;
     EXPECT_EQ(ag_music("5"), "assets/music/5.wav");
+}
+
+// The agent demo over a folder that exists without a project file: built, then
+// renewed by the rebuild file for file.
+TEST_F(DemoTest, AgentBuildsOverAFolderWithoutProjectFile) {
+    host_write("ed/projects/VeskAgent/notes.txt", "left from before");
+    do_action("demo.agent_go");
+    EXPECT_EQ(text("status"), "Built the Vesk Agent demo: 3 stages, title, mission select. F5 plays from the title.");
+    EXPECT_EQ(text("proj_name"), "VeskAgent");
+    EXPECT_EQ(text("proj_title"), "Vesk Agent");
+    EXPECT_EQ(text("proj_author"), "VeskDev demo");
+    EXPECT_EQ(text("proj_start"), "scenes/title.vscene");
+    EXPECT_EQ(list("proj_scenes"),
+              (std::vector<std::string>{"scenes/stage1.vscene", "scenes/stage2.vscene", "scenes/stage3.vscene",
+                                        "scenes/title.vscene", "scenes/select.vscene", "scenes/difficulty.vscene",
+                                        "scenes/complete.vscene", "scenes/failed.vscene"}));
+    EXPECT_EQ(scene_files("ed/projects/VeskAgent").size(), 8u);
+    EXPECT_EQ(field("name"), "Reservoir");
+    EXPECT_EQ(field("path"), "ed/projects/VeskAgent/scenes/stage1.vscene");
+    EXPECT_EQ(rt::nd_count(), 179);
+    EXPECT_EQ(list("undo").size(), 0u);
+    EXPECT_EQ(num("as_stale"), 1);
+    EXPECT_EQ(list("recent").at(0), "ed/projects/VeskAgent/veskdev.toml");
+    EXPECT_EQ(host_read("ed/projects/VeskAgent/assets/music/the_quiet_spy.wav"), "RIFF quiet");
+    EXPECT_EQ(host_read("ed/projects/VeskAgent/assets/music/CREDITS.txt"), "tracks: the demo's composer\n");
+    EXPECT_EQ(host_read("ed/projects/VeskAgent/notes.txt"), "left from before");
+    const std::string digest = project_digest("ed/projects/VeskAgent");
+    EXPECT_EQ(digest, "f3630c38e8acb3a6369b9553e315e02535373940e60e3b2924e082e8e29ca494");
+    host_write("ed/projects/VeskAgent/scenes/stage2.vscene", "spoiled");
+    do_action("demo.agent_rebuild");
+    EXPECT_EQ(project_digest("ed/projects/VeskAgent"), digest);
+    // With its project file on disk the open command only opens, at the title.
+    host_write("ed/projects/VeskAgent/scenes/stage2.vscene", "spoiled");
+    do_action("demo.agent_go");
+    EXPECT_EQ(field("name"), "Title");
+    EXPECT_EQ(host_read("ed/projects/VeskAgent/scenes/stage2.vscene"), "spoiled");
 }
