@@ -1,0 +1,74 @@
+// Each demo project built on the writable fake from nothing, then rebuilt over itself:
+// the time of one build, in which the editor draws no frame. The fake writes real files,
+// so on a disk file system the rebuild also pays for overwriting them (TMPDIR=/dev/shm
+// leaves the editor's own work). Args: a demo name ("agent" or "ovz") and a count of
+// rebuilds for whole-process timing; no args prints every figure.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "editor/demos/demos.h"
+#include "editor/editor_state.h"
+#include "host/host_folder_card.h"
+#include "host/host_program.h"
+#include "host/plat_fakes.h"
+#include "rt/store.h"
+#include "runtime/embedded_files.h"
+#include "runtime/paths.h"
+#include "runtime/state_store.h"
+
+namespace {
+
+void write_file(const std::string& path, const std::string& bytes) {
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        mkdir(path.substr(0, at).c_str(), 0755);
+    if (FILE* f = fopen(path.c_str(), "wb")) {
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+}
+
+struct Demo {
+    std::string_view name;
+    bool (*build)();
+};
+constexpr Demo kDemos[] = {{"agent", editor::demo_agent_build}, {"ovz", editor::demo_ovz_build}};
+
+double build_ms(const Demo& d) {
+    auto start = std::chrono::steady_clock::now();
+    d.build();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    host::quiet_kernel_init();
+    runtime::embedded_add_builtin_assets();
+    host::FolderPlatform folder;
+    host::UsePlatform use(folder);
+    host::host_folder_card_install(folder.root(), folder.root());
+    runtime::fs_set_current_folder(std::string());
+    // An editor installation: its font, two tracks and their credits.
+    write_file(folder.root() + "/ed/assets/font.ttf", "font");
+    for (std::string_view f : {"spy_running_theme.wav", "the_quiet_spy.wav", "CREDITS.txt"})
+        write_file(folder.root() + "/ed/assets/music/agent/" + std::string(f), "RIFF");
+    write_file(folder.root() + "/ed/projects/OrvaneZH/assets/levels/level00.vtm", "vtm");
+    std::string_view only = argc > 1 ? argv[1] : "";
+    int count = argc > 2 ? std::atoi(argv[2]) : 1;
+    for (const Demo& d : kDemos) {
+        if (!only.empty() && only != d.name) continue;
+        runtime::state_store().clear();
+        rt::put("app_root", rt::text("ed"));
+        double first = build_ms(d), again = 0;
+        for (int i = 0; i < count; i++) again += build_ms(d);
+        std::printf("demo %-6s build %.1f ms, rebuild %.1f ms (%s)\n", std::string(d.name).c_str(), first,
+                    again / count, editor::get_text("status").c_str());
+    }
+    host::host_folder_card_remove();
+    return 0;
+}
