@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 // Runs round() (which does `ops` operations) until 0.3 s have passed; operations per second.
 template <class F>
@@ -39,4 +41,14 @@ inline FrameBenchArgs frame_bench_args(int argc, char** argv) {
     std::string_view mode = argc > 1 ? argv[1] : "";
     int frames = argc > 2 ? std::atoi(argv[2]) : 2000;
     return {mode.empty(), mode.empty() || mode == "null", mode.empty() || mode == "real", frames};
+}
+
+// Writes a file of a generated fixture, making its folders first.
+inline void bench_write_file(const std::string& path, const std::string& bytes) {
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+        mkdir(path.substr(0, at).c_str(), 0755);
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
 }

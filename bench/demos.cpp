@@ -3,14 +3,13 @@
 // so on a disk file system the rebuild also pays for overwriting them (TMPDIR=/dev/shm
 // leaves the editor's own work). Args: a demo name ("agent" or "ovz") and a count of
 // rebuilds for whole-process timing; no args prints every figure.
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "bench/bench.h"
 #include "editor/demos/demos.h"
 #include "editor/editor_state.h"
 #include "host/host_folder_card.h"
@@ -22,15 +21,6 @@
 #include "runtime/state_store.h"
 
 namespace {
-
-void write_file(const std::string& path, const std::string& bytes) {
-    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-        mkdir(path.substr(0, at).c_str(), 0755);
-    if (FILE* f = fopen(path.c_str(), "wb")) {
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-    }
-}
 
 struct Demo {
     std::string_view name;
@@ -54,10 +44,10 @@ int main(int argc, char** argv) {
     host::host_folder_card_install(folder.root(), folder.root());
     runtime::fs_set_current_folder(std::string());
     // An editor installation: its font, two tracks and their credits.
-    write_file(folder.root() + "/ed/assets/font.ttf", "font");
+    bench_write_file(folder.root() + "/ed/assets/font.ttf", "font");
     for (std::string_view f : {"spy_running_theme.wav", "the_quiet_spy.wav", "CREDITS.txt"})
-        write_file(folder.root() + "/ed/assets/music/agent/" + std::string(f), "RIFF");
-    write_file(folder.root() + "/ed/projects/OrvaneZH/assets/levels/level00.vtm", "vtm");
+        bench_write_file(folder.root() + "/ed/assets/music/agent/" + std::string(f), "RIFF");
+    bench_write_file(folder.root() + "/ed/projects/OrvaneZH/assets/levels/level00.vtm", "vtm");
     std::string_view only = argc > 1 ? argv[1] : "";
     int count = argc > 2 ? std::atoi(argv[2]) : 1;
     for (const Demo& d : kDemos) {

@@ -1,12 +1,11 @@
 // Both imports of a generated game folder on the writable fake: 20 story scenes with
 // 600 dialogue lines and voice files, about 4,000 files in all. Prints the time of each
 // import (no frame is drawn meanwhile).
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
 
+#include "bench/bench.h"
 #include "editor/editor_state.h"
 #include "editor/import/import.h"
 #include "host/host_folder_card.h"
@@ -18,15 +17,6 @@
 #include "runtime/state_store.h"
 
 namespace {
-
-void write_file(const std::string& path, const std::string& bytes) {
-    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-        mkdir(path.substr(0, at).c_str(), 0755);
-    if (FILE* f = fopen(path.c_str(), "wb")) {
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
-    }
-}
 
 // Game folder "game" under root: returns the number of files written.
 int generate(const std::string& root) {
@@ -42,19 +32,19 @@ int generate(const std::string& root) {
                       std::to_string(n) + " of the story, spoken slowly.\n";
             char nn[8];
             std::snprintf(nn, sizeof nn, "%02d", n);
-            write_file(root + "/game/voice/" + id + "/" + nn + "_" + role + "_en.wav", "RIFF");
+            bench_write_file(root + "/game/voice/" + id + "/" + nn + "_" + role + "_en.wav", "RIFF");
             module += "\"text " + std::to_string(n) + "\", ";
             files++;
         }
-        write_file(root + "/game/scenes/" + id + ".vesk", module + "] }\n");
+        bench_write_file(root + "/game/scenes/" + id + ".vesk", module + "] }\n");
         files++;
     }
-    write_file(root + "/cutscenes_dialog.txt", dialog);
-    for (int m = 0; m < 5; m++) write_file(root + "/music/theme" + std::to_string(m) + ".wav", "RIFF");
-    write_file(root + "/main.vesk", "fn main() {}\n");
+    bench_write_file(root + "/cutscenes_dialog.txt", dialog);
+    for (int m = 0; m < 5; m++) bench_write_file(root + "/music/theme" + std::to_string(m) + ".wav", "RIFF");
+    bench_write_file(root + "/main.vesk", "fn main() {}\n");
     files += 7;
     for (int i = 0; files < 4000; i++, files++)
-        write_file(root + "/assets/set" + std::to_string(i / 100) + "/item" + std::to_string(i) +
+        bench_write_file(root + "/assets/set" + std::to_string(i / 100) + "/item" + std::to_string(i) +
                        (i % 4 == 0 ? ".glb" : i % 4 == 1 ? ".png" : i % 4 == 2 ? ".vesk" : ".wav"),
                    "x");
     return files;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/import/import_nodes.h"
 #include "modes/shooter/rt_guard.h"
 #include "rt/core.h"
 #include "rt/rt_scene.h"
@@ -19,12 +20,7 @@ namespace {
 constexpr double kWallHalfThick = 0.15, kMaxPiece = 8, kDoorHeight = 2.2, kMaxTile = 10;
 
 void place(double row, double x, double y, double z, double sx, double sy, double sz) {
-    rt::nd_set(row, "px", num(x));
-    rt::nd_set(row, "py", num(y));
-    rt::nd_set(row, "pz", num(z));
-    rt::nd_set(row, "sx", num(sx));
-    rt::nd_set(row, "sy", num(sy));
-    rt::nd_set(row, "sz", num(sz));
+    nd_set_each(row, {{"px", num(x)}, {"py", num(y)}, {"pz", num(z)}, {"sx", num(sx)}, {"sy", num(sy)}, {"sz", num(sz)}});
 }
 
 std::string num_text(double v) { return rt::display(num(v)); }
@@ -131,12 +127,8 @@ double ag_exit(double x, double z) {
 
 double ag_light(double x, double y, double z, double col, double intensity, double range) {
     double row = rt::nd_add(text("light"), text("Light"), 0);
-    rt::nd_set(row, "px", num(x));
-    rt::nd_set(row, "py", num(y));
-    rt::nd_set(row, "pz", num(z));
-    rt::nd_set(row, "col", num(col));
-    rt::nd_set(row, "a", num(intensity));
-    rt::nd_set(row, "b", num(range));
+    nd_set_each(row, {{"px", num(x)}, {"py", num(y)}, {"pz", num(z)}, {"col", num(col)}, {"a", num(intensity)},
+                      {"b", num(range)}});
     return row;
 }
 

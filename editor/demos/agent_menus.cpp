@@ -6,6 +6,7 @@
 
 #include "editor/demos/agent_music.h"
 #include "editor/editor_keys.h"
+#include "editor/import/import_nodes.h"
 #include "editor/project.h"
 #include "editor/scene_files.h"
 #include "rt/core.h"
@@ -32,12 +33,7 @@ bool save(std::string_view file) { return save_scene(rt::p_join(proj_root(), fil
 double panel(std::string_view name, double x, double y, double w, double h, double alpha, double col,
              std::string_view anc) {
     double row = rt::nd_add(text("panel"), text(name), 0);
-    rt::nd_set(row, "px", num(x));
-    rt::nd_set(row, "py", num(y));
-    rt::nd_set(row, "w", num(w));
-    rt::nd_set(row, "h", num(h));
-    rt::nd_set(row, "a", num(alpha));
-    rt::nd_set(row, "col", num(col));
+    nd_set_each(row, {{"px", num(x)}, {"py", num(y)}, {"w", num(w)}, {"h", num(h)}, {"a", num(alpha)}, {"col", num(col)}});
     if (anc != "tl") rt::nd_set(row, "anc", text(anc));
     return row;
 }
@@ -116,11 +112,16 @@ void difficulty() {
     save("scenes/difficulty.vscene");
 }
 
-void complete() {
-    ag_menu_begin("Mission complete");
+// The head both result screens share: the folder, the verdict and the mission.
+void result_head(std::string_view name, std::string_view verdict, double col) {
+    ag_menu_begin(name);
     ag_folder("MISSION STATUS");
-    ag_label("MISSION COMPLETE", 180, 120, 900, 40, rt::c_rgb(30, 100, 40), "tl");
+    ag_label(verdict, 180, 120, 900, 40, col, "tl");
     ag_label("{$stagename}   /   {$diff}", 180, 180, 900, 18, ink(), "tl");
+}
+
+void complete() {
+    result_head("Mission complete", "MISSION COMPLETE", rt::c_rgb(30, 100, 40));
     ag_label("Time  {$time}", 180, 250, 500, 20, ink(), "tl");
     ag_label("Accuracy  {$acc}   ({$shots} shots)", 180, 290, 600, 20, ink(), "tl");
     ag_label("Kills  {$kills}     Headshots  {$heads}", 180, 330, 600, 20, ink(), "tl");
@@ -129,10 +130,7 @@ void complete() {
 }
 
 bool failed() {
-    ag_menu_begin("Mission failed");
-    ag_folder("MISSION STATUS");
-    ag_label("MISSION FAILED", 180, 120, 900, 40, rt::c_rgb(160, 30, 30), "tl");
-    ag_label("{$stagename}   /   {$diff}", 180, 180, 900, 18, ink(), "tl");
+    result_head("Mission failed", "MISSION FAILED", rt::c_rgb(160, 30, 30));
     ag_label("{$fail}", 180, 240, 900, 20, ink(), "tl");
     ag_button("Retry", "goto:@stage", 180, 500, 220, button_col());
     ag_button("Mission select", "goto:scenes/select.vscene", 180, 560, 220, button_col());
@@ -152,28 +150,16 @@ void ag_menu_begin(std::string_view name) {
 
 double ag_label(std::string_view txt, double x, double y, double w, double size, double col, std::string_view anc) {
     double row = rt::nd_add(text("label"), text("Text"), 0);
-    rt::nd_set(row, "txt", text(txt));
-    rt::nd_set(row, "px", num(x));
-    rt::nd_set(row, "py", num(y));
-    rt::nd_set(row, "w", num(w));
-    rt::nd_set(row, "h", num(size + 8));
-    rt::nd_set(row, "a", num(size));
-    rt::nd_set(row, "col", num(col));
-    rt::nd_set(row, "anc", text(anc));
+    nd_set_each(row, {{"txt", text(txt)}, {"px", num(x)}, {"py", num(y)}, {"w", num(w)}, {"h", num(size + 8)},
+                      {"a", num(size)}, {"col", num(col)}, {"anc", text(anc)}});
     rt::nd_set(row, "name", text(txt.substr(0, base::utf8_offset(txt, kNameChars))));
     return row;
 }
 
 double ag_button(std::string_view txt, std::string_view action, double x, double y, double w, double col) {
     double row = rt::nd_add(text("button"), text(txt), 0);
-    rt::nd_set(row, "txt", text(txt));
-    rt::nd_set(row, "scr", text(action));
-    rt::nd_set(row, "px", num(x));
-    rt::nd_set(row, "py", num(y));
-    rt::nd_set(row, "w", num(w));
-    rt::nd_set(row, "h", num(38));
-    rt::nd_set(row, "a", num(16));
-    rt::nd_set(row, "col", num(col));
+    nd_set_each(row, {{"txt", text(txt)}, {"scr", text(action)}, {"px", num(x)}, {"py", num(y)}, {"w", num(w)},
+                      {"h", num(38)}, {"a", num(16)}, {"col", num(col)}});
     return row;
 }
 
