@@ -2,6 +2,10 @@
 // project holds, the open-or-build decision, the build's order and what it leaves, the
 // guard of the open command, the agent's music install, and the Orvane level demo,
 // whose scenes are the smallest of the four.
+#include <stdlib.h>
+
+#include <fstream>
+
 #include "demo_fixture.h"
 #include "editor/commands.h"
 #include "editor/demos/agent_music.h"
@@ -79,6 +83,25 @@ TEST_F(EditorTest, DemosOnTheImageStopAtTheProjectFolder) {
         EXPECT_EQ(rt::sc_serialize(), before) << c.command;
         EXPECT_EQ(text("recent"), "<absent>");
     }
+}
+
+// On the image a demo project that the mounted card already holds opens.
+TEST_F(EditorTest, DemoOnTheImageOpensFromTheCard) {
+    std::string card = std::filesystem::temp_directory_path() / "vesk-demo-card-XXXXXX";
+    ASSERT_TRUE(mkdtemp(card.data()));
+    std::filesystem::create_directories(card + "/projects/VeskAgent/scenes");
+    std::ofstream(card + "/projects/VeskAgent/veskdev.toml") << "name=VeskAgent\nstart=scenes/title.vscene\n";
+    std::ofstream(card + "/projects/VeskAgent/scenes/title.vscene") << "veskdev-scene|v=1\nscene|name=Title|kind=2d\n";
+    host::host_folder_card_install(card, card);
+    put_text("app_root", "");
+    do_action("demo.agent_go");
+    EXPECT_EQ(text("proj_name"), "VeskAgent");
+    EXPECT_EQ(rt::display(rt::sc_get("name", rt::text(""))), "Title");
+    do_action("demo.agent_rebuild");  // the image still cannot build over it
+    EXPECT_EQ(text("status"), "Could not create projects/VeskAgent");
+    EXPECT_EQ(text("proj_name"), "VeskAgent");
+    host::host_folder_card_remove();
+    std::filesystem::remove_all(card);
 }
 
 // A project the card already holds opens as it is, whatever it lacks.
