@@ -68,22 +68,23 @@ struct Dir {
 bool encode(const Dir& d, veskfs::Hash& out) {
     std::vector<veskfs::DirRecord> recs(d.names.size());
     for (size_t i = 0; i < recs.size(); i++) {
-        veskfs::NewEntry e = veskfs::new_entry(d.types[i], d.hashes[i], d.types[i] ? veskfs::kFolderMode : veskfs::kFileMode);
+        veskfs::NewEntry e = veskfs::new_entry(veskfs::card_volume(), d.types[i], d.hashes[i], d.types[i] ? veskfs::kFolderMode : veskfs::kFileMode);
         recs[i] = {reinterpret_cast<const uint8_t*>(d.names[i].data()), d.names[i].size(), e.hash, e.type, e.mode, {}, {},
                    e.change, false};
         std::memcpy(recs[i].user, e.user, 16);
         std::memcpy(recs[i].user2, e.user2, 16);
     }
-    veskfs::ObjectResult r = veskfs::encode_dir(recs.data(), recs.size());
+    veskfs::ObjectResult r = veskfs::encode_dir(veskfs::card_volume(), recs.data(), recs.size());
     out = r.hash;
-    return r.ok;
+    return r.ok();
 }
 
 bool write_project() {
     const char* exts[] = {"glb", "png", "ogg", "vesk"};
     const uint8_t body[] = "x";
-    veskfs::ObjectResult content = veskfs::store_content(body, 1);
-    if (!content.ok) return false;
+    veskfs::Volume& card = veskfs::card_volume();
+    veskfs::ObjectResult content = veskfs::store_content(card, body, 1);
+    if (!content.ok()) return false;
     Dir proj;
     int n = 0;
     char name[32];
@@ -112,7 +113,8 @@ bool write_project() {
     }
     veskfs::Hash h;
     if (!encode(proj, h)) return false;
-    return veskfs::update_tree("proj", veskfs::new_entry(1, h, veskfs::kFolderMode), false);
+    return veskfs::update_tree(card, "proj", veskfs::new_entry(card, 1, h, veskfs::kFolderMode), false) ==
+           veskfs::Status::ok;
 }
 
 // 1,000 nodes: 100 roots with nine children each, every tenth keyed.

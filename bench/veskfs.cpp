@@ -51,10 +51,11 @@ int main() {
     for (int k = 0; k < 8; k++) blake3_hash(data.data(), n, digest);
     printf("BLAKE3 of 4 MiB: %7.1f MiB/s\n", mib_per_s(8 * n, seconds_since(t)));
     t = std::chrono::steady_clock::now();
-    bool ok = write_file("bench/big.bin", data.data(), n);
+    Volume& card = card_volume();
+    bool ok = write_file(card, "bench/big.bin", data.data(), n) == Status::ok;
     double fs_write = seconds_since(t);
     t = std::chrono::steady_clock::now();
-    auto back = read_file_fs("bench/big.bin");
+    auto back = read_file_fs(card, "bench/big.bin");
     double fs_read = seconds_since(t);
     if (!ok || !back || *back != data) {
         fprintf(stderr, "bench: the file did not round-trip\n");
@@ -62,7 +63,7 @@ int main() {
     }
 
     // The same bytes as plain sectors, sequentially, past the file system's data.
-    const uint32_t raw_base = fs_start_sector + 65536;
+    const uint32_t raw_base = card.start_sector + 65536;
     t = std::chrono::steady_clock::now();
     for (size_t s = 0; s < n / 512; s++) sd_rw_block(raw_base + static_cast<uint32_t>(s), data.data() + 512 * s, true);
     double raw_write = seconds_since(t);
@@ -90,7 +91,7 @@ int main() {
     };
     for (const Case& c : cases) {
         host_sdcard_reset_stats();
-        write_file(c.path, data.data(), c.len);
+        write_file(card, c.path, data.data(), c.len);
         HostCardStats s = host_sdcard_stats();
         printf("%-38s %d commit(s): %5llu sector writes, %5llu sector reads (%.0f writes per commit)\n", c.what,
                c.commits, static_cast<unsigned long long>(s.writes), static_cast<unsigned long long>(s.reads),

@@ -19,12 +19,14 @@ extern uint64_t sd_host;
 // progress and any failure on the console.
 bool sd_init();
 
-// Reads or writes one sector; 0 on success, 1 on failure. One attempt: callers retry.
-int sd_rw_block(uint32_t sector, uint8_t buffer[512], bool write);
+// Every call answers true on success, false on failure.
 
-// Reads `count` (1 to 8) consecutive sectors in one command into 512 * count bytes;
-// 0 on success, 1 on failure (the buffer's contents are then undefined). One attempt.
+// Reads or writes one sector. One attempt: callers retry.
+bool sd_rw_block(uint32_t sector, uint8_t buffer[512], bool write);
+
+// Reads `count` (1 to 8) consecutive sectors in one command into 512 * count bytes (on
+// failure the buffer's contents are undefined). One attempt.
 constexpr uint32_t kSdMaxRun = 8;
-int sd_read_blocks(uint32_t sector, uint32_t count, uint8_t* buffer);
+bool sd_read_blocks(uint32_t sector, uint32_t count, uint8_t* buffer);
 
 }  // namespace board

@@ -22,10 +22,12 @@
 #include "net/net_config.h"
 #include "net/veskfu.h"
 #include "runtime/rt_table.h"
+#include "fs/block_device.h"
 #include "fs/current_users.h"
 #include "fs/mbr.h"
 #include "fs/object_store.h"
 #include "fs/storage_mount.h"
+#include "fs/volume.h"
 #include "runtime/paths.h"
 
 using namespace board;
@@ -53,18 +55,18 @@ uint8_t current_board_kind() { return board_kind; }
 void call_rp1_usb_probe() { rp1_usb_probe(); }
 void call_wifi_probe() { wifi_probe(); }
 void call_storage_mount() { storage_mount(); }
-bool call_card_mounted() { return card_mounted; }
+bool call_card_mounted() { return card_volume().mounted; }
 void call_sd_format() {
     if (!sd_init()) return;
     MbrPlacement place = mbr_scan();
-    if (place.ok) fs_start_sector = place.base;
-    if (!place.ok || fs_format() != 0) {
+    Volume& card = card_volume();
+    if (!place.ok || format(card, block_device(), place.base) != Status::ok) {
         console_write("storage: format failed\n");
         return;
     }
     console_write("storage: veskfs formatted after the partitions\n");
-    fs_set_user_names("vesk");
-    write_default_files();
+    set_user_names(card, "vesk");
+    write_default_files(card);
 }
 // The workstation's mixer is what the stream plays; registered before any start.
 bool call_hdmi_audio_start() {

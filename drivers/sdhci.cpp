@@ -229,21 +229,21 @@ namespace {
 
 // A run that fails part way may leave the card sending: stop it, so that the next
 // command finds it ready (a card that already stopped refuses this, which is harmless).
-int failed_transfer(SdhciRegs& r, bool run) {
+bool failed_transfer(SdhciRegs& r, bool run) {
     reset_lines(r, 3u << 25);
     if (run) sd_command(r, 12, 0, kSdR1b, 0, false);
-    return 1;
+    return false;
 }
 
 // One data command: a single sector (CMD17, CMD24) or a run of reads (CMD18, with the
 // host's block count and automatic CMD12 ending it), moved by programmed I/O.
-int transfer(SdhciRegs& r, uint32_t sector, uint8_t* buffer, uint32_t count, bool write) {
+bool transfer(SdhciRegs& r, uint32_t sector, uint8_t* buffer, uint32_t count, bool write) {
     uint32_t address = sd_addressing == 1 ? sector : sector * 512;
     bool run = count > 1;
     r.write(kBlockSizeCount, count << 16 | 0x200);
     uint8_t index = write ? 24 : run ? 18 : 17;
     uint16_t mode = write ? 0 : run ? 0x36 : 0x10;
-    if (!sd_command(r, index, address, kSdR1Data, mode, true).ok) return 1;
+    if (!sd_command(r, index, address, kSdR1Data, mode, true).ok) return false;
     uint32_t moved = 0;
     for (uint32_t i = 0; i < 40000; i++) {
         uint32_t status = r.read(kIntStatus);
@@ -273,7 +273,7 @@ int transfer(SdhciRegs& r, uint32_t sector, uint8_t* buffer, uint32_t count, boo
             r.write(kIntStatus, kIntTransferDone);
             // The card holds DAT0 low while it programs a written block.
             if (write) poll(r, kPresentState, 1u << 20, 1u << 20, 10000, 100);
-            return 0;
+            return true;
         }
         r.wait_us(25);
     }
@@ -283,12 +283,12 @@ int transfer(SdhciRegs& r, uint32_t sector, uint8_t* buffer, uint32_t count, boo
 
 }  // namespace
 
-int sdhci_rw_block(SdhciRegs& r, uint32_t sector, uint8_t buffer[512], bool write) {
+bool sdhci_rw_block(SdhciRegs& r, uint32_t sector, uint8_t buffer[512], bool write) {
     return transfer(r, sector, buffer, 1, write);
 }
 
-int sdhci_read_blocks(SdhciRegs& r, uint32_t sector, uint32_t count, uint8_t* buffer) {
-    if (count == 0 || count > kSdMaxRun) return 1;
+bool sdhci_read_blocks(SdhciRegs& r, uint32_t sector, uint32_t count, uint8_t* buffer) {
+    if (count == 0 || count > kSdMaxRun) return false;
     return transfer(r, sector, buffer, count, false);
 }
 

@@ -39,10 +39,10 @@ SdCommandResult sd_command(SdhciRegs& regs, uint8_t index, uint32_t argument, ui
 void sdhci_set_clock(SdhciRegs& regs, uint32_t base_clock);
 // Brings the card up on this controller and fills sd_addressing, sd_sectors, sd_host.
 bool sdhci_init(SdhciRegs& regs, const SdController& controller);
-// One sector; 0 on success, 1 on failure.
-int sdhci_rw_block(SdhciRegs& regs, uint32_t sector, uint8_t buffer[512], bool write);
-// 1 to 8 consecutive sectors in one command (CMD18); 0 on success, 1 on failure.
-int sdhci_read_blocks(SdhciRegs& regs, uint32_t sector, uint32_t count, uint8_t* buffer);
+// One sector; true on success.
+bool sdhci_rw_block(SdhciRegs& regs, uint32_t sector, uint8_t buffer[512], bool write);
+// 1 to 8 consecutive sectors in one command (CMD18); true on success.
+bool sdhci_read_blocks(SdhciRegs& regs, uint32_t sector, uint32_t count, uint8_t* buffer);
 // The card's size in sectors from CMD9's responses 1 to 3 (CSD version 1 or 2).
 uint32_t csd_sectors(uint32_t r1, uint32_t r2, uint32_t r3);
 

@@ -42,13 +42,13 @@ bool sd_init() {
     return sdhci_init(regs, kControllers[kind]);
 }
 
-int sd_rw_block(uint32_t sector, uint8_t buffer[512], bool write) {
-    if (sd_addressing == 2) return 1;
+bool sd_rw_block(uint32_t sector, uint8_t buffer[512], bool write) {
+    if (sd_addressing == 2) return false;
     return sdhci_rw_block(regs, sector, buffer, write);
 }
 
-int sd_read_blocks(uint32_t sector, uint32_t count, uint8_t* buffer) {
-    if (sd_addressing == 2) return 1;
+bool sd_read_blocks(uint32_t sector, uint32_t count, uint8_t* buffer) {
+    if (sd_addressing == 2) return false;
     return sdhci_read_blocks(regs, sector, count, buffer);
 }
 

@@ -18,20 +18,17 @@ constexpr uint32_t kHeaderSectors = kDataSector;  // superblock, index and histo
 constexpr uint32_t kJournalSector = 131072 - 512;
 constexpr uint32_t kJournalTargets = 4;
 
-// The header area as the card holds it (read by the mount, kept by format and commits).
-extern uint8_t card_header[kHeaderSectors * 512];
-
-// Reads the header area from the card into card_header.
-bool read_card_header();
+// Reads the header area from the card into the volume's header image.
+bool read_card_header(Volume& v);
 // The header area as the memory tables describe it.
-void encode_header(uint8_t* image);
+void encode_header(const Volume& v, uint8_t* image);
 // Writes the sectors where the memory tables differ from the card: journal, in place,
 // applied mark. The superblock goes last of the in-place writes.
-bool commit_tables();
+bool commit_tables(Volume& v);
 // Mount: writes a complete, unapplied journal into place. False when the journal
 // cannot be read or its writes fail.
-bool journal_recover();
+bool journal_recover(Volume& v);
 // Format: forgets any journal before the header area is rewritten.
-bool journal_clear();
+bool journal_clear(Volume& v);
 
 }  // namespace veskfs

@@ -5,11 +5,12 @@
 
 namespace veskfs {
 
-// CurrentUsers: the two user-name fields written into new card entries; the first is
-// also the user of the home folder. Each is a text up to its first zero byte, "root"
-// at boot; a mount sets both to "vesk".
-extern uint8_t fs_user_names[2][16];
-std::string fs_user_name(int which);
-void fs_set_user_names(std::string_view name);
+struct Volume;
+
+// The two user-name fields that a volume writes into new entries (Volume::users); the
+// first is also the user of the home folder. "root" until the card's mount sets both
+// to "vesk".
+std::string fs_user_name(const Volume& v, int which);
+void set_user_names(Volume& v, std::string_view name);
 
 }  // namespace veskfs

@@ -4,6 +4,7 @@
 
 #include "base/utf8.h"
 #include "fs/root_history.h"
+#include "fs/volume.h"
 
 using namespace base;
 
@@ -29,25 +30,25 @@ uint64_t content_length(const uint8_t* block, uint32_t length) {
     return total < most ? total : most;
 }
 
-bool read_indexed(const Hash& h, uint8_t* block, uint32_t& length) {
-    int p = find_object(h);
+bool read_indexed(Volume& v, const Hash& h, uint8_t* block, uint32_t& length) {
+    int p = find_object(v, h);
     if (p < 0) return false;
-    length = object_index.entries[p].length;
-    return read_object_block(static_cast<uint32_t>(p), block);
+    length = v.index.entries[p].length;
+    return read_object_block(v, static_cast<uint32_t>(p), block);
 }
 
 }  // namespace
 
-PathKind lookup_path(std::string_view path) {
+PathKind lookup_path(Volume& v, std::string_view path) {
     std::string_view parts[kMaxComponents];
     size_t n;
     if (!split_components(path, parts, kMaxComponents, n)) return PathKind::none;
     if (n == 0) return PathKind::folder;
-    Hash h = current_root_hash();
+    Hash h = current_root_hash(v);
     FolderEntry entries[kDirMaxEntries];
     for (size_t i = 0; i < n; i++) {
         if (is_zero_hash(h)) return PathKind::none;
-        GetObjectResult r = get_object(h, entries);
+        GetObjectResult r = get_object(v, h, entries);
         if (r.status != ObjectStatus::decoded || r.count == 0) return PathKind::none;
         int at = find_entry(entries, r.count, parts[i], false);
         if (at < 0) return PathKind::none;
@@ -61,25 +62,13 @@ PathKind lookup_path(std::string_view path) {
 
 namespace {
 
-// The last folder read, kept while the root stays the same (a root names its whole
-// tree): a folder's files are asked for one after another, and each would otherwise
-// walk the path from the root again.
-struct LastListing {
-    Hash root;
-    char path[kPathBufLen + 1];
-    size_t path_len;
-    bool valid;
-    FolderListing listing;
-};
-LastListing last_listing;
-
-bool last_listing_fits(const Hash& root, std::string_view path) {
-    const LastListing& c = last_listing;
+bool last_listing_fits(const Volume& v, const Hash& root, std::string_view path) {
+    const ListingCache& c = v.last_listing;
     return c.valid && c.root == root && std::string_view(c.path, c.path_len) == path;
 }
 
-void keep_listing(const Hash& root, std::string_view path, const FolderListing& listing) {
-    LastListing& c = last_listing;
+void keep_listing(Volume& v, const Hash& root, std::string_view path, const FolderListing& listing) {
+    ListingCache& c = v.last_listing;
     c.valid = path.size() <= kPathBufLen;
     if (!c.valid) return;
     c.root = root;
@@ -90,27 +79,27 @@ void keep_listing(const Hash& root, std::string_view path, const FolderListing& 
 
 // The kept listing when it is the one asked for: a file's lookup reads it in place
 // rather than copy its 32 entries.
-const FolderListing* kept_listing(std::string_view path) {
-    Hash h = current_root_hash();
-    if (is_zero_hash(h) || !last_listing_fits(h, path)) return nullptr;
-    return &last_listing.listing;
+const FolderListing* kept_listing(const Volume& v, std::string_view path) {
+    Hash h = current_root_hash(v);
+    if (is_zero_hash(h) || !last_listing_fits(v, h, path)) return nullptr;
+    return &v.last_listing.listing;
 }
 
 }  // namespace
 
-void read_dir_at(FolderListing& out, std::string_view path) {
+void read_dir_at(Volume& v, FolderListing& out, std::string_view path) {
     out.count = 0;
-    Hash h = current_root_hash();
+    Hash h = current_root_hash(v);
     if (is_zero_hash(h)) {
         out.status = ListStatus::nothing;
         return;
     }
-    if (last_listing_fits(h, path)) {
-        out = last_listing.listing;
+    if (last_listing_fits(v, h, path)) {
+        out = v.last_listing.listing;
         return;
     }
     auto load = [&](const Hash& folder) {
-        GetObjectResult r = get_object(folder, out.entries);
+        GetObjectResult r = get_object(v, folder, out.entries);
         if (r.status != ObjectStatus::decoded) {
             out.count = 0;
             out.status = r.status == ObjectStatus::not_indexed ? ListStatus::nothing : ListStatus::unreadable;
@@ -137,10 +126,10 @@ void read_dir_at(FolderListing& out, std::string_view path) {
         if (!load(next)) return;
     }
     out.status = ListStatus::read;
-    keep_listing(h, path, out);
+    keep_listing(v, h, path, out);
 }
 
-PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
+PathObject read_path_object(Volume& v, std::string_view raw, uint8_t block[kBlockSize]) {
     std::optional<std::string_view> path = path_to_buf(raw);
     if (!path) return {ReadStatus::not_found, 0};
     FolderListing listing;
@@ -149,18 +138,18 @@ PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
     size_t slash = path->rfind('/');
     if (slash != std::string_view::npos) {
         std::string_view parent = path->substr(0, slash);
-        folder = kept_listing(parent);
+        folder = kept_listing(v, parent);
         if (!folder) {
-            read_dir_at(listing, parent);
+            read_dir_at(v, listing, parent);
             folder = &listing;
         }
         if (folder->status == ListStatus::unreadable) return {ReadStatus::read_error, 0};
         if (folder->status == ListStatus::nothing || folder->count == 0) return {ReadStatus::not_found, 0};
         name = path->substr(slash + 1);
     } else {
-        Hash root = current_root_hash();
+        Hash root = current_root_hash(v);
         if (is_zero_hash(root)) return {ReadStatus::not_found, 0};
-        GetObjectResult r = get_object(root, listing.entries);
+        GetObjectResult r = get_object(v, root, listing.entries);
         if (r.status != ObjectStatus::decoded)
             return {r.status == ObjectStatus::unreadable ? ReadStatus::read_error : ReadStatus::not_found, 0};
         listing.count = r.count;
@@ -168,14 +157,14 @@ PathObject read_path_object(std::string_view raw, uint8_t block[kBlockSize]) {
     }
     int at = find_entry(folder->entries, folder->count, name, false);
     if (at < 0) return {ReadStatus::not_found, 0};
-    int p = find_object(folder->entries[at].hash);
+    int p = find_object(v, folder->entries[at].hash);
     if (p < 0) return {ReadStatus::not_found, 0};
-    const ObjectIndexEntry& e = object_index.entries[p];
-    if (!read_object_block(static_cast<uint32_t>(p), block)) return {ReadStatus::read_error, e.length};
+    const ObjectIndexEntry& e = v.index.entries[p];
+    if (!read_object_block(v, static_cast<uint32_t>(p), block)) return {ReadStatus::read_error, e.length};
     return {ReadStatus::read, e.length};
 }
 
-bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset) {
+bool read_chunks(Volume& v, const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset) {
     if (index_len < 40) return true;
     uint64_t remaining = get_le32(index + 4);
     alignas(8) uint8_t chunk[kBlockSize];
@@ -183,7 +172,7 @@ bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t c
         Hash h;
         memcpy(h.data(), index + 8 + 32 * i, 32);
         uint32_t len;
-        if (!read_indexed(h, chunk, len)) return false;
+        if (!read_indexed(v, h, chunk, len)) return false;
         uint64_t n = remaining < len ? remaining : len;
         size_t room = offset < capacity ? capacity - offset : 0;
         size_t take = n < room ? static_cast<size_t>(n) : room;
@@ -195,9 +184,9 @@ bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t c
     return true;
 }
 
-DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity) {
+DataRead read_object_data(Volume& v, std::string_view path, uint8_t* dest, size_t capacity) {
     alignas(8) uint8_t block[kBlockSize];
-    PathObject po = read_path_object(path, block);
+    PathObject po = read_path_object(v, path, block);
     if (po.status != ReadStatus::read) return {po.status, 0};
     size_t offset = 0;
     if (has_tag(block, po.length, "VBG2", 8)) {
@@ -206,14 +195,14 @@ DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity)
             Hash h;
             memcpy(h.data(), block + 8 + 32 * i, 32);
             uint32_t len;
-            if (!read_indexed(h, index, len) || !has_tag(index, len, "VBIG", 8)) return {ReadStatus::read_error, 0};
-            if (!read_chunks(index, len, dest, capacity, offset)) return {ReadStatus::read_error, 0};
+            if (!read_indexed(v, h, index, len) || !has_tag(index, len, "VBIG", 8)) return {ReadStatus::read_error, 0};
+            if (!read_chunks(v, index, len, dest, capacity, offset)) return {ReadStatus::read_error, 0};
             if (offset >= capacity) return {ReadStatus::read, offset};
         }
         return {ReadStatus::read, offset};
     }
     if (has_tag(block, po.length, "VBIG", 8)) {
-        if (!read_chunks(block, po.length, dest, capacity, offset)) return {ReadStatus::read_error, 0};
+        if (!read_chunks(v, block, po.length, dest, capacity, offset)) return {ReadStatus::read_error, 0};
         return {ReadStatus::read, offset};
     }
     size_t n = po.length < capacity ? po.length : capacity;
@@ -221,19 +210,19 @@ DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity)
     return {ReadStatus::read, n};
 }
 
-ReadStatus read_file_checked(std::string_view path, std::vector<uint8_t>& out) {
+ReadStatus read_file_checked(Volume& v, std::string_view path, std::vector<uint8_t>& out) {
     out.clear();
-    PathKind kind = lookup_path(path);
+    PathKind kind = lookup_path(v, path);
     if (kind == PathKind::folder) return ReadStatus::not_found;
     alignas(8) uint8_t block[kBlockSize] = {};
     // A path the lookup cannot follow may run through a folder whose block is damaged:
     // reading its object says which.
-    PathObject po = read_path_object(path, block);
+    PathObject po = read_path_object(v, path, block);
     if (po.status != ReadStatus::read || kind != PathKind::file)
         return po.status == ReadStatus::read ? ReadStatus::not_found : po.status;
     uint64_t size = content_length(block, po.length);
     out.resize(static_cast<size_t>(size));
-    DataRead r = read_object_data(path, out.data(), out.size());
+    DataRead r = read_object_data(v, path, out.data(), out.size());
     if (r.status != ReadStatus::read) {
         out.clear();
         return r.status;
@@ -242,9 +231,9 @@ ReadStatus read_file_checked(std::string_view path, std::vector<uint8_t>& out) {
     return ReadStatus::read;
 }
 
-std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path) {
+std::optional<std::vector<uint8_t>> read_file_fs(Volume& v, std::string_view path) {
     std::vector<uint8_t> out;
-    if (read_file_checked(path, out) != ReadStatus::read) return std::nullopt;
+    if (read_file_checked(v, path, out) != ReadStatus::read) return std::nullopt;
     return out;
 }
 

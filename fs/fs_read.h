@@ -10,7 +10,7 @@
 
 namespace veskfs {
 
-// Path questions about the current root of veskfs. Paths are "/"-separated and
+// Path questions about the current root of a volume. Paths are "/"-separated and
 // relative to the root; a leading "/" and empty components are ignored. Nothing here
 // writes to the card or prints.
 
@@ -43,17 +43,17 @@ constexpr size_t kPathBufLen = 96;
 constexpr size_t kMaxComponents = 16;
 
 // The empty path is the root folder.
-PathKind lookup_path(std::string_view path);
-void read_dir_at(FolderListing& out, std::string_view path);
+PathKind lookup_path(Volume& v, std::string_view path);
+void read_dir_at(Volume& v, FolderListing& out, std::string_view path);
 // The first (and only) block of the object that the path's entry names.
-PathObject read_path_object(std::string_view path, uint8_t block[kBlockSize]);
+PathObject read_path_object(Volume& v, std::string_view path, uint8_t block[kBlockSize]);
 // A file's content, following chunk indexes, up to capacity bytes.
-DataRead read_object_data(std::string_view path, uint8_t* dest, size_t capacity);
-bool read_chunks(const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset);
+DataRead read_object_data(Volume& v, std::string_view path, uint8_t* dest, size_t capacity);
+bool read_chunks(Volume& v, const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset);
 // The whole file, or none when the path names no readable file.
-std::optional<std::vector<uint8_t>> read_file_fs(std::string_view path);
+std::optional<std::vector<uint8_t>> read_file_fs(Volume& v, std::string_view path);
 // The whole file into out: read, not_found (no such file) or read_error (a block on the
 // way failed its hash: the card is damaged there). Nothing is rewritten either way.
-ReadStatus read_file_checked(std::string_view path, std::vector<uint8_t>& out);
+ReadStatus read_file_checked(Volume& v, std::string_view path, std::vector<uint8_t>& out);
 
 }  // namespace veskfs

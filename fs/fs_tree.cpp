@@ -6,6 +6,7 @@
 #include "crypto/blake3.h"
 #include "fs/fs_read.h"
 #include "fs/root_history.h"
+#include "fs/volume.h"
 
 namespace veskfs {
 namespace {
@@ -32,9 +33,9 @@ struct Walk {
 };
 
 // The folder's entries, and below them theirs; answers how many entries it has.
-uint32_t walk(Walk& w, const std::string& folder, int depth) {
+uint32_t walk(Volume& v, Walk& w, const std::string& folder, int depth) {
     FolderListing listing;
-    read_dir_at(listing, folder);
+    read_dir_at(v, listing, folder);
     if (listing.status != ListStatus::read || depth > 16) return 0;
     for (uint32_t i = 0; i < listing.count; i++) {
         const FolderEntry& e = listing.entries[i];
@@ -47,12 +48,12 @@ uint32_t walk(Walk& w, const std::string& folder, int depth) {
                 continue;
             }
             w.out += path + "/\n";
-            if (first) seen->second.empty = walk(w, path, depth + 1) == 0;
+            if (first) seen->second.empty = walk(v, w, path, depth + 1) == 0;
             continue;
         }
         auto [known, first] = w.files.try_emplace(e.hash);
         if (first) {
-            if (auto data = read_file_fs(path)) {
+            if (auto data = read_file_fs(v, path)) {
                 uint8_t digest[32];
                 blake3_hash(data->data(), data->size(), digest);
                 std::string line(" ");
@@ -68,10 +69,10 @@ uint32_t walk(Walk& w, const std::string& folder, int depth) {
 
 }  // namespace
 
-std::string fs_tree_text(std::string_view folder) {
+std::string fs_tree_text(Volume& v, std::string_view folder) {
     Walk w;
-    if (folder.empty() || folder == "/") w.folders.emplace(current_root_hash(), Walk::Seen{"", false});
-    walk(w, std::string(folder), 0);
+    if (folder.empty() || folder == "/") w.folders.emplace(current_root_hash(v), Walk::Seen{"", false});
+    walk(v, w, std::string(folder), 0);
     return w.out;
 }
 

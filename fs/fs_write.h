@@ -24,21 +24,27 @@ struct NewEntry {
 constexpr uint16_t kFolderMode = 0755;
 constexpr uint16_t kFileMode = 0644;
 
-// Writes a whole file, creating missing folders on the way; false when not mounted or
-// a write fails. The path is a normal one from the root (a leading "/" is allowed).
-bool write_file(std::string_view path, const uint8_t* data, size_t len);
+// Every write either commits a new root or leaves the volume as it found it, and
+// answers ok or why not (not_mounted, a refusal after a failed commit, a limit of the
+// format, io_error, or refused for a path or entry that cannot take it).
+
+// Writes a whole file, creating missing folders on the way. The path is a normal one
+// from the root (a leading "/" is allowed).
+Status write_file(Volume& v, std::string_view path, const uint8_t* data, size_t len);
 
 // Makes the path's last component the entry `spec` describes, creating missing folders,
 // and commits a new root. With folder_flag set an existing folder is left as it is.
-bool update_tree(std::string_view path, const NewEntry& spec, bool folder_flag);
-ObjectResult rewrite_folder(const Hash& folder, const std::string_view* parts, size_t count, const NewEntry& spec,
-                            bool folder_flag);
+Status update_tree(Volume& v, std::string_view path, const NewEntry& spec, bool folder_flag);
+ObjectResult rewrite_folder(Volume& v, const Hash& folder, const std::string_view* parts, size_t count,
+                            const NewEntry& spec, bool folder_flag);
+// An empty folder at the path, with the folders on the way (an existing one stays).
+Status make_folder(Volume& v, std::string_view path);
 
 // One file of at most 4,096 bytes in a folder directly in the root, then a commit.
-bool fs_put_file(std::string_view folder, std::string_view name, const uint8_t* data, size_t len);
+Status fs_put_file(Volume& v, std::string_view folder, std::string_view name, const uint8_t* data, size_t len);
 // Points the root's entry `folder` at a folder object and commits; `record` gives the
 // user names, change number and mode of a new entry.
-bool fs_commit(std::string_view folder, const Hash& folder_hash, const NewEntry& record);
+Status fs_commit(Volume& v, std::string_view folder, const Hash& folder_hash, const NewEntry& record);
 
 // Several files into folders directly in the root, all made visible by one commit: the
 // card is left as it was unless every folder and file could be written (a file passed
@@ -63,9 +69,9 @@ struct FolderBatch {
     bool needs_a_file;
     uint32_t written;  // out: files of this folder written (passed-over ones not)
 };
-bool fs_put_files(FolderBatch* folders, size_t count);
+Status fs_put_files(Volume& v, FolderBatch* folders, size_t count);
 
-// A NewEntry with the current user names and a fresh change number.
-NewEntry new_entry(uint8_t type, const Hash& hash, uint16_t mode);
+// A NewEntry with the volume's user names and a fresh change number.
+NewEntry new_entry(Volume& v, uint8_t type, const Hash& hash, uint16_t mode);
 
 }  // namespace veskfs

@@ -5,18 +5,13 @@
 #include "crypto/blake3.h"
 #include "fs/block_device.h"
 #include "fs/commit_journal.h"
+#include "fs/volume.h"
 
 using namespace base;
 
 namespace veskfs {
 
-bool card_mounted = false;
-uint32_t fs_start_sector = 65536;
-ObjectIndex object_index{};
-
 namespace {
-
-WriteFailure write_failure = WriteFailure::none;
 
 uint16_t slot_of(const Hash& h) { return static_cast<uint16_t>((h[0] | h[1] << 8) & 0x0FFF); }
 
@@ -58,17 +53,18 @@ Hash hash_bytes(const uint8_t* data, size_t len) {
     return h;
 }
 
-bool write_block(uint32_t sector, const uint8_t* data) {
+bool write_block(Volume& v, uint32_t sector, const uint8_t* data) {
     for (uint32_t i = 0; i < 8; i++)
-        if (!sector_write(sector + i, data + 512 * i)) return false;
+        if (!sector_write(*v.device, sector + i, data + 512 * i)) return false;
     return true;
 }
 
-bool read_block(uint32_t sector, uint8_t* dest) { return sectors_read(sector, 8, dest); }
+bool read_block(Volume& v, uint32_t sector, uint8_t* dest) { return sectors_read(*v.device, sector, 8, dest); }
 
-uint32_t data_block_sector(uint32_t block) { return fs_start_sector + kDataSector + 8 * block; }
+uint32_t data_block_sector(const Volume& v, uint32_t block) { return v.start_sector + kDataSector + 8 * block; }
 
-int find_object(const Hash& hash) {
+int find_object(const Volume& v, const Hash& hash) {
+    const ObjectIndex& object_index = v.index;
     uint32_t slot = slot_of(hash);
     for (uint32_t probe = 0; probe < kHashSlots; probe++, slot = (slot + 1) % kHashSlots) {
         uint16_t v = object_index.slots[slot];
@@ -79,13 +75,14 @@ int find_object(const Hash& hash) {
     return -1;
 }
 
-bool read_object_block(uint32_t position, uint8_t block[kBlockSize]) {
-    const ObjectIndexEntry& e = object_index.entries[position];
-    if (!read_block(data_block_sector(e.block), block)) return false;
+bool read_object_block(Volume& v, uint32_t position, uint8_t block[kBlockSize]) {
+    const ObjectIndexEntry& e = v.index.entries[position];
+    if (!read_block(v, data_block_sector(v, e.block), block)) return false;
     return hash_bytes(block, e.length) == e.hash;
 }
 
-void index_insert(uint32_t position) {
+void index_insert(Volume& v, uint32_t position) {
+    ObjectIndex& object_index = v.index;
     uint32_t slot = slot_of(object_index.entries[position].hash);
     for (uint32_t probe = 0; probe < kHashSlots; probe++, slot = (slot + 1) % kHashSlots) {
         if (object_index.slots[slot] == 0) {
@@ -95,36 +92,35 @@ void index_insert(uint32_t position) {
     }
 }
 
-WriteFailure last_write_failure() { return write_failure; }
-void set_write_failure(WriteFailure why) { write_failure = why; }
-
 namespace {
 // The limit in the text is the format's own.
 constexpr char kTooLarge[] = "file too large (over 66064384 bytes)";
 static_assert(kContentMax == 66064384);
 }  // namespace
 
-const char* write_failure_text(WriteFailure why) {
-    switch (why) {
-    case WriteFailure::object_index_full: return "card full: object index";
-    case WriteFailure::history_full: return "card full: history";
-    case WriteFailure::too_large: return kTooLarge;
-    case WriteFailure::damaged: return "damaged folder on the path";
-    case WriteFailure::none: break;
+const char* status_text(Status s) {
+    switch (s) {
+    case Status::object_index_full: return "card full: object index";
+    case Status::history_full: return "card full: history";
+    case Status::too_large: return kTooLarge;
+    case Status::damaged: return "damaged folder on the path";
+    default: break;
     }
     return "";
 }
 
-void index_truncate(uint32_t count, uint32_t next_block) {
+void index_truncate(Volume& v, uint32_t count, uint32_t next_block) {
+    ObjectIndex& object_index = v.index;
     for (uint32_t p = count; p < object_index.object_count && p < kMaxObjects; p++) object_index.entries[p] = {};
     object_index.object_count = count;
     object_index.next_block = next_block;
     memset(object_index.slots, 0, sizeof object_index.slots);
     for (uint32_t p = 0; p < count; p++)
-        if (object_index.entries[p].used) index_insert(p);
+        if (object_index.entries[p].used) index_insert(v, p);
 }
 
-void encode_index_block(uint32_t i, uint8_t block[kBlockSize]) {
+void encode_index_block(const Volume& v, uint32_t i, uint8_t block[kBlockSize]) {
+    const ObjectIndex& object_index = v.index;
     memset(block, 0, kBlockSize);
     for (uint32_t k = 0; k < kIndexPerBlock; k++) {
         const ObjectIndexEntry& e = object_index.entries[i * kIndexPerBlock + k];
@@ -137,30 +133,26 @@ void encode_index_block(uint32_t i, uint8_t block[kBlockSize]) {
     }
 }
 
-ObjectResult put_object(const uint8_t* data, size_t len) {
-    if (len > kBlockSize) return {false, {}};
+ObjectResult put_object(Volume& v, const uint8_t* data, size_t len) {
+    if (Status s = writable(v); s != Status::ok) return {s, {}};
+    if (len > kBlockSize) return {Status::refused, {}};
+    ObjectIndex& object_index = v.index;
     Hash h = hash_bytes(data, len);
-    if (find_object(h) >= 0) return {true, h};
-    if (object_index.object_count >= kMaxObjects) {
-        write_failure = WriteFailure::object_index_full;
-        return {false, {}};
-    }
+    if (find_object(v, h) >= 0) return {Status::ok, h};
+    if (object_index.object_count >= kMaxObjects) return {Status::object_index_full, {}};
     uint32_t b = object_index.next_block;
     // Data blocks end where the commit journal begins.
-    if (uint64_t{kDataSector} + 8ull * b + 8 > kJournalSector) {
-        write_failure = WriteFailure::object_index_full;
-        return {false, {}};
-    }
+    if (uint64_t{kDataSector} + 8ull * b + 8 > kJournalSector) return {Status::object_index_full, {}};
     alignas(8) uint8_t block[kBlockSize] = {};
     if (len) memcpy(block, data, len);
-    if (!write_block(data_block_sector(b), block)) return {false, {}};
+    if (!write_block(v, data_block_sector(v, b), block)) return {Status::io_error, {}};
     uint32_t p = object_index.object_count;
     object_index.entries[p] = {h, b, static_cast<uint16_t>(len), true};
     object_index.object_count++;
     object_index.next_block++;
-    index_insert(p);
+    index_insert(v, p);
     // The index reaches the card with the next commit (commit_tables).
-    return {true, h};
+    return {Status::ok, h};
 }
 
 bool has_tag(const uint8_t* data, size_t len, const char tag[4], size_t min_len) {
@@ -174,42 +166,39 @@ bool has_chunk_tag(const uint8_t* data, size_t len, size_t min_len) {
 namespace {
 // A chunk index: tag, total length, then the hashes that store_piece gives for each piece.
 template <typename StorePiece>
-ObjectResult store_index(const char tag[4], const uint8_t* data, size_t len, size_t piece, StorePiece store_piece) {
+ObjectResult store_index(Volume& v, const char tag[4], const uint8_t* data, size_t len, size_t piece, StorePiece store_piece) {
     alignas(8) uint8_t index[kBlockSize] = {};
     memcpy(index, tag, 4);
     put_le32(index + 4, static_cast<uint32_t>(len));
     size_t n = 0;
     for (size_t at = 0; at < len; at += piece, n++) {
         size_t take = len - at < piece ? len - at : piece;
-        ObjectResult r = store_piece(data + at, take);
-        if (!r.ok) return r;
+        ObjectResult r = store_piece(v, data + at, take);
+        if (!r.ok()) return r;
         memcpy(index + 8 + 32 * n, r.hash.data(), 32);
     }
-    return put_object(index, 8 + 32 * n);
+    return put_object(v, index, 8 + 32 * n);
 }
 }  // namespace
 
-ObjectResult store_chunked(const uint8_t* data, size_t len) {
-    if (len > kChunkedMax) return {false, {}};
-    return store_index("VBIG", data, len, kBlockSize, put_object);
+ObjectResult store_chunked(Volume& v, const uint8_t* data, size_t len) {
+    if (len > kChunkedMax) return {Status::refused, {}};
+    return store_index(v, "VBIG", data, len, kBlockSize, put_object);
 }
 
-ObjectResult store_content(const uint8_t* data, size_t len) {
+ObjectResult store_content(Volume& v, const uint8_t* data, size_t len) {
     if (len <= kBlockSize) {
         // Content that looks like a chunk index would be misread later: wrap it.
-        if (has_chunk_tag(data, len, 4)) return store_chunked(data, len);
-        return put_object(data, len);
+        if (has_chunk_tag(data, len, 4)) return store_chunked(v, data, len);
+        return put_object(v, data, len);
     }
-    if (len <= kChunkedMax) return store_chunked(data, len);
-    if (len > kContentMax) {
-        set_write_failure(WriteFailure::too_large);
-        return {false, {}};
-    }
-    return store_index("VBG2", data, len, kChunkedMax, store_chunked);
+    if (len <= kChunkedMax) return store_chunked(v, data, len);
+    if (len > kContentMax) return {Status::too_large, {}};
+    return store_index(v, "VBG2", data, len, kChunkedMax, store_chunked);
 }
 
-ObjectResult encode_dir(const DirRecord* entries, size_t count) {
-    if (count > kDirMaxEntries) return {false, {}};
+ObjectResult encode_dir(Volume& v, const DirRecord* entries, size_t count) {
+    if (count > kDirMaxEntries) return {Status::refused, {}};
     alignas(8) uint8_t buf[kBlockSize] = {};
     for (size_t i = 0; i < count; i++) {
         const DirRecord& e = entries[i];
@@ -226,15 +215,15 @@ ObjectResult encode_dir(const DirRecord* entries, size_t count) {
         memcpy(r + 106, e.user2, 16);
         put_le32(r + 122, e.change);
     }
-    return put_object(buf, kDirEntrySize * count);
+    return put_object(v, buf, kDirEntrySize * count);
 }
 
-GetObjectResult get_object(const Hash& hash, FolderEntry out[kDirMaxEntries]) {
-    int p = find_object(hash);
+GetObjectResult get_object(Volume& v, const Hash& hash, FolderEntry out[kDirMaxEntries]) {
+    int p = find_object(v, hash);
     if (p < 0) return {ObjectStatus::not_indexed, 0};
-    const ObjectIndexEntry& e = object_index.entries[p];
+    const ObjectIndexEntry& e = v.index.entries[p];
     alignas(8) uint8_t block[kBlockSize];
-    if (!read_object_block(static_cast<uint32_t>(p), block)) return {ObjectStatus::unreadable, 0};
+    if (!read_object_block(v, static_cast<uint32_t>(p), block)) return {ObjectStatus::unreadable, 0};
     uint32_t count = e.length / kDirEntrySize;
     if (count > kDirMaxEntries) count = kDirMaxEntries;
     for (uint32_t i = 0; i < count; i++) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/byte_order.h"
+#include "fs/status.h"
 
 namespace veskfs {
 
@@ -34,10 +35,7 @@ constexpr uint32_t kChunkedMax = 127 * kBlockSize;        // 520,192: one VBIG
 constexpr uint32_t kContentMax = 127 * kChunkedMax;       // 66,064,384: one VBG2
 constexpr char kMagic[8] = {'V', 'S', 'K', 'V', 'S', 'K', 'F', 'S'};
 
-// Set while veskfs is mounted; every file operation of the runtime tests it.
-extern bool card_mounted;
-// First sector of the file-system area (65,536 until a mount or format places it).
-extern uint32_t fs_start_sector;
+struct Volume;
 
 struct ObjectIndexEntry {
     Hash hash;
@@ -52,7 +50,6 @@ struct ObjectIndex {
     uint32_t next_block;
     uint16_t slots[kHashSlots];  // 0 empty, v names position v - 1
 };
-extern ObjectIndex object_index;
 
 // One decoded directory record.
 struct FolderEntry {
@@ -80,8 +77,9 @@ struct DirRecord {
 };
 
 struct ObjectResult {
-    bool ok;
+    Status status;
     Hash hash;
+    bool ok() const { return status == Status::ok; }
 };
 
 enum class ObjectStatus : uint8_t { not_indexed = 0, decoded = 1, unreadable = 2 };
@@ -102,37 +100,30 @@ size_t stored_name_length(const uint8_t* name, size_t len);
 int find_entry(const FolderEntry* entries, uint32_t count, std::string_view name, bool folders_only);
 Hash hash_bytes(const uint8_t* data, size_t len);
 
-// Whole 4 KiB blocks at an absolute sector of the block device.
-bool write_block(uint32_t sector, const uint8_t* data);
-bool read_block(uint32_t sector, uint8_t* dest);
-uint32_t data_block_sector(uint32_t block);
+// Whole 4 KiB blocks at an absolute sector of the volume's device.
+bool write_block(Volume& v, uint32_t sector, const uint8_t* data);
+bool read_block(Volume& v, uint32_t sector, uint8_t* dest);
+uint32_t data_block_sector(const Volume& v, uint32_t block);
 
 // Index position of an object, or -1.
-int find_object(const Hash& hash);
+int find_object(const Volume& v, const Hash& hash);
 // Reads the data block of index position p and checks the object's bytes against its
 // name: a block that cannot be read or no longer hashes to it is a read error.
-bool read_object_block(uint32_t position, uint8_t block[kBlockSize]);
+bool read_object_block(Volume& v, uint32_t position, uint8_t block[kBlockSize]);
 // Adds position p to the hash slots (mount and put_object).
-void index_insert(uint32_t position);
+void index_insert(Volume& v, uint32_t position);
 // Index block i as the card holds it: 105 records of 39 bytes, then a zero byte.
-void encode_index_block(uint32_t i, uint8_t block[kBlockSize]);
-
-// Why the last write failed, when the reason is a limit of the format.
-enum class WriteFailure { none, object_index_full, history_full, too_large, damaged };
-WriteFailure last_write_failure();
-void set_write_failure(WriteFailure why);
-// "card full: object index", "card full: history", "file too large (over 66064384
-// bytes)", "damaged folder on the path", or "" for none.
-const char* write_failure_text(WriteFailure why);
+void encode_index_block(const Volume& v, uint32_t i, uint8_t block[kBlockSize]);
 
 // Forgets positions from `count` on and rebuilds the hash slots (a failed write).
-void index_truncate(uint32_t count, uint32_t next_block);
+void index_truncate(Volume& v, uint32_t count, uint32_t next_block);
 
-ObjectResult put_object(const uint8_t* data, size_t len);
-ObjectResult store_content(const uint8_t* data, size_t len);
-ObjectResult store_chunked(const uint8_t* data, size_t len);
-ObjectResult encode_dir(const DirRecord* entries, size_t count);
-GetObjectResult get_object(const Hash& hash, FolderEntry out[kDirMaxEntries]);
+// Stores objects; nothing reaches the index on the card before the next commit.
+ObjectResult put_object(Volume& v, const uint8_t* data, size_t len);
+ObjectResult store_content(Volume& v, const uint8_t* data, size_t len);
+ObjectResult store_chunked(Volume& v, const uint8_t* data, size_t len);
+ObjectResult encode_dir(Volume& v, const DirRecord* entries, size_t count);
+GetObjectResult get_object(Volume& v, const Hash& hash, FolderEntry out[kDirMaxEntries]);
 
 // Tag of a chunk index ("VBIG" or "VBG2") at the start of content of at least min_len bytes.
 bool has_tag(const uint8_t* data, size_t len, const char tag[4], size_t min_len);

@@ -3,87 +3,80 @@
 #include <cstring>
 
 #include "fs/commit_journal.h"
+#include "fs/volume.h"
 
 using namespace base;
 
 namespace veskfs {
-namespace {
-struct Committed {
-    uint32_t object_count, next_block, root_count, change_counter;
-};
-Committed committed{};
-}  // namespace
 
-RootHistory root_history = [] {
-    RootHistory h{};
-    for (RootHistoryEntry& e : h.entries) e.parent = 0xFFFFFFFF;
-    return h;
-}();
-
-Hash current_root_hash() {
-    if (root_history.root_count == 0 || root_history.root_count > kMaxRoots) return Hash{};
-    return root_history.entries[root_history.root_count - 1].hash;
+Hash current_root_hash(const Volume& v) {
+    const RootHistory& h = v.history;
+    if (h.root_count == 0 || h.root_count > kMaxRoots) return Hash{};
+    return h.entries[h.root_count - 1].hash;
 }
 
-uint32_t next_change_number() { return root_history.change_counter++; }
+uint32_t next_change_number(Volume& v) { return v.history.change_counter++; }
 
-void reset_root_history() {
-    root_history.root_count = 0;
-    root_history.change_counter = 0;
-    for (RootHistoryEntry& e : root_history.entries) e = {Hash{}, 0xFFFFFFFF};
+void reset_root_history(Volume& v) {
+    v.history.root_count = 0;
+    v.history.change_counter = 0;
+    for (RootHistoryEntry& e : v.history.entries) e = {Hash{}, 0xFFFFFFFF};
 }
 
-void encode_history_block(uint32_t j, uint8_t block[kBlockSize]) {
+void encode_history_block(const Volume& v, uint32_t j, uint8_t block[kBlockSize]) {
     memset(block, 0, kBlockSize);
     for (uint32_t k = 0; k < kHistoryPerBlock; k++) {
-        const RootHistoryEntry& e = root_history.entries[j * kHistoryPerBlock + k];
+        const RootHistoryEntry& e = v.history.entries[j * kHistoryPerBlock + k];
         memcpy(block + 36 * k, e.hash.data(), 32);
         put_le32(block + 36 * k + 32, e.parent);
     }
 }
 
-void encode_superblock(uint8_t block[kBlockSize]) {
+void encode_superblock(const Volume& v, uint8_t block[kBlockSize]) {
     memset(block, 0, kBlockSize);
     memcpy(block, kMagic, 8);
-    put_le32(block + 8, object_index.object_count);
-    put_le32(block + 12, object_index.next_block);
-    put_le32(block + 16, root_history.root_count);
-    put_le32(block + 20, root_history.change_counter);
+    put_le32(block + 8, v.index.object_count);
+    put_le32(block + 12, v.index.next_block);
+    put_le32(block + 16, v.history.root_count);
+    put_le32(block + 20, v.history.change_counter);
 }
 
-bool flush_tables() {
+bool flush_tables(Volume& v) {
     alignas(8) uint8_t block[kBlockSize];
     for (uint32_t j = 0; j < kHistoryBlocks; j++) {
-        encode_history_block(j, block);
-        if (!write_block(fs_start_sector + kHistorySector + 8 * j, block)) return false;
+        encode_history_block(v, j, block);
+        if (!write_block(v, v.start_sector + kHistorySector + 8 * j, block)) return false;
     }
     return true;
 }
 
-bool commit_root(const Hash& root) {
-    if (root_history.root_count >= kMaxRoots) {
-        set_write_failure(WriteFailure::history_full);
-        return false;
+Status commit_root(Volume& v, const Hash& root) {
+    if (Status s = writable(v); s != Status::ok) return s;
+    RootHistory& h = v.history;
+    if (h.root_count >= kMaxRoots) return Status::history_full;
+    uint32_t n = h.root_count;
+    h.entries[n] = {root, n == 0 ? 0xFFFFFFFF : n - 1};
+    h.root_count++;
+    if (!commit_tables(v)) {
+        // What the table sectors hold now is not known until a mount reads them again.
+        v.refusal = Status::io_error;
+        return v.refusal;
     }
-    uint32_t n = root_history.root_count;
-    root_history.entries[n] = {root, n == 0 ? 0xFFFFFFFF : n - 1};
-    root_history.root_count++;
-    if (!commit_tables()) return false;
-    mark_committed();
-    return true;
+    mark_committed(v);
+    return Status::ok;
 }
 
-void mark_committed() {
-    committed = {object_index.object_count, object_index.next_block, root_history.root_count,
-                 root_history.change_counter};
+void mark_committed(Volume& v) {
+    v.committed = {v.index.object_count, v.index.next_block, v.history.root_count, v.history.change_counter};
 }
 
-void rollback_uncommitted() {
-    index_truncate(committed.object_count, committed.next_block);
-    for (uint32_t n = committed.root_count; n < root_history.root_count && n < kMaxRoots; n++)
-        root_history.entries[n] = {Hash{}, 0xFFFFFFFF};
-    root_history.root_count = committed.root_count;
-    root_history.change_counter = committed.change_counter;
+void rollback_uncommitted(Volume& v) {
+    const CommittedCounts& c = v.committed;
+    index_truncate(v, c.object_count, c.next_block);
+    for (uint32_t n = c.root_count; n < v.history.root_count && n < kMaxRoots; n++)
+        v.history.entries[n] = {Hash{}, 0xFFFFFFFF};
+    v.history.root_count = c.root_count;
+    v.history.change_counter = c.change_counter;
 }
 
 }  // namespace veskfs

@@ -21,27 +21,27 @@ struct RootHistory {
     uint32_t change_counter;
     RootHistoryEntry entries[kMaxRoots];
 };
-extern RootHistory root_history;
 
 // The current root folder's hash; all zero for an empty file system.
-Hash current_root_hash();
+Hash current_root_hash(const Volume& v);
 // Reads change_counter and raises it.
-uint32_t next_change_number();
+uint32_t next_change_number(Volume& v);
 // Empties the history in memory (format).
-void reset_root_history();
+void reset_root_history(Volume& v);
 // History block j as the card holds it: 113 rows of 36 bytes, then zeros.
-void encode_history_block(uint32_t j, uint8_t block[kBlockSize]);
+void encode_history_block(const Volume& v, uint32_t j, uint8_t block[kBlockSize]);
 // The superblock from the in-memory counts.
-void encode_superblock(uint8_t block[kBlockSize]);
+void encode_superblock(const Volume& v, uint8_t block[kBlockSize]);
 // Writes the 9 history blocks (format); false at the first failure.
-bool flush_tables();
-// Appends a root and commits it with everything stored since the last commit.
-bool commit_root(const Hash& root);
+bool flush_tables(Volume& v);
+// Appends a root and commits it with everything stored since the last commit. A commit
+// that fails leaves the volume refusing writes with its status until the next mount.
+Status commit_root(Volume& v, const Hash& root);
 
 // What the card holds as committed: taken after a mount, a format and every commit.
 // A write that fails puts memory back to it, so nothing it stored or appended stays
 // taken (its blocks on the card are unreferenced and handed out again).
-void mark_committed();
-void rollback_uncommitted();
+void mark_committed(Volume& v);
+void rollback_uncommitted(Volume& v);
 
 }  // namespace veskfs

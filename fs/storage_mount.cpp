@@ -10,6 +10,7 @@
 #include "fs/fs_write.h"
 #include "fs/mbr.h"
 #include "fs/root_history.h"
+#include "fs/volume.h"
 #include "kernel/console.h"
 #include "kernel/print.h"
 
@@ -19,9 +20,11 @@ using namespace kernel;
 namespace veskfs {
 namespace {
 
-void print_placed(const char* text) {
+Volume card;
+
+void print_placed(const char* text, const Volume& v) {
     console_write(text);
-    print_u64(fs_start_sector);
+    print_u64(v.start_sector);
     console_write(")\n");
 }
 
@@ -29,14 +32,10 @@ void print_other_data() {
     console_write("storage: the space after the partitions holds other data -- veskfs not mounted\n");
 }
 
-void reset_index() {
-    memset(&object_index, 0, sizeof object_index);
-}
-
 // A new card reads as all 0x00 or all 0xFF, and an interrupted format (which writes
 // the superblock last) leaves nothing else: a header area with any other byte holds data.
-bool header_blank() {
-    for (uint8_t b : card_header)
+bool header_blank(const Volume& v) {
+    for (uint8_t b : v.header)
         if (b != 0x00 && b != 0xFF) return false;
     return true;
 }
@@ -44,15 +43,16 @@ bool header_blank() {
 // Loads the tables of an existing file system from the card's header area. Counts and
 // lengths come from the card and are checked: a value this system could not have
 // written is a read error.
-bool load_tables() {
-    const uint8_t* super = card_header;
+bool load_tables(Volume& v) {
+    const uint8_t* super = v.header;
     uint32_t object_count = get_le32(super + 8);
     uint32_t next_block = get_le32(super + 12);
     uint32_t root_count = get_le32(super + 16);
     if (object_count > kMaxObjects || root_count > kMaxRoots) return false;
-    reset_index();
+    ObjectIndex& object_index = v.index;
+    memset(&object_index, 0, sizeof object_index);
     for (uint32_t i = 0; i < kIndexBlocks; i++) {
-        const uint8_t* block = card_header + (kIndexSector + 8 * i) * 512;
+        const uint8_t* block = v.header + (kIndexSector + 8 * i) * 512;
         for (uint32_t k = 0; k < kIndexPerBlock; k++) {
             uint32_t p = i * kIndexPerBlock + k;
             const uint8_t* r = block + k * kIndexEntrySize;
@@ -69,16 +69,16 @@ bool load_tables() {
     }
     // New objects take blocks from next_block on, so it must lie past every indexed block
     // and its blocks must fit in 32-bit sector numbers.
-    if (uint64_t{fs_start_sector} + kDataSector + 8ull * next_block + 8ull * kMaxObjects > 0xFFFFFFFFull) return false;
+    if (uint64_t{v.start_sector} + kDataSector + 8ull * next_block + 8ull * kMaxObjects > 0xFFFFFFFFull) return false;
     object_index.object_count = object_count;
     object_index.next_block = next_block;
     for (uint32_t p = 0; p < object_count; p++)
-        if (object_index.entries[p].used) index_insert(p);
-    reset_root_history();
+        if (object_index.entries[p].used) index_insert(v, p);
+    reset_root_history(v);
     for (uint32_t j = 0; j < kHistoryBlocks; j++) {
-        const uint8_t* block = card_header + (kHistorySector + 8 * j) * 512;
+        const uint8_t* block = v.header + (kHistorySector + 8 * j) * 512;
         for (uint32_t k = 0; k < kHistoryPerBlock; k++) {
-            RootHistoryEntry& e = root_history.entries[j * kHistoryPerBlock + k];
+            RootHistoryEntry& e = v.history.entries[j * kHistoryPerBlock + k];
             memcpy(e.hash.data(), block + 36 * k, 32);
             e.parent = get_le32(block + 36 * k + 32);
         }
@@ -87,94 +87,95 @@ bool load_tables() {
     // system: writing defaults over it would bury the roots. (Before the first commit
     // nothing is indexed, and a root appended then was never committed.)
     if (root_count == 0 && object_count > 0)
-        for (const RootHistoryEntry& e : root_history.entries)
+        for (const RootHistoryEntry& e : v.history.entries)
             if (!is_zero_hash(e.hash)) return false;
-    root_history.root_count = root_count;
-    root_history.change_counter = get_le32(super + 20);
-    mark_committed();
+    v.history.root_count = root_count;
+    v.history.change_counter = get_le32(super + 20);
+    mark_committed(v);
     return true;
 }
 
 }  // namespace
 
-int fs_format() {
-    reset_index();
-    reset_root_history();
-    card_mounted = false;
+Status format(Volume& v, BlockDevice& device, uint32_t start) {
+    reset_volume(v, device, start);
     // The superblock goes last, so an interrupted format leaves a blank header area;
     // an old journal must not be written over the new tables.
-    if (!journal_clear()) return 1;
+    if (!journal_clear(v)) return Status::io_error;
     alignas(8) static uint8_t block[kBlockSize];
     memset(block, 0, sizeof block);
     for (uint32_t i = 0; i < kIndexBlocks; i++)
-        if (!write_block(fs_start_sector + kIndexSector + 8 * i, block)) return 1;
-    if (!flush_tables()) return 1;
+        if (!write_block(v, start + kIndexSector + 8 * i, block)) return Status::io_error;
+    if (!flush_tables(v)) return Status::io_error;
     memcpy(block, kMagic, 8);
-    if (!write_block(fs_start_sector, block)) return 1;
-    encode_header(card_header);
-    mark_committed();
-    card_mounted = true;
-    return 0;
+    if (!write_block(v, start, block)) return Status::io_error;
+    encode_header(v, v.header);
+    mark_committed(v);
+    v.mounted = true;
+    return Status::ok;
 }
+
+Status mount(Volume& v, BlockDevice& device, uint32_t start) {
+    reset_volume(v, device, start);
+    // A commit cut short after its journal was complete is finished first.
+    if (!journal_recover(v) || !read_card_header(v)) return Status::io_error;
+    if (memcmp(v.header, kMagic, 8) != 0) return header_blank(v) ? Status::blank : Status::other_data;
+    // The card just showed a valid superblock: a failure now is a read error, never a
+    // reason to format over it.
+    auto block = std::make_unique<uint8_t[]>(kBlockSize);
+    if (!read_block(v, start, block.get()) || memcmp(block.get(), kMagic, 8) != 0 || !load_tables(v)) {
+        reset_volume(v, device, start);
+        return Status::io_error;
+    }
+    v.mounted = true;
+    return Status::ok;
+}
+
+Volume& card_volume() { return card; }
 
 void storage_mount() {
     if (!block_device().start()) {
         console_write("storage: no SD card -- files are read-only from the image\n");
         return;
     }
-    if (card_mounted) {
+    if (card.mounted) {
         console_write("storage: veskfs is mounted on the SD card\n");
         return;
     }
     MbrPlacement place = mbr_scan();
     if (!place.ok) return;
-    fs_start_sector = place.base;
-    // A commit cut short after its journal was complete is finished first.
-    if (!journal_recover() || !read_card_header()) return print_other_data();
-    if (memcmp(card_header, kMagic, 8) != 0) {
-        if (!header_blank()) return print_other_data();
-        if (fs_format() != 0) return print_other_data();
-        print_placed("storage: formatted veskfs after the partitions (sector ");
-    } else {
-        // The card just showed a valid superblock: a failure now is a read error,
-        // never a reason to format over it.
-        auto block = std::make_unique<uint8_t[]>(kBlockSize);
-        if (!read_block(fs_start_sector, block.get()) || memcmp(block.get(), kMagic, 8) != 0 || !load_tables()) {
-            reset_index();
-            reset_root_history();
+    Status s = mount(card, block_device(), place.base);
+    if (s == Status::blank) {
+        if (format(card, block_device(), place.base) != Status::ok) {
+            reset_volume(card, block_device(), place.base);
             return print_other_data();
         }
-        card_mounted = true;
-        print_placed("storage: veskfs mounted (sector ");
+        print_placed("storage: formatted veskfs after the partitions (sector ", card);
+    } else if (s == Status::ok) {
+        print_placed("storage: veskfs mounted (sector ", card);
+    } else {
+        return print_other_data();
     }
-    fs_set_user_names("vesk");
-    write_default_files();
+    set_user_names(card, "vesk");
+    write_default_files(card);
 }
 
-void write_default_files() {
+void write_default_files(Volume& v) {
     std::string home = "home/vesk/";
     for (const char* folder : kDefaultFolders) {
         std::string path = (home + folder).substr(0, 96);
-        if (lookup_path(path) == PathKind::folder) continue;
-        ObjectResult empty = put_object(nullptr, 0);
-        if (empty.ok) update_tree(path, new_entry(1, empty.hash, kFolderMode), true);
+        if (lookup_path(v, path) == PathKind::folder) continue;
+        make_folder(v, path);
     }
     for (const DefaultFile& f : default_files()) {
         std::string path = (home + f.path).substr(0, 96);
-        if (lookup_path(path) != PathKind::none) continue;
+        if (lookup_path(v, path) != PathKind::none) continue;
         auto* data = reinterpret_cast<const uint8_t*>(f.content.data());
-        ObjectResult content = store_content(data, f.content.size());
-        if (content.ok) update_tree(path, new_entry(0, content.hash, kFileMode), false);
+        ObjectResult content = store_content(v, data, f.content.size());
+        if (content.ok()) update_tree(v, path, new_entry(v, 0, content.hash, kFileMode), false);
     }
 }
 
-void storage_forget() {
-    card_mounted = false;
-    fs_start_sector = 65536;
-    reset_index();
-    reset_root_history();
-    mark_committed();
-    fs_set_user_names("root");
-}
+void storage_forget() { reset_volume(card, block_device(), 65536); }
 
 }  // namespace veskfs

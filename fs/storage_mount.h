@@ -1,16 +1,33 @@
 #pragma once
+#include <cstdint>
+
+#include "fs/status.h"
 
 namespace veskfs {
 
+class BlockDevice;
+struct Volume;
+
+// Opens the veskfs area at `start` on `device` as the volume `v` (everything the volume
+// held before is forgotten): finishes a commit whose journal was complete, then loads
+// the tables. ok when mounted; blank when the area holds nothing yet (format makes it
+// a file system); other_data when it holds anything else; io_error when the area could
+// not be read. Reading past a valid superblock that fails is never a reason to format.
+Status mount(Volume& v, BlockDevice& device, uint32_t start);
+// Writes an empty file system at `start` on `device` and mounts it as `v`.
+Status format(Volume& v, BlockDevice& device, uint32_t start);
+
+// The volume on the SD card (or the block device a test installs): the one the file
+// layer, the shell and the tools work on.
+Volume& card_volume();
+
 // Brings veskfs up on the SD card: starts the card, places the area after the MBR
-// partitions, then loads an existing file system, formats a blank area or refuses
+// partitions, then mounts an existing file system, formats a blank area or refuses
 // anything else. Prints the outcome; later calls only report that it is mounted.
 void storage_mount();
-// Writes an empty file system at fs_start_sector and resets the tables; 0 when done.
-int fs_format();
 // Creates the home folders and sample files that are missing.
-void write_default_files();
-// Drops everything in memory, as at power-on (host tools and tests that switch cards).
+void write_default_files(Volume& v);
+// Drops the card's volume, as at power-on (host tools and tests that switch cards).
 void storage_forget();
 
 }  // namespace veskfs

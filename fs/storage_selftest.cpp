@@ -15,9 +15,10 @@ namespace {
 
 void run_sd() {
     storage_mount();
-    if (!card_mounted) return;
+    Volume& card = card_volume();
+    if (!card.mounted) return;
     console_write("tree:\n");
-    console_write(fs_tree_text("").c_str());
+    console_write(fs_tree_text(card, "").c_str());
     console_write("end of tree\n");
 }
 
@@ -26,8 +27,10 @@ void run_sdwrite() {
     const char note[] = "written in the image\n";
     std::vector<uint8_t> pattern(10000);
     for (size_t i = 0; i < pattern.size(); i++) pattern[i] = static_cast<uint8_t>(i * 31 + i / 251);
-    bool ok = write_file("home/vesk/Documents/from-image.txt", reinterpret_cast<const uint8_t*>(note), sizeof note - 1) &&
-              write_file("home/vesk/Documents/pattern.bin", pattern.data(), pattern.size());
+    Volume& card = card_volume();
+    auto* text = reinterpret_cast<const uint8_t*>(note);
+    bool ok = write_file(card, "home/vesk/Documents/from-image.txt", text, sizeof note - 1) == Status::ok &&
+              write_file(card, "home/vesk/Documents/pattern.bin", pattern.data(), pattern.size()) == Status::ok;
     console_write(ok ? "sdwrite: ok\n" : "sdwrite: failed\n");
 }
 

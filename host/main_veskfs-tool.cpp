@@ -53,8 +53,8 @@ int usage() {
 bool verbose = false;
 
 // What a failed write says: the limit of the card that was reached, when one was.
-void write_failed(const char* what, const std::string& path) {
-    const char* why = write_failure_text(last_write_failure());
+void write_failed(const char* what, const std::string& path, Status status) {
+    const char* why = status_text(status);
     fprintf(stderr, "veskfs-tool: %s %s failed%s%s\n", what, path.c_str(), *why ? ": " : "", why);
 }
 
@@ -92,7 +92,7 @@ bool mount(const std::string& image) {
     storage_mount();
     std::string said = host_console_take();
     if (verbose) fputs(said.c_str(), stderr);
-    if (!card_mounted) {
+    if (!card_volume().mounted) {
         fprintf(stderr, "veskfs-tool: no veskfs on %s\n", image.c_str());
         return false;
     }
@@ -138,23 +138,23 @@ int main(int argc, char** argv) {
             fprintf(stderr, "veskfs-tool: cannot read %s\n", argc > 4 ? argv[4] : "stdin");
             return 1;
         }
-        if (!write_file(path, data.data(), data.size())) {
-            write_failed("writing", path);
+        if (Status s = write_file(card_volume(), path, data.data(), data.size()); s != Status::ok) {
+            write_failed("writing", path, s);
             return 1;
         }
         return 0;
     }
     if (cmd == "mkdir") {
         if (argc < 4) return usage();
-        if (!card_ops().make_folder(path)) {
-            write_failed("mkdir", path);
+        if (Status s = make_folder(card_volume(), path); s != Status::ok) {
+            write_failed("mkdir", path, s);
             return 1;
         }
         return 0;
     }
     if (cmd == "ls") {
         FolderListing listing;
-        read_dir_at(listing, path);
+        read_dir_at(card_volume(), listing, path);
         if (listing.status == ListStatus::unreadable) {
             fprintf(stderr, "veskfs-tool: damaged: %s\n", path.empty() ? "/" : path.c_str());
             return 1;
@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
                 printf("%s/\n", name.c_str());
             } else {
                 std::vector<uint8_t> data;
-                if (read_file_checked(path.empty() ? name : path + "/" + name, data) == ReadStatus::read_error)
+                if (read_file_checked(card_volume(), path.empty() ? name : path + "/" + name, data) ==
+                    ReadStatus::read_error)
                     printf("%s damaged\n", name.c_str());
                 else
                     printf("%s %zu\n", name.c_str(), data.size());
@@ -179,12 +180,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cmd == "tree") {
-        fputs(fs_tree_text(path).c_str(), stdout);
+        fputs(fs_tree_text(card_volume(), path).c_str(), stdout);
         return 0;
     }
     if (cmd == "cat") {
         std::vector<uint8_t> data;
-        ReadStatus status = read_file_checked(path, data);
+        ReadStatus status = read_file_checked(card_volume(), path, data);
         if (status != ReadStatus::read) {
             fprintf(stderr, status == ReadStatus::read_error ? "veskfs-tool: damaged: %s\n" : "veskfs-tool: no file %s\n",
                     path.c_str());

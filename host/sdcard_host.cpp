@@ -44,27 +44,27 @@ bool sd_init() {
     return true;
 }
 
-int sd_rw_block(uint32_t sector, uint8_t buffer[512], bool write) {
-    if (sd_addressing == 2 || kind == CardKind::none || sector >= card_sectors) return 1;
+bool sd_rw_block(uint32_t sector, uint8_t buffer[512], bool write) {
+    if (sd_addressing == 2 || kind == CardKind::none || sector >= card_sectors) return false;
     if (write) {
         stats.writes++;
-        if (writes_left == 0) return 1;
+        if (writes_left == 0) return false;
         if (writes_left > 0) writes_left--;
         if (kind == CardKind::memory) {
             memcpy(memory[sector].data(), buffer, 512);
-            return 0;
+            return true;
         }
-        return pwrite(card_fd, buffer, 512, off_t{sector} * 512) == 512 ? 0 : 1;
+        return pwrite(card_fd, buffer, 512, off_t{sector} * 512) == 512;
     }
     return sd_read_blocks(sector, 1, buffer);
 }
 
 // One pread for the run; each sector counts as one read, and an injected failure of any
 // of them fails the whole command.
-int sd_read_blocks(uint32_t sector, uint32_t count, uint8_t* buffer) {
+bool sd_read_blocks(uint32_t sector, uint32_t count, uint8_t* buffer) {
     if (sd_addressing == 2 || kind == CardKind::none || count == 0 || count > kSdMaxRun ||
         sector >= card_sectors || count > card_sectors - sector)
-        return 1;
+        return false;
     stats.reads += count;
     stats.read_commands++;
     if (failing_reads > 0 && failing_sector - sector < count) {
@@ -72,7 +72,7 @@ int sd_read_blocks(uint32_t sector, uint32_t count, uint8_t* buffer) {
             failing_skip--;
         } else {
             failing_reads--;
-            return 1;
+            return false;
         }
     }
     size_t bytes = size_t{512} * count;
@@ -84,12 +84,12 @@ int sd_read_blocks(uint32_t sector, uint32_t count, uint8_t* buffer) {
             else
                 memcpy(buffer + 512 * i, it->second.data(), 512);
         }
-        return 0;
+        return true;
     }
     ssize_t n = pread(card_fd, buffer, bytes, off_t{sector} * 512);
-    if (n < 0) return 1;
+    if (n < 0) return false;
     memset(buffer + n, 0, bytes - static_cast<size_t>(n));
-    return 0;
+    return true;
 }
 
 bool host_sdcard_attach_file(const std::string& path) {

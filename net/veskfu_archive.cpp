@@ -6,6 +6,7 @@
 
 #include "base/byte_order.h"
 #include "base/utf8.h"
+#include "fs/storage_mount.h"
 #include "kernel/heap.h"
 
 using namespace kernel;
@@ -185,7 +186,7 @@ UntarResult untar_with(const uint8_t* data, size_t len, std::string_view folder,
     }
     veskfs::FolderBatch batches[1 + kMostAlso] = {{folder, batch_files.get(), scan.count, true, true, true, 0}};
     for (size_t i = 0; i < also_count; i++) batches[1 + i] = also[i];
-    bool ok = veskfs::fs_put_files(batches, 1 + also_count);
+    bool ok = veskfs::fs_put_files(veskfs::card_volume(), batches, 1 + also_count) == veskfs::Status::ok;
     for (size_t i = 0; i < also_count; i++) also[i].written = batches[1 + i].written;
     if (!ok) return {UntarStatus::write_failed, 0};
     return {UntarStatus::ok, batches[0].written};

@@ -5,6 +5,7 @@
 #include "base/byte_order.h"
 #include "crypto/wipe.h"
 #include "fs/fs_read.h"
+#include "fs/storage_mount.h"
 #include "kernel/uptime.h"
 #include "net/tls.h"
 #include "net/tls_record.h"
@@ -83,7 +84,7 @@ std::optional<RepoAddress> parse_repo_addr(std::string_view text) {
 
 std::optional<RepoAddress> read_repo_addr() {
     alignas(8) uint8_t block[veskfs::kBlockSize];
-    veskfs::PathObject o = veskfs::read_path_object("repo", block);
+    veskfs::PathObject o = veskfs::read_path_object(veskfs::card_volume(), "repo", block);
     if (o.status != veskfs::ReadStatus::read) return std::nullopt;
     size_t n = o.length < veskfs::kBlockSize ? o.length : veskfs::kBlockSize;
     return parse_repo_addr(std::string_view(reinterpret_cast<const char*>(block), n));

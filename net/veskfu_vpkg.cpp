@@ -8,6 +8,7 @@
 #include "crypto/ed25519.h"
 #include "fs/fs_read.h"
 #include "fs/fs_write.h"
+#include "fs/storage_mount.h"
 #include "net/veskfu_archive.h"
 #include "net/veskfu_settings.h"
 
@@ -103,12 +104,12 @@ bool vpkg_install(const uint8_t* data, size_t len, std::string_view blob_name) {
     if (own_count) batches[n++] = {folder, own, own_count, false, false, false, 0};
     if (bin_count) batches[n++] = {"bin", bin, bin_count, false, false, false, 0};
     batches[n++] = {"packages", &record, 1, false, false, false, 0};
-    return veskfs::fs_put_files(batches, n);
+    return veskfs::fs_put_files(veskfs::card_volume(), batches, n) == veskfs::Status::ok;
 }
 
 bool unpack_vpkg(std::string_view path) {
     alignas(8) uint8_t block[veskfs::kBlockSize] = {};
-    veskfs::PathObject o = veskfs::read_path_object(path, block);
+    veskfs::PathObject o = veskfs::read_path_object(veskfs::card_volume(), path, block);
     if (o.status != veskfs::ReadStatus::read) return false;
     size_t len = o.length < veskfs::kBlockSize ? o.length : veskfs::kBlockSize;
     return vpkg_install(block, len, {});

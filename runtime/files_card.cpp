@@ -2,6 +2,8 @@
 
 #include "fs/fs_read.h"
 #include "fs/fs_write.h"
+#include "fs/storage_mount.h"
+#include "fs/volume.h"
 
 namespace runtime {
 
@@ -9,12 +11,17 @@ using namespace veskfs;
 
 namespace {
 
-// The default table is veskfs; while it is not mounted every question answers "no card".
-bool mounted() { return card_mounted; }
+// The default table is the card's veskfs volume; while it is not mounted every question
+// answers "no card".
+bool mounted() { return card_volume().mounted; }
+
+PathKind lookup(std::string_view path) { return lookup_path(card_volume(), path); }
+
+std::optional<std::vector<uint8_t>> read_file(std::string_view path) { return read_file_fs(card_volume(), path); }
 
 bool read_dir(std::string_view path, std::vector<CardDirEntry>& out) {
     FolderListing listing;
-    read_dir_at(listing, path);
+    read_dir_at(card_volume(), listing, path);
     if (listing.status != ListStatus::read) return false;
     for (uint32_t i = 0; i < listing.count; i++) {
         const FolderEntry& e = listing.entries[i];
@@ -25,29 +32,29 @@ bool read_dir(std::string_view path, std::vector<CardDirEntry>& out) {
 
 bool read_object_head(std::string_view path, uint64_t& length, std::vector<uint8_t>& head) {
     alignas(8) uint8_t block[kBlockSize];
-    PathObject po = read_path_object(path, block);
+    PathObject po = read_path_object(card_volume(), path, block);
     if (po.status != ReadStatus::read) return false;
     length = po.length;
     head.assign(block, block + po.length);
     return true;
 }
 
-// An empty folder is the empty object.
-bool make_folder(std::string_view path) {
-    ObjectResult empty = put_object(nullptr, 0);
-    return empty.ok && update_tree(path, new_entry(1, empty.hash, kFolderMode), true);
+bool make_dir(std::string_view path) { return make_folder(card_volume(), path) == Status::ok; }
+
+bool write(std::string_view path, const uint8_t* data, size_t len) {
+    return write_file(card_volume(), path, data, len) == Status::ok;
 }
 
 bool damaged(std::string_view path) {
+    Volume& card = card_volume();
     FolderListing listing;
-    read_dir_at(listing, path);
+    read_dir_at(card, listing, path);
     if (listing.status == ListStatus::unreadable) return true;
     std::vector<uint8_t> bytes;
-    return listing.status != ListStatus::read && read_file_checked(path, bytes) == ReadStatus::read_error;
+    return listing.status != ListStatus::read && read_file_checked(card, path, bytes) == ReadStatus::read_error;
 }
 
-const CardOps veskfs_card{mounted, lookup_path, read_file_fs, read_dir, read_object_head, make_folder, write_file,
-                          damaged};
+const CardOps veskfs_card{mounted, lookup, read_file, read_dir, read_object_head, make_dir, write, damaged};
 const CardOps* installed = nullptr;
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fs/current_users.h"
+#include "fs/storage_mount.h"
 #include "runtime/embedded_files.h"
 #include "runtime/files_card.h"
 #include "runtime/run_context.h"
@@ -25,7 +26,7 @@ bool names_fixed_root(std::string_view n) {
 }  // namespace
 
 std::string fs_home() {
-    std::string name = fs_user_name(0);
+    std::string name = fs_user_name(card_volume(), 0);
     if (!utf8_valid(name)) name = "root";
     if (!name.empty() && card_ops().mounted()) return "home/" + name;
     return "home/vesk";

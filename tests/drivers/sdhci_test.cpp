@@ -163,10 +163,10 @@ TEST_F(SdhciTest, StandardCapacityCardWithoutCmd8) {
     // Sector 3 is byte address 1,536; bytes keep card order both ways.
     uint8_t out_block[512], in_block[512];
     for (int i = 0; i < 512; i++) out_block[i] = static_cast<uint8_t>(i * 7);
-    EXPECT_EQ(sdhci_rw_block(host, 3, out_block, true), 0);
+    EXPECT_TRUE(sdhci_rw_block(host, 3, out_block, true));
     EXPECT_EQ(host.commands.back(), std::make_pair(24, 1536u));
     EXPECT_EQ(host.card[1536][1], 7);
-    EXPECT_EQ(sdhci_rw_block(host, 3, in_block, false), 0);
+    EXPECT_TRUE(sdhci_rw_block(host, 3, in_block, false));
     EXPECT_EQ(host.commands.back(), std::make_pair(17, 1536u));
     EXPECT_EQ(std::vector<uint8_t>(in_block, in_block + 512), std::vector<uint8_t>(out_block, out_block + 512));
 }
@@ -196,7 +196,7 @@ TEST_F(SdhciTest, FailuresAreReportedAndBounded) {
         void write(uint32_t off, uint32_t v) override { h.write(off, v); }
         void wait_us(uint32_t us) override { h.wait_us(us); }
     } no_data(stuck);
-    EXPECT_EQ(sdhci_rw_block(no_data, 0, block, false), 1);
+    EXPECT_FALSE(sdhci_rw_block(no_data, 0, block, false));
     EXPECT_EQ(host_console_take(), "  sd: data transfer timeout\n");
     EXPECT_GE(stuck.waited_us, 1000000u);
     EXPECT_LE(stuck.waited_us, 1200000u);
@@ -212,19 +212,19 @@ TEST_F(SdhciTest, RunOfSectorsInOneCommand) {
         uint8_t sector[512];
         for (uint32_t s = 0; s < 10; s++) {
             for (int i = 0; i < 512; i++) sector[i] = static_cast<uint8_t>(s * 31 + i);
-            ASSERT_EQ(sdhci_rw_block(host, s, sector, true), 0);
+            ASSERT_TRUE(sdhci_rw_block(host, s, sector, true));
         }
         size_t before = host.commands.size();
         uint8_t run[4096];
-        ASSERT_EQ(sdhci_read_blocks(host, 2, 8, run), 0) << high;
+        ASSERT_TRUE(sdhci_read_blocks(host, 2, 8, run)) << high;
         ASSERT_EQ(host.commands.size(), before + 1) << high;
         EXPECT_EQ(host.commands.back(), std::make_pair(18, high ? 2u : 1024u));
         EXPECT_EQ(host.reg[0x04], 8u << 16 | 0x200);
         EXPECT_EQ(host.reg[0x0C] & 0xFFFF, 0x36u);  // read, several blocks, counted, auto CMD12
         for (uint32_t s = 0; s < 8; s++)
             for (int i = 0; i < 512; i += 97) EXPECT_EQ(run[512 * s + i], static_cast<uint8_t>((s + 2) * 31 + i));
-        EXPECT_EQ(sdhci_read_blocks(host, 2, 9, run), 1);
-        EXPECT_EQ(sdhci_read_blocks(host, 2, 0, run), 1);
+        EXPECT_FALSE(sdhci_read_blocks(host, 2, 9, run));
+        EXPECT_FALSE(sdhci_read_blocks(host, 2, 0, run));
         EXPECT_EQ(host.commands.size(), before + 1);
     }
     EXPECT_EQ(host_console_take(), "");
@@ -245,10 +245,10 @@ TEST_F(SdhciTest, RunOfSectorsInOneCommand) {
         void wait_us(uint32_t us) override { h.wait_us(us); }
     } failing(host);
     uint8_t run[4096];
-    EXPECT_EQ(sdhci_read_blocks(failing, 0, 8, run), 1);
+    EXPECT_FALSE(sdhci_read_blocks(failing, 0, 8, run));
     EXPECT_EQ(host.commands.back().first, 12);
     EXPECT_EQ(host_console_take(), "  sd: data error, int status=0x00208020\n");
-    EXPECT_EQ(sdhci_rw_block(host, 0, run, false), 0);
+    EXPECT_TRUE(sdhci_rw_block(host, 0, run, false));
 }
 
 TEST(Csd, SizesFromBothVersions) {

@@ -43,7 +43,7 @@ TEST(BlockDevice, RunOfSectorsInOneCommand) {
     uint8_t data[512];
     for (uint32_t s = 0; s < 64; s++) {
         memset(data, static_cast<int>(s + 1), sizeof data);
-        ASSERT_EQ(sd_rw_block(s, data, true), 0);
+        ASSERT_TRUE(sd_rw_block(s, data, true));
     }
     struct Case {
         int failures;  // of sector 13, in the run 8 to 15

@@ -143,7 +143,7 @@ TEST_F(CrashTest, MakeFolder) {
     commit("keep/a.txt", "first file");
     auto mkdir = [] {
         ObjectResult empty = put_object(nullptr, 0);
-        ASSERT_TRUE(empty.ok);
+        ASSERT_TRUE(empty.ok());
         update_tree("keep/made/inner", new_entry(1, empty.hash, kFolderMode), true);
     };
     cut_everywhere(mkdir,

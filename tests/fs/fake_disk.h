@@ -6,23 +6,21 @@
 #include <vector>
 
 #include "fs/block_device.h"
+#include "fs/storage_mount.h"
 
 // A block device in memory that fails on request: the Nth read or write from now fails
 // once, or power is lost before the Nth write, which then lands torn. Unwritten sectors
-// read as zeros.
-class FakeDisk {
+// read as zeros. While it lives it is the card's device.
+class FakeDisk final : public veskfs::BlockDevice {
 public:
     using Sectors = std::map<uint32_t, std::array<uint8_t, 512>>;
     // What the write that the power cut interrupts leaves in its sector.
     enum class Tear { dropped, zeroed, ones, half_new };
 
-    explicit FakeDisk(uint32_t sectors) : count_(sectors) {
-        current_ = this;
-        veskfs::block_device_install(&device_);
-    }
+    explicit FakeDisk(uint32_t sectors) : count_(sectors) { veskfs::block_device_install(this); }
     ~FakeDisk() {
         veskfs::block_device_install(nullptr);
-        current_ = nullptr;
+        veskfs::storage_forget();  // the card's volume must not keep this device
     }
 
     Sectors sectors;
@@ -40,12 +38,11 @@ public:
     }
     void power_on() { cut_at_ = 0; }
 
-private:
-    static bool start() { return true; }
-    static bool ready() { return true; }
-    static uint32_t count() { return current_->count_; }
-    static bool read(uint32_t sector, uint8_t out[512]) {
-        FakeDisk& d = *current_;
+    bool start() override { return true; }
+    bool ready() override { return true; }
+    uint32_t sector_count() override { return count_; }
+    bool read(uint32_t sector, uint8_t out[512]) override {
+        FakeDisk& d = *this;
         if (failing(++d.reads, d.fail_reads_)) return false;
         auto it = d.sectors.find(sector);
         if (it == d.sectors.end())
@@ -54,8 +51,8 @@ private:
             memcpy(out, it->second.data(), 512);
         return true;
     }
-    static bool write(uint32_t sector, const uint8_t data[512]) {
-        FakeDisk& d = *current_;
+    bool write(uint32_t sector, const uint8_t data[512]) override {
+        FakeDisk& d = *this;
         uint64_t n = ++d.writes;
         d.written.push_back(sector);
         if (failing(n, d.fail_writes_)) return false;
@@ -74,13 +71,12 @@ private:
         return true;
     }
 
+private:
     struct Span {
         uint64_t from, to;
     };
     static bool failing(uint64_t n, Span s) { return n >= s.from && n < s.to; }
 
-    static inline FakeDisk* current_ = nullptr;
-    const veskfs::BlockDevice device_{start, ready, count, read, write};
     uint32_t count_;
     Span fail_reads_{0, 0}, fail_writes_{0, 0};
     uint64_t cut_at_ = 0;

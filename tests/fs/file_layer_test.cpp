@@ -7,6 +7,7 @@
 #include "fs/fs_read.h"
 #include "fs/mbr.h"
 #include "fs/storage_mount.h"
+#include "fs/volume.h"
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
 #include "kernel/kernel_init.h"
@@ -41,7 +42,7 @@ TEST(FileLayer, ReadsAndListsThroughTheMountedCard) {
     EXPECT_EQ(fs_home(), "home/vesk");
     storage_mount();
     host_console_take();
-    EXPECT_EQ(fs_user_name(0), "vesk");
+    EXPECT_EQ(fs_user_name(card_volume(), 0), "vesk");
     EXPECT_EQ(fs_home(), "home/vesk");
 
     auto welcome = read_file("Documents/Welcome.txt");  // relative to the home folder
@@ -112,12 +113,13 @@ TEST(FileLayer, DamageIsNamedOnTheConsole) {
     storage_mount();
     ASSERT_TRUE(file_write("home/vesk/Documents/a.txt", "hello, card"));
     veskfs::FolderListing docs;
-    read_dir_at(docs, "home/vesk/Documents");
+    read_dir_at(card_volume(), docs, "home/vesk/Documents");
     ASSERT_EQ(docs.status, ListStatus::read);
     int at = find_entry(docs.entries, docs.count, "a.txt", false);
     ASSERT_GE(at, 0);
     HostCardSectors card = host_sdcard_snapshot();
-    card[data_block_sector(object_index.entries[find_object(docs.entries[at].hash)].block)][0] ^= 1;
+    Volume& v = card_volume();
+    card[data_block_sector(v, v.index.entries[find_object(v, docs.entries[at].hash)].block)][0] ^= 1;
     host_sdcard_restore(card);
     kernel::kernel_ensure_init();
     host_console_take();

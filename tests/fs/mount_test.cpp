@@ -11,11 +11,11 @@ using MountTest = CardTest;
 
 TEST_F(MountTest, BlankCardIsFormattedWithTheDefaultHome) {
     EXPECT_EQ(mount_blank(), "storage: formatted veskfs after the partitions (sector 2048)\n");
-    EXPECT_TRUE(card_mounted);
-    EXPECT_EQ(root_history.root_count, 14u);  // 8 folders, 6 files
+    EXPECT_TRUE(card_volume().mounted);
+    EXPECT_EQ(card_volume().history.root_count, 14u);  // 8 folders, 6 files
     for (const char* folder : kDefaultFolders) EXPECT_EQ(lookup_path(std::string("home/vesk/") + folder), PathKind::folder) << folder;
     for (const DefaultFile& f : default_files()) EXPECT_EQ(read_text(std::string("home/vesk/") + f.path), f.content);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(fs_user_names[0])), "vesk");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(card_volume().users[0])), "vesk");
     FolderListing l;
     read_dir_at(l, "home/vesk/Scripts");
     ASSERT_EQ(l.count, 2u);
@@ -28,7 +28,7 @@ TEST_F(MountTest, BlankCardIsFormattedWithTheDefaultHome) {
     EXPECT_EQ(host_console_take(), "storage: veskfs is mounted on the SD card\n");
     EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");
     EXPECT_EQ(host_sdcard_stats().writes, 0u);
-    EXPECT_EQ(root_history.root_count, 14u);
+    EXPECT_EQ(card_volume().history.root_count, 14u);
 }
 
 TEST_F(MountTest, AllOnesAreaIsFormatted) {
@@ -45,20 +45,20 @@ TEST_F(MountTest, ForeignDataIsLeftAlone) {
     host_sdcard_restore(card);
     host_sdcard_reset_stats();
     EXPECT_EQ(mount_blank(), "storage: the space after the partitions holds other data -- veskfs not mounted\n");
-    EXPECT_FALSE(card_mounted);
+    EXPECT_FALSE(card_volume().mounted);
     EXPECT_EQ(host_sdcard_stats().writes, 0u);
 }
 
 TEST_F(MountTest, FailedFormatLeavesTheCardUnmounted) {
     host_sdcard_cut_writes_after(20);
     EXPECT_EQ(mount_blank(), "storage: the space after the partitions holds other data -- veskfs not mounted\n");
-    EXPECT_FALSE(card_mounted);
+    EXPECT_FALSE(card_volume().mounted);
 }
 
 TEST_F(MountTest, NoCard) {
     host_sdcard_detach();
     EXPECT_EQ(mount_blank(), "storage: no SD card -- files are read-only from the image\n");
-    EXPECT_FALSE(card_mounted);
+    EXPECT_FALSE(card_volume().mounted);
     EXPECT_FALSE(write_text("x", "y"));
 }
 
@@ -76,7 +76,7 @@ TEST_F(MountTest, RewrittenAndMissingDefaultsAtTheNextMount) {
         keep.push_back(r);
     }
     ObjectResult vesk = encode_dir(keep.data(), keep.size());
-    ASSERT_TRUE(vesk.ok);
+    ASSERT_TRUE(vesk.ok());
     ASSERT_TRUE(update_tree("home/vesk", new_entry(1, vesk.hash, kFolderMode), false));
     ASSERT_EQ(lookup_path("home/vesk/Music"), PathKind::none);
     EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");
@@ -95,7 +95,7 @@ TEST_F(MountTest, FailedSecondSuperblockReadLeavesTheCardUnmounted) {
     host_sdcard_reset_stats();
     storage_mount();
     EXPECT_EQ(host_console_take(), "storage: the space after the partitions holds other data -- veskfs not mounted\n");
-    EXPECT_FALSE(card_mounted);
+    EXPECT_FALSE(card_volume().mounted);
     EXPECT_EQ(host_sdcard_stats().writes, 0u);
     EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");
     EXPECT_EQ(read_text("keep.txt"), "precious");
@@ -129,7 +129,7 @@ TEST_F(MountTest, CorruptedCountsAreReadErrors) {
         host_sdcard_reset_stats();
         EXPECT_EQ(remount(), "storage: the space after the partitions holds other data -- veskfs not mounted\n")
             << p.what;
-        EXPECT_FALSE(card_mounted) << p.what;
+        EXPECT_FALSE(card_volume().mounted) << p.what;
         EXPECT_EQ(host_sdcard_stats().writes, 0u) << p.what;
     }
     host_sdcard_restore(good);
@@ -142,7 +142,7 @@ TEST_F(MountTest, CorruptedCountsAreReadErrors) {
 TEST_F(MountTest, UncommittedPositionsAreNotIndexed) {
     mount_blank();
     const std::string orphan = "stored, never committed";
-    ASSERT_TRUE(put_object(reinterpret_cast<const uint8_t*>(orphan.data()), orphan.size()).ok);
+    ASSERT_TRUE(put_object(reinterpret_cast<const uint8_t*>(orphan.data()), orphan.size()).ok());
     remount();
     ASSERT_TRUE(write_text("a.txt", orphan));   // would deduplicate into the uncommitted position
     ASSERT_TRUE(write_text("b.txt", "newer"));  // would overwrite that position and block
@@ -154,13 +154,13 @@ TEST_F(MountTest, UncommittedPositionsAreNotIndexed) {
 TEST_F(MountTest, FormatResetsTheTables) {
     mount_blank();
     host_sdcard_reset_stats();
-    EXPECT_EQ(fs_format(), 0);
+    EXPECT_EQ(fs_format_at(kBase), 0);
     EXPECT_EQ(host_sdcard_stats().writes, 49u * 8 + 1);  // and the journal's head, forgotten
-    EXPECT_EQ(root_history.root_count, 0u);
-    EXPECT_EQ(object_index.object_count, 0u);
+    EXPECT_EQ(card_volume().history.root_count, 0u);
+    EXPECT_EQ(card_volume().index.object_count, 0u);
     EXPECT_EQ(lookup_path("home"), PathKind::none);
     EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");  // and the defaults come back
-    EXPECT_EQ(root_history.root_count, 14u);
+    EXPECT_EQ(card_volume().history.root_count, 14u);
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ protected:
         CardTest::SetUp();
         // An empty file system: formatted but without the default home.
         ASSERT_TRUE(sd_init());
-        fs_start_sector = kBase;
-        ASSERT_EQ(fs_format(), 0);
+        ASSERT_EQ(fs_format_at(kBase), 0);
     }
     static std::vector<uint8_t> pattern(size_t n, uint32_t seed) {
         std::vector<uint8_t> v(n);
@@ -86,29 +85,29 @@ TEST_F(VeskfsTest, TaggedContentIsStoredChunked) {
 
 TEST_F(VeskfsTest, WritingCreatesFoldersAndRewritesKeepTheEntry) {
     ASSERT_TRUE(write_text("a/b/c.txt", "hello"));
-    EXPECT_EQ(root_history.root_count, 2u);
+    EXPECT_EQ(card_volume().history.root_count, 2u);
     EXPECT_EQ(entry("", "a").mode, kFolderMode);
     EXPECT_EQ(entry("a", "b").mode, kFolderMode);
     FolderEntry first = entry("a/b", "c.txt");
     EXPECT_EQ(first.mode, kFileMode);
     EXPECT_FALSE(first.is_folder);
 
-    uint32_t objects = object_index.object_count;
-    memcpy(fs_user_names[0], "othr", 4);  // rewrites keep the entry's users and mode
+    uint32_t objects = card_volume().index.object_count;
+    memcpy(card_volume().users[0], "othr", 4);  // rewrites keep the entry's users and mode
     ASSERT_TRUE(write_text("a/b/c.txt", "hello"));
-    EXPECT_EQ(root_history.root_count, 4u);
+    EXPECT_EQ(card_volume().history.root_count, 4u);
     FolderEntry again = entry("a/b", "c.txt");
     EXPECT_GT(again.change, first.change);
     EXPECT_EQ(again.mode, kFileMode);
     EXPECT_EQ(memcmp(again.user, first.user, 16), 0);
     EXPECT_EQ(again.hash, first.hash);
-    EXPECT_GT(object_index.object_count, objects);  // only the folders on the path are new
+    EXPECT_GT(card_volume().index.object_count, objects);  // only the folders on the path are new
 
     // A folder flag on an existing folder commits the same root again.
     Hash root = current_root_hash();
     ASSERT_TRUE(update_tree("a", new_entry(1, put_object(nullptr, 0).hash, kFolderMode), true));
     EXPECT_EQ(current_root_hash(), root);
-    EXPECT_EQ(root_history.root_count, 5u);
+    EXPECT_EQ(card_volume().history.root_count, 5u);
 }
 
 TEST_F(VeskfsTest, PathLookup) {
@@ -159,24 +158,24 @@ TEST_F(VeskfsTest, FolderHoldsThirtyTwoEntries) {
 
 TEST_F(VeskfsTest, LimitsAreRefused) {
     std::vector<uint8_t> huge(kContentMax + 1);
-    uint32_t objects = object_index.object_count;
+    uint32_t objects = card_volume().index.object_count;
     EXPECT_FALSE(write_file("huge", huge.data(), huge.size()));
-    EXPECT_EQ(object_index.object_count, objects);
-    EXPECT_FALSE(put_object(huge.data(), 4097).ok);
+    EXPECT_EQ(card_volume().index.object_count, objects);
+    EXPECT_FALSE(put_object(huge.data(), 4097).ok());
     std::vector<uint8_t> over(4097, 'p');
     EXPECT_FALSE(fs_put_file("pkg", "f", over.data(), over.size()));
     EXPECT_TRUE(fs_put_file("pkg", "f", over.data(), 10));
     EXPECT_EQ(lookup_path("pkg"), PathKind::folder);
     EXPECT_EQ(read_text("pkg/f"), "pppppppppp");
     std::vector<DirRecord> many(33);
-    EXPECT_FALSE(encode_dir(many.data(), many.size()).ok);
+    EXPECT_FALSE(encode_dir(many.data(), many.size()).ok());
 
     // A full index refuses new objects but still finds stored ones.
-    uint32_t count = object_index.object_count;
-    object_index.object_count = kMaxObjects;
-    EXPECT_FALSE(put_object(reinterpret_cast<const uint8_t*>("brand new"), 9).ok);
-    EXPECT_TRUE(put_object(over.data(), 10).ok);
-    object_index.object_count = count;
+    uint32_t count = card_volume().index.object_count;
+    card_volume().index.object_count = kMaxObjects;
+    EXPECT_FALSE(put_object(reinterpret_cast<const uint8_t*>("brand new"), 9).ok());
+    EXPECT_TRUE(put_object(over.data(), 10).ok());
+    card_volume().index.object_count = count;
 
     // A chunk index that claims more bytes than its hashes cover reads as what they hold.
     std::string claim("VBIG\xFF\xFF\xFF\x7F", 8);
@@ -188,41 +187,44 @@ TEST_F(VeskfsTest, LimitsAreRefused) {
 
     // A full history leaves the file system read-only and readable.
     ASSERT_TRUE(write_text("kept", "k"));
-    root_history.root_count = kMaxRoots;
-    root_history.entries[kMaxRoots - 1].hash = root_history.entries[1].hash;
+    card_volume().history.root_count = kMaxRoots;
+    card_volume().history.entries[kMaxRoots - 1].hash = card_volume().history.entries[1].hash;
     Hash root = current_root_hash();
-    EXPECT_FALSE(write_text("more", "m"));
+    Status full = write_file(card_volume(), "more", reinterpret_cast<const uint8_t*>("m"), 1);
+    EXPECT_EQ(full, Status::history_full);
     EXPECT_EQ(current_root_hash(), root);
-    EXPECT_STREQ(write_failure_text(last_write_failure()), "card full: history");
+    EXPECT_STREQ(status_text(full), "card full: history");
 }
 
 // A write that fails half way gives back every index position, root and change number
 // it took, in memory and at the next mount: a failed big write does not fill the card.
 TEST_F(VeskfsTest, FailedWriteTakesNothing) {
     ASSERT_TRUE(write_text("kept.txt", "kept"));
-    const uint32_t objects = object_index.object_count, blocks = object_index.next_block;
-    const uint32_t roots = root_history.root_count, changes = root_history.change_counter;
+    const uint32_t objects = card_volume().index.object_count, blocks = card_volume().index.next_block;
+    const uint32_t roots = card_volume().history.root_count, changes = card_volume().history.change_counter;
     std::vector<uint8_t> too_many(size_t{kMaxObjects} * kBlockSize);  // more distinct chunks than positions
     for (uint32_t c = 0; c < kMaxObjects; c++) put_le32(too_many.data() + size_t{c} * kBlockSize, c);
-    EXPECT_FALSE(write_file("big.bin", too_many.data(), too_many.size()));
-    EXPECT_STREQ(write_failure_text(last_write_failure()), "card full: object index");
-    EXPECT_EQ(object_index.object_count, objects);
-    EXPECT_EQ(object_index.next_block, blocks);
-    EXPECT_EQ(root_history.root_count, roots);
-    EXPECT_EQ(root_history.change_counter, changes);
+    Status full = write_file(card_volume(), "big.bin", too_many.data(), too_many.size());
+    EXPECT_EQ(full, Status::object_index_full);
+    EXPECT_STREQ(status_text(full), "card full: object index");
+    EXPECT_EQ(card_volume().index.object_count, objects);
+    EXPECT_EQ(card_volume().index.next_block, blocks);
+    EXPECT_EQ(card_volume().history.root_count, roots);
+    EXPECT_EQ(card_volume().history.change_counter, changes);
     EXPECT_EQ(find_object(hash_bytes(too_many.data(), kBlockSize)), -1);
 
     // A write error in the commit itself.
     host_sdcard_cut_writes_after(3);
-    EXPECT_FALSE(write_text("small.txt", "small"));
+    Status failed = write_file(card_volume(), "small.txt", reinterpret_cast<const uint8_t*>("small"), 5);
     host_sdcard_cut_writes_after(-1);
-    EXPECT_EQ(object_index.object_count, objects);
-    EXPECT_EQ(root_history.root_count, roots);
-    EXPECT_EQ(last_write_failure(), WriteFailure::none);
+    EXPECT_EQ(card_volume().index.object_count, objects);
+    EXPECT_EQ(card_volume().history.root_count, roots);
+    EXPECT_EQ(failed, Status::io_error);
+    EXPECT_STREQ(status_text(failed), "");
 
     ASSERT_TRUE(write_text("after.txt", "after"));
     uint8_t super[kBlockSize];
-    ASSERT_TRUE(read_block(kBase, super));
+    ASSERT_TRUE(read_block(card_volume(), kBase, super));
     EXPECT_EQ(get_le32(super + 8), objects + 2);  // the content and the new root
     EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");
     EXPECT_EQ(read_text("kept.txt"), "kept");
@@ -296,16 +298,16 @@ TEST_F(VeskfsTest, OverlongPathsAreNotFound) {
 
 TEST_F(VeskfsTest, ObjectStoreBasics) {
     std::vector<uint8_t> hundred(100, 'h');
-    uint32_t objects = object_index.object_count;
+    uint32_t objects = card_volume().index.object_count;
     ObjectResult a = put_object(hundred.data(), hundred.size());
     ObjectResult b = put_object(hundred.data(), hundred.size());
-    ASSERT_TRUE(a.ok && b.ok);
+    ASSERT_TRUE(a.ok() && b.ok());
     EXPECT_EQ(a.hash, b.hash);
-    EXPECT_EQ(object_index.object_count, objects + 1);
+    EXPECT_EQ(card_volume().index.object_count, objects + 1);
     std::vector<uint8_t> four(4097, 'q');
-    objects = object_index.object_count;
-    ASSERT_TRUE(store_content(four.data(), four.size()).ok);
-    EXPECT_EQ(object_index.object_count, objects + 3);  // two chunks and a 72-byte index
+    objects = card_volume().index.object_count;
+    ASSERT_TRUE(store_content(four.data(), four.size()).ok());
+    EXPECT_EQ(card_volume().index.object_count, objects + 3);  // two chunks and a 72-byte index
 
     // Hashes whose slots collide both stay findable, also across the wrap at slot 4,095.
     std::vector<Hash> seen[kHashSlots];
@@ -316,23 +318,23 @@ TEST_F(VeskfsTest, ObjectStoreBasics) {
         Hash h = hash_bytes(data, 4);
         uint32_t slot = (h[0] | h[1] << 8) & 0xFFF;
         if (slot == 7 && seen[7].size() < 2) {
-            ASSERT_TRUE(put_object(data, 4).ok);
+            ASSERT_TRUE(put_object(data, 4).ok());
             seen[7].push_back(h);
         }
         if (slot == 4095 && wrap.size() < 2) {
-            ASSERT_TRUE(put_object(data, 4).ok);
+            ASSERT_TRUE(put_object(data, 4).ok());
             wrap.push_back(h);
         }
     }
     for (const Hash& h : seen[7]) EXPECT_GE(find_object(h), 0);
     for (const Hash& h : wrap) EXPECT_GE(find_object(h), 0);
-    EXPECT_NE(object_index.slots[0], 0);
+    EXPECT_NE(card_volume().index.slots[0], 0);
 
     FolderEntry out[kDirMaxEntries];
     host_sdcard_reset_stats();
     EXPECT_EQ(get_object(hash_bytes(nullptr, 0), out).status, ObjectStatus::not_indexed);  // not stored yet here
     EXPECT_EQ(host_sdcard_stats().reads, 0u);
-    ASSERT_TRUE(put_object(nullptr, 0).ok);
+    ASSERT_TRUE(put_object(nullptr, 0).ok());
     GetObjectResult r = get_object(hash_bytes(nullptr, 0), out);
     EXPECT_EQ(r.status, ObjectStatus::decoded);
     EXPECT_EQ(r.count, 0u);
@@ -341,7 +343,7 @@ TEST_F(VeskfsTest, ObjectStoreBasics) {
 // An unreadable block is a read error, told apart from "not found" where the reader can.
 TEST_F(VeskfsTest, ReadErrors) {
     ASSERT_TRUE(write_text("docs/deep/f.txt", "content"));
-    auto block_of = [](const Hash& h) { return data_block_sector(object_index.entries[find_object(h)].block); };
+    auto block_of = [](const Hash& h) { return data_block_sector(card_volume().index.entries[find_object(h)].block); };
     FolderEntry docs = entry("", "docs");
     FolderEntry file = entry("docs/deep", "f.txt");
     host_sdcard_fail_reads(block_of(docs.hash), 0, 2);
@@ -370,7 +372,7 @@ TEST_F(VeskfsTest, DamagedObjectsAreReadErrors) {
     ASSERT_TRUE(write_text("docs/big.bin", std::string(5000, 'b')));
     auto first_sector = [](const std::string& path) {
         FolderEntry e = entry(path.substr(0, path.rfind('/')), path.substr(path.rfind('/') + 1));
-        return data_block_sector(object_index.entries[find_object(e.hash)].block);
+        return data_block_sector(card_volume().index.entries[find_object(e.hash)].block);
     };
     HostCardSectors card = host_sdcard_snapshot();
     card[first_sector("docs/hello.txt")][0] = 'J';
@@ -383,11 +385,11 @@ TEST_F(VeskfsTest, DamagedObjectsAreReadErrors) {
     std::vector<uint8_t> index = object_at("docs/big.bin");
     Hash chunk;
     memcpy(chunk.data(), index.data() + 8 + 32, 32);
-    card[data_block_sector(object_index.entries[find_object(chunk)].block)][3] ^= 1;
+    card[data_block_sector(card_volume().index.entries[find_object(chunk)].block)][3] ^= 1;
     host_sdcard_restore(card);
     EXPECT_EQ(read_text("docs/big.bin"), "<none>");
     EXPECT_NE(find_object(big.hash), -1);
-    card[data_block_sector(object_index.entries[find_object(entry("", "docs").hash)].block)][0] ^= 1;
+    card[data_block_sector(card_volume().index.entries[find_object(entry("", "docs").hash)].block)][0] ^= 1;
     host_sdcard_restore(card);
     FolderListing l;
     read_dir_at(l, "docs");
@@ -405,11 +407,11 @@ TEST_F(VeskfsTest, SelfContainingFolderEndsTheWalk) {
     for (const std::string& n : names)
         records.push_back({reinterpret_cast<const uint8_t*>(n.data()), n.size(), loop.hash, 1, kFolderMode, {}, {}, 0, false});
     ObjectResult fake = encode_dir(records.data(), records.size());
-    ASSERT_TRUE(fake.ok);
+    ASSERT_TRUE(fake.ok());
     // Point loop's index position at the block of the folder that names loop.
     int at = find_object(loop.hash);
-    object_index.entries[at].block = object_index.entries[find_object(fake.hash)].block;
-    object_index.entries[at].length = object_index.entries[find_object(fake.hash)].length;
+    card_volume().index.entries[at].block = card_volume().index.entries[find_object(fake.hash)].block;
+    card_volume().index.entries[at].length = card_volume().index.entries[find_object(fake.hash)].length;
     EXPECT_EQ(fs_tree_text(""), "loop/\n");
 }
 
@@ -426,13 +428,13 @@ TEST_F(VeskfsTest, TreeWalkExpandsEachFolderOnce) {
         for (const std::string& n : names)
             records.push_back({reinterpret_cast<const uint8_t*>(n.data()), n.size(), level, 1, kFolderMode, {}, {}, 0, false});
         ObjectResult folder = encode_dir(records.data(), records.size());
-        ASSERT_TRUE(folder.ok);
+        ASSERT_TRUE(folder.ok());
         level = folder.hash;
     }
     std::string top = "top";
     DirRecord root_entry{reinterpret_cast<const uint8_t*>(top.data()), top.size(), level, 1, kFolderMode, {}, {}, 0, false};
     ObjectResult root = encode_dir(&root_entry, 1);
-    ASSERT_TRUE(root.ok && commit_root(root.hash));
+    ASSERT_TRUE(root.ok() && commit_root(card_volume(), root.hash) == Status::ok);
     std::string tree = fs_tree_text("");
     EXPECT_EQ(std::count(tree.begin(), tree.end(), '\n'), 1 + 4 * 32 + 1);
     EXPECT_NE(tree.find("top/n0/n0/n0/n0/f.txt 1 "), std::string::npos);
@@ -440,7 +442,7 @@ TEST_F(VeskfsTest, TreeWalkExpandsEachFolderOnce) {
     EXPECT_NE(tree.find("top/n0/n0/n0/n5/ same as top/n0/n0/n0/n0/\n"), std::string::npos);
     // Empty folders share one object too, and are listed plainly wherever they are.
     ObjectResult empty = encode_dir(nullptr, 0);
-    ASSERT_TRUE(empty.ok);
+    ASSERT_TRUE(empty.ok());
     for (const char* name : {"a", "b"}) ASSERT_TRUE(update_tree(name, new_entry(1, empty.hash, kFolderMode), true));
     EXPECT_EQ(fs_tree_text(""), tree + "a/\nb/\n");
 }

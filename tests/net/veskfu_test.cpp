@@ -240,9 +240,9 @@ bool install(const std::vector<uint8_t>& file) { return vpkg_install(file.data()
 TEST_F(Veskfu, SignedPackagePlacesEntriesByKind) {
     std::vector<uint8_t> pkg = fixture("signed.vpkg");
     ASSERT_TRUE(fs_put_file("catalog", "tool.vpkg", pkg.data(), pkg.size()));
-    uint32_t roots = root_history.root_count;
+    uint32_t roots = card_volume().history.root_count;
     ASSERT_TRUE(unpack_vpkg("catalog/tool.vpkg"));
-    EXPECT_EQ(root_history.root_count, roots + 1);  // one commit for the whole package
+    EXPECT_EQ(card_volume().history.root_count, roots + 1);  // one commit for the whole package
     EXPECT_EQ(read_text("bin/tool"), "print(\"tool\")\n");
     EXPECT_EQ(read_text("pkg-tool/readme.txt"), "a small tool\n");
     EXPECT_EQ(read_text("pkg-tool/lib.vesk"), "x = 1\n");
@@ -282,12 +282,12 @@ TEST_F(Veskfu, RefusedPackagesLeaveTheCardAsItWas) {
         bad.push_back({"byte " + std::to_string(i), flipped});
     }
     std::string before = tree();
-    uint32_t roots = root_history.root_count;
+    uint32_t roots = card_volume().history.root_count;
     for (auto& [why, file] : bad) {
         EXPECT_FALSE(install(file)) << why;
         EXPECT_EQ(tree(), before) << why;
     }
-    EXPECT_EQ(root_history.root_count, roots);
+    EXPECT_EQ(card_volume().history.root_count, roots);
     set_trusted_package_keys({});  // the built-in set does not hold the test key
     EXPECT_FALSE(install(good));
 }
@@ -359,11 +359,11 @@ TEST_F(Veskfu, GunzipChecksTheWholeMember) {
 
 TEST_F(Veskfu, UntarFlattensIntoOneFolderInOneCommit) {
     std::vector<uint8_t> tar = fixture("plain.tar");
-    uint32_t roots = root_history.root_count;
+    uint32_t roots = card_volume().history.root_count;
     // main.vesk twice (the later one stays), the long name and big.bin; not the folder
     // or the empty file.
     EXPECT_EQ(untar(tar.data(), tar.size(), "pkg-x"), 4);
-    EXPECT_EQ(root_history.root_count, roots + 1);
+    EXPECT_EQ(card_volume().history.root_count, roots + 1);
     EXPECT_EQ(read_text("pkg-x/main.vesk"), "print(2)\n");
     EXPECT_TRUE(read_file_fs("pkg-x/big.bin") == fixture("tree/big.bin"));
     std::string n54(54, 'n');
@@ -495,12 +495,12 @@ TEST_F(VeskfuLocal, SyncListAndSearch) {
 }
 
 TEST_F(VeskfuLocal, InstallRoad) {
-    uint32_t roots = root_history.root_count;
+    uint32_t roots = card_volume().history.root_count;
     EXPECT_TRUE(pkg_install("tool"));  // syncs first: the catalog is empty
     EXPECT_EQ(said(), "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n"
                       "veskfu: downloading tool.vpkg ...\nveskfu: downloaded, installing...\n"
                       "veskfu: installed (see 'veskfu list' / 'ls packages')\n");
-    EXPECT_EQ(root_history.root_count, roots + 1);
+    EXPECT_EQ(card_volume().history.root_count, roots + 1);
     EXPECT_EQ(text(*read_file_fs("catalog/tool.vpkg")), peer.files["/tool.vpkg"]);
     EXPECT_EQ(read_text("bin/tool"), "print(\"tool\")\n");
     EXPECT_EQ(read_text("packages/tool"), "1.0");

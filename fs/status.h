@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+namespace veskfs {
+
+// What a volume operation answers. Writes, mounts and formats answer one of these;
+// the readers keep their own answers (ReadStatus, ListStatus, PathKind), whose
+// numbers callers show.
+enum class Status : uint8_t {
+    ok,
+    not_mounted,        // no file system on the volume (or it was never mounted)
+    blank,              // mount: the area is empty, ready for a format
+    other_data,         // mount: the area holds something that is not veskfs
+    io_error,           // a sector could not be read or written
+    refused,            // the path or entry cannot take this write (a name, a clash, a full folder)
+    object_index_full,  // a limit of the format: no index position or data block left
+    history_full,       // a limit of the format: no root left in the history
+    too_large,          // content past the largest the format holds
+    damaged,            // a folder on the path fails its check
+};
+
+// "card full: object index", "card full: history", "file too large (over 66064384
+// bytes)", "damaged folder on the path", or "" for the others: the reasons that a
+// failed write names.
+const char* status_text(Status s);
+
+}  // namespace veskfs

@@ -1,0 +1,28 @@
+#include "fs/volume.h"
+
+#include <cstring>
+
+#include "fs/current_users.h"
+
+namespace veskfs {
+
+void reset_volume(Volume& v, BlockDevice& device, uint32_t start) {
+    v.device = &device;
+    v.start_sector = start;
+    v.mounted = false;
+    v.refusal = Status::ok;
+    v.write_depth = 0;
+    memset(&v.index, 0, sizeof v.index);
+    reset_root_history(v);
+    v.committed = {};
+    memset(&v.last_listing, 0, sizeof v.last_listing);
+    set_user_names(v, "root");
+    memset(v.header, 0, sizeof v.header);
+}
+
+Status writable(const Volume& v) {
+    if (!v.mounted) return Status::not_mounted;
+    return v.refusal;
+}
+
+}  // namespace veskfs
