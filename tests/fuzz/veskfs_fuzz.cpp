@@ -30,9 +30,10 @@ const HostCardSectors& base_card() {
         storage_mount();  // formats and writes the default home
         std::vector<uint8_t> big(530000);
         for (size_t i = 0; i < big.size(); i++) big[i] = static_cast<uint8_t>(i * 13 + i / 4096);
-        write_file("data/big.bin", big.data(), big.size());
-        write_file("data/mid.bin", big.data(), 9000);
-        write_file("data/deep/x/y.txt", reinterpret_cast<const uint8_t*>("leaf"), 4);
+        Volume& v = card_volume();
+        write_file(v, "data/big.bin", big.data(), big.size());
+        write_file(v, "data/mid.bin", big.data(), 9000);
+        write_file(v, "data/deep/x/y.txt", reinterpret_cast<const uint8_t*>("leaf"), 4);
         host_console_take();
         return host_sdcard_snapshot();
     }();
@@ -40,18 +41,18 @@ const HostCardSectors& base_card() {
 }
 
 // Lists every folder and reads the first block of every file.
-void walk(const std::string& folder, int depth) {
+void walk(Volume& v, const std::string& folder, int depth) {
     FolderListing listing;
-    read_dir_at(listing, folder);
+    read_dir_at(v, listing, folder);
     if (listing.status != ListStatus::read || depth > 8) return;
     for (uint32_t i = 0; i < listing.count; i++) {
         const FolderEntry& e = listing.entries[i];
         std::string path = folder + (folder.empty() ? "" : "/") + std::string(reinterpret_cast<const char*>(e.name), e.name_len);
         if (e.is_folder) {
-            walk(path, depth + 1);
+            walk(v, path, depth + 1);
         } else {
             uint8_t block[kBlockSize];
-            read_path_object(path, block);
+            read_path_object(v, path, block);
         }
     }
 }
@@ -76,14 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host_sdcard_power_cycle();
     storage_forget();
     storage_mount();
-    if (card_mounted) {
-        walk("", 0);
-        read_file_fs("data/mid.bin");
-        read_file_fs("home/vesk/Documents/Welcome.txt");
+    Volume& v = card_volume();
+    if (v.mounted) {
+        walk(v, "", 0);
+        read_file_fs(v, "data/mid.bin");
+        read_file_fs(v, "home/vesk/Documents/Welcome.txt");
         static uint8_t part[12000];
-        read_object_data("data/big.bin", part, sizeof part);
-        lookup_path("data/deep/x/y.txt");
-        write_file("data/deep/new.txt", reinterpret_cast<const uint8_t*>("new"), 3);
+        read_object_data(v, "data/big.bin", part, sizeof part);
+        lookup_path(v, "data/deep/x/y.txt");
+        write_file(v, "data/deep/new.txt", reinterpret_cast<const uint8_t*>("new"), 3);
     }
     host_console_take();
     return 0;
