@@ -44,22 +44,37 @@ def device_tree(bootargs):
     return header + rsv + body + strings
 
 
+# The USB test board: QEMU's xlnx-versal-virt with 1 GiB of RAM from 0. The image puts
+# its 1280x720 framebuffer (32 bits a pixel) at the top of RAM, 2 MiB aligned.
+VERSAL_RAM = 1 << 30
+VERSAL_FB = (VERSAL_RAM - 1280 * 720 * 4) & ~((2 << 20) - 1)
+
+
 class Qemu:
     """The image under QEMU. With `selftests` (the default) it boots with the word that
-    lets the console run "selftest NAME"; without it, as a user's machine boots."""
+    lets the console run "selftest NAME"; without it, as a user's machine boots.
+    `board` "raspi3b" is the Pi 3 model; "versal" is the USB test board, where QEMU
+    makes the device tree (its root compatible chooses the board) and -append gives the
+    boot words."""
 
-    def __init__(self, extra_args=(), image=None, selftests=True):
+    def __init__(self, extra_args=(), image=None, selftests=True, board="raspi3b"):
         require_tools()
         self.dir = tempfile.mkdtemp(prefix="vesk-qemu-")
         self.mon_path = os.path.join(self.dir, "mon.sock")
         boot = []
-        if selftests:
-            dtb = os.path.join(self.dir, "boot.dtb")
-            with open(dtb, "wb") as f:
-                f.write(device_tree("vesk.selftests"))
-            boot = ["-dtb", dtb]
-        # One host thread for all four emulated cores: an image costs one host core at most.
-        args = ["qemu-system-aarch64", "-M", "raspi3b", "-accel", "tcg,thread=single",
+        if board == "versal":
+            machine = ["-M", "xlnx-versal-virt", "-m", str(VERSAL_RAM >> 20)]
+            if selftests:
+                boot = ["-append", "vesk.selftests"]
+        else:
+            machine = ["-M", board]
+            if selftests:
+                dtb = os.path.join(self.dir, "boot.dtb")
+                with open(dtb, "wb") as f:
+                    f.write(device_tree("vesk.selftests"))
+                boot = ["-dtb", dtb]
+        # One host thread for all emulated cores: an image costs one host core at most.
+        args = ["qemu-system-aarch64", *machine, "-accel", "tcg,thread=single",
                 "-kernel", image or image_path(), *boot,
                 "-display", "none", "-serial", "stdio",
                 "-monitor", f"unix:{self.mon_path},server,nowait", *extra_args]
