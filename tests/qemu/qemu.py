@@ -79,6 +79,7 @@ class Qemu:
                 "-display", "none", "-serial", "stdio",
                 "-monitor", f"unix:{self.mon_path},server,nowait", *extra_args]
         self.selftests = selftests
+        self.board = board
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
         self.out = b""
@@ -158,7 +159,10 @@ class Qemu:
         return data.decode("utf-8", "replace")
 
     def screendump(self):
-        """The screen as (width, height, rows of (r, g, b)) from a PPM screen dump."""
+        """The screen as (width, height, pixel(x, y) -> (r, g, b)): a PPM screen dump, or
+        on the test board, which has no display, its framebuffer's memory."""
+        if self.board == "versal":
+            return self.framebuffer_dump()
         path = os.path.join(self.dir, "screen.ppm")
         self.monitor(f"screendump {path}")
         for _ in range(100):
@@ -166,6 +170,24 @@ class Qemu:
                 break
             time.sleep(0.05)
         return read_ppm(path)
+
+    def framebuffer_dump(self, width=1280, height=720):
+        """The test board's framebuffer read with pmemsave: words 0x00RRGGBB."""
+        path = os.path.join(self.dir, "fb.raw")
+        if os.path.exists(path):
+            os.remove(path)
+        size = width * height * 4
+        self.monitor(f"pmemsave {VERSAL_FB} {size} \"{path}\"")
+        for _ in range(100):
+            if os.path.exists(path) and os.path.getsize(path) == size:
+                break
+            time.sleep(0.05)
+        data = open(path, "rb").read()
+
+        def pixel(x, y):
+            i = (y * width + x) * 4
+            return data[i + 2], data[i + 1], data[i]
+        return width, height, pixel
 
     def close(self):
         if self.mon:
