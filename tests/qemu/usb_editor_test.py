@@ -7,7 +7,6 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from qemu import Qemu, read_png, wait_for_window  # noqa: E402
@@ -60,16 +59,17 @@ with Qemu(["-device", "usb-kbd", "-device", "usb-mouse"], board="versal", selfte
     assert not bad, f"the editor after USB keys g, z, e differs from the host's: {bad}"
     passed += 1
 
+    # Each step of the click is waited for on the screen, so that a slow frame cannot
+    # fold the press and the release into one: the pointer on the menu title, pressed,
+    # then let go with the menu open.
     x, y = FILE_MENU
-    # A press and a release closer together than a frame would be missed, as on a
-    # real machine: the button is held for a few frames.
-    q.monitor(f"mouse_move {x - CX} {y - CY}")
-    time.sleep(0.3)
-    q.monitor("mouse_button 1")
-    time.sleep(0.3)
-    q.monitor("mouse_button 0")
-    drive = f"{centre};3,{x},{y},0;4,{x},{y},1;5,{x},{y},0"
-    bad = wait_for_window(q, host_screen(b"gze", drive, 8), left_out(x, y), timeout=60)
-    assert not bad, f"the editor after a USB click on the File menu differs from the host's: {bad}"
-    passed += 1
+    on_title = f"{centre};3,{x},{y},0"
+    steps = ((f"mouse_move {x - CX} {y - CY}", on_title, 5),
+             ("mouse_button 1", f"{on_title};6,{x},{y},1", 8),
+             ("mouse_button 0", f"{on_title};6,{x},{y},1;9,{x},{y},0", 12))
+    for command, drive, frame in steps:
+        q.monitor(command)
+        bad = wait_for_window(q, host_screen(b"gze", drive, frame), left_out(x, y), timeout=60)
+        assert not bad, f"the editor after {command} on the File menu differs from the host's: {bad}"
+        passed += 1
 print(f"{passed} passed, 0 failed")
