@@ -7,8 +7,9 @@
 namespace board {
 
 // USB input records that the keyboard and mouse drivers fill and the runtime reads.
-// rpi: no xHCI here yet (QEMU's Pi 3 has none), so nothing is ever attached;
-// host: tests and the SDL window feed them (host/host_board.h).
+// rpi: the xHCI drivers (Pi 5, and QEMU's xlnx-versal-virt test board; QEMU's Pi 3
+// has none, so nothing is attached there); host: tests and the SDL window feed them
+// (host/host_board.h).
 
 // Key bytes from the USB keyboard decoder: ASCII of pressed keys, ESC "[" A-D for the
 // arrows.

@@ -34,8 +34,31 @@ uint64_t board_counter_freq() {
     return v;
 }
 
+namespace {
+
+// The test board's framebuffer: plain RAM at the top, read by the tests through the
+// QEMU monitor; the frame allocator is kept below it.
+FramebufferInfo versal_framebuffer() {
+    FramebufferInfo info{};
+    info.present = true;
+    info.bpp = 32;
+    info.width = kVersalFbWidth;
+    info.height = kVersalFbHeight;
+    info.pitch = 4 * kVersalFbWidth;
+    info.margin_x = info.width / 48;
+    info.margin_y = info.height / 48;
+    info.address = versal_framebuffer_address(versal_ram_end());
+    return info;
+}
+
+}  // namespace
+
 void board_framebuffer_init(FramebufferInfo& info) {
     info = FramebufferInfo{};
+    if (board_kind == kBoardVersalVirt) {
+        info = versal_framebuffer();
+        return;
+    }
     mailbox_fb_request(mailbox_buffer);
     if (!mailbox_call()) return;
     // The EDID read reuses the message buffer: take the answers first.
@@ -49,7 +72,10 @@ bool board_memory_range(uint64_t& base, uint64_t& size) {
     uint64_t above_stack = (reinterpret_cast<uint64_t>(__kernel_end) + 4095) & ~4095ull;
     uint64_t start, end;
     mailbox_arm_memory_request(mailbox_buffer);
-    if (mailbox_call()) {
+    if (board_kind == kBoardVersalVirt) {
+        start = above_stack;
+        end = versal_framebuffer_address(versal_ram_end());
+    } else if (mailbox_call()) {
         ArmMemory mem = mailbox_arm_memory_answer(mailbox_buffer);
         start = mem.base > above_stack ? mem.base : above_stack;
         end = uint64_t{mem.base} + mem.size;

@@ -26,6 +26,8 @@ void flush_buffer() {
 }  // namespace
 
 bool mailbox_call() {
+    // The test board has no VideoCore: every question goes unanswered.
+    if (board_kind == kBoardVersalVirt) return false;
     uint64_t mb = mailbox_base();
     flush_buffer();
     uint32_t polls = 0;

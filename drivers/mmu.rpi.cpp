@@ -2,6 +2,7 @@
 
 #include "drivers/mailbox.h"
 #include "drivers/mailbox_messages.h"
+#include "kernel/board.h"
 #include "kernel/page_tables.h"
 
 using namespace kernel;
@@ -12,6 +13,7 @@ namespace board {
 uint64_t kernel_ttbr0 = 0;
 
 uint64_t board_ram_top() {
+    if (board_kind == kBoardVersalVirt) return versal_ram_end();
     mailbox_arm_memory_request(mailbox_buffer);
     if (!mailbox_call()) return 0x8000000;
     ArmMemory mem = mailbox_arm_memory_answer(mailbox_buffer);

@@ -1,5 +1,6 @@
 // The PL011 UART0: set up by us at 115,200 baud (48 MHz clock) on the Pi 3 and 4;
-// on the Pi 5 the firmware's settings are kept and only the enables are set.
+// on the Pi 5 and the test board the firmware's settings are kept and only the enables
+// are set.
 #include "board/serial.h"
 #include "drivers/mmio.h"
 #include "drivers/pl011.h"
@@ -16,11 +17,14 @@ void delay(int n) {
 }
 }  // namespace
 
-uint64_t drivers::pl011_base() { return board_kind == kBoardPi5 ? 0x107D001000ull : peri_base + 0x201000; }
+uint64_t drivers::pl011_base() {
+    if (board_kind == kBoardVersalVirt) return kVersalUart;
+    return board_kind == kBoardPi5 ? 0x107D001000ull : peri_base + 0x201000;
+}
 
 void board::board_serial_init() {
     uint64_t u = pl011_base();
-    if (board_is_pi5) {
+    if (!board_has_interrupts()) {
         mmio_write(u + kUartCr, mmio_read(u + kUartCr) | 0x301);
         return;
     }
@@ -72,7 +76,7 @@ void board::board_serial_poll() {
     asm volatile("msr daifset, #2" ::: "memory");
     bool drained = pl011_drain_rx();
     // The interrupt went off when the ring filled; the reader has made room since.
-    if (!board_is_pi5 && drained) pl011_rx_interrupts(true);
+    if (board_has_interrupts() && drained) pl011_rx_interrupts(true);
     asm volatile("msr daif, %0" ::"r"(daif) : "memory");
 }
 

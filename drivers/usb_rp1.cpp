@@ -188,6 +188,16 @@ void xhci_start(XhciRegs& regs, uint64_t c, const char* name) {
 }
 
 void rp1_usb_probe(XhciRegs& regs) {
+    if (board_kind == kBoardVersalVirt) {
+        // The test board's one DWC3 core, identified and started as RP1's usb0 would be
+        // (it sits where usb0 would in a window at 0xFE000000). There is no RP1, so
+        // rp1_found stays false and Ethernet keeps away.
+        console_write("USB test board (xlnx-versal-virt)\n");
+        uint64_t window = kVersalXhci - 0x200000;
+        if (xhci_identify(regs, "usb0", window, 0x40200000)) xhci_start(regs, kVersalXhci, "usb0");
+        console_write("probe done.\n");
+        return;
+    }
     if (board_kind != kBoardPi5) {
         console_write("usb: RP1/xHCI host is Pi 5 only (this board has no RP1)\n");
         return;

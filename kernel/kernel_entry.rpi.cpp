@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "kernel/board.h"
 #include "kernel/boot_args.h"
 #include "kernel/top_level.h"
 
@@ -13,6 +14,7 @@ extern "C" void run_init_array();
 // runtime call (kernel_init).
 extern "C" [[noreturn]] void kernel_entry(uint64_t device_tree) {
     boot_args_capture(device_tree);
+    board_tree_capture(device_tree);
     for (char* p = __bss_start; p < __bss_end; p++) *reinterpret_cast<volatile char*>(p) = 0;
     run_init_array();
     top_level();

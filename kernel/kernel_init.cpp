@@ -48,7 +48,7 @@ void kernel_init() {
     counter_freq = board_counter_freq();
     if (counter_freq == 0) counter_freq = 62500000;
     boot_count = board_counter();
-    if (board_kind != kBoardPi5 && board_interrupts_start(counter_freq))
+    if (board_has_interrupts() && board_interrupts_start(counter_freq))
         console_write("interrupts enabled (VBAR_EL1+intc, 100Hz heartbeat)\n");
 
     uint64_t base = 0, size = 0;

@@ -41,7 +41,7 @@ void fatal_exception(const char* label, size_t len, const TrapFrame* frame, uint
 }
 
 TrapFrame* trap_dispatch(TrapFrame* frame, uint64_t kind, uint64_t esr, uint64_t far) {
-    bool has_irqs = board_kind != kBoardPi5;
+    bool has_irqs = board_has_interrupts();
     switch (kind) {
         case kTrapKernelSync:
             if (exception_class(esr) == kClassBrk) {

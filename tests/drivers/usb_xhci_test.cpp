@@ -199,6 +199,26 @@ TEST_F(UsbTest, ProbeRefusesOtherBoardsAndScansBothWindows) {
     EXPECT_FALSE(xhci_hosts[1].present);
 }
 
+TEST_F(UsbTest, ProbeOnTheTestBoardStartsItsOneControllerWithoutLookingForRp1) {
+    uint8_t saved_kind = kernel::board_kind;
+    kernel::board_kind = kernel::kBoardVersalVirt;
+    x.cap = kernel::kVersalXhci;
+    rp1_usb_probe(x);
+    kernel::board_kind = saved_kind;
+    std::string out = host_console_take();
+    EXPECT_EQ(out.substr(0, out.find("usb0 xHCI init:")),
+              "USB test board (xlnx-versal-virt)\n"
+              "usb0 @ phys=0x00fe200000\n" + std::string(kFakeIdentity));
+    EXPECT_EQ(out.find("scan window"), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 12), "probe done.\n");
+    EXPECT_FALSE(rp1_found);
+    EXPECT_EQ(rp1_base, 0u);
+    EXPECT_TRUE(xhci_hosts[0].present);
+    EXPECT_EQ(xhci_hosts[0].cap_base, kernel::kVersalXhci);
+    EXPECT_STREQ(xhci_hosts[0].name, "usb0");
+    EXPECT_FALSE(xhci_hosts[1].present);
+}
+
 TEST_F(UsbTest, DmaPagesComeBackFirstAndWithoutAWindowFromFrames) {
     small_window(4);
     DmaPage a = dma_page_alloc(), b = dma_page_alloc();

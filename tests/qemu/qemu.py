@@ -44,26 +44,42 @@ def device_tree(bootargs):
     return header + rsv + body + strings
 
 
+# The USB test board: QEMU's xlnx-versal-virt with 1 GiB of RAM from 0. The image puts
+# its 1280x720 framebuffer (32 bits a pixel) at the top of RAM, 2 MiB aligned.
+VERSAL_RAM = 1 << 30
+VERSAL_FB = (VERSAL_RAM - 1280 * 720 * 4) & ~((2 << 20) - 1)
+
+
 class Qemu:
     """The image under QEMU. With `selftests` (the default) it boots with the word that
-    lets the console run "selftest NAME"; without it, as a user's machine boots."""
+    lets the console run "selftest NAME"; without it, as a user's machine boots.
+    `board` "raspi3b" is the Pi 3 model; "versal" is the USB test board, where QEMU
+    makes the device tree (its root compatible chooses the board) and -append gives the
+    boot words."""
 
-    def __init__(self, extra_args=(), image=None, selftests=True):
+    def __init__(self, extra_args=(), image=None, selftests=True, board="raspi3b"):
         require_tools()
         self.dir = tempfile.mkdtemp(prefix="vesk-qemu-")
         self.mon_path = os.path.join(self.dir, "mon.sock")
         boot = []
-        if selftests:
-            dtb = os.path.join(self.dir, "boot.dtb")
-            with open(dtb, "wb") as f:
-                f.write(device_tree("vesk.selftests"))
-            boot = ["-dtb", dtb]
-        # One host thread for all four emulated cores: an image costs one host core at most.
-        args = ["qemu-system-aarch64", "-M", "raspi3b", "-accel", "tcg,thread=single",
+        if board == "versal":
+            machine = ["-M", "xlnx-versal-virt", "-m", str(VERSAL_RAM >> 20)]
+            if selftests:
+                boot = ["-append", "vesk.selftests"]
+        else:
+            machine = ["-M", board]
+            if selftests:
+                dtb = os.path.join(self.dir, "boot.dtb")
+                with open(dtb, "wb") as f:
+                    f.write(device_tree("vesk.selftests"))
+                boot = ["-dtb", dtb]
+        # One host thread for all emulated cores: an image costs one host core at most.
+        args = ["qemu-system-aarch64", *machine, "-accel", "tcg,thread=single",
                 "-kernel", image or image_path(), *boot,
                 "-display", "none", "-serial", "stdio",
                 "-monitor", f"unix:{self.mon_path},server,nowait", *extra_args]
         self.selftests = selftests
+        self.board = board
         self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
         self.out = b""
@@ -143,7 +159,10 @@ class Qemu:
         return data.decode("utf-8", "replace")
 
     def screendump(self):
-        """The screen as (width, height, rows of (r, g, b)) from a PPM screen dump."""
+        """The screen as (width, height, pixel(x, y) -> (r, g, b)): a PPM screen dump, or
+        on the test board, which has no display, its framebuffer's memory."""
+        if self.board == "versal":
+            return self.framebuffer_dump()
         path = os.path.join(self.dir, "screen.ppm")
         self.monitor(f"screendump {path}")
         for _ in range(100):
@@ -151,6 +170,24 @@ class Qemu:
                 break
             time.sleep(0.05)
         return read_ppm(path)
+
+    def framebuffer_dump(self, width=1280, height=720):
+        """The test board's framebuffer read with pmemsave: words 0x00RRGGBB."""
+        path = os.path.join(self.dir, "fb.raw")
+        if os.path.exists(path):
+            os.remove(path)
+        size = width * height * 4
+        self.monitor(f"pmemsave {VERSAL_FB} {size} \"{path}\"")
+        for _ in range(100):
+            if os.path.exists(path) and os.path.getsize(path) == size:
+                break
+            time.sleep(0.05)
+        data = open(path, "rb").read()
+
+        def pixel(x, y):
+            i = (y * width + x) * 4
+            return data[i + 2], data[i + 1], data[i]
+        return width, height, pixel
 
     def close(self):
         if self.mon:
