@@ -44,7 +44,5 @@ bool bkd_menus();
 void bkd_copy_dir(std::string_view src, std::string_view dst, const rt::Value& exts);
 // The breakout's sound effects and music into the open project.
 void bkd_install_audio();
-// The six scene builders of the build, in order.
-void bkd_build_scenes();
 
 }  // namespace editor

@@ -55,21 +55,4 @@ void bkd_install_audio() { install_audio("breaker"); }
 
 void sbd_install_audio() { install_audio("story"); }
 
-void bkd_build_scenes() {
-    bkd_stage1();
-    bkd_stage2();
-    bkd_stage3();
-    bkd_stage4();
-    bkd_stage5();
-    bkd_menus();
-}
-
-void sbd_build_scenes() {
-    sbd_page1();
-    sbd_page2();
-    sbd_page3();
-    sbd_page4();
-    sbd_menus();
-}
-
 }  // namespace editor

@@ -59,7 +59,5 @@ bool sbd_menus();
 
 // The picture book's sound effects and music into the open project.
 void sbd_install_audio();
-// The five scene builders of the build, in order.
-void sbd_build_scenes();
 
 }  // namespace editor
