@@ -3,13 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "editor/demos/agent_kit.h"
 #include "editor/demos/breaker.h"
-#include "editor/editor_keys.h"
-#include "editor/editor_state.h"
+#include "editor/demos/demo_scene.h"
 #include "editor/import/import_nodes.h"
-#include "editor/scene_files.h"
-#include "editor/selection.h"
-#include "editor/viewport_keys.h"
 #include "modes/breakout/rt_brick.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
@@ -27,19 +24,10 @@ std::string num_text(double v) { return rt::display(num(v)); }
 
 }  // namespace
 
-void demo_scene_begin(std::string_view name, std::string_view kind) {
-    rt::sc_new(text(name), text(kind));
-    rt::list_clear(keys::undo);
-    rt::list_clear(keys::redo);
-    sel_clear();
-}
-
+// The same box as the agent's kit makes.
 double bkd_box(std::string_view name, double px, double py, double pz, double sx, double sy, double sz, double col,
                std::string_view tag) {
-    double row = rt::nd_add(text("box"), text(name), 0);
-    nd_set_each(row, {{"px", num(px)}, {"py", num(py)}, {"pz", num(pz)}, {"sx", num(sx)}, {"sy", num(sy)},
-                      {"sz", num(sz)}, {"col", num(col)}, {"tag", text(tag)}});
-    return row;
+    return ag_box(name, px, py, pz, sx, sy, sz, col, tag);
 }
 
 void bkd_stage_begin(std::string_view name, double n, std::string_view title, double speed) {
@@ -65,12 +53,7 @@ void bkd_stage_begin(std::string_view name, double n, std::string_view title, do
     bkd_box("Wall R", 7.5, -0.45, 8.85, 0.3, 0.45, 10.35, rt::c_rgb(40, 60, 120), "wall");
     bkd_box("Wall back", 0, -0.45, 19.5, 7.8, 0.45, 0.3, rt::c_rgb(60, 46, 120), "wall");
     bkd_box("Paddle", 0, -0.34, 0.6, 1.3, 0.32, 0.32, rt::c_rgb(230, 235, 255), "paddle");
-    rt::put(vp::ed_tx, 0);
-    rt::put(vp::ed_ty, -0.5);
-    rt::put(vp::ed_tz, 8.4);
-    rt::put(vp::ed_yaw, 0);
-    rt::put(vp::ed_pitch, 0.86);
-    rt::put(vp::ed_dist, 17);
+    demo_view(0, -0.5, 8.4, 0, 0.86, 17);
 }
 
 double bkd_brick(double col, double row, std::string_view kind, std::string_view extra) {
@@ -89,7 +72,7 @@ double bkd_brick(double col, double row, std::string_view kind, std::string_view
 }
 
 bool bkd_save(double n) {
-    return save_scene(rt::p_join(get_text(keys::proj_root, ""), "scenes/stage" + num_text(n) + ".vscene"));
+    return demo_save("scenes/stage" + num_text(n) + ".vscene");
 }
 
 }  // namespace editor

@@ -4,10 +4,8 @@
 
 #include "base/utf8.h"
 #include "editor/demos/breaker.h"
-#include "editor/editor_keys.h"
-#include "editor/editor_state.h"
+#include "editor/demos/demo_scene.h"
 #include "editor/import/import_nodes.h"
-#include "editor/scene_files.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
@@ -28,10 +26,6 @@ const double kGold = rt::c_rgb(255, 220, 120);
 constexpr std::string_view kMenuMusic = "assets/music/title.wav";
 constexpr std::string_view kNewRun = "set:newrun=1;goto:scenes/stage1.vscene";
 
-bool save_menu(std::string_view file) {
-    return save_scene(rt::p_join(get_text(keys::proj_root, ""), "scenes/" + std::string(file)));
-}
-
 bool title_scene() {
     bkd_menu_begin("Title", kMenuMusic);
     rt::sc_set("ex", text("bg3d=scenes/stage5.vscene;bgspin=0.05;bgzd=2"));
@@ -44,7 +38,7 @@ bool title_scene() {
     bkd_button("QUIT", "quit", 0, -142, 320, kPlain, "bc");
     bkd_label("mouse / A D / arrows / stick move     click / SPACE launch + fire     P pause", 0, -70, 1280, 14,
               kMuted, "bc");
-    return save_menu("title.vscene");
+    return demo_save("scenes/title.vscene");
 }
 
 bool select_scene() {
@@ -67,7 +61,7 @@ bool select_scene() {
         bkd_label(kAbout[i], 620, 182 + 92 * i, 560, 15, kMuted, "tl");
     }
     bkd_button("BACK", "goto:scenes/title.vscene", 200, 640, 200, kMuted, "tl");
-    return save_menu("select.vscene");
+    return demo_save("scenes/select.vscene");
 }
 
 // Game over and victory share one layout: a heading, the score lines and two buttons.
@@ -87,7 +81,7 @@ bool result_scene(const ResultScene& s) {
     bkd_label("{$newhi}", 0, 360, 1280, 22, s.newhi_col, "tc");
     bkd_button(s.again, kNewRun, 0, 420, 320, kPlain, "tc");
     bkd_button("TITLE", "goto:scenes/title.vscene", 0, 470, 320, kMuted, "tc");
-    return save_menu(s.file);
+    return demo_save("scenes/" + std::string(s.file));
 }
 
 }  // namespace

@@ -9,9 +9,6 @@
 
 namespace editor {
 
-// Starts a generated scene: sc_new, then empty undo, redo and the selection.
-void demo_scene_begin(std::string_view name, std::string_view kind);
-
 // ---- Stage kit -------------------------------------------------------------------------
 double bkd_box(std::string_view name, double px, double py, double pz, double sx, double sy, double sz, double col,
                std::string_view tag);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/demos/agent_kit.h"
 #include "editor/demos/demo_keys.h"
 #include "editor/demos/story.h"
 #include "editor/import/import_nodes.h"
@@ -18,15 +19,20 @@ using rt::text;
 
 namespace editor {
 
-namespace {
+double sbd_box(std::string_view name, std::string_view tag, double x, double y, double z, double sx, double sy,
+               double sz, double col) {
+    return ag_box(name, x, y, z, sx, sy, sz, col, tag);
+}
 
-double shape(std::string_view kind, std::string_view name, std::string_view tag, double x, double y, double z,
-             double sx, double sy, double sz, double col) {
-    double row = rt::nd_add(text(kind), text(name), 0);
+double sbd_sphere(std::string_view name, std::string_view tag, double x, double y, double z, double sx, double sy,
+                  double sz, double col) {
+    double row = rt::nd_add(text("sphere"), text(name), 0);
     nd_set_each(row, {{"px", num(x)}, {"py", num(y)}, {"pz", num(z)}, {"sx", num(sx)}, {"sy", num(sy)},
                       {"sz", num(sz)}, {"col", num(col)}, {"tag", text(tag)}});
     return row;
 }
+
+namespace {
 
 // One rand draw sizes the sphere's width: base + spread * r.
 double scenery(std::string_view name, std::string_view tag, double base, double spread, double x, double y, double z,
@@ -37,16 +43,6 @@ double scenery(std::string_view name, std::string_view tag, double base, double 
 
 }  // namespace
 
-double sbd_box(std::string_view name, std::string_view tag, double x, double y, double z, double sx, double sy,
-               double sz, double col) {
-    return shape("box", name, tag, x, y, z, sx, sy, sz, col);
-}
-
-double sbd_sphere(std::string_view name, std::string_view tag, double x, double y, double z, double sx, double sy,
-                  double sz, double col) {
-    return shape("sphere", name, tag, x, y, z, sx, sy, sz, col);
-}
-
 void sbd_ground(double x0, double x1, double y) {
     double hw = (x1 - x0) * 0.5, cx = x0 + hw;
     sbd_box("Ground", "ground", cx, y + 3, 0, hw, 3, 1.6, rt::get(demo_keys::sbd_soil));
@@ -56,7 +52,8 @@ void sbd_ground(double x0, double x1, double y) {
 
 void sbd_cloud(double x, double y, double w) {
     sbd_box("Cloud", "cloud", x, y + 0.15, 0, w * 0.5, 0.18, 0.9, rt::c_rgb(255, 255, 255));
-    for (double i = 0; i <= w; i++) sbd_sphere("Puff", "", x - w * 0.5 + i, y + 0.12, 0, 0.55, 0.4, 0.8, rt::c_rgb(255, 252, 255));
+    double puff = rt::c_rgb(255, 252, 255);
+    for (double i = 0; i <= w; i++) sbd_sphere("Puff", "", x - w * 0.5 + i, y + 0.12, 0, 0.55, 0.4, 0.8, puff);
 }
 
 double sbd_fruit(double x, double y, std::string_view kind) {
@@ -93,7 +90,9 @@ double sbd_spring(double x, double y) {
     return sbd_box("Spring", "spring", x, y - 0.45, 0, 0.45, 0.45, 0.45, rt::c_rgb(255, 120, 140));
 }
 
-double sbd_flower(double x, double y, double z, double col) { return scenery("Flower", "flower", 1, 0.4, x, y, z, col); }
+double sbd_flower(double x, double y, double z, double col) {
+    return scenery("Flower", "flower", 1, 0.4, x, y, z, col);
+}
 
 double sbd_tree(double x, double y, double z, double col) { return scenery("Tree", "tree", 1.2, 0.5, x, y, z, col); }
 

@@ -3,11 +3,9 @@
 #include <string>
 
 #include "editor/demos/breaker.h"
+#include "editor/demos/demo_scene.h"
 #include "editor/demos/story.h"
-#include "editor/editor_keys.h"
-#include "editor/editor_state.h"
 #include "editor/import/import_nodes.h"
-#include "editor/scene_files.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
@@ -29,10 +27,6 @@ const double kHighlight = rt::c_rgb(240, 90, 150);
 
 constexpr std::string_view kMenuMusic = "assets/music/title.wav";
 
-bool save_menu(std::string_view file) {
-    return save_scene(rt::p_join(get_text(keys::proj_root, ""), "scenes/" + std::string(file)));
-}
-
 bool title_scene() {
     sbd_menu_begin("Title", kMenuMusic);
     rt::sc_set("ex", text("bg3d=scenes/page1.vscene;bgspin=0.02;bgzd=2"));
@@ -45,7 +39,7 @@ bool title_scene() {
     sbd_button("QUIT", "quit", 0, -182, 360, kMauve, "bc");
     bkd_label("A D / arrows move   SPACE jump (hold to flutter)   S pound   J lick   K throw egg", 0, -118, 1280, 13,
               kMauve, "bc");
-    return save_menu("title.vscene");
+    return demo_save("scenes/title.vscene");
 }
 
 bool pages_scene() {
@@ -68,7 +62,7 @@ bool pages_scene() {
         bkd_label("{$done" + page + "}", 640, 200 + 118 * i, 460, 15, kMint, "tl");
     }
     sbd_button("BACK", "goto:scenes/title.vscene", 200, 628, 160, kMauve, "tl");
-    return save_menu("pages.vscene");
+    return demo_save("scenes/pages.vscene");
 }
 
 bool cleared_scene() {
@@ -81,7 +75,7 @@ bool cleared_scene() {
     bkd_label("{$hearts}", 0, 340, 1280, 30, kOrange, "tc");
     sbd_button("NEXT PAGE", "goto:@next", 0, 420, 300, kPlum, "tc");
     sbd_button("THE BOOK", "goto:scenes/pages.vscene", 0, 474, 300, kMauve, "tc");
-    return save_menu("cleared.vscene");
+    return demo_save("scenes/cleared.vscene");
 }
 
 }  // namespace

@@ -2,13 +2,9 @@
 // option string, Pobi's start and the sun, the editor view) and the save.
 #include <string>
 
-#include "editor/demos/breaker.h"
+#include "editor/demos/demo_scene.h"
 #include "editor/demos/story.h"
-#include "editor/editor_keys.h"
-#include "editor/editor_state.h"
 #include "editor/import/import_nodes.h"
-#include "editor/scene_files.h"
-#include "editor/viewport_keys.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
@@ -37,16 +33,11 @@ void sbd_page_begin(std::string_view name, double n, std::string_view title, std
     double sun = rt::nd_add(text("light"), text("Sun"), 0);
     nd_set_each(sun, {{"px", num(20)}, {"py", num(-20)}, {"pz", num(-12)}, {"a", num(1.4)}, {"b", num(120)},
                       {"col", num(rt::c_rgb(255, 248, 236))}});
-    rt::put(vp::ed_tx, 10);
-    rt::put(vp::ed_ty, -2);
-    rt::put(vp::ed_tz, 0);
-    rt::put(vp::ed_yaw, 0);
-    rt::put(vp::ed_pitch, 0.15);
-    rt::put(vp::ed_dist, 22);
+    demo_view(10, -2, 0, 0, 0.15, 22);
 }
 
 bool sbd_save(double n) {
-    return save_scene(rt::p_join(get_text(keys::proj_root, ""), "scenes/page" + rt::display(num(n)) + ".vscene"));
+    return demo_save("scenes/page" + rt::display(num(n)) + ".vscene");
 }
 
 }  // namespace editor

@@ -30,7 +30,8 @@ class DemoBuildTest : public DemoTest {
 protected:
     DemoBuildTest() {
         for (std::string_view set : {"breaker", "story"}) {
-            std::string sfx = "ed/assets/sfx/" + std::string(set) + "/", music = "ed/assets/music/" + std::string(set) + "/";
+            std::string sfx = "ed/assets/sfx/" + std::string(set) + "/";
+            std::string music = "ed/assets/music/" + std::string(set) + "/";
             host_write(sfx + "a.WAV", "RIFF a");
             host_write(sfx + "b.wav", "RIFF b");
             host_write(sfx + "c.ogg", "OggS");

@@ -253,7 +253,9 @@ TEST_F(FolderEditorTest, PageSavePaths) {
 // few seeds; the same seed builds the same pages and another seed other ones.
 TEST_F(EditorTest, PageSceneryWithinItsRanges) {
     auto in = [](double v, double lo, double hi) { return v >= lo && v < hi; };
-    auto one_of = [](double v, std::vector<double> cols) { return std::find(cols.begin(), cols.end(), v) != cols.end(); };
+    auto one_of = [](double v, const std::vector<double>& cols) {
+        return std::find(cols.begin(), cols.end(), v) != cols.end();
+    };
     const std::vector<double> meadow_trees = {rgb(150, 225, 170), rgb(255, 190, 210), rgb(170, 210, 255)};
     struct Page {
         bool (*build)();
@@ -463,7 +465,8 @@ TEST_F(FolderEditorTest, PictureBookMenus) {
         std::vector<std::string> got;
         for (double r = 0; r < rt::nd_count(); r++) {
             std::string line;
-            for (std::string_view c : {"kind", "name", "txt", "scr", "px", "py", "w", "h", "a"}) line += col(r, c) + "|";
+            for (std::string_view c : {"kind", "name", "txt", "scr", "px", "py", "w", "h", "a"})
+                line += col(r, c) + "|";
             got.push_back(line + col(r, "anc"));
             if (col(r, "kind") == "button") {
                 EXPECT_EQ(col(r, "ex"), "style=text;hi=15751830");
