@@ -63,10 +63,13 @@ double bkd_brick(double col, double row, std::string_view kind, std::string_view
     else if (kind == "bomb") colour = rt::c_rgb(215, 45, 35);
     else if (kind == "crystal") colour = rt::c_rgb(140, 245, 255);
     else if (kind == "gold") colour = rt::c_rgb(255, 200, 50);
-    std::string name = "Brick " + num_text(col) + "," + num_text(row);
+    // Appended piece by piece: "literal" + a temporary trips a false -Wrestrict in the cross gcc.
+    std::string name = "Brick ";
+    name.append(num_text(col)).append(",").append(num_text(row));
     double r = bkd_box(name, col * 1.8 - 6.3, -0.36, 17.8 - row * 0.95, 0.82, 0.36, 0.4, colour, "brick");
-    std::string ex = "t=" + std::string(kind) + ";row=" + num_text(row);
-    if (!extra.empty()) ex += ";" + std::string(extra);
+    std::string ex = "t=";
+    ex.append(kind).append(";row=").append(num_text(row));
+    if (!extra.empty()) ex.append(";").append(extra);
     rt::nd_set(r, "ex", text(ex));
     return r;
 }
