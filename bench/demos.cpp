@@ -11,6 +11,7 @@
 
 #include "bench/bench.h"
 #include "editor/demos/demos.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "host/host_folder_card.h"
 #include "host/host_program.h"
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     for (const Demo& d : kDemos) {
         if (!only.empty() && only != d.name) continue;
         runtime::state_store().clear();
-        rt::put("app_root", rt::text("ed"));
+        rt::put(editor::keys::app_root, rt::text("ed"));
         double first = build_ms(d), again = 0;
         for (int i = 0; i < count; i++) again += build_ms(d);
         std::printf("demo %-6s build %.1f ms, rebuild %.1f ms (%s)\n", std::string(d.name).c_str(), first,

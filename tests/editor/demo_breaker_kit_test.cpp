@@ -6,11 +6,14 @@
 
 #include "demo_nodes.h"
 #include "editor/demos/breaker.h"
+#include "editor/editor_keys.h"
 #include "editor/scene_files.h"
+#include "editor/viewport_keys.h"
 #include "editor_fixture.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
+#include "rt/rt_scene_keys.h"
 
 using namespace editor;
 using namespace demo_test;
@@ -60,8 +63,8 @@ TEST_F(EditorTest, BrickNamesPlacesColoursAndOptions) {
 }
 
 TEST_F(EditorTest, StageFrame) {
-    rt::list_push("undo", rt::text("old"));
-    rt::list_push("sel_ids", rt::num(3));
+    rt::list_push(keys::undo, rt::text("old"));
+    rt::list_push(rt::scene_keys::kSelection, rt::num(3));
     bkd_stage_begin("Prism Garden", 1, "PRISM GARDEN", 9.5);
     EXPECT_EQ(rt::nd_count(), 92);
     EXPECT_EQ(field("nextid"), "93");
@@ -74,8 +77,8 @@ TEST_F(EditorTest, StageFrame) {
     EXPECT_EQ(field("ex"),
               "mode=brick;stage=1;title=PRISM GARDEN;field=-7.2,7.2,19.2;speed=9.5;beats=assets/music/stage1.beats;"
               "next=scenes/stage2.vscene;shade=1;rim=0.16;rimcol=150,190,255");
-    EXPECT_EQ(rt::list_len("undo"), 0);
-    EXPECT_EQ(rt::list_len("sel_ids"), 0);
+    EXPECT_EQ(rt::list_len(keys::undo), 0);
+    EXPECT_EQ(rt::list_len(rt::scene_keys::kSelection), 0);
     // The floor: 88 tiles, column by column, a checkerboard starting dark.
     std::vector<double> tiles = rows_where("name", "Floor");
     ASSERT_EQ(tiles.size(), 88u);
@@ -100,9 +103,9 @@ TEST_F(EditorTest, StageFrame) {
     EXPECT_EQ(coln(88, "col"), rgb(70, 40, 110));
     EXPECT_EQ(coln(89, "col"), rgb(40, 60, 120));
     EXPECT_EQ(coln(91, "sx"), 1.3);
-    EXPECT_EQ(rt::get("ed_tz", 0), 8.4);
-    EXPECT_EQ(rt::get("ed_pitch", 0), 0.86);
-    EXPECT_EQ(rt::get("ed_dist", 0), 17);
+    EXPECT_EQ(rt::get(vp::ed_tz), 8.4);
+    EXPECT_EQ(rt::get(vp::ed_pitch), 0.86);
+    EXPECT_EQ(rt::get(vp::ed_dist), 17);
 
     bkd_stage_begin("X", 4, "X", 11);
     EXPECT_NE(field("ex").find(";speed=11;"), std::string::npos);
@@ -123,9 +126,9 @@ TEST_F(FolderEditorTest, StageSaveJoinsTheProjectRoot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
-        rt::put("proj_root", rt::text(c.root));
-        rt::list_clear("proj_scenes");
-        rt::put("proj_root", rt::text(c.root));
+        rt::put(keys::proj_root, rt::text(c.root));
+        rt::list_clear(keys::proj_scenes);
+        rt::put(keys::proj_root, rt::text(c.root));
         rt::plat_mkdir(rt::text(rt::p_join(c.root, "scenes")));
         bkd_stage_begin("Steel Orbit", 3, "STEEL ORBIT", 10.5);
         EXPECT_TRUE(bkd_save(3));
@@ -137,7 +140,7 @@ TEST_F(FolderEditorTest, StageSaveJoinsTheProjectRoot) {
 }
 
 TEST_F(EditorTest, StageSaveOnTheImage) {
-    rt::put("proj_root", rt::text("projects/VeskBreaker"));
+    rt::put(keys::proj_root, rt::text("projects/VeskBreaker"));
     bkd_stage_begin("Prism Garden", 1, "PRISM GARDEN", 9.5);
     EXPECT_FALSE(bkd_save(1));
     EXPECT_EQ(text("status"), "Could not write projects/VeskBreaker/scenes/stage1.vscene (this runtime is read-only)");
@@ -283,7 +286,7 @@ void expect_menu(const std::vector<MenuNode>& want) {
 }
 
 TEST_F(FolderEditorTest, BreakoutMenus) {
-    rt::put("proj_root", rt::text("p"));
+    rt::put(keys::proj_root, rt::text("p"));
     rt::plat_mkdir(rt::text("p/scenes"));
     EXPECT_TRUE(bkd_menus());
     EXPECT_EQ(list("proj_scenes"), (std::vector<std::string>{"scenes/title.vscene", "scenes/select.vscene",

@@ -7,6 +7,7 @@
 #include "editor/commands.h"
 #include "editor/demos/breaker.h"
 #include "editor/demos/demos.h"
+#include "editor/editor_keys.h"
 #include "editor/project.h"
 #include "editor/scene_files.h"
 #include "rt/plat_os.h"
@@ -73,7 +74,7 @@ TEST_F(DemoBuildTest, VeskBreaker) {
     EXPECT_EQ(field("path"), std::string(kBreaker) + "/scenes/stage1.vscene");
     EXPECT_EQ(rt::nd_count(), 140);
     EXPECT_EQ(num("dirty"), 0);
-    EXPECT_EQ(rt::list_len("undo"), 0);
+    EXPECT_EQ(rt::list_len(keys::undo), 0);
     EXPECT_EQ(list("recent").at(0), std::string(kBreaker) + "/veskdev.toml");
     EXPECT_TRUE(host_exists(std::string(kBreaker) + "/main.vesk"));
     // The stages keep the last stage's view; the menus were saved with it too.

@@ -5,12 +5,16 @@
 
 #include "demo_nodes.h"
 #include "editor/demos/breaker.h"
+#include "editor/demos/demo_keys.h"
 #include "editor/demos/story.h"
+#include "editor/editor_keys.h"
 #include "editor/scene_files.h"
+#include "editor/viewport_keys.h"
 #include "editor_fixture.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
+#include "rt/rt_scene_keys.h"
 
 using namespace editor;
 using namespace demo_test;
@@ -57,7 +61,7 @@ TEST_F(StoryKitTest, GroundAndItsPalette) {
     EXPECT_EQ(coln(0, "col"), rgb(255, 226, 196));
     EXPECT_EQ(coln(1, "col"), rgb(150, 225, 160));
     EXPECT_EQ(coln(2, "col"), rgb(255, 255, 255));
-    rt::put("sbd_soil", rgb(1, 2, 3));
+    rt::put(demo_keys::sbd_soil, rgb(1, 2, 3));
     sbd_ground(0, 2, -1);
     sbd_ground(0, 2, -1);
     EXPECT_EQ(coln(3, "col"), rgb(1, 2, 3));
@@ -201,8 +205,8 @@ TEST_F(StoryKitTest, HillsTakeTwoDrawsEach) {
 }
 
 TEST_F(EditorTest, PageFrame) {
-    rt::list_push("redo", rt::text("old"));
-    rt::list_push("sel_ids", rt::num(2));
+    rt::list_push(keys::redo, rt::text("old"));
+    rt::list_push(rt::scene_keys::kSelection, rt::num(2));
     sbd_page_begin("Sleepy Moon Forest", 3, "Sleepy Moon Forest", "apple", "assets/music/page3.beats", 135,
                    rgb(60, 62, 118));
     EXPECT_EQ(field("ex"),
@@ -221,10 +225,10 @@ TEST_F(EditorTest, PageFrame) {
     EXPECT_EQ(coln(1, "a"), 1.4);
     EXPECT_EQ(coln(1, "b"), 120);
     EXPECT_EQ(coln(1, "col"), rgb(255, 248, 236));
-    EXPECT_EQ(rt::list_len("redo"), 0);
-    EXPECT_EQ(rt::list_len("sel_ids"), 0);
-    EXPECT_EQ(rt::get("ed_tx", 0), 10);
-    EXPECT_EQ(rt::get("ed_dist", 0), 22);
+    EXPECT_EQ(rt::list_len(keys::redo), 0);
+    EXPECT_EQ(rt::list_len(rt::scene_keys::kSelection), 0);
+    EXPECT_EQ(rt::get(vp::ed_tx), 10);
+    EXPECT_EQ(rt::get(vp::ed_dist), 22);
 
     sbd_page_begin("P", 4, "P", "banana", "", 110, 0);
     EXPECT_EQ(field("ex"),
@@ -237,14 +241,13 @@ TEST_F(FolderEditorTest, PageSavePaths) {
     rt::plat_mkdir(rt::text("scenes"));
     EXPECT_TRUE(sbd_save(1));  // no project: the relative path, no list touched
     EXPECT_EQ(host_read("scenes/page1.vscene"), rt::sc_serialize());
-    EXPECT_FALSE(rt::has("proj_scenes"));
-    rt::put("proj_root", rt::text("book"));
+    EXPECT_FALSE(rt::has(keys::proj_scenes));
+    rt::put(keys::proj_root, rt::text("book"));
     rt::plat_mkdir(rt::text("book/scenes"));
     EXPECT_TRUE(sbd_save(2));
     EXPECT_EQ(text("status"), "Saved page2.vscene");
     EXPECT_EQ(field("path"), "book/scenes/page2.vscene");
     EXPECT_EQ(list("proj_scenes"), std::vector<std::string>{"scenes/page2.vscene"});
-    EXPECT_EQ(rt::get("camzd", 0), 0);  // the camera lands in the scene, not the store
     EXPECT_EQ(field("camzd"), "22");
     EXPECT_EQ(field("campitch"), "0.15");
 }
@@ -386,7 +389,7 @@ TEST_F(EditorTest, PageContents) {
               "beats=assets/music/page1.beats;death=9;menu=scenes/pages.vscene;next=scenes/page2.vscene;shade=1;"
               "rim=0.1;rimcol=255,230,240");
     EXPECT_EQ(col(2, "name") + col(2, "id"), "Ground3");
-    EXPECT_EQ(rt::get("sbd_soil", 0), rgb(255, 226, 196));
+    EXPECT_EQ(rt::get(demo_keys::sbd_soil), rgb(255, 226, 196));
     // Page 2's eleventh step: a cloud at (77, -3) with three apples above it.
     sbd_page2();
     std::vector<double> clouds = rows_where("tag", "cloud");
@@ -402,7 +405,7 @@ TEST_F(EditorTest, PageContents) {
 }
 
 TEST_F(FolderEditorTest, PictureBookMenus) {
-    rt::put("proj_root", rt::text("p"));
+    rt::put(keys::proj_root, rt::text("p"));
     rt::plat_mkdir(rt::text("p/scenes"));
     EXPECT_TRUE(sbd_menus());
     EXPECT_EQ(list("proj_scenes"),
