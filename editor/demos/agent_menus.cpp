@@ -5,6 +5,7 @@
 #include "base/utf8.h"
 
 #include "editor/demos/agent_music.h"
+#include "editor/demos/demo_scene.h"
 #include "editor/editor_keys.h"
 #include "editor/import/import_nodes.h"
 #include "editor/project.h"
@@ -27,8 +28,6 @@ constexpr size_t kNameChars = 18;  // characters, not bytes
 double ink() { return rt::c_rgb(54, 36, 18); }
 double faded_ink() { return rt::c_rgb(110, 86, 52); }
 double button_col() { return rt::c_rgb(60, 50, 30); }
-
-bool save(std::string_view file) { return save_scene(rt::p_join(proj_root(), file)); }
 
 double panel(std::string_view name, double x, double y, double w, double h, double alpha, double col,
              std::string_view anc) {
@@ -79,7 +78,7 @@ void title() {
     rt::nd_set(start, "a", num(22));
     ag_label("mouse look   WASD move   click fire   R reload   Q E / wheel / 1-5 weapons   P pause", 0, -70, 1280, 14,
              rt::c_rgb(160, 160, 150), "bc");
-    save("scenes/title.vscene");
+    demo_save("scenes/title.vscene");
 }
 
 void select() {
@@ -95,7 +94,7 @@ void select() {
         ag_label("{$done" + n(i + 1) + "}", 500, 228 + 140 * i, 600, 14, rt::c_rgb(30, 110, 40), "tl");
     }
     ag_button("Back", "goto:scenes/title.vscene", 180, 600, 140, button_col());
-    save("scenes/select.vscene");
+    demo_save("scenes/select.vscene");
 }
 
 void difficulty() {
@@ -109,7 +108,7 @@ void difficulty() {
         ag_label(kDifficulties[i].text, 500, 260 + 90 * i, 600, 14, ink(), "tl");
     }
     ag_button("Back", "goto:scenes/select.vscene", 180, 600, 140, button_col());
-    save("scenes/difficulty.vscene");
+    demo_save("scenes/difficulty.vscene");
 }
 
 // The head both result screens share: the folder, the verdict and the mission.
@@ -126,7 +125,7 @@ void complete() {
     ag_label("Accuracy  {$acc}   ({$shots} shots)", 180, 290, 600, 20, ink(), "tl");
     ag_label("Kills  {$kills}     Headshots  {$heads}", 180, 330, 600, 20, ink(), "tl");
     ag_button("Continue", "goto:scenes/select.vscene", 180, 560, 220, button_col());
-    save("scenes/complete.vscene");
+    demo_save("scenes/complete.vscene");
 }
 
 bool failed() {
@@ -134,16 +133,13 @@ bool failed() {
     ag_label("{$fail}", 180, 240, 900, 20, ink(), "tl");
     ag_button("Retry", "goto:@stage", 180, 500, 220, button_col());
     ag_button("Mission select", "goto:scenes/select.vscene", 180, 560, 220, button_col());
-    return save("scenes/failed.vscene");
+    return demo_save("scenes/failed.vscene");
 }
 
 }  // namespace
 
 void ag_menu_begin(std::string_view name) {
-    rt::sc_new(text(name), text("2d"));
-    rt::list_clear(keys::undo);
-    rt::list_clear(keys::redo);
-    rt::list_clear(rt::scene_keys::kSelection);
+    demo_scene_begin(name, "2d");
     rt::sc_set("bg", num(rt::c_rgb(16, 18, 14)));
     rt::sc_set("music", text(ag_menu_music(name)));
 }

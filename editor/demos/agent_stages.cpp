@@ -5,6 +5,7 @@
 
 #include "editor/demos/agent_kit.h"
 #include "editor/demos/agent_music.h"
+#include "editor/demos/demo_scene.h"
 #include "editor/editor_keys.h"
 #include "editor/project.h"
 #include "editor/scene_files.h"
@@ -44,17 +45,6 @@ void guards(std::initializer_list<Guard> list) {
 void picks(std::initializer_list<Pick> list) {
     for (const Pick& p : list) ag_pick(p.item, p.x, p.z, p.amount);
 }
-
-void view(double x, double y, double z, double yaw, double pitch, double dist) {
-    rt::put(vp::ed_tx, x);
-    rt::put(vp::ed_ty, y);
-    rt::put(vp::ed_tz, z);
-    rt::put(vp::ed_yaw, yaw);
-    rt::put(vp::ed_pitch, pitch);
-    rt::put(vp::ed_dist, dist);
-}
-
-bool save(std::string_view file) { return save_scene(rt::p_join(proj_root(), file)); }
 
 constexpr std::string_view kStageTracks[3] = {"covert_action", "sneaking_into_the_robot_factory", "infiltration"};
 
@@ -104,7 +94,7 @@ void reservoir() {
     ag_light(0, -30, 0, rt::c_rgb(170, 170, 220), 2.5, 120);
     ag_light(30, -4, 26, rt::c_rgb(120, 255, 140), 1.6, 10);
     // Saved as the stage's camera: the view the title's backdrop orbits.
-    view(0, -3, 6, rt::get(vp::ed_yaw), 0.16, 30);
+    demo_view(0, -3, 6, rt::get(vp::ed_yaw), 0.16, 30);
     ag_light(-30, -4, -24, rt::c_rgb(255, 210, 150), 1, 12);
 }
 
@@ -184,10 +174,7 @@ void bunker() {
 
 void ag_stage_begin(std::string_view name, double stage, std::string_view obj, double bg, std::string_view fog,
                     double floor_col, double hw, double hd, double x, double z, double yaw) {
-    rt::sc_new(text(name), text("3d"));
-    rt::list_clear(keys::undo);
-    rt::list_clear(keys::redo);
-    rt::list_clear(rt::scene_keys::kSelection);
+    demo_scene_begin(name, "3d");
     rt::sc_set("bg", num(bg));
     rt::sc_set("amb", num(0.5));
     rt::sc_set("floor", num(0));
@@ -207,14 +194,14 @@ void ag_stage_begin(std::string_view name, double stage, std::string_view obj, d
         rt::nd_set(agent, column, num(v));
     rt::nd_set(agent, "tag", text("player"));
     rt::nd_set(agent, "col", num(rt::c_rgb(40, 44, 60)));
-    view(x, -1, z, yaw, 0.6, 40);
+    demo_view(x, -1, z, yaw, 0.6, 40);
 }
 
 bool ag_stage1() {
     ag_stage_begin("Reservoir", 1, "consoles_2,kill_5,exit", rt::c_rgb(70, 78, 110), "70,78,110,25,95",
                    rt::c_rgb(84, 92, 70), 42, 32, -32, -25, 0.7);
     reservoir();
-    return save("scenes/stage1.vscene");
+    return demo_save("scenes/stage1.vscene");
 }
 
 bool ag_stage2() {
@@ -222,7 +209,7 @@ bool ag_stage2() {
                    rt::c_rgb(118, 124, 130), 21, 31, 0, -27, 0);
     rt::sc_set("amb", num(0.42));
     facility();
-    return save("scenes/stage2.vscene");
+    return demo_save("scenes/stage2.vscene");
 }
 
 bool ag_stage3() {
@@ -230,7 +217,7 @@ bool ag_stage3() {
                    26, 26, -22, -22, 0.8);
     rt::sc_set("amb", num(0.32));
     bunker();
-    return save("scenes/stage3.vscene");
+    return demo_save("scenes/stage3.vscene");
 }
 
 }  // namespace editor

@@ -2,7 +2,9 @@
 // then opened and played. In process, driven frame by frame, a click on the buttons
 // where they show leads from the agent's title through the mission select and the
 // difficulty to stage 1 with the shooter mode on, and the level demo's title goes on
-// the Orvane mode's own input to the hub. The veskdev program, run headless in the
+// the Orvane mode's own input to the hub; PLAY leads from the breakout title to stage 1
+// in the breakout mode with a new run begun, and OPEN THE BOOK and the first page's
+// button to page 1 in the platformer mode. The veskdev program, run headless in the
 // fake's folder on each project, draws the title frames equal to the reviewed PNGs
 // under tests/editor/ref/demos/ (VESK_UPDATE_REFS=1 writes them).
 #include <sys/wait.h>
@@ -15,11 +17,13 @@
 #include "editor/app.h"
 #include "editor/demos/demos.h"
 #include "editor/layout_constants.h"
+#include "modes/breakout/rt_brick_keys.h"
 #include "gfx/picture.h"
 #include "rt/core.h"
 #include "rt/raster.h"
 #include "rt/rt_game_script.h"
 #include "rt/rt_hud.h"
+#include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 
 using namespace editor;
@@ -129,4 +133,32 @@ TEST_F(DemoPlay, LevelDemoTitleGoesToTheHub) {
     frames(120);
     EXPECT_EQ(text("game_scene"), "scenes/hub.vscene");
     EXPECT_EQ(num("ov_on"), 1);
+}
+
+TEST_F(DemoPlay, BreakerFromTheTitleToStageOne) {
+    ASSERT_TRUE(demo_breaker_build());
+    expect_title_frame(folder.host_path("ed"), "projects/VeskBreaker", "breaker_title");
+    play("ed/projects/VeskBreaker");
+    frames(3);
+    ASSERT_EQ(text("game_scene"), "scenes/title.vscene");
+    click("PLAY");
+    EXPECT_EQ(text("game_scene"), "scenes/stage1.vscene");
+    EXPECT_TRUE(rt::mode_on(rt::Mode::brick));
+    EXPECT_EQ(num(modes::keys::gv_newrun), 0);  // the mode took the new run
+    EXPECT_EQ(rt::display(rt::sc_get("name", rt::text(""))), "Prism Garden");
+}
+
+TEST_F(DemoPlay, PictureBookFromTheTitleToPageOne) {
+    runtime::run_context().rand_state = 7;
+    ASSERT_TRUE(demo_story_build());
+    expect_title_frame(folder.host_path("ed"), "projects/PobiStory", "story_title");
+    play("ed/projects/PobiStory");
+    frames(3);
+    ASSERT_EQ(text("game_scene"), "scenes/title.vscene");
+    click("OPEN THE BOOK");
+    ASSERT_EQ(text("game_scene"), "scenes/pages.vscene");
+    EXPECT_FALSE(rt::mode_on(rt::Mode::story));
+    click("1   Marshmallow Meadow");
+    EXPECT_EQ(text("game_scene"), "scenes/page1.vscene");
+    EXPECT_TRUE(rt::mode_on(rt::Mode::story));
 }
