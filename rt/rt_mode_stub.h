@@ -11,13 +11,6 @@
 
 namespace rt {
 
-// ---- Platformer --------------------------------------------------------------------
-bool story_on();
-void story_enter();
-void story_leave();
-void story_update(double dt);
-void story_hud(double x, double y, double w, double h);
-
 // What the stand-ins were asked, in order: the operation's name, then its arguments'
 // display texts after single spaces ("brick_hud 0 0 800 600").
 struct ModeStubLog {

@@ -18,6 +18,8 @@ namespace modes {
 namespace keys {
 // The track lists are "bt_" + kind, their cursors "bt_i_" + kind.
 inline constexpr std::string_view beat_kinds[] = {"kick", "snare", "hat", "bass"};
+// The kick track, whose emptiness tells the platformer to beat at its page tempo.
+inline constexpr std::string_view bt_kick = "bt_kick";
 inline constexpr rt::NumKey bk_key{"bk_key", 0}, bk_minor{"bk_minor", 1}, bk_bpm{"bk_bpm", 0};
 // The music position of the previous frame, kept by the caller.
 inline constexpr rt::NumKey bk_last_pos{"bk_last_pos", 0};

@@ -14,6 +14,14 @@ inline double item(std::string_view key, double i) { return rt::to_num(rt::list_
 inline void set(std::string_view key, double i, double v) { rt::list_set(key, i, rt::num(v)); }
 inline void push(std::string_view key, double v) { rt::list_push(key, rt::num(v)); }
 
+// A new list of the texts, in order.
+template <size_t N>
+rt::Value text_list(const std::string_view (&items)[N]) {
+    rt::Value list = rt::list_new();
+    for (std::string_view s : items) list = rt::list_append(list, rt::text(s));
+    return list;
+}
+
 // prefix + name, cut at 63 bytes (every key the mode builds is far shorter).
 class JoinedKey {
 public:

@@ -40,13 +40,6 @@ constexpr std::string_view kChimeSound = "bell";
 constexpr double kMinorScale[5] = {0, 3, 5, 7, 10};
 constexpr double kMajorScale[5] = {0, 2, 4, 7, 9};
 
-template <size_t N>
-Value text_list(const std::string_view (&items)[N]) {
-    Value list = rt::list_new();
-    for (std::string_view s : items) list = rt::list_append(list, rt::text(s));
-    return list;
-}
-
 // A shaded channel: limited to 0..255, then floored.
 double channel(double v) { return std::floor(v < 0 ? 0 : v > 255 ? 255 : v); }
 
@@ -80,9 +73,9 @@ double bk_type_code(const Value& name) {
     return name.is_string() ? bk_type_code(rt::string_text(name)) : 0;
 }
 
-Value bk_pu_letters() { return text_list(kPuLetters); }
-Value bk_pu_names() { return text_list(kPuNames); }
-Value bk_sfx_names() { return text_list(kSfxNames); }
+Value bk_pu_letters() { return brick::text_list(kPuLetters); }
+Value bk_pu_names() { return brick::text_list(kPuNames); }
+Value bk_sfx_names() { return brick::text_list(kSfxNames); }
 
 double bk_pu_col(double k) {
     double i = std::trunc(rt::clampf(k, 0, 8));

@@ -1,0 +1,125 @@
+#pragma once
+// A fresh run context with an empty scene, the recording platform and scripted input,
+// and builders for the page nodes and list values the platformer's rules read.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host/plat_fakes.h"
+#include "host/rt_doubles.h"
+#include "kernel/kernel_init.h"
+#include "modes/platformer/rt_story.h"
+#include "modes/platformer/rt_story_keys.h"
+#include "rt/rt_scene.h"
+#include "rt/store.h"
+#include "rt/value.h"
+#include "runtime/run_context.h"
+
+class StoryTest : public ::testing::Test {
+protected:
+    StoryTest() {
+        kernel::kernel_ensure_init();
+        rt::sc_new(rt::text("Meadow"), rt::text("3d"));
+    }
+
+    // A node with the tag at (x, y) with half extents (sx, sy) and node options.
+    static double node(std::string_view tag, double x, double y, double sx = 1, double sy = 1,
+                       std::string_view options = "", double z = 0, double colour = 0x88cc88) {
+        double row = rt::nd_add(rt::text("box"), rt::text("N"), 0);
+        const double v[5] = {x, y, z, sx, sy};
+        const std::string_view c[5] = {"px", "py", "pz", "sx", "sy"};
+        for (int i = 0; i < 5; i++) rt::nd_set(row, c[i], rt::num(v[i]));
+        rt::nd_set(row, "tag", rt::text(tag));
+        rt::nd_set(row, "ex", rt::text(options));
+        rt::nd_set(row, "col", rt::num(colour));
+        return row;
+    }
+    // A started page from the scene built so far, its start calls forgotten.
+    void start(std::string_view scene_options = "") {
+        rt::sc_set("ex", rt::text(scene_options));
+        modes::story_enter();
+        plat.calls.clear();
+    }
+    // A page in play: the intro passed.
+    void play(std::string_view scene_options = "") {
+        start(scene_options);
+        rt::put(modes::skeys::sy_state, rt::text("play"));
+    }
+    // One hero step with these keys held (presses come from the held edges).
+    void step(double dt, std::set<std::string> held = {}) {
+        input.held = std::move(held);
+        modes::sy_player_step(dt);
+    }
+    // Steps until the hero stands (at most two seconds of steps).
+    void settle() {
+        for (int i = 0; i < 60 && !(rt::get(modes::skeys::sy_ground) > 0.5); i++) step(0.033);
+    }
+
+    static double at(std::string_view key, double i) { return rt::to_num(rt::list_get(key, i)); }
+    static std::vector<double> nums(std::string_view key) {
+        std::vector<double> out;
+        for (double i = 0; i < rt::list_len(key); i++) out.push_back(at(key, i));
+        return out;
+    }
+    static std::vector<std::string> texts(std::string_view key) {
+        std::vector<std::string> out;
+        for (double i = 0; i < rt::list_len(key); i++) out.push_back(rt::display(rt::list_get(key, i)));
+        return out;
+    }
+    static double num(rt::NumKey k) { return rt::get(k); }
+    static std::string text_of(std::string_view key) { return rt::display(rt::get_value(key, rt::text(""))); }
+    static std::string state() { return text_of(modes::skeys::sy_state.name); }
+
+    // Sound output with a handle per sound of the table; sounds() lists what played.
+    void with_audio() {
+        plat.answers["plat_has_audio"] = rt::boolean(true);
+        rt::Value names = modes::sy_sfx_names();
+        for (const rt::Value& n : rt::list_items(names)) {
+            std::string name = rt::display(n);
+            rt::put("sy_sfx_" + name, static_cast<double>(sounds_.size()));
+            sounds_.push_back(name);
+        }
+    }
+    struct Sound {
+        std::string name;
+        double volume, pitch;
+    };
+    std::vector<Sound> sounds() const {
+        std::vector<Sound> out;
+        for (const auto& c : plat.calls)
+            if (c.name == "plat_sample_play_pitch")
+                out.push_back({sounds_.at(static_cast<size_t>(c.args[0].as_number())), rt::to_num(c.args[1]),
+                               rt::to_num(c.args[2])});
+        return out;
+    }
+    std::vector<std::string> sound_names() const {
+        std::vector<std::string> out;
+        for (const Sound& s : sounds()) out.push_back(s.name);
+        return out;
+    }
+    // The numeric arguments of every call of the named operation.
+    std::vector<std::vector<double>> calls_of(std::string_view name) const {
+        std::vector<std::vector<double>> out;
+        for (const auto& c : plat.calls) {
+            if (c.name != name) continue;
+            std::vector<double> a;
+            for (const auto& v : c.args) a.push_back(rt::to_num(v));
+            out.push_back(a);
+        }
+        return out;
+    }
+    // Restarts the one random sequence so a test can replay the draws an operation makes.
+    void reseed() { ctx_.rand_state = runtime::kRandSeed; }
+
+    runtime::RunContext ctx_;
+    runtime::RunContextScope scope_{ctx_};
+    host::RecordingPlatform plat;
+    host::UsePlatform use{plat};
+    host::ScriptedInput input;
+    host::UseInput use_input{input};
+    std::vector<std::string> sounds_;
+};
