@@ -7,19 +7,15 @@ namespace {
 using namespace modes;
 namespace k = modes::skeys;
 
-class ControlsTest : public StoryTest {
+class StoryControlsTest : public StoryTest {
 protected:
     HeroInput read(std::set<std::string> held) {
         input.held = std::move(held);
         return sy_read_controls();
     }
-    static void enemy(double x, double y, double kind, double on = 1) {
-        for (auto [key, v] : {std::pair{k::en_x, x}, {k::en_y, y}, {k::en_k, kind}, {k::en_on, on}})
-            rt::list_push(key, rt::num(v));
-    }
 };
 
-TEST_F(ControlsTest, PressesFireOnceAHold) {
+TEST_F(StoryControlsTest, PressesFireOnceAHold) {
     EXPECT_TRUE(read({"space"}).jump_pressed);
     HeroInput held = read({"space", "j"});
     EXPECT_FALSE(held.jump_pressed);
@@ -40,7 +36,7 @@ TEST_F(ControlsTest, PressesFireOnceAHold) {
     EXPECT_EQ(rt::get("sy_in_throw", 0), 1);
 }
 
-TEST_F(ControlsTest, BotPhasesReplaceTheKeyboardButKeepRunAndUp) {
+TEST_F(StoryControlsTest, BotPhasesReplaceTheKeyboardButKeepRunAndUp) {
     rt::put(rt::keys::game_autoplay, 1);
     struct Case {
         double t;
@@ -63,7 +59,7 @@ TEST_F(ControlsTest, BotPhasesReplaceTheKeyboardButKeepRunAndUp) {
     }
 }
 
-TEST_F(ControlsTest, BotLicksOnlyLickableEnemiesJustAhead) {
+TEST_F(StoryControlsTest, BotLicksOnlyLickableEnemiesJustAhead) {
     rt::put(rt::keys::game_autoplay, 1);
     rt::put(rt::keys::game_t, 1.5);
     struct Case {
@@ -75,11 +71,8 @@ TEST_F(ControlsTest, BotLicksOnlyLickableEnemiesJustAhead) {
         {2, 0, 0, 0, 1, false},
     };
     for (const Case& c : cases) {
-        rt::list_clear(k::en_x);
-        rt::list_clear(k::en_y);
-        rt::list_clear(k::en_k);
-        rt::list_clear(k::en_on);
-        enemy(c.x, c.y, c.kind, c.on);
+        for (std::string_view list : k::sy_lists) rt::list_clear(list);
+        rt::list_set(k::en_on, enemy(c.x, c.y, c.kind), rt::num(c.on));
         rt::put(k::sy_face, c.face);
         rt::put("sy_in_lick", 0);
         EXPECT_EQ(read({"j"}).lick_pressed, c.lick) << c.x << " " << c.y << " " << c.kind;

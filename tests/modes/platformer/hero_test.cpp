@@ -12,7 +12,7 @@ namespace k = modes::skeys;
 
 constexpr double kDt = 0.033;
 
-class HeroTest : public StoryTest {
+class StoryHeroTest : public StoryTest {
 protected:
     // Ground from x -20 to 20 with its top at y 0.5, the hero above x 0.
     void meadow() {
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(HeroTest, StandingStillLandsEveryStepWithoutSquash) {
+TEST_F(StoryHeroTest, StandingStillLandsEveryStepWithoutSquash) {
     meadow();
     for (int i = 0; i < 10; i++) step(kDt);
     EXPECT_EQ(num(k::sy_ground), 1);
@@ -51,7 +51,7 @@ TEST_F(HeroTest, StandingStillLandsEveryStepWithoutSquash) {
     EXPECT_EQ(nums(k::hy).back(), num(k::sy_py));
 }
 
-TEST_F(HeroTest, JumpBufferHonoursAPressUpTo14HundredthsEarly) {
+TEST_F(StoryHeroTest, JumpBufferHonoursAPressUpTo14HundredthsEarly) {
     for (int early : {3, 4}) {
         meadow();
         air_step({"space"});  // the press, in the air
@@ -61,7 +61,7 @@ TEST_F(HeroTest, JumpBufferHonoursAPressUpTo14HundredthsEarly) {
     }
 }
 
-TEST_F(HeroTest, CoyoteTimeAcceptsAJumpForATenthAfterTheLedge) {
+TEST_F(StoryHeroTest, CoyoteTimeAcceptsAJumpForATenthAfterTheLedge) {
     for (int air : {2, 3}) {
         node("ground", -10, 1, 10, 0.5);  // ends at x 0
         node("player", -0.2, -0.5);
@@ -77,7 +77,7 @@ TEST_F(HeroTest, CoyoteTimeAcceptsAJumpForATenthAfterTheLedge) {
     }
 }
 
-TEST_F(HeroTest, AHeldJumpRisesHigherThanATap) {
+TEST_F(StoryHeroTest, AHeldJumpRisesHigherThanATap) {
     meadow();
     double held = jump_top(60);
     meadow();
@@ -92,7 +92,7 @@ TEST_F(HeroTest, AHeldJumpRisesHigherThanATap) {
     EXPECT_LT(held, tap - 1);
 }
 
-TEST_F(HeroTest, FlutterHoversNearMinusOneUntilTheFuelRunsOut) {
+TEST_F(StoryHeroTest, FlutterHoversNearMinusOneUntilTheFuelRunsOut) {
     meadow();
     int flutters = 0;
     double lowest_vy = 0;
@@ -108,7 +108,7 @@ TEST_F(HeroTest, FlutterHoversNearMinusOneUntilTheFuelRunsOut) {
     EXPECT_LT(lowest_vy, 0.5);  // hovering: the fall never gathers speed while it lasts
 }
 
-TEST_F(HeroTest, PoundHangsThenFallsAt26AndShocksTheLanding) {
+TEST_F(StoryHeroTest, PoundHangsThenFallsAt26AndShocksTheLanding) {
     meadow();
     rt::put(k::sy_py, -6);
     rt::put(k::sy_ground, 0);
@@ -128,7 +128,7 @@ TEST_F(HeroTest, PoundHangsThenFallsAt26AndShocksTheLanding) {
     EXPECT_EQ(calls_of("plat_pfx_burst").size(), 2u);  // the landing burst and the dust
 }
 
-TEST_F(HeroTest, SpringLaunchesAndEndsAPound) {
+TEST_F(StoryHeroTest, SpringLaunchesAndEndsAPound) {
     node("spring", 0, 1, 1, 0.5);
     node("player", 0, -3);
     play();
@@ -143,7 +143,7 @@ TEST_F(HeroTest, SpringLaunchesAndEndsAPound) {
     EXPECT_EQ(num(k::sy_ground), 0);
 }
 
-TEST_F(HeroTest, HeadBumpsAnEggBlockOnceForAnEgg) {
+TEST_F(StoryHeroTest, HeadBumpsAnEggBlockOnceForAnEgg) {
     node("ground", 0, 1, 20, 0.5);
     node("eggblock", 0, -2.6, 0.5, 0.5, "eggs=2");  // underside at -2.1
     node("player", 0, -0.5);
@@ -156,7 +156,7 @@ TEST_F(HeroTest, HeadBumpsAnEggBlockOnceForAnEgg) {
     EXPECT_GT(num(k::sy_py), -2.1 + 0.58);  // the rise stopped under the block
 }
 
-TEST_F(HeroTest, FallingOffThePageCostsTwoPetalsAndReturnsToTheSafePoint) {
+TEST_F(StoryHeroTest, FallingOffThePageCostsTwoPetalsAndReturnsToTheSafePoint) {
     meadow();
     for (int i = 0; i < 5; i++) step(kDt);  // standing: the safe point is where it stands
     rt::put(k::sy_inv, 1);  // a fall hurts even while invulnerable
@@ -170,7 +170,7 @@ TEST_F(HeroTest, FallingOffThePageCostsTwoPetalsAndReturnsToTheSafePoint) {
     EXPECT_EQ(num(k::sy_inv), 1.6);
 }
 
-TEST_F(HeroTest, TongueAndThrows) {
+TEST_F(StoryHeroTest, TongueAndThrows) {
     meadow();
     with_audio();
     step(kDt, {"k"});  // no eggs: nothing

@@ -9,9 +9,9 @@ namespace {
 using namespace modes;
 namespace k = modes::skeys;
 
-using PageTest = StoryTest;
+using StoryPageTest = StoryTest;
 
-TEST_F(PageTest, EmptySceneGivesAnEmptyPageWithTheHeroAtTheDefaultStart) {
+TEST_F(StoryPageTest, EmptySceneGivesAnEmptyPageWithTheHeroAtTheDefaultStart) {
     rt::put(k::sy_paused, 1);
     story_enter();
     for (std::string_view list : {k::sd_x, k::fr_x, k::en_x, k::dc_x, k::eg_x, k::pp_x})
@@ -31,7 +31,7 @@ TEST_F(PageTest, EmptySceneGivesAnEmptyPageWithTheHeroAtTheDefaultStart) {
     EXPECT_EQ(rt::display(rt::list_index_get(sy_lists(), 40)), "pp_c");
 }
 
-TEST_F(PageTest, TaggedNodesBecomeSolidsFruitEnemiesAndDecorations) {
+TEST_F(StoryPageTest, TaggedNodesBecomeSolidsFruitEnemiesAndDecorations) {
     node("player", 1, 3);
     node("cloud", 4, 2, 3, 0.2);
     node("eggblock", 6, 1, 0.5, 0.5, "eggs=5");
@@ -61,7 +61,7 @@ TEST_F(PageTest, TaggedNodesBecomeSolidsFruitEnemiesAndDecorations) {
     EXPECT_EQ(nums(k::hx), std::vector<double>(60, 5));
 }
 
-TEST_F(PageTest, RandomDrawsComeInRowOrderWithTheEnemySpeedBeforeItsClock) {
+TEST_F(StoryPageTest, RandomDrawsComeInRowOrderWithTheEnemySpeedBeforeItsClock) {
     node("puff", 1, 0);
     node("fruit", 2, 0);
     node("puff", 3, 0);
@@ -74,7 +74,7 @@ TEST_F(PageTest, RandomDrawsComeInRowOrderWithTheEnemySpeedBeforeItsClock) {
     EXPECT_EQ(nums(k::fr_ph), (std::vector<double>{c * 6.28}));
 }
 
-TEST_F(PageTest, PageOptionsAndTheirDefaults) {
+TEST_F(StoryPageTest, PageOptionsAndTheirDefaults) {
     struct Case {
         std::string_view options;
         double lucky, goal, bpm, death, page;
@@ -98,7 +98,7 @@ TEST_F(PageTest, PageOptionsAndTheirDefaults) {
     EXPECT_EQ(text_of("sy_title"), "");
 }
 
-TEST_F(PageTest, FruitTablesCompareExactlyAndClampNames) {
+TEST_F(StoryPageTest, FruitTablesCompareExactlyAndClampNames) {
     EXPECT_EQ(rt::display(sy_fruit_name(-3)), "Apple");
     EXPECT_EQ(rt::display(sy_fruit_name(9)), "Heart");
     EXPECT_EQ(rt::display(sy_fruit_name(2)), "Grapes");
@@ -109,7 +109,7 @@ TEST_F(PageTest, FruitTablesCompareExactlyAndClampNames) {
     EXPECT_EQ(rt::display(rt::list_index_get(sy_sfx_names(), 18)), "clear");
 }
 
-TEST_F(PageTest, LeaveTurnsTheLookOffOnlyWhileOn) {
+TEST_F(StoryPageTest, LeaveTurnsTheLookOffOnlyWhileOn) {
     story_leave();
     EXPECT_TRUE(plat.calls.empty());
     EXPECT_EQ(num(k::sy_on), 0);
@@ -119,7 +119,7 @@ TEST_F(PageTest, LeaveTurnsTheLookOffOnlyWhileOn) {
     EXPECT_FALSE(story_on());
 }
 
-TEST_F(PageTest, RestartEmptiesEggsAndPopupsAndRefillsTheTrail) {
+TEST_F(StoryPageTest, RestartEmptiesEggsAndPopupsAndRefillsTheTrail) {
     node("player", 2, 1);
     start();
     sy_popup(0, 0, "Hi", 0);
@@ -133,7 +133,7 @@ TEST_F(PageTest, RestartEmptiesEggsAndPopupsAndRefillsTheTrail) {
     EXPECT_EQ(num(k::sy_petals), 8);
 }
 
-TEST_F(PageTest, EggSupplyStopsAtSixAndItsSoundRises) {
+TEST_F(StoryPageTest, EggSupplyStopsAtSixAndItsSoundRises) {
     with_audio();
     rt::put(k::sy_eggs, 5);
     sy_add_egg();
@@ -146,7 +146,7 @@ TEST_F(PageTest, EggSupplyStopsAtSixAndItsSoundRises) {
     EXPECT_DOUBLE_EQ(sounds()[0].volume, 0.7);
 }
 
-TEST_F(PageTest, SoundsLoadOnceWhereThePlatformHasAudio) {
+TEST_F(StoryPageTest, SoundsLoadOnceWhereThePlatformHasAudio) {
     plat.answers["plat_has_audio"] = rt::boolean(true);
     plat.answers["plat_sample_load"] = rt::num(7);
     start();

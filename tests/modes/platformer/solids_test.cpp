@@ -6,22 +6,14 @@ namespace {
 using namespace modes;
 namespace k = modes::skeys;
 
-class SolidsTest : public StoryTest {
-protected:
-    // Solids pushed as the page start would: centre, half extents, kind.
-    static void solid(double x, double y, double hw, double hh, double kind) {
-        for (auto [key, v] : {std::pair{k::sd_x, x}, {k::sd_y, y}, {k::sd_hw, hw}, {k::sd_hh, hh}, {k::sd_k, kind},
-                              {k::sd_n, 0.0}, {k::sd_bump, 0.0}, {k::sd_charge, 3.0}})
-            rt::list_push(key, rt::num(v));
-    }
-};
+using StorySolidsTest = StoryTest;
 
-TEST_F(SolidsTest, NoSolidsAnswerNothing) {
+TEST_F(StorySolidsTest, NoSolidsAnswerNothing) {
     EXPECT_EQ(sy_hit_solid(0, 0, 1, 1, 0, 0), -1);
     EXPECT_FALSE(sy_ground_at(0, 0));
 }
 
-TEST_F(SolidsTest, OverlapIsStrictAndCloudsCarryOnlyFromAbove) {
+TEST_F(StorySolidsTest, OverlapIsStrictAndCloudsCarryOnlyFromAbove) {
     solid(0, 0, 1, 0.5, 1);   // 0: a cloud, top at -0.5
     solid(0, 0, 1, 0.5, 0);   // 1: ground under it
     solid(10, 0, 1, 0.5, 3);  // 2: a spring
@@ -39,7 +31,7 @@ TEST_F(SolidsTest, OverlapIsStrictAndCloudsCarryOnlyFromAbove) {
         EXPECT_EQ(sy_hit_solid(c.x, c.y, c.hw, c.hh, c.vy, c.feet), c.want) << c.x << " " << c.y << " " << c.feet;
 }
 
-TEST_F(SolidsTest, GroundProbeReachesAQuarterBelowThePoint) {
+TEST_F(StorySolidsTest, GroundProbeReachesAQuarterBelowThePoint) {
     solid(0, 1, 2, 1, 0);    // top at 0, bottom at 2
     solid(20, 1, 2, 1, 1);   // a cloud with the same box
     struct Case {

@@ -59,6 +59,28 @@ protected:
         for (int i = 0; i < 60 && !(rt::get(modes::skeys::sy_ground) > 0.5); i++) step(0.033);
     }
 
+    // Objects appended as the page start would push them; each answers its index.
+    static double fruit(double x, double y, double kind) {
+        for (auto [key, v] : {std::pair{modes::skeys::fr_x, x}, {modes::skeys::fr_y, y}, {modes::skeys::fr_k, kind},
+                              {modes::skeys::fr_ph, 0.0}, {modes::skeys::fr_on, 1.0}})
+            rt::list_push(key, rt::num(v));
+        return rt::list_len(modes::skeys::fr_x) - 1;
+    }
+    static double enemy(double x, double y, double kind, double vx = 1.6) {
+        namespace k = modes::skeys;
+        for (auto [key, v] : {std::pair{k::en_x, x}, {k::en_y, y}, {k::en_vx, vx}, {k::en_vy, 0.0}, {k::en_k, kind},
+                              {k::en_x0, x}, {k::en_y0, y}, {k::en_on, 1.0}, {k::en_t, 0.0}})
+            rt::list_push(key, rt::num(v));
+        return rt::list_len(k::en_x) - 1;
+    }
+    static double solid(double x, double y, double hw, double hh, double kind, double charge = 3) {
+        namespace k = modes::skeys;
+        for (auto [key, v] : {std::pair{k::sd_x, x}, {k::sd_y, y}, {k::sd_hw, hw}, {k::sd_hh, hh}, {k::sd_k, kind},
+                              {k::sd_n, 0.0}, {k::sd_bump, 0.0}, {k::sd_charge, charge}})
+            rt::list_push(key, rt::num(v));
+        return rt::list_len(k::sd_x) - 1;
+    }
+
     static double at(std::string_view key, double i) { return rt::to_num(rt::list_get(key, i)); }
     static std::vector<double> nums(std::string_view key) {
         std::vector<double> out;
@@ -77,6 +99,7 @@ protected:
     // Sound output with a handle per sound of the table; sounds() lists what played.
     void with_audio() {
         plat.answers["plat_has_audio"] = rt::boolean(true);
+        rt::put(modes::skeys::sy_sfx_loaded, 1);  // page starts keep these handles
         rt::Value names = modes::sy_sfx_names();
         for (const rt::Value& n : rt::list_items(names)) {
             std::string name = rt::display(n);
