@@ -9,7 +9,10 @@ namespace {
 
 [[maybe_unused]] const bool registered = (rt::mode_register(rt::Mode::story, {.enter = story_enter,
                                                                                .leave = story_leave,
-                                                                               .update = story_update}),
+                                                                               .update = story_update,
+                                                                               .hud = story_hud,
+                                                                               .lights = story_lights,
+                                                                               .world_native = story_world_native}),
                                           true);
 
 }  // namespace
