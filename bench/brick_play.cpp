@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/plat_fakes.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
 #include "modes/breakout/rt_brick.h"
@@ -29,16 +30,6 @@ using rt::text;
 
 constexpr int kBricks = 150;
 constexpr double kDt = 1.0 / 60;
-
-// Counts the calls and answers this system's fixed answers.
-class CountingPlatform : public rt::Platform {
-public:
-    uint64_t calls = 0;
-    rt::Value call(std::string_view name, std::span<const rt::Value> args) override {
-        calls++;
-        return rt::plat_fixed(name, args);
-    }
-};
 
 void build() {
     rt::sc_new(text("Bench"), text("3d"));
@@ -96,7 +87,7 @@ struct Figure {
 
 int main(int argc, char** argv) {
     kernel::kernel_ensure_init();
-    CountingPlatform plat;
+    host::CountingPlatform plat;
     rt::set_platform(&plat);
     host::RecordingRaster null_raster;
     null_raster.record = false;

@@ -12,6 +12,7 @@
 //   UsePlatform use(plat);
 //   brick_world_native();
 //   EXPECT_EQ(plat.lines("plat_shape"), (std::vector<std::string>{"plat_shape box 0 1 2 ..."}));
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -36,6 +37,16 @@ public:
     std::vector<std::string> lines(std::string_view part = "") const;
 
     runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override;
+};
+
+// Counts the calls and answers this system's fixed answers (the benchmarks' double).
+class CountingPlatform : public rt::Platform {
+public:
+    uint64_t calls = 0;
+    runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override {
+        calls++;
+        return rt::plat_fixed(name, args);
+    }
 };
 
 // File operations happen under `root()`, a fresh temporary folder removed with the
