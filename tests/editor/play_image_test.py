@@ -8,8 +8,11 @@ breakout project, autoplayed by its play.args, shows the host's frame 150 of its
 stage (the ball in play, a score popup), and the shooter fixture, walked by its script,
 its paused status screen at frame 410. The export project, run by "selftest edit" (the
 editor without --play), is clicked through the Build tab's "Generate sources", the
-Windows card's Build and the Console tab, whose frame 90 is the host's frame 90."""
+Windows card's Build and the Console tab, whose frame 90 is the host's frame 90. The
+platformer's page (tests/modes/platformer/play_fixture, which the image holds as
+playfix/platformer), autoplayed, shows the host's frame 300."""
 import os
+import shutil
 import sys
 import time
 
@@ -23,6 +26,8 @@ CONTENT_TOP = 24 + 28 + 34
 # Without --play the editor shows the project's paths: that copy of the fixture lies
 # where the image's self-test enters it, in its home folder.
 played = fixture_copy(PLAY_FIXTURE, "playfix")
+STORY_FIXTURE = os.path.join(os.environ["VESK_SOURCE"], "tests", "modes", "platformer", "play_fixture")
+shutil.copytree(STORY_FIXTURE, os.path.join(played, "playfix", "platformer"))
 edited = fixture_copy(PLAY_FIXTURE, "playfix", under="home/vesk")
 
 
@@ -30,6 +35,13 @@ def host_screen(w, h, project="playfix", frame=3, options=(), play=True):
     if play:
         return read_png(shot(played, project, frame, (w, h), options))
     return read_png(shot(edited, "home/vesk/" + project, frame, (w, h), options, play=False))
+
+
+def options_of(name):
+    if name != "platformer":
+        return play_args(name)
+    with open(os.path.join(STORY_FIXTURE, "play.args")) as f:
+        return f.read().split()
 
 
 def moving(x, y, w, h):
@@ -60,8 +72,8 @@ with Qemu() as q:
     # Driven runs: the image's held frame is the host's frame, nothing left out. The
     # shooter's script is played by tests/modes/shooter/shooter_play_test.py too.
     for test, name, frame in (("play", "drive", 60), ("play", "breakout", 150), ("play", "shooter", 410),
-                              ("edit", "export", 90)):
-        want = host_screen(w, h, f"playfix/{name}", frame, play_args(name), play=test == "play")
+                              ("edit", "export", 90), ("play", "platformer", 300)):
+        want = host_screen(w, h, f"playfix/{name}", frame, options_of(name), play=test == "play")
         mark = len(q.text())
         q.send(f"selftest {test} {name} {frame}\r")
         q.read_until_after(mark, f"selftest {test}: frame held\n", timeout=240)
