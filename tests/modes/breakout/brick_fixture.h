@@ -1,5 +1,5 @@
 #pragma once
-// A fresh run context with an empty scene and the recording platform, and builders for
+// An empty scene in a fresh run context with the recording platform, and builders for
 // the bricks, balls and store values the breakout rules read.
 #include <gtest/gtest.h>
 
@@ -8,16 +8,15 @@
 #include <string_view>
 #include <vector>
 
-#include "host/plat_fakes.h"
 #include "kernel/kernel_init.h"
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
-#include "runtime/run_context.h"
+#include "tests/modes/mode_fixture.h"
 
-class BrickTest : public ::testing::Test {
+class BrickTest : public ModeTest {
 protected:
     BrickTest() {
         kernel::kernel_ensure_init();
@@ -59,59 +58,6 @@ protected:
         for (auto [k, v] : fields) rt::list_push(k, rt::num(v));
         return rt::list_len(modes::keys::bk_x) - 1;
     }
-    static double at(std::string_view key, double i) { return rt::to_num(rt::list_get(key, i)); }
-    static std::vector<double> nums(std::string_view key) {
-        std::vector<double> out;
-        for (double i = 0; i < rt::list_len(key); i++) out.push_back(at(key, i));
-        return out;
-    }
-    static std::string text_of(std::string_view key) { return rt::display(rt::get_value(key, rt::text(""))); }
-
-    // The sounds played, as the sample handles given to the sound keys by with_audio.
-    void with_audio() {
-        plat.answers["plat_has_audio"] = rt::boolean(true);
-        rt::put(modes::keys::bk_sfx_loaded, 1);  // the stage start keeps these handles
-        rt::Value names = modes::bk_sfx_names();
-        for (const rt::Value& n : rt::list_items(names)) {
-            std::string name = rt::display(n);
-            rt::put("bk_sfx_" + name, static_cast<double>(sounds_.size()));
-            sounds_.push_back(name);
-        }
-    }
-    struct Sound {
-        std::string name;
-        double volume, pitch;
-    };
-    std::vector<Sound> sounds() const {
-        std::vector<Sound> out;
-        for (const auto& c : plat.calls)
-            if (c.name == "plat_sample_play_pitch")
-                out.push_back({sounds_.at(static_cast<size_t>(c.args[0].as_number())), rt::to_num(c.args[1]),
-                               rt::to_num(c.args[2])});
-        return out;
-    }
-    std::vector<std::string> sound_names() const {
-        std::vector<std::string> out;
-        for (const Sound& s : sounds()) out.push_back(s.name);
-        return out;
-    }
-    // The numeric arguments of every call of the named operation.
-    std::vector<std::vector<double>> calls_of(std::string_view name) const {
-        std::vector<std::vector<double>> out;
-        for (const auto& c : plat.calls) {
-            if (c.name != name) continue;
-            std::vector<double> a;
-            for (const auto& v : c.args) a.push_back(rt::to_num(v));
-            out.push_back(a);
-        }
-        return out;
-    }
-    // Restarts the one random sequence so a test can replay the draws an operation makes.
-    void reseed() { ctx_.rand_state = runtime::kRandSeed; }
-
-    runtime::RunContext ctx_;
-    runtime::RunContextScope scope_{ctx_};
-    host::RecordingPlatform plat;
-    host::UsePlatform use{plat};
-    std::vector<std::string> sounds_;
+    // The sounds of the breakout table, playable through the platform.
+    void with_audio() { with_sounds("bk_sfx_", modes::keys::bk_sfx_loaded, modes::bk_sfx_names()); }
 };

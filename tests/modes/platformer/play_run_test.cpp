@@ -39,6 +39,7 @@ protected:
         rt::set_platform(nullptr);  // this system's own answers, as the driven run has them
         rt::put(rt::keys::proj_root, rt::text("storyplay"));
         rt::put(rt::keys::game_autoplay, 1);
+        reseed();  // a driven run starts rand from its seed
         ASSERT_TRUE(rt::game_goto("scenes/page1.vscene"));
     }
     void frame() {

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "host/plat_fakes.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
 #include "modes/platformer/rt_story.h"
@@ -17,9 +16,9 @@
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
-#include "runtime/run_context.h"
+#include "tests/modes/mode_fixture.h"
 
-class StoryTest : public ::testing::Test {
+class StoryTest : public ModeTest {
 protected:
     StoryTest() {
         kernel::kernel_ensure_init();
@@ -81,68 +80,17 @@ protected:
         return rt::list_len(k::sd_x) - 1;
     }
 
-    static double at(std::string_view key, double i) { return rt::to_num(rt::list_get(key, i)); }
-    static std::vector<double> nums(std::string_view key) {
-        std::vector<double> out;
-        for (double i = 0; i < rt::list_len(key); i++) out.push_back(at(key, i));
-        return out;
-    }
     static std::vector<std::string> texts(std::string_view key) {
         std::vector<std::string> out;
         for (double i = 0; i < rt::list_len(key); i++) out.push_back(rt::display(rt::list_get(key, i)));
         return out;
     }
     static double num(rt::NumKey k) { return rt::get(k); }
-    static std::string text_of(std::string_view key) { return rt::display(rt::get_value(key, rt::text(""))); }
     static std::string state() { return text_of(modes::skeys::sy_state.name); }
 
-    // Sound output with a handle per sound of the table; sounds() lists what played.
-    void with_audio() {
-        plat.answers["plat_has_audio"] = rt::boolean(true);
-        rt::put(modes::skeys::sy_sfx_loaded, 1);  // page starts keep these handles
-        rt::Value names = modes::sy_sfx_names();
-        for (const rt::Value& n : rt::list_items(names)) {
-            std::string name = rt::display(n);
-            rt::put("sy_sfx_" + name, static_cast<double>(sounds_.size()));
-            sounds_.push_back(name);
-        }
-    }
-    struct Sound {
-        std::string name;
-        double volume, pitch;
-    };
-    std::vector<Sound> sounds() const {
-        std::vector<Sound> out;
-        for (const auto& c : plat.calls)
-            if (c.name == "plat_sample_play_pitch")
-                out.push_back({sounds_.at(static_cast<size_t>(c.args[0].as_number())), rt::to_num(c.args[1]),
-                               rt::to_num(c.args[2])});
-        return out;
-    }
-    std::vector<std::string> sound_names() const {
-        std::vector<std::string> out;
-        for (const Sound& s : sounds()) out.push_back(s.name);
-        return out;
-    }
-    // The numeric arguments of every call of the named operation.
-    std::vector<std::vector<double>> calls_of(std::string_view name) const {
-        std::vector<std::vector<double>> out;
-        for (const auto& c : plat.calls) {
-            if (c.name != name) continue;
-            std::vector<double> a;
-            for (const auto& v : c.args) a.push_back(rt::to_num(v));
-            out.push_back(a);
-        }
-        return out;
-    }
-    // Restarts the one random sequence so a test can replay the draws an operation makes.
-    void reseed() { ctx_.rand_state = runtime::kRandSeed; }
+    // The sounds of the page's table, playable through the platform.
+    void with_audio() { with_sounds("sy_sfx_", modes::skeys::sy_sfx_loaded, modes::sy_sfx_names()); }
 
-    runtime::RunContext ctx_;
-    runtime::RunContextScope scope_{ctx_};
-    host::RecordingPlatform plat;
-    host::UsePlatform use{plat};
     host::ScriptedInput input;
     host::UseInput use_input{input};
-    std::vector<std::string> sounds_;
 };
