@@ -1,11 +1,14 @@
 #pragma once
 // Timing helpers for the benchmark programs (host only).
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 // Runs round() (which does `ops` operations) until 0.3 s have passed; operations per second.
 template <class F>
@@ -51,4 +54,43 @@ inline void bench_write_file(const std::string& path, const std::string& bytes) 
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
+}
+
+// Seconds that f() takes.
+template <class F>
+double seconds(F&& f) {
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A game mode's frame in three parts timed apart for `frames` frames (top_up(frame)
+// first, untimed): the update, the HUD and the native world; `calls` is the counting
+// platform's call count, whose growth during the world part is reported a frame.
+// Prints each part's and the whole frame's mean and 99th percentile.
+template <class TopUp, class Update, class Hud, class World>
+void mode_frame_bench(const char* const (&names)[3], int frames, const uint64_t& calls, TopUp top_up, Update update,
+                      Hud hud, World world) {
+    std::vector<double> parts[4];
+    uint64_t world_calls = 0;
+    for (int f = 0; f < frames; f++) {
+        top_up(f);
+        double u = seconds(update), h = seconds(hud);
+        uint64_t before = calls;
+        double w = seconds(world);
+        world_calls += calls - before;
+        parts[0].push_back(u);
+        parts[1].push_back(h);
+        parts[2].push_back(w);
+        parts[3].push_back(u + h + w);
+    }
+    const char* labels[4] = {names[0], names[1], names[2], "whole frame (target 2 ms)"};
+    for (int p = 0; p < 4; p++) {
+        std::vector<double>& t = parts[p];
+        std::sort(t.begin(), t.end());
+        double sum = 0;
+        for (double v : t) sum += v;
+        std::printf("%-36s mean %8.4f ms   p99 %8.4f ms\n", labels[p], sum / t.size() * 1e3, t[t.size() * 99 / 100] * 1e3);
+    }
+    std::printf("%-36s %8.0f\n", "platform calls of the world a frame", static_cast<double>(world_calls) / frames);
 }

@@ -3,14 +3,12 @@
 // platform double that only counts), each timed apart.
 //   bench_brick_play        the figures
 //   bench_brick_play N      N frames
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "bench/bench.h"
 #include "host/plat_fakes.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
@@ -66,23 +64,6 @@ void top_up(int frame) {
     rt::put(rt::keys::game_t, frame * kDt);
 }
 
-double seconds(auto&& f) {
-    auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct Figure {
-    std::vector<double> times;
-    void print(const char* name) {
-        std::sort(times.begin(), times.end());
-        double sum = 0;
-        for (double t : times) sum += t;
-        std::printf("%-36s mean %8.4f ms   p99 %8.4f ms\n", name, sum / times.size() * 1e3,
-                    times[times.size() * 99 / 100] * 1e3);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,28 +75,13 @@ int main(int argc, char** argv) {
     rt::set_raster(&null_raster);
     build();
     int frames = argc > 1 ? std::atoi(argv[1]) : 2000;
-    Figure update, hud, world, total;
-    uint64_t world_calls = 0;
-    for (int f = 0; f < frames; f++) {
-        top_up(f);
-        double u = seconds([] { brick_update(kDt); });
-        double h = seconds([] { brick_hud(0, 0, 1280, 720); });
-        uint64_t before = plat.calls;
-        double w = seconds([] {
+    const char* const names[3] = {"brick_update", "brick_hud 1280x720", "brick_lights + brick_world_native"};
+    mode_frame_bench(
+        names, frames, plat.calls, top_up, [] { brick_update(kDt); }, [] { brick_hud(0, 0, 1280, 720); },
+        [] {
             brick_lights();
             brick_world_native();
         });
-        world_calls += plat.calls - before;
-        update.times.push_back(u);
-        hud.times.push_back(h);
-        world.times.push_back(w);
-        total.times.push_back(u + h + w);
-    }
-    update.print("brick_update");
-    hud.print("brick_hud 1280x720");
-    world.print("brick_lights + brick_world_native");
-    total.print("whole frame (target 2 ms)");
-    std::printf("%-36s %8.0f\n", "platform calls of the world a frame", static_cast<double>(world_calls) / frames);
     rt::set_raster(nullptr);
     rt::set_platform(nullptr);
     return 0;

@@ -3,12 +3,11 @@
 // lights and world (against a platform double that only counts), each timed apart.
 //   bench_story        the figures
 //   bench_story N      N frames
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <utility>
 
+#include "bench/bench.h"
 #include "host/plat_fakes.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
@@ -72,23 +71,6 @@ void top_up(int frame) {
     while (rt::list_len(k::pp_x) < 8) sy_popup(x, y - 1, "Squish!", 0x96aaff);
 }
 
-double seconds(auto&& f) {
-    auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct Figure {
-    std::vector<double> times;
-    void print(const char* name) {
-        std::sort(times.begin(), times.end());
-        double sum = 0;
-        for (double t : times) sum += t;
-        std::printf("%-36s mean %8.4f ms   p99 %8.4f ms\n", name, sum / times.size() * 1e3,
-                    times[times.size() * 99 / 100] * 1e3);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,28 +82,13 @@ int main(int argc, char** argv) {
     rt::set_raster(&null_raster);
     build();
     int frames = argc > 1 ? std::atoi(argv[1]) : 2000;
-    Figure update, hud, world, total;
-    uint64_t world_calls = 0;
-    for (int f = 0; f < frames; f++) {
-        top_up(f);
-        double u = seconds([] { story_update(kDt); });
-        double h = seconds([] { story_hud(0, 0, 1280, 720); });
-        uint64_t before = plat.calls;
-        double w = seconds([] {
+    const char* const names[3] = {"story_update", "story_hud 1280x720", "story_lights + story_world_native"};
+    mode_frame_bench(
+        names, frames, plat.calls, top_up, [] { story_update(kDt); }, [] { story_hud(0, 0, 1280, 720); },
+        [] {
             story_lights();
             story_world_native();
         });
-        world_calls += plat.calls - before;
-        update.times.push_back(u);
-        hud.times.push_back(h);
-        world.times.push_back(w);
-        total.times.push_back(u + h + w);
-    }
-    update.print("story_update");
-    hud.print("story_hud 1280x720");
-    world.print("story_lights + story_world_native");
-    total.print("whole frame (target 2 ms)");
-    std::printf("%-36s %8.0f\n", "platform calls of the world a frame", static_cast<double>(world_calls) / frames);
     std::printf("%-36s %8.1f\n", "hero x after the run", rt::get(k::sy_px));
     rt::set_raster(nullptr);
     rt::set_platform(nullptr);

@@ -9,6 +9,7 @@
 #include "rt/rt_game_keys.h"
 #include "runtime/embedded_files.h"
 #include "tests/modes/breakout/brick_fixture.h"
+#include "tests/modes/hud_doubles.h"
 #include "tests/rt/png_reference.h"
 
 namespace {
@@ -21,14 +22,6 @@ constexpr const char* kRefs = "tests/modes/breakout/ref/";
 class HudPictures : public BrickTest {
 protected:
     HudPictures() {
-        rt::set_raster(nullptr);
-        gfx::WindowCanvas& c = runtime::run_context().window;
-        c = gfx::WindowCanvas{};
-        c.exists = true;
-        c.open = 1;
-        c.surface.allocate(static_cast<uint32_t>(kW), static_cast<uint32_t>(kH));
-        runtime::embedded_add_builtin_assets();
-        rt::put(rt::keys::font, gfx::font_load("assets/fonts/Daemon.otf"));
         brick_node(-1.6, 9);
         brick_node(1.6, 9, "t=bomb");
         start("field=-4,4,12;title=First Light");
@@ -41,12 +34,13 @@ protected:
         rt::cam_viewport(0, 0, kW, kH);
         bk_camera(1);
     }
-    ~HudPictures() override { runtime::run_context().window = gfx::WindowCanvas{}; }
     const gfx::Surface& drawn() {
         rt::g_rect(0, 0, kW, kH, rt::c_rgb(20, 30, 60));
         brick_hud(0, 0, kW, kH);
-        return runtime::run_context().window.surface;
+        return canvas.surface();
     }
+
+    HudCanvas canvas{kW, kH};
 };
 
 TEST_F(HudPictures, IntroCard) {

@@ -7,6 +7,7 @@
 #include "rt/core.h"
 #include "rt/rt_game_keys.h"
 #include "tests/modes/breakout/brick_fixture.h"
+#include "tests/modes/hud_doubles.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ using host::RasterCall;
 
 constexpr double kX = 10, kY = 20, kW = 640, kH = 360, kS = 0.5;
 
-class HudTest : public BrickTest {
+class HudTest : public BrickTest, protected HudRecorder {
 protected:
     HudTest() {
         rt::put(keys::bk_on, 1);
@@ -25,21 +26,6 @@ protected:
         raster.calls.clear();
         brick_hud(kX, kY, kW, kH);
     }
-    std::vector<RasterCall> texts(std::string_view t) const {
-        std::vector<RasterCall> out;
-        for (const RasterCall& c : raster.of("text"))
-            if (c.text == t) out.push_back(c);
-        return out;
-    }
-    std::vector<RasterCall> discs(double r) const {
-        std::vector<RasterCall> out;
-        for (const RasterCall& c : raster.of("disc"))
-            if (c.args[2] == r) out.push_back(c);
-        return out;
-    }
-
-    host::RecordingRaster raster;
-    host::UseRaster use_raster{raster};
 };
 
 TEST(BkFmt, GroupsThousandsAfterFlooring) {

@@ -100,7 +100,7 @@ TEST_F(StoryEggTest, PopsTheFirstEnemyEvenSpikyAndEatsFruitOnTheWay) {
     EXPECT_EQ(at(k::fr_on, f), 0);
     EXPECT_EQ(num(k::sy_fruits), 1);
     EXPECT_EQ(num(k::sy_eggs), 0);  // a popped enemy gives no egg
-    EXPECT_EQ(texts(k::pp_txt), (std::vector<std::string>{"Pop!"}));
+    EXPECT_EQ(list_texts(k::pp_txt), (std::vector<std::string>{"Pop!"}));
     EXPECT_EQ(rt::list_len(k::eg_x), 0);
 }
 

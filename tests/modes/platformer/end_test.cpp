@@ -27,7 +27,7 @@ protected:
         rt::put(rt::keys::proj_root, rt::text("storyend"));
         play();
     }
-    std::vector<std::string> stack() const { return texts(rt::keys::game_stack); }
+    std::vector<std::string> stack() const { return list_texts(rt::keys::game_stack); }
 };
 
 TEST_F(StoryEndTest, CameraEasesTowardALeadAboveTheHero) {

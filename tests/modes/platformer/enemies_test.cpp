@@ -78,7 +78,7 @@ TEST_F(StoryEnemyTest, StompsNeedAFallingHeroWellAboveAndNoSpikes) {
         EXPECT_EQ(num(k::sy_petals), c.petals) << c.kind << " " << c.hero_y << " " << c.vy;
         if (c.stomped) {
             EXPECT_EQ(num(k::sy_vy), -9);
-            EXPECT_EQ(texts(k::pp_txt), (std::vector<std::string>{"Squish!"}));
+            EXPECT_EQ(list_texts(k::pp_txt), (std::vector<std::string>{"Squish!"}));
         }
     }
 }
@@ -95,7 +95,7 @@ TEST_F(StoryEnemyTest, ADescendingHeroStompsEveryEnemyUnderItAndOnlyInPlay) {
     rt::put(k::sy_state, rt::text("play"));
     sy_enemies_step(0);
     EXPECT_EQ(nums(k::en_on), (std::vector<double>{0, 0}));
-    EXPECT_EQ(texts(k::pp_txt), (std::vector<std::string>{"Squish!", "Squish!"}));
+    EXPECT_EQ(list_texts(k::pp_txt), (std::vector<std::string>{"Squish!", "Squish!"}));
 }
 
 TEST_F(StoryEnemyTest, HurtsKnockBackAndTheLastPetalSendsThePageToOops) {
@@ -134,7 +134,7 @@ TEST_F(StoryEnemyTest, PoundShocksEveryEnemyInReachAndEmptiesBlocks) {
     sy_pound_land(0, 0, block);  // shock centre (0, -0.6)
     for (size_t i = 0; i < std::size(enemies); i++)
         EXPECT_EQ(at(k::en_on, static_cast<double>(i)) < 0.5, enemies[i].hit) << i;
-    EXPECT_EQ(texts(k::pp_txt), (std::vector<std::string>{"Bonk!", "Bonk!"}));
+    EXPECT_EQ(list_texts(k::pp_txt), (std::vector<std::string>{"Bonk!", "Bonk!"}));
     EXPECT_EQ(at(k::pp_y, 0), -1.5);
     EXPECT_NEAR(at(k::pp_y, 1), -0.1, 1e-12);
     EXPECT_EQ(at(k::sd_charge, block), 0);

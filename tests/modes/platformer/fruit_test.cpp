@@ -29,7 +29,7 @@ TEST_F(StoryFruitTest, HeartsGivePetalsUpToEightAndCountNothing) {
     EXPECT_EQ(num(k::sy_petals), 8);
     sy_eat_fruit(fruit(1, 2, 4));
     EXPECT_EQ(num(k::sy_petals), 8);
-    EXPECT_EQ(texts(k::pp_txt), (std::vector<std::string>{"+2 petals", "+2 petals"}));
+    EXPECT_EQ(list_texts(k::pp_txt), (std::vector<std::string>{"+2 petals", "+2 petals"}));
     EXPECT_EQ(nums(k::pp_y), (std::vector<double>{1.2, 1.2}));
     EXPECT_EQ(nums(k::fr_on), (std::vector<double>{0, 0}));
     for (rt::NumKey key : {k::sy_fruits, k::sy_combo_note, k::sy_combo_t, k::sy_full}) EXPECT_EQ(num(key), 0);
@@ -53,7 +53,7 @@ TEST_F(StoryFruitTest, LuckyKindAndMelonsCountThree) {
         sy_eat_fruit(fruit(0, 0, c.kind));
         EXPECT_EQ(num(k::sy_fruits), c.fruits) << c.kind;
         EXPECT_EQ(num(k::sy_melons), c.melons) << c.kind;
-        EXPECT_EQ(texts(k::pp_txt), c.popups) << c.kind;
+        EXPECT_EQ(list_texts(k::pp_txt), c.popups) << c.kind;
         EXPECT_EQ(pitches("sparkle").size(), c.popups.size()) << c.kind;
         EXPECT_EQ(num(k::sy_full), 0.25);
         EXPECT_EQ(num(k::sy_combo_t), 1.2);
@@ -115,7 +115,7 @@ TEST_F(StoryFruitTest, TongueSwallowsTheFirstEnemyAndThenEatsNothingMore) {
     EXPECT_EQ(at(k::fr_on, f), 1);
     EXPECT_EQ(num(k::sy_eggs), 1);
     EXPECT_EQ(num(k::sy_full), 0.4);
-    EXPECT_EQ(texts(k::pp_txt), (std::vector<std::string>{"Gulp! +egg"}));
+    EXPECT_EQ(list_texts(k::pp_txt), (std::vector<std::string>{"Gulp! +egg"}));
     sy_tongue_check();
     EXPECT_EQ(at(k::fr_on, f), 1);
 }

@@ -9,6 +9,7 @@
 #include "rt/rt_game_keys.h"
 #include "runtime/embedded_files.h"
 #include "tests/modes/platformer/story_fixture.h"
+#include "tests/modes/hud_doubles.h"
 #include "tests/rt/png_reference.h"
 
 namespace {
@@ -22,14 +23,6 @@ constexpr const char* kRefs = "tests/modes/platformer/ref/";
 class StoryHudPictures : public StoryTest {
 protected:
     StoryHudPictures() {
-        rt::set_raster(nullptr);
-        gfx::WindowCanvas& c = runtime::run_context().window;
-        c = gfx::WindowCanvas{};
-        c.exists = true;
-        c.open = 1;
-        c.surface.allocate(static_cast<uint32_t>(kW), static_cast<uint32_t>(kH));
-        runtime::embedded_add_builtin_assets();
-        rt::put(rt::keys::font, gfx::font_load("assets/fonts/Daemon.otf"));
         node("player", 0, 0);
         play("title=Sunny Hill;page=2;goal=12;lucky=melon");
         rt::put(k::sy_petals, 5);
@@ -39,12 +32,13 @@ protected:
         rt::cam_viewport(0, 0, kW, kH);
         sy_camera(1);
     }
-    ~StoryHudPictures() override { runtime::run_context().window = gfx::WindowCanvas{}; }
     const gfx::Surface& drawn() {
         rt::g_rect(0, 0, kW, kH, rt::c_rgb(150, 210, 250));
         story_hud(0, 0, kW, kH);
-        return runtime::run_context().window.surface;
+        return canvas.surface();
     }
+
+    HudCanvas canvas{kW, kH};
 };
 
 TEST_F(StoryHudPictures, IntroCard) {

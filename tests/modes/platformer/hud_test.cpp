@@ -6,6 +6,7 @@
 #include "rt/core.h"
 #include "rt/rt_cam.h"
 #include "rt/rt_game_keys.h"
+#include "tests/modes/hud_doubles.h"
 #include "tests/modes/platformer/story_fixture.h"
 
 namespace {
@@ -16,7 +17,7 @@ using host::RasterCall;
 
 constexpr double kX = 10, kY = 20, kW = 640, kH = 360, kS = 0.5;
 
-class StoryHudTest : public StoryTest {
+class StoryHudTest : public StoryTest, protected HudRecorder {
 protected:
     StoryHudTest() {
         rt::put(k::sy_on, 1);
@@ -26,26 +27,11 @@ protected:
         raster.calls.clear();
         story_hud(kX, kY, kW, kH);
     }
-    std::vector<RasterCall> texts(std::string_view t) const {
-        std::vector<RasterCall> out;
-        for (const RasterCall& c : raster.of("text"))
-            if (c.text == t) out.push_back(c);
-        return out;
-    }
-    std::vector<RasterCall> discs(double r) const {
-        std::vector<RasterCall> out;
-        for (const RasterCall& c : raster.of("disc"))
-            if (c.args[2] == r) out.push_back(c);
-        return out;
-    }
     size_t colour_count(const std::vector<RasterCall>& calls, double colour) const {
         size_t n = 0;
         for (const RasterCall& c : calls) n += c.args[3] == colour;
         return n;
     }
-
-    host::RecordingRaster raster;
-    host::UseRaster use_raster{raster};
 };
 
 TEST_F(StoryHudTest, NothingWhileTheModeIsOff) {

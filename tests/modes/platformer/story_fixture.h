@@ -80,7 +80,7 @@ protected:
         return rt::list_len(k::sd_x) - 1;
     }
 
-    static std::vector<std::string> texts(std::string_view key) {
+    static std::vector<std::string> list_texts(std::string_view key) {
         std::vector<std::string> out;
         for (double i = 0; i < rt::list_len(key); i++) out.push_back(rt::display(rt::list_get(key, i)));
         return out;

@@ -150,7 +150,7 @@ TEST_F(StoryFrameTest, PopupsGoOnceOlderThan1Point2) {
     frame(0.03);
     sy_popup(0, 0, "c", 0);
     for (int i = 0; i < 39; i++) frame(0.03);
-    EXPECT_EQ(texts(k::pp_txt), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(list_texts(k::pp_txt), (std::vector<std::string>{"c"}));
     for (std::string_view list : {k::pp_x, k::pp_y, k::pp_t, k::pp_c}) EXPECT_EQ(rt::list_len(list), 1) << list;
 }
 
