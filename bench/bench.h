@@ -10,6 +10,11 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "host/plat_fakes.h"
+#include "host/rt_doubles.h"
+#include "rt/plat_os.h"
+#include "rt/raster.h"
+
 // Runs round() (which does `ops` operations) until 0.3 s have passed; operations per second.
 template <class F>
 double per_second(F&& round, long ops) {
@@ -63,6 +68,26 @@ double seconds(F&& f) {
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// What a mode benchmark draws through while it lives: a platform that only counts its
+// calls and a raster that measures and draws nothing.
+class ModeBenchDoubles {
+public:
+    ModeBenchDoubles() {
+        raster.record = false;
+        rt::set_platform(&plat);
+        rt::set_raster(&raster);
+    }
+    ~ModeBenchDoubles() {
+        rt::set_raster(nullptr);
+        rt::set_platform(nullptr);
+    }
+    ModeBenchDoubles(const ModeBenchDoubles&) = delete;
+    ModeBenchDoubles& operator=(const ModeBenchDoubles&) = delete;
+
+    host::CountingPlatform plat;
+    host::RecordingRaster raster;
+};
 
 // A game mode's frame in three parts timed apart for `frames` frames (top_up(frame)
 // first, untimed): the update, the HUD and the native world; `calls` is the counting

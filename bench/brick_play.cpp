@@ -68,21 +68,15 @@ void top_up(int frame) {
 
 int main(int argc, char** argv) {
     kernel::kernel_ensure_init();
-    host::CountingPlatform plat;
-    rt::set_platform(&plat);
-    host::RecordingRaster null_raster;
-    null_raster.record = false;
-    rt::set_raster(&null_raster);
+    ModeBenchDoubles doubles;
     build();
     int frames = argc > 1 ? std::atoi(argv[1]) : 2000;
     const char* const names[3] = {"brick_update", "brick_hud 1280x720", "brick_lights + brick_world_native"};
     mode_frame_bench(
-        names, frames, plat.calls, top_up, [] { brick_update(kDt); }, [] { brick_hud(0, 0, 1280, 720); },
+        names, frames, doubles.plat.calls, top_up, [] { brick_update(kDt); }, [] { brick_hud(0, 0, 1280, 720); },
         [] {
             brick_lights();
             brick_world_native();
         });
-    rt::set_raster(nullptr);
-    rt::set_platform(nullptr);
     return 0;
 }

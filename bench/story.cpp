@@ -75,22 +75,16 @@ void top_up(int frame) {
 
 int main(int argc, char** argv) {
     kernel::kernel_ensure_init();
-    host::CountingPlatform plat;
-    rt::set_platform(&plat);
-    host::RecordingRaster null_raster;
-    null_raster.record = false;
-    rt::set_raster(&null_raster);
+    ModeBenchDoubles doubles;
     build();
     int frames = argc > 1 ? std::atoi(argv[1]) : 2000;
     const char* const names[3] = {"story_update", "story_hud 1280x720", "story_lights + story_world_native"};
     mode_frame_bench(
-        names, frames, plat.calls, top_up, [] { story_update(kDt); }, [] { story_hud(0, 0, 1280, 720); },
+        names, frames, doubles.plat.calls, top_up, [] { story_update(kDt); }, [] { story_hud(0, 0, 1280, 720); },
         [] {
             story_lights();
             story_world_native();
         });
     std::printf("%-36s %8.1f\n", "hero x after the run", rt::get(k::sy_px));
-    rt::set_raster(nullptr);
-    rt::set_platform(nullptr);
     return 0;
 }
