@@ -48,7 +48,18 @@ struct Server {
     int in = -1, out = -1;
     uint16_t port = 0;
 
+    // The port is free when chosen but may be taken before the server binds it (another
+    // test's outgoing connection): a server that never says ACCEPT is tried on a new port.
     bool start(const std::vector<std::string>& extra, const std::string& cwd) {
+        for (int attempt = 0; attempt < 3; attempt++) {
+            if (start_once(extra, cwd)) return true;
+            stop();
+            seen.clear();
+        }
+        return false;
+    }
+
+    bool start_once(const std::vector<std::string>& extra, const std::string& cwd) {
         port = free_port();
         int pin[2], pout[2];
         if (pipe(pin) || pipe(pout)) return false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <map>
 
 #include "net/tls.h"
@@ -44,6 +45,7 @@ TEST_F(TlsLive, ChainsOfEachKeyTypeCompleteAndTheirSecretsMatchTheServersKeyLog)
     for (auto [leaf, inter] : chains) {
         SCOPED_TRACE(leaf);
         std::string keylog = *dir / (std::string(leaf) + ".keys");
+        std::filesystem::remove(keylog);  // the server appends; a repeated run starts afresh
         Server server;
         ASSERT_TRUE(server.start(server_args(leaf, inter, {"-WWW", "-keylogfile", keylog}), dir->path));
         observed().clear();
