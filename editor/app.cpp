@@ -24,6 +24,9 @@
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
+#include "runtime/builtins.h"
+#include "runtime/builtins_window.h"
+#include "runtime/paths.h"
 #include "runtime/window.h"
 
 using namespace runtime;
@@ -36,7 +39,7 @@ void (*start_failure_report)(std::string_view why) = nullptr;
 
 std::vector<std::string> program_args() {
     std::vector<std::string> out;
-    Value args = call_builtin("get_args");
+    Value args = get_args();
     for (const Value& a : list_items(args)) out.push_back(rt::display(a));
     return out;
 }
@@ -47,13 +50,13 @@ void find_app_root() {
     if (file_exists_at(rt::p_join(here, "assets/font.ttf")) && is_dir(rt::p_join(here, "vesk")))
         root = rt::p_norm(here);
     else if (file_exists_at(rt::p_join(here, "../assets/font.ttf")))
-        root = rt::p_norm(rt::display(call_builtin("fs_parent", {rt::text(here)})));
+        root = rt::p_norm(fs_parent(path_text(here)));
     else
         root = rt::p_norm(here);
     put_text(keys::app_root, root);
 }
 
-double load_font(std::string_view path) { return rt::to_num(call_builtin("font_load", {rt::text(path)})); }
+double load_font(std::string_view path) { return font_load_path(path); }
 
 struct Default {
     std::string_view key;
@@ -90,7 +93,6 @@ void app_start(EditorRun& run) {
     std::vector<std::string> args = program_args();
     WindowSize size = size_pass(args);
     open_window(size.w, size.h);
-    call_builtin("px_flat");
     find_app_root();
     double font = load_font(rt::p_join(get_text(keys::app_root, "."), "assets/font.ttf"));
     if (font < 0) font = load_font("assets/font.ttf");
@@ -115,11 +117,11 @@ void app_start(EditorRun& run) {
     run.frames = 0;
 }
 
-bool app_running() { return rt::truth(call_builtin("window_is_open")) && rt::get(keys::quit) < 0.5; }
+bool app_running() { return window_is_open() && rt::get(keys::quit) < 0.5; }
 
 void app_frame(EditorRun& run) {
     rt::put(keys::frame, run.frames);
-    call_builtin("px_theme", {rt::num(rt::get(keys::theme_black))});
+    pen_theme(rt::get(keys::theme_black) > 0.5);
     rt::u_begin();
     bool blocked = rt::get(keys::menu_open) >= 0 || rt::get(keys::ctx_open) > 0.5 ||
                    !get_text(keys::modal).empty() || !get_text(keys::cb_open).empty();

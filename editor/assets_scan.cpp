@@ -8,6 +8,7 @@
 #include "rt/rt_data.h"
 #include "rt/store.h"
 #include "rt/value.h"
+#include "runtime/builtins_window.h"
 
 using namespace runtime;
 
@@ -80,12 +81,9 @@ bool assets_skip_dirs(std::string_view name) {
 
 void assets_walk(std::string_view base, std::string_view folder, double depth) {
     if (depth > kMaxDepth || rt::list_len("as_path") > kMaxRows) return;
-    Value listing = call_builtin("fs_list", {text(folder)});
-    auto items = list_items(listing);
-    for (size_t i = 0; i + 2 < items.size(); i += 3) {
-        std::string name = rt::display(items[i]);
-        const Value& flag = items[i + 1];
-        bool is_folder = flag.is_true() || (flag.is_number() && rt::to_num(flag) == 1);
+    for (const ListingEntry& e : fs_list(folder)) {
+        const std::string& name = e.name;
+        bool is_folder = e.is_folder;
         std::string path = folder.empty() ? name : name.empty() ? std::string(folder) : rt::p_join(folder, name);
         if (is_folder) {
             if (!assets_skip_dirs(name)) assets_walk(base, path, depth + 1);

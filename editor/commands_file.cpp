@@ -20,6 +20,7 @@
 #include "rt/store.h"
 #include "rt/theme.h"
 #include "rt/value.h"
+#include "runtime/unicode.h"
 
 using namespace runtime;
 
@@ -150,7 +151,7 @@ constexpr PlainCommand kPlain[] = {
          std::string name = rt::display(rt::sc_get("name", text("scene")));
          std::string file;
          for (char c : name) file += c == ' ' ? '_' : c;
-         file = rt::display(call_builtin("str_lower", {text(file)})) + ".vscene";
+         file = uni_to_lower(file) + ".vscene";
          picker_open("save", "Save scene as", "vscene", "scene.save_file", scenes_folder(), file);
      }},
     {"scene.save_file", [] { save_scene(pick_path()); }},

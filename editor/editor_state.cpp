@@ -22,11 +22,6 @@ void put_text(std::string_view key, std::string_view v) { rt::put(key, rt::text(
 
 void toggle(std::string_view key, double dflt) { rt::put(key, 1 - rt::get(key, dflt)); }
 
-Value call_builtin(std::string_view name, std::initializer_list<Value> args) {
-    std::vector<Value> a(args);
-    return builtin_call(name.data(), name.size(), a.data(), a.size());
-}
-
 bool file_exists_at(std::string_view path) { return file_exists(path); }
 
 std::string read_text(std::string_view path) {

@@ -1,7 +1,6 @@
 #pragma once
 // Store access shared by the editor's modules: texts and numbers under plain global
-// keys, the builtins the editor calls by name, and the one empty-list value.
-#include <initializer_list>
+// keys, the file reads the editor makes, and the one empty-list value.
 #include <string>
 #include <string_view>
 
@@ -21,9 +20,6 @@ inline bool get_flag(std::string_view key, double dflt) { return rt::get(key, df
 
 // 1 - value for a 0/1 key read with the default.
 void toggle(std::string_view key, double dflt);
-
-// A builtin called by name, as compiled code reaches it.
-runtime::Value call_builtin(std::string_view name, std::initializer_list<runtime::Value> args = {});
 
 // The file builtins the editor reads through (card first, then the image's files).
 bool file_exists_at(std::string_view path);

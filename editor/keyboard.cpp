@@ -5,6 +5,7 @@
 #include "editor/commands.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
+#include "rt/input_source.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
@@ -106,7 +107,7 @@ void keyboard() {
     s.ctrl = rt::get("ctrl", 0) > 0.5;
     s.shift = rt::get("shift", 0) > 0.5;
     // The button is asked only when a key that tests it went down, as the rows read.
-    s.right_button = (key_pressed("w") || key_pressed("e")) && rt::truth(call_builtin("mouse_down_right"));
+    s.right_button = (key_pressed("w") || key_pressed("e")) && rt::input_source().mouse_down(1);
     s.playing = get_flag(keys::playing.name, 0);
     s.scene_2d = rt::display(rt::sc_get("kind", rt::text("3d"))) == "2d";
     for (const Shortcut& sc : shortcuts([](std::string_view k) { return key_pressed(k); }, s)) {

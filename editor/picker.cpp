@@ -18,6 +18,8 @@
 #include "rt/theme.h"
 #include "rt/value.h"
 #include "rt/widget_edit.h"
+#include "runtime/builtins_window.h"
+#include "runtime/paths.h"
 #include "runtime/unicode.h"
 #include "runtime/window.h"
 
@@ -39,13 +41,10 @@ struct Entry {
 // Entries of the folder that the mode and the filter let through, in listed order.
 std::vector<Entry> pick_rows(std::string_view dir, std::string_view mode) {
     std::vector<Entry> rows;
-    Value listing = call_builtin("fs_list", {rt::text(dir)});
-    auto items = list_items(listing);
-    for (size_t i = 0; i + 2 < items.size(); i += 3) {
-        std::string name = rt::display(items[i]);
-        bool folder = rt::is_true(items[i + 1]);
-        if (folder || (mode != "folder" && pick_ext_ok(name)))
-            rows.push_back({name, folder, rt::to_number(items[i + 2])});
+    for (const ListingEntry& e : fs_list(dir)) {
+        bool folder = e.is_folder;
+        if (folder || (mode != "folder" && pick_ext_ok(e.name)))
+            rows.push_back({e.name, folder, static_cast<double>(e.size)});
     }
     return rows;
 }
@@ -73,7 +72,7 @@ void accept(std::string_view mode, const std::string& dir) {
 
 void toolbar(double wx, double wy, const std::string& dir) {
     double x = wx + 12, y = wy + 6;
-    if (rt::u_button("pk_home", x, y, 60, 24, "Home", 0)) pick_go(rt::display(call_builtin("fs_home")));
+    if (rt::u_button("pk_home", x, y, 60, 24, "Home", 0)) pick_go(fs_home());
     x = wx + 76;
     std::string root = get_text(keys::proj_root);
     if (!root.empty()) {
@@ -83,7 +82,7 @@ void toolbar(double wx, double wy, const std::string& dir) {
     if (rt::u_button("pk_cwd", x, y, 70, 24, "VeskDev", 0)) pick_go(get_text(keys::app_root, cwd()));
     x += 74;
     if (rt::u_button("pk_up", x, y, 40, 24, "Up", 0)) {
-        std::string up = rt::display(call_builtin("fs_parent", {rt::text(dir)}));
+        std::string up = fs_parent(path_text(dir));
         if (!up.empty() && up != dir) pick_go(up);
     }
     x += 48;

@@ -9,6 +9,9 @@
 #include "rt/store.h"
 #include "rt/value.h"
 #include "runtime/builtins.h"
+#include "runtime/builtins_window.h"
+#include "runtime/files.h"
+#include "runtime/paths.h"
 
 using namespace runtime;
 
@@ -17,15 +20,15 @@ namespace rt {
 namespace {
 
 enum class Answer : uint8_t {
-    False, Zero, MinusOne, EmptyText, EmptyList, Name,
-    // Wrappers over builtins and the registry.
-    Builtin, ImageLoad, ImageDraw, Read, Text, CollSphere, CollRay, SixZeros,
+    False, Zero, MinusOne, EmptyText, EmptyList, Name, None,
+    // What the runtime's file and window builtins answer, and the image registry.
+    List, IsDir, Cwd, Home, Args, CloseWindow, ImageLoad, ImageDraw, Read, Text, CollSphere,
+    CollRay, SixZeros,
 };
 
 struct Op {
     std::string_view name;
     Answer answer;
-    std::string_view builtin = {};  // for Answer::Builtin
 };
 
 constexpr Op kOps[] = {
@@ -38,12 +41,12 @@ constexpr Op kOps[] = {
     {"plat_dlg_folder", Answer::EmptyText}, {"plat_reveal", Answer::Zero},
     {"plat_write", Answer::False}, {"plat_mkdir", Answer::False}, {"plat_copy", Answer::False},
     {"plat_delete", Answer::False}, {"plat_read", Answer::Read},
-    {"plat_list", Answer::Builtin, "fs_list"}, {"plat_is_dir", Answer::Builtin, "fs_is_dir"},
-    {"plat_cwd", Answer::Builtin, "fs_cwd"}, {"plat_home", Answer::Builtin, "fs_home"},
-    {"plat_args", Answer::Builtin, "get_args"},
+    {"plat_list", Answer::List}, {"plat_is_dir", Answer::IsDir},
+    {"plat_cwd", Answer::Cwd}, {"plat_home", Answer::Home},
+    {"plat_args", Answer::Args},
     {"plat_image_load", Answer::ImageLoad}, {"plat_image_draw", Answer::ImageDraw},
     {"plat_3d_begin", Answer::Zero}, {"plat_depth", Answer::Zero},
-    {"plat_color", Answer::Builtin, "px_color"}, {"plat_shape", Answer::Zero},
+    {"plat_color", Answer::None}, {"plat_shape", Answer::Zero},
     {"plat_light", Answer::Zero}, {"plat_model_draw", Answer::Zero},
     {"plat_model_anim_count", Answer::Zero}, {"plat_model_tris", Answer::Zero},
     {"plat_mesh_hue", Answer::Zero}, {"plat_sphere_lod", Answer::Zero},
@@ -77,25 +80,26 @@ constexpr Op kOps[] = {
     {"plat_pfx_draw", Answer::Zero}, {"plat_pfx_clear", Answer::Zero},
     {"plat_pfx_max", Answer::Zero},
     {"plat_net_send", Answer::Zero}, {"plat_net_recv", Answer::EmptyText},
-    {"plat_screenshot", Answer::Builtin, "screenshot"},
-    {"plat_close_window", Answer::Builtin, "close_window"},
+    {"plat_screenshot", Answer::None},
+    {"plat_close_window", Answer::CloseWindow},
     {"plat_text", Answer::Text},
 };
 
 Value arg(std::span<const Value> a, size_t i) { return i < a.size() ? a[i] : Value::none(); }
 
-Value builtin(std::string_view name, std::span<const Value> args) {
-    return builtin_call(name.data(), name.size(), args.data(), args.size());
+// A path as the file builtins read their first argument: the rows that pass their own
+// arguments on read a missing one as "", the others pass none along.
+std::string path_arg(std::span<const Value> a) { return arg_string(a.data(), a.size(), 0); }
+std::string first_path(std::span<const Value> a) {
+    Value path = arg(a, 0);
+    return arg_string(&path, 1, 0);
 }
 
-bool exists(const Value& path) {
-    Value args[1] = {path};
-    return !builtin("file_exists", args).is_false();
-}
+bool exists(std::span<const Value> a) { return file_exists(first_path(a)); }
 
-Value image_load(const Value& path) {
-    if (!exists(path)) return Value::number(-1);
-    list_push(keys::os_img, path);
+Value image_load(std::span<const Value> a) {
+    if (!exists(a)) return Value::number(-1);
+    list_push(keys::os_img, arg(a, 0));
     return Value::number(list_len(keys::os_img) - 1);
 }
 
@@ -104,9 +108,7 @@ Value image_draw(std::span<const Value> a) {
     bool below = h < 0, beyond = h >= list_len(keys::os_img);
     if (below || beyond) return Value::number(0);
     // The path as the picture builtin reads a path argument.
-    std::string path = display(list_get(keys::os_img, h));
-    for (char& ch : path)
-        if (ch == '\\') ch = '/';
+    std::string path = path_text(display(list_get(keys::os_img, h)));
     raster().image(path, to_num(arg(a, 1)), to_num(arg(a, 2)), to_num(arg(a, 3)), to_num(arg(a, 4)));
     return Value::number(0);
 }
@@ -138,14 +140,16 @@ Value plat_fixed(std::string_view name, std::span<const Value> a) {
         case Answer::EmptyText: return text("");
         case Answer::EmptyList: return list_new();
         case Answer::Name: return text("veskos");
-        case Answer::Builtin: return builtin(op->builtin, a);
-        case Answer::ImageLoad: return image_load(arg(a, 0));
+        case Answer::None: return Value::none();
+        case Answer::List: return listing_value(fs_list(path_arg(a)));
+        case Answer::IsDir: return Value::number(fs_is_dir(path_arg(a)) ? 1 : 0);
+        case Answer::Cwd: return text(fs_cwd());
+        case Answer::Home: return text(fs_home());
+        case Answer::Args: return get_args();
+        case Answer::CloseWindow: window_close(); return Value::none();
+        case Answer::ImageLoad: return image_load(a);
         case Answer::ImageDraw: return image_draw(a);
-        case Answer::Read: {
-            if (!exists(arg(a, 0))) return text("");
-            Value path[1] = {arg(a, 0)};
-            return builtin("read_file", path);
-        }
+        case Answer::Read: return exists(a) ? read_file_text(first_path(a)) : text("");
         case Answer::Text:
             raster().text(to_num(arg(a, 0)), to_num(arg(a, 1)), to_num(arg(a, 2)), to_num(arg(a, 3)),
                           get(keys::pen), display(arg(a, 4)));

@@ -1,6 +1,5 @@
 // A game run's start and end: the state reset, the exported game's command line,
 // window, UI font and project root, the boot into the first scene, and shutdown.
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,16 +13,15 @@
 #include "rt/store.h"
 #include "rt/value.h"
 #include "runtime/builtins.h"
+#include "runtime/builtins_window.h"
+#include "runtime/paths.h"
+#include "runtime/window.h"
 
 using namespace runtime;
 
 namespace rt {
 
 namespace {
-
-Value builtin(std::string_view name, std::initializer_list<Value> args = {}) {
-    return builtin_call(name.data(), name.size(), args.begin(), args.size());
-}
 
 void reset_state(const Value& title) {
     for (const keys::GameResetRow& row : keys::kGameResets) {
@@ -44,7 +42,7 @@ struct WindowSize {
 // Every argument is compared with every option, values too: a value that is an
 // option's name takes effect as well, and a later occurrence wins.
 WindowSize read_command_line(double w, double h) {
-    Value args = builtin("get_args");
+    Value args = get_args();
     std::span<const Value> a = list_items(args);
     WindowSize size{w, h};
     for (size_t i = 0; i < a.size(); i++) {
@@ -69,9 +67,9 @@ WindowSize read_command_line(double w, double h) {
 
 void load_ui_font() {
     if (!(get(keys::game_font) < 0)) return;
-    Value handle = builtin("font_load", {text(game_path("assets/fonts/ui.ttf"))});
-    if (to_num(handle) < 0) handle = builtin("font_load", {text("assets/font.ttf")});
-    put(keys::game_font.name, handle);
+    double handle = font_load_path(game_path("assets/fonts/ui.ttf"));
+    if (handle < 0) handle = font_load_path("assets/font.ttf");
+    put(keys::game_font, handle);
 }
 
 // Loads the start scene into "" and starts it with the scene-music step.
@@ -89,10 +87,9 @@ void game_setup_common(const Value& title, double w, double h) {
     if (get(keys::game_embedded) >= 0.5) return;  // the editor keeps its window and root
     WindowSize size = read_command_line(w, h);
     put(keys::game_frames, 0.0);
-    builtin("open_window", {num(size.w), num(size.h), title, num(1)});
-    builtin("px_flat");
+    open_window(size.w, size.h);
     load_ui_font();
-    if (display(get_value(keys::proj_root)).empty()) put(keys::proj_root.name, builtin("fs_cwd"));
+    if (display(get_value(keys::proj_root)).empty()) put(keys::proj_root.name, text(fs_cwd()));
 }
 
 bool game_boot(std::string_view start, const Value& title, double w, double h) {

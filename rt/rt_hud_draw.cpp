@@ -40,9 +40,7 @@ Value option(double row, std::string_view key) { return nd_ex(row, key, empty_te
 double now() { return input_source().time_now(); }
 
 Value replace_all(const Value& text, std::string_view from, const Value& to) {
-    Value args[3] = {text, make_string(from), make_string(display(to))};
-    static constexpr std::string_view name = "str_replace";
-    return builtin_call(name.data(), name.size(), args, 3);
+    return str_replace(display(text), from, display(to));
 }
 
 void draw_panel(const Node& n) {

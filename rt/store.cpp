@@ -63,20 +63,17 @@ void list_push(std::string_view key, const Value& v) {
 
 void list_set(std::string_view key, double index, const Value& v) {
     lookups++;
-    Value args[3] = {make_string(key), Value::number(index), v};
-    builtin_st_lset(args, 3);
+    state_list_set(key, index, v);
 }
 
 void list_del(std::string_view key, double index) {
     lookups++;
-    Value args[2] = {make_string(key), Value::number(index)};
-    builtin_st_ldel(args, 2);
+    state_list_delete(key, index);
 }
 
 void list_clear(std::string_view key) {
     lookups++;
-    Value args[1] = {make_string(key)};
-    builtin_st_lclear(args, 1);
+    state_list_clear(key);
 }
 
 const Value& empty_text() {

@@ -64,10 +64,7 @@ double max(double a, double b) {
     return a > b ? a : b;
 }
 
-double rand01() {
-    static constexpr std::string_view name = "rand";
-    return to_num(runtime::builtin_call(name.data(), name.size(), nullptr, 0));
-}
+double rand01() { return runtime::next_rand(); }
 
 double to_number(const Value& v) {
     if (v.is_string()) return text_to_f64(string_text(v));

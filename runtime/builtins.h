@@ -29,6 +29,11 @@ void builtin_reports_forget();
 
 using BuiltinBody = Value (*)(const Value* args, uint64_t count);
 
+// Bodies behind core names, for C++ callers: the answers of the call by name.
+double next_rand();  // rand
+Value str_replace(std::string_view text, std::string_view pattern, std::string_view with);
+Value get_args();  // the run's arguments; ["veskstation"] when it has none
+
 // A name found once and called many times (the interpreter resolves names per run):
 // its family's body with the name's id there, or a registered body.
 struct BuiltinTarget {

@@ -19,6 +19,55 @@ using namespace kernel;
 
 namespace runtime {
 
+double next_rand() {
+    uint64_t& state = run_context().rand_state;
+    uint64_t x = state;
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    state = x;
+    return static_cast<double>(x >> 11) / 9007199254740992.0;  // 2^53
+}
+
+// The result's length is known before it is built, so it is made in place as one
+// string: a loop that doubles a string meets the run's heap budget here, never the
+// heap's own end. Replacing valid UTF-8 with valid UTF-8 in valid UTF-8 keeps it valid.
+Value str_replace(std::string_view text, std::string_view pattern, std::string_view with) {
+    if (pattern.empty()) return make_string(text);
+    uint64_t matches = 0;
+    for (size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + pattern.size()))
+        matches++;
+    uint64_t size = text.size() - matches * pattern.size();
+    if (with.size() != 0 && matches > (UINT32_MAX - size) / with.size()) {
+        value_refused();
+        return Value::none();
+    }
+    size += matches * with.size();
+    bool valid = utf8_valid(text) && utf8_valid(pattern) && utf8_valid(with);
+    Value out;
+    char* to = string_alloc(size, valid, out);
+    if (!to) return out;
+    size_t from = 0;
+    for (;;) {
+        size_t at = text.find(pattern, from);
+        if (at == std::string_view::npos) break;
+        to = std::copy(with.begin(), with.end(), std::copy(text.begin() + from, text.begin() + at, to));
+        from = at + pattern.size();
+    }
+    std::copy(text.begin() + from, text.end(), to);
+    if (valid) return out;
+    // An invalid piece can join into valid text or stay invalid: the bytes decide.
+    return make_string(string_bytes(out));
+}
+
+Value get_args() {
+    Value out = list_new();
+    const std::vector<std::string>& args = run_context().args;
+    if (args.empty()) return list_append(out, make_string("veskstation"));
+    for (const std::string& a : args) out = list_append(out, make_string(a));
+    return out;
+}
+
 namespace {
 
 // clang-format off
@@ -52,16 +101,6 @@ constexpr auto kCoreNames = sorted_names<Core>(std::array<NameEntry<Core>, 46>{{
 
 // A NaN from a non-NaN input is the default NaN (a stray value) on both targets.
 Value math1(double (*f)(double), double x) { return Value::adopt(fp_result(f(x), x, 0)); }
-
-double next_rand() {
-    uint64_t& state = run_context().rand_state;
-    uint64_t x = state;
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    state = x;
-    return static_cast<double>(x >> 11) / 9007199254740992.0;  // 2^53
-}
 
 Value length_of(const Value& v) {
     if (v.is_list()) return Value::number(static_cast<double>(list_items(v).size()));
@@ -98,37 +137,6 @@ Value str_split(std::string_view text, std::string_view sep) {
     return list_append(out, make_string(text.substr(from)));
 }
 
-// The result's length is known before it is built, so it is made in place as one
-// string: a loop that doubles a string meets the run's heap budget here, never the
-// heap's own end. Replacing valid UTF-8 with valid UTF-8 in valid UTF-8 keeps it valid.
-Value str_replace(std::string_view text, std::string_view pattern, std::string_view with) {
-    if (pattern.empty()) return make_string(text);
-    uint64_t matches = 0;
-    for (size_t at = text.find(pattern); at != std::string_view::npos; at = text.find(pattern, at + pattern.size()))
-        matches++;
-    uint64_t size = text.size() - matches * pattern.size();
-    if (with.size() != 0 && matches > (UINT32_MAX - size) / with.size()) {
-        value_refused();
-        return Value::none();
-    }
-    size += matches * with.size();
-    bool valid = utf8_valid(text) && utf8_valid(pattern) && utf8_valid(with);
-    Value out;
-    char* to = string_alloc(size, valid, out);
-    if (!to) return out;
-    size_t from = 0;
-    for (;;) {
-        size_t at = text.find(pattern, from);
-        if (at == std::string_view::npos) break;
-        to = std::copy(with.begin(), with.end(), std::copy(text.begin() + from, text.begin() + at, to));
-        from = at + pattern.size();
-    }
-    std::copy(text.begin() + from, text.end(), to);
-    if (valid) return out;
-    // An invalid piece can join into valid text or stay invalid: the bytes decide.
-    return make_string(string_bytes(out));
-}
-
 // Case mapping can lengthen a text (one byte to as many as three): the scratch copy is
 // asked of the budget first.
 Value case_mapped(std::string_view text, std::string (*map)(std::string_view)) {
@@ -142,14 +150,6 @@ Value print_line(const Value* args, uint64_t count) {
     line.push_back('\n');
     console_write(line.data(), line.size());
     return Value::none();
-}
-
-Value get_args() {
-    Value out = list_new();
-    const std::vector<std::string>& args = run_context().args;
-    if (args.empty()) return list_append(out, make_string("veskstation"));
-    for (const std::string& a : args) out = list_append(out, make_string(a));
-    return out;
 }
 
 Value run_core(Core id, const Value* args, uint64_t count) {

@@ -134,7 +134,7 @@ Value draw(const Value* a, uint64_t n, Op op) {
             break;
         }
         case Op::PxUnclip: c.pen.clip_on = 0; break;
-        case Op::PxTheme: c.pen.theme = x(0) > 0.5; break;
+        case Op::PxTheme: pen_theme(x(0) > 0.5); break;
         case Op::Fill: {
             uint32_t word = rgb_args(a, n, 0);
             for (uint64_t i = 0; i < c.surface.pixels.size(); i++) c.surface.pixels.data()[i] = word;
@@ -191,16 +191,7 @@ void say_if_damaged(const std::string& path) {
 
 Value files(const Value* a, uint64_t n, Op op) {
     switch (op) {
-        case Op::ReadFile: {
-            std::string path = arg_string(a, n, 0);
-            auto bytes = read_file(path);
-            if (!bytes) {
-                say_if_damaged(path);
-                return make_string("");
-            }
-            std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-            return make_string(utf8_valid(text) ? text : std::string_view());
-        }
+        case Op::ReadFile: return read_file_text(arg_string(a, n, 0));
         case Op::FileExists: return Value::boolean(file_exists(arg_string(a, n, 0)));
         case Op::FsIsDir: return num(fs_is_dir(arg_string(a, n, 0)) ? 1 : 0);
         case Op::FsMkdir: return num(fs_mkdir(arg_string(a, n, 0)) ? 1 : 0);
@@ -208,19 +199,7 @@ Value files(const Value* a, uint64_t n, Op op) {
         case Op::FsCwd: return string_value(fs_cwd());
         case Op::FsJoin: return string_value(fs_join(arg_string(a, n, 0), arg_string(a, n, 1)));
         case Op::FsParent: return string_value(fs_parent(arg_string(a, n, 0)));
-        case Op::FsList: {
-            std::string path = arg_string(a, n, 0);
-            FolderListing listing = list_dir(path);
-            if (listing.empty()) say_if_damaged(path);
-            std::vector<Value> items;
-            items.reserve(listing.size() * 3);
-            for (const ListingEntry& e : listing) {
-                items.push_back(make_string(e.name));
-                items.push_back(num(e.is_folder ? 1 : 0));
-                items.push_back(num(static_cast<double>(e.size)));
-            }
-            return list_value_new(items.data(), items.size());
-        }
+        case Op::FsList: return listing_value(fs_list(arg_string(a, n, 0)));
         default: return none();
     }
 }
@@ -230,10 +209,8 @@ Value call(Op op, const Value* a, uint64_t n) {
     WindowCanvas& c = run.window;
     switch (op) {
         case Op::OpenWindow: open_window(arg_number(a, n, 0, 800), arg_number(a, n, 1, 600)); return none();
-        case Op::CloseWindow:
-            if (c.exists) c.open = 0;
-            return none();
-        case Op::WindowIsOpen: return Value::boolean(c.exists && c.open);
+        case Op::CloseWindow: window_close(); return none();
+        case Op::WindowIsOpen: return Value::boolean(window_is_open());
         case Op::Present:
             present();
             frame_count++;
@@ -268,7 +245,7 @@ Value call(Op op, const Value* a, uint64_t n) {
             return make_string(
                 px_fit(arg_number(a, n, 0, 0), arg_number(a, n, 1, 0), arg_number(a, n, 2, 0), text.text()));
         }
-        case Op::FontLoad: return num(font_load(arg_string(a, n, 0)));
+        case Op::FontLoad: return num(font_load_path(arg_string(a, n, 0)));
         case Op::FontWidth: {
             TextArg text(a, n, 2);
             return num(font_width(arg_number(a, n, 0, -1), arg_number(a, n, 1, 16), text.text()));
@@ -297,11 +274,61 @@ Value call(Op op, const Value* a, uint64_t n) {
 
 std::string arg_string(const Value* args, uint64_t count, uint64_t i) {
     TextArg t(args, count, i);
-    std::string s(t.text());
+    return path_text(t.text());
+}
+
+std::string path_text(std::string_view text) {
+    std::string s(text);
     for (char& ch : s)
         if (ch == '\\') ch = '/';
     return s;
 }
+
+FolderListing fs_list(std::string_view path) {
+    std::string p = path_text(path);
+    FolderListing listing = list_dir(p);
+    if (listing.empty()) say_if_damaged(p);
+    return listing;
+}
+
+Value listing_value(const FolderListing& listing) {
+    std::vector<Value> items;
+    items.reserve(listing.size() * 3);
+    for (const ListingEntry& e : listing) {
+        items.push_back(make_string(e.name));
+        items.push_back(num(e.is_folder ? 1 : 0));
+        items.push_back(num(static_cast<double>(e.size)));
+    }
+    return list_value_new(items.data(), items.size());
+}
+
+Value read_file_text(std::string_view path) {
+    std::string p = path_text(path);
+    auto bytes = read_file(p);
+    if (!bytes) {
+        say_if_damaged(p);
+        return make_string("");
+    }
+    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    return make_string(utf8_valid(text) ? text : std::string_view());
+}
+
+bool window_is_open() {
+    const WindowCanvas& c = run_context().window;
+    return c.exists && c.open;
+}
+
+void window_close() {
+    WindowCanvas& c = run_context().window;
+    if (c.exists) c.open = 0;
+}
+
+void pen_theme(bool on) {
+    WindowCanvas& c = run_context().window;
+    if (c.exists) c.pen.theme = on;
+}
+
+double font_load_path(std::string_view path) { return font_load(path_text(path)); }
 
 std::vector<std::string> arg_string_list(const Value* args, uint64_t count) {
     std::string all = arg_string(args, count, 1);

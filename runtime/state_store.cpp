@@ -58,7 +58,7 @@ bool cell_push(ListCell* cell, const Value& list, const Value& v) {
     return true;
 }
 
-void state_list_set(std::string_view key, uint64_t index, const Value& v) {
+void list_set_at(std::string_view key, uint64_t index, const Value& v) {
     ListCell* cell = state_list(key);
     if (!cell) return;
     const Value& list = state_lookup(key)->value;
@@ -71,7 +71,7 @@ void state_list_set(std::string_view key, uint64_t index, const Value& v) {
     cell_push(cell, list, v);
 }
 
-void state_list_delete(std::string_view key, double index) {
+void list_delete_at(std::string_view key, double index) {
     ListCell* cell = state_list(key);
     if (!cell || !(index >= 0)) return;
     uint64_t slot = f64_to_int<uint64_t>(index);
@@ -105,6 +105,18 @@ void state_list_push(std::string_view key, const Value& v) {
     ListCell* cell = state_list(key);
     if (cell) cell_push(cell, state_lookup(key)->value, v);
 }
+
+void state_list_set(std::string_view key, double index, const Value& v) {
+    uint64_t slot = f64_to_int<uint64_t>(index);
+    if (slot < kListSetLimit) list_set_at(key, slot, v);
+}
+
+void state_list_delete(std::string_view key, double index) {
+    const StateEntry* e = state_lookup(key);
+    if (e && e->value.is_list()) list_delete_at(key, index);
+}
+
+void state_list_clear(std::string_view key) { state_set(key, list_new(), 0); }
 
 void state_set(std::string_view key, Value v, uint8_t shared) {
     StateEntry& e = state_entry(key);
@@ -167,9 +179,7 @@ Value builtin_st_lget(const Value* args, uint64_t count) {
 
 Value builtin_st_lset(const Value* args, uint64_t count) {
     TextArg key(args, count, 0);
-    uint64_t index = arg_count(args, count, 1, 0);
-    if (index >= kListSetLimit) return Value::none();
-    state_list_set(key, index, arg_value(args, count, 2));
+    state_list_set(key, arg_number(args, count, 1, 0), arg_value(args, count, 2));
     return Value::none();
 }
 
@@ -181,14 +191,13 @@ Value builtin_st_llen(const Value* args, uint64_t count) {
 
 Value builtin_st_ldel(const Value* args, uint64_t count) {
     TextArg key(args, count, 0);
-    const StateEntry* e = state_lookup(key);
-    if (e && e->value.is_list()) state_list_delete(key, arg_number(args, count, 1, 0));
+    state_list_delete(key, arg_number(args, count, 1, 0));
     return Value::none();
 }
 
 Value builtin_st_lclear(const Value* args, uint64_t count) {
     TextArg key(args, count, 0);
-    state_set(key, list_new(), 0);
+    state_list_clear(key);
     return Value::none();
 }
 

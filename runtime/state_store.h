@@ -38,6 +38,13 @@ uint64_t state_version(std::string_view key);
 void state_set(std::string_view key, Value v, uint8_t shared);
 // st_lpush: appends to the key's list, making it a list only the store holds first.
 void state_list_push(std::string_view key, const Value& v);
+// st_lset: the item at index, filling the gap with zeros; NaN and negative index 0, the
+// rest truncated; indexes from 2^22 on are ignored rather than filling millions of items.
+void state_list_set(std::string_view key, double index, const Value& v);
+// st_ldel: removes the item at index, when the key holds a list and the index is in it.
+void state_list_delete(std::string_view key, double index);
+// st_lclear: the key becomes an empty list only the store holds.
+void state_list_clear(std::string_view key);
 const Value* global_lookup(std::string_view name);
 void global_set(std::string_view name, Value v);
 

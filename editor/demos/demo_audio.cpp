@@ -9,6 +9,7 @@
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
 #include "rt/value.h"
+#include "runtime/builtins_window.h"
 
 using rt::text;
 
@@ -39,12 +40,10 @@ void install_audio(std::string_view set) {
 }  // namespace
 
 void bkd_copy_dir(std::string_view src, std::string_view dst, const rt::Value& exts) {
-    rt::Value listing = call_builtin("fs_list", {text(src)});
-    auto items = rt::list_items(listing);
-    for (size_t i = 0; i + 2 < items.size(); i += 3) {
-        std::string name = rt::display(items[i]);
+    for (const runtime::ListingEntry& e : runtime::fs_list(src)) {
+        const std::string& name = e.name;
         std::string ext = rt::p_ext(name);
-        if (rt::is_true(items[i + 1]) || !rt::l_has(exts, text(ext))) continue;
+        if (e.is_folder || !rt::l_has(exts, text(ext))) continue;
         std::string target = rt::p_join(dst, name);
         // A track the project holds stays; beat files and their notes follow the editor's.
         if (!file_exists_at(target) || ext == "beats" || ext == "txt") rt::plat_copy(rt::p_join(src, name), target);

@@ -15,6 +15,7 @@
 #include "rt/rt_game.h"
 #include "rt/rt_game_script.h"
 #include "rt/rt_scene.h"
+#include "runtime/builtins.h"
 
 using namespace host;
 using namespace editor;
@@ -143,7 +144,7 @@ TEST_F(DrivePlay, AutoplayReachesTheGame) {
 runtime::Value place_by_rand(const runtime::Value& script, const runtime::Value& hook, double row, double,
                              const runtime::Value&) {
     if (rt::display(script) == "wander" && rt::display(hook) == "update")
-        rt::nd_set(row, "px", rt::num(rt::to_num(call_builtin("rand")) * 10));
+        rt::nd_set(row, "px", rt::num(runtime::next_rand() * 10));
     return rt::num(0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,36 @@ TEST_F(StateStoreTest, ListSetGetDelete) {
     call("st_ldel", {S("l")});
     call("st_ldel", {S("l"), N(1)});
     EXPECT_EQ(get("l"), "['c']");
+}
+
+// C++ callers reach the list operations without making argument values; the store
+// must come out as the names leave it, edges included.
+TEST_F(StateStoreTest, DirectListOperationsLeaveWhatTheNamesLeave) {
+    // The names read an index as a number would be; "nan" is how a program gives NaN.
+    const std::pair<const char*, double> indexes[] = {
+        {"3", 3}, {"-2", -2}, {"nan", NAN}, {"2.9", 2.9}, {"0", 0}, {"4194304", 4194304}, {"1e300", 1e300}, {"1", 1}};
+    call("st_set", {S("by_name"), S("text")});
+    state_set("direct", S("text"), 1);
+    call("st_ldel", {S("by_name"), N(0)});
+    state_list_delete("direct", 0);
+    EXPECT_EQ(get("direct"), "'text'");
+    for (const auto& [text, index] : indexes) {
+        SCOPED_TRACE(text);
+        call("st_lset", {S("by_name"), S(text), N(5)});
+        state_list_set("direct", index, N(5));
+        EXPECT_EQ(get("direct"), get("by_name"));
+        call("st_lpush", {S("by_name"), N(7)});
+        state_list_push("direct", N(7));
+        call("st_ldel", {S("by_name"), S(text)});
+        state_list_delete("direct", index);
+        EXPECT_EQ(get("direct"), get("by_name"));
+    }
+    call("st_lclear", {S("by_name")});
+    state_list_clear("direct");
+    EXPECT_EQ(get("direct"), "[]");
+    EXPECT_EQ(get("by_name"), "[]");
+    state_list_delete("absent", 0);
+    EXPECT_EQ(state_lookup("absent"), nullptr);
 }
 
 TEST_F(StateStoreTest, ListHandedOutIsCopiedOnceBeforeItChanges) {
