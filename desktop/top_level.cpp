@@ -2,7 +2,6 @@
 
 #include "desktop/os_builtins.h"
 #include "kernel/console.h"
-#include "kernel/kernel_init.h"
 #include "runtime/embedded_files.h"
 
 using namespace kernel;
@@ -12,7 +11,6 @@ namespace desktop {
 
 void desktop_start() {
     embedded_add_builtin_assets();
-    kernel_ensure_init();
     os_add_home_files();
     console_write("veskos ready\n");
 }

@@ -9,8 +9,10 @@ extern bool kinit_done;
 extern uint64_t counter_freq;
 extern uint64_t boot_count;
 
-// The one-time, lazy bring-up, started only by the runtime-table entries and the value
-// allocator (and by the host tools' own start-up). Idempotent.
+// The one-time bring-up. The image's kernel entry runs it between the static
+// constructors and the top level; on the host a tool or test runs it at its start, and
+// the runtime-table entries and the value allocator run it for callers that did not.
+// Idempotent.
 void kernel_init();
 
 // Calls kernel_init unless it already ran.

@@ -1,9 +1,5 @@
 #include "runtime/embedded_files.h"
 
-#include "kernel/kernel_init.h"
-
-using namespace kernel;
-
 namespace runtime {
 
 // Symbols of the generated assets.S (fonts from Debian packages, the wallpaper).
@@ -21,7 +17,6 @@ void embedded_add_builtin_assets() {
     static bool added = false;
     if (added) return;
     added = true;
-    kernel_ensure_init();
     embedded_add("assets/font.ttf", between(vesk_asset_font_ttf, vesk_asset_font_ttf_end));
     embedded_add("assets/fonts/Daemon.otf", between(vesk_asset_daemon_otf, vesk_asset_daemon_otf_end));
 }
