@@ -7,11 +7,11 @@
 #include "editor/panels.h"
 #include "editor/popup.h"
 #include "rt/core.h"
+#include "rt/input_source.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
-#include "runtime/window.h"
 
 using namespace runtime;
 
@@ -153,7 +153,7 @@ std::string ctx_overlay() {
     }
     if ((rt::u_pressed() || rt::u_rpressed()) && rt::get("ctx_eat", 0) < 0.5 && rt::get("popup_hit", 0) < 0.5)
         close_menu();
-    if (key_pressed("escape")) rt::put(keys::ctx_open.name, 0.0);
+    if (rt::input_source().key_pressed("escape")) rt::put(keys::ctx_open.name, 0.0);
     rt::put("ctx_eat", 0.0);
     return "";
 }

@@ -8,10 +8,10 @@
 #include "editor/menus.h"
 #include "editor/text_submit.h"
 #include "rt/core.h"
+#include "rt/input_source.h"
 #include "rt/store.h"
 #include "rt/theme.h"
 #include "rt/widget_edit.h"
-#include "runtime/window.h"
 
 using namespace runtime;
 
@@ -53,7 +53,7 @@ void text_dialog() {
     put_text("text_val", value);
     bool ok = rt::u_button("txt_ok", wx() + 14, wy() + 50, 80, 26, "OK", kAccent);
     bool cancel = rt::u_button("txt_cancel", wx() + 100, wy() + 50, 80, 26, "Cancel", 0);
-    if (key_pressed("enter") || ok) {
+    if (rt::input_source().key_pressed("enter") || ok) {
         std::string kind = get_text("text_kind");
         modal_close();
         text_submit(kind, value);
@@ -75,7 +75,7 @@ void confirm_dialog() {
     };
     if (rt::u_button("cf_yes", x + 16, y + 66, 110, 26, "Yes", kAccent)) answer_yes();
     if (rt::u_button("cf_no", x + 134, y + 66, 110, 26, "Cancel", 0)) modal_close();
-    if (key_pressed("enter")) answer_yes();
+    if (rt::input_source().key_pressed("enter")) answer_yes();
 }
 
 void info_dialog() {
@@ -89,7 +89,7 @@ void info_dialog() {
         start = nl + 1;
     }
     if (rt::u_button("inf_ok", x + 210, wy() + 144, 100, 26, "OK", 0)) modal_close();
-    if (key_pressed("enter")) modal_close();
+    if (rt::input_source().key_pressed("enter")) modal_close();
 }
 
 }  // namespace editor

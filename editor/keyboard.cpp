@@ -9,9 +9,6 @@
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
-#include "runtime/window.h"
-
-using namespace runtime;
 
 namespace editor {
 
@@ -107,10 +104,11 @@ void keyboard() {
     s.ctrl = rt::get("ctrl", 0) > 0.5;
     s.shift = rt::get("shift", 0) > 0.5;
     // The button is asked only when a key that tests it went down, as the rows read.
-    s.right_button = (key_pressed("w") || key_pressed("e")) && rt::input_source().mouse_down(1);
+    rt::InputSource& in = rt::input_source();
+    s.right_button = (in.key_pressed("w") || in.key_pressed("e")) && in.mouse_down(1);
     s.playing = get_flag(keys::playing.name, 0);
     s.scene_2d = rt::display(rt::sc_get("kind", rt::text("3d"))) == "2d";
-    for (const Shortcut& sc : shortcuts([](std::string_view k) { return key_pressed(k); }, s)) {
+    for (const Shortcut& sc : shortcuts([&in](std::string_view k) { return in.key_pressed(k); }, s)) {
         switch (sc.kind) {
             case ShortcutKind::Command: do_action(sc.arg); break;
             case ShortcutKind::Tool: put_text(keys::tool, sc.arg); break;

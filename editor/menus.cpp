@@ -11,12 +11,12 @@
 #include "editor/project.h"
 #include "rt/core.h"
 #include "rt/icons.h"
+#include "rt/input_source.h"
 #include "rt/raster.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
-#include "runtime/window.h"
 
 using namespace runtime;
 
@@ -98,7 +98,7 @@ std::string menu_overlay() {
     if (rt::u_pressed() && result.empty() && rt::get("menu_click_eat", 0) < 0.5 &&
         rt::u_my() >= layout::kMenuBarH && rt::get("popup_hit", 0) < 0.5)
         menu_set(-1, 0);
-    if (key_pressed("escape")) menu_set(-1, 0);
+    if (rt::input_source().key_pressed("escape")) menu_set(-1, 0);
     rt::put("menu_click_eat", 0.0);
     if (!result.empty()) menu_set(-1, 0);
     return result;

@@ -20,10 +20,10 @@
 #include "editor/picker.h"
 #include "rt/core.h"
 #include "rt/icons.h"
+#include "rt/input_source.h"
 #include "rt/raster.h"
 #include "rt/store.h"
 #include "rt/theme.h"
-#include "runtime/window.h"
 
 using namespace runtime;
 
@@ -100,7 +100,7 @@ void modal_overlay() {
             break;
         }
     }
-    if (key_pressed("escape") && !combo) modal_close();
+    if (rt::input_source().key_pressed("escape") && !combo) modal_close();
 }
 
 void modal_open(std::string_view name) {

@@ -12,6 +12,7 @@
 #include "editor/project.h"
 #include "rt/core.h"
 #include "rt/icons.h"
+#include "rt/input_source.h"
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
 #include "rt/store.h"
@@ -21,7 +22,6 @@
 #include "runtime/builtins_window.h"
 #include "runtime/paths.h"
 #include "runtime/unicode.h"
-#include "runtime/window.h"
 
 using namespace runtime;
 
@@ -222,7 +222,7 @@ void picker_dialog() {
     // A picker already closed in this frame (a double click, the close box) accepts
     // nothing more, so its command never runs twice.
     if (get_text(keys::modal) != "picker") return;
-    if (ok || (key_pressed("enter") && !get_text(keys::focus).empty())) accept(mode, dir);
+    if (ok || (rt::input_source().key_pressed("enter") && !get_text(keys::focus).empty())) accept(mode, dir);
     else if (cancel) modal_close();
 }
 

@@ -10,7 +10,6 @@
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"
-#include "runtime/window.h"
 
 using namespace runtime;
 
@@ -32,7 +31,7 @@ double game_music(const Value&) { return 0; }
 Value game_sfx(double, double) { return Value::none(); }
 
 bool game_key(std::string_view name) { return held(name); }
-bool game_key_pressed(std::string_view name) { return key_pressed(name); }
+bool game_key_pressed(std::string_view name) { return input_source().key_pressed(name); }
 
 double game_axis_x() {
     bool arrows = !mode_on(Mode::fps);  // the shooter turns with the arrow keys

@@ -1,5 +1,5 @@
 // The editor run as a whole, headless: start-up, command-line options, frames with
-// scripted mouse input and key bytes, and the heap over many frames.
+// scripted mouse and key input, and the heap over many frames.
 #include "editor/app.h"
 
 #include <cstdio>
@@ -17,22 +17,23 @@ using namespace runtime;
 using namespace host;
 using namespace editor;
 
-// A whole editor run over a test fixture: frames 16 ms apart, key bytes on serial.
+// A whole editor run over a test fixture: frames 16 ms apart, keys scripted.
 template <class Base>
 class AppRun : public Base {
 protected:
     EditorRun run;
 
-    // One frame, 16 ms after the last; serial key bytes given arrive during it, so
-    // that the next frame sees them.
-    void frame(std::string_view keys = "") {
-        if (!keys.empty()) host_serial_feed(std::string(keys));
+    // One frame, 16 ms after the last, with the named key gone down in it.
+    void frame(std::string_view key = "") {
+        this->input.pressed.clear();
+        if (!key.empty()) this->input.pressed.emplace(key);
         this->input.clock += 0.016;
         app_frame(run);
+        this->input.pressed.clear();
     }
-    // Key bytes, then the frame that acts on them.
-    void press(std::string_view keys) {
-        frame(keys);
+    // A frame with the key down, then one without.
+    void press(std::string_view key) {
+        frame(key);
         frame();
     }
     // Frames until the loop stops or `most` have run; gives how many ran.
@@ -136,22 +137,22 @@ TEST_F(AppTest, UnreadableFilesFallBackToTheStarterScene) {
 // scene has unsaved changes; Esc cancels the question, Enter answers Yes.
 TEST_F(AppTest, SerialCtrlQQuitsThroughTheGuard) {
     start({});
-    press("\x11");
+    press("ctrl_q");
     EXPECT_FALSE(app_running());
     state_store().clear();
     run = EditorRun{};
     start({});
     rt::put("dirty", 1.0);
-    press("\x11");
+    press("ctrl_q");
     EXPECT_TRUE(app_running());
     EXPECT_EQ(text("modal"), "confirm");
-    press("\x1b");
+    press("escape");
     frame();  // Esc is known to stand alone once a later frame brings no sequence
     EXPECT_EQ(text("modal"), "");
     EXPECT_TRUE(app_running());
-    press("\x11");
+    press("ctrl_q");
     EXPECT_EQ(text("modal"), "confirm");
-    press("\r");
+    press("enter");
     EXPECT_FALSE(app_running());
 }
 
@@ -161,7 +162,7 @@ TEST_F(AppTest, KeyBytesRunShortcuts) {
     EXPECT_EQ(num("view_grid"), 0);
     press("r");
     EXPECT_EQ(text("tool"), "scale");
-    press(" ");
+    press("space");
     EXPECT_EQ(num("tl_playing"), 1);
     frame();
     EXPECT_GT(num("tl_t"), 0);
@@ -341,13 +342,13 @@ TEST_F(UnsavedRunTest, CancelledPickerKeepsTheEdits) {
     edit();
     do_action("scene.open");
     EXPECT_EQ(text("modal"), "confirm");
-    press("\r");  // Yes: the picker opens
+    press("enter");  // Yes: the picker opens
     EXPECT_EQ(text("modal"), "picker");
-    press("\x1b");
+    press("escape");
     frame();
     EXPECT_EQ(text("modal"), "");
     EXPECT_EQ(num("dirty"), 1);
-    press("\x11");  // Quit still asks
+    press("ctrl_q");  // Quit still asks
     EXPECT_EQ(text("modal"), "confirm");
     EXPECT_TRUE(app_running());
     // A failing demo opener after Yes keeps the edits as well.
@@ -385,13 +386,13 @@ TEST_F(UnsavedRunTest, ReplacingCommandsAsk) {
     rt::list_push("recent", rt::text("g/veskdev.toml"));
     edit();
     do_action("project.recent:0");
-    press("\x1b");
+    press("escape");
     frame();
     EXPECT_EQ(text("modal"), "");
     EXPECT_EQ(scene_name(), "A");
     EXPECT_EQ(num("dirty"), 1);
     do_action("project.recent:0");
-    press("\r");
+    press("enter");
     EXPECT_EQ(scene_name(), "B");
     EXPECT_EQ(text("proj_root"), "g");
     EXPECT_EQ(num("dirty"), 0);

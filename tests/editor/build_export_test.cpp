@@ -227,8 +227,11 @@ TEST_F(ExportTest, ExportedGamePlaysFromItsFolder) {
         rt::game_frame();
     };
     for (int i = 0; i < 10; i++) frame();
-    board::host_serial_feed("\r");
-    for (int i = 0; i < 3; i++) frame();
+    frame();
+    input.pressed = {"enter"};  // the title menu's Start
+    frame();
+    input.pressed.clear();
+    frame();
     EXPECT_EQ(rt::display(rt::get_value(rt::keys::game_scene)), "scenes/level.vscene");
     for (int i = 0; i < 30; i++) frame();
     expect_matches_reference(game.window.surface, "exported_game.png", "tests/editor/ref/export/");

@@ -107,8 +107,9 @@ protected:
         frame();
     }
     void escape() {
-        host_serial_feed("\x1b");
+        input.pressed.insert("escape");
         frame();
+        input.pressed.clear();
         frame();
     }
     bool open() { return num("ctx_open") > 0.5; }

@@ -57,10 +57,11 @@ protected:
         press(x, y);
         frame();
     }
-    // Key bytes arrive during one frame and act in the next.
-    void keys(std::string_view bytes) {
-        board::host_serial_feed(std::string(bytes));
+    // A frame with the named key down, then one without.
+    void keys(std::string_view name) {
+        this->input.pressed.emplace(name);
         frame();
+        this->input.pressed.clear();
         frame();
     }
     // A drag-value field typed into: a double click, the text, Enter (which the

@@ -55,19 +55,14 @@ protected:
         frame();
         this->input.wheel = 0;
     }
-    void key(std::string_view bytes) {
-        host_serial_feed(std::string(bytes));
-        frame();
-        frame();
-    }
-    // Escape as both readers see it: the editor's key queue and the toolkit's input.
-    void escape() {
-        host_serial_feed("\x1b");
-        frame();  // the byte arrives; it is a key press in the next frame
-        this->input.pressed.insert("escape");
+    // A frame with the named key down, then one without.
+    void key(std::string_view name) {
+        this->input.pressed.emplace(name);
         frame();
         this->input.pressed.clear();
+        frame();
     }
+    void escape() { key("escape"); }
 };
 
 using Dialogs = DialogRun<EditorTest>;
@@ -193,7 +188,7 @@ TEST_F(Dialogs, TextPagesScrollByWheelAndKeepTheirOffsets) {
         for (int i = 0; i < 40; i++) wheel(1);
         EXPECT_EQ(num(skey), 0) << c.modal;
         wheel(-1);
-        key("\x1b");
+        key("escape");
         EXPECT_EQ(text("modal"), "") << c.modal;
     }
     // Each page kept its own offset.
@@ -280,7 +275,7 @@ TEST_F(Dialogs, PaletteTilesAddTheirKind) {
     EXPECT_EQ(text("modal"), "");
     EXPECT_EQ(rt::nd_count(), before);
     do_action("node.palette");
-    key("\x1b");
+    key("escape");
     EXPECT_EQ(text("modal"), "");
 }
 
@@ -348,14 +343,14 @@ TEST_F(Dialogs, NewProjectFieldsAndFolderPickRoundTrip) {
     // A picker closed without a choice leaves no dialog.
     click(wx + 446, wy + 55);
     EXPECT_EQ(text("modal"), "picker");
-    key("\x1b");
+    key("escape");
     EXPECT_EQ(text("modal"), "");
     // Cancel and Escape close and create nothing.
     do_action("project.new");
     click(wx + 194, wy + 204);
     EXPECT_EQ(text("modal"), "");
     do_action("project.new");
-    key("\x1b");
+    key("escape");
     EXPECT_EQ(text("modal"), "");
     EXPECT_EQ(text("proj_root"), "<absent>");
 }

@@ -17,11 +17,11 @@ using namespace editor;
 class KeyboardTest : public EditorTest {
 protected:
     KeyboardTest() { new_scene("3d"); }
-    ~KeyboardTest() override { run_context().input.key_events.clear(); }
 
     // One call with these keys gone down this frame and the modifiers as given.
     void keys(std::initializer_list<std::string_view> names, bool ctrl = false, bool shift = false) {
-        run_context().input.key_events.assign(names.begin(), names.end());
+        input.pressed.clear();
+        for (std::string_view n : names) input.pressed.emplace(n);
         rt::put("ctrl", ctrl ? 1.0 : 0.0);
         rt::put("shift", shift ? 1.0 : 0.0);
         keyboard();

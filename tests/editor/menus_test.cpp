@@ -211,10 +211,11 @@ protected:
         frame();
         input.buttons[0] = false;
     }
-    // The Escape byte arrives during one frame and acts in the next.
+    // Escape down in one frame, then a frame without it.
     void escape() {
-        host_serial_feed("\x1b");
+        input.pressed.insert("escape");
         frame();
+        input.pressed.clear();
         frame();
     }
     void move(double x, double y) {

@@ -56,22 +56,24 @@ protected:
         input.clock += 0.016;
         app_frame(run);
     }
-    // A click at (x, y): buttons act on the release, the close box on the press. Key
-    // bytes given are seen in the frame of the release.
-    void press(double x, double y, std::string_view bytes = "") {
+    // A click at (x, y): buttons act on the release, the close box on the press. A key
+    // named goes down in the frame of the release.
+    void press(double x, double y, std::string_view key = "") {
         input.x = x;
         input.y = y;
         frame();
         input.buttons[0] = true;
-        if (!bytes.empty()) host_serial_feed(std::string(bytes));
         frame();
         input.buttons[0] = false;
+        if (!key.empty()) input.pressed.emplace(key);
         frame();
+        input.pressed.clear();
     }
-    // Key bytes arrive during one frame and act in the next.
-    void keys(std::string_view bytes) {
-        host_serial_feed(std::string(bytes));
+    // A frame with the named key down, then one without.
+    void keys(std::string_view name) {
+        input.pressed.emplace(name);
         frame();
+        input.pressed.clear();
         frame();
     }
 };
@@ -87,7 +89,7 @@ TEST_F(ModalRunTest, PromptEditsAndSubmits) {
     input.typed = "\b2";
     frame();
     EXPECT_EQ(text("text_val"), "Box 2");
-    keys("\r");
+    keys("enter");
     EXPECT_EQ(text("modal"), "");
     EXPECT_EQ(rt::display(rt::nd_get(0, "name")), "Box 2");
     // Cancel and Escape leave the node alone.
@@ -100,7 +102,7 @@ TEST_F(ModalRunTest, PromptEditsAndSubmits) {
     frame();
     input.typed = "y";
     frame();
-    keys("\x1b");
+    keys("escape");
     EXPECT_EQ(text("modal"), "");
     EXPECT_EQ(rt::display(rt::nd_get(0, "name")), "Box 2");
     EXPECT_EQ(text("text_val"), "Box 2y");
@@ -118,8 +120,8 @@ TEST_F(ModalRunTest, ConfirmationRunsItsCommandOnce) {
         frame();
         if (c.how == "yes") press(430 + 16 + 55, 304 + 66 + 13);
         if (c.how == "cancel") press(430 + 134 + 55, 304 + 66 + 13);
-        if (c.how == "enter") keys("\r");
-        if (c.how == "yes+enter") press(430 + 16 + 55, 304 + 66 + 13, "\r");
+        if (c.how == "enter") keys("enter");
+        if (c.how == "yes+enter") press(430 + 16 + 55, 304 + 66 + 13, "enter");
         if (c.how == "close box") press(430 + 420 - 16, 270 + 13);
         EXPECT_EQ(text("modal"), "") << c.how;
         EXPECT_EQ(num("view_grid"), c.want_grid) << c.how;
@@ -128,7 +130,7 @@ TEST_F(ModalRunTest, ConfirmationRunsItsCommandOnce) {
 
 TEST_F(ModalRunTest, ConfirmationCommandMayOpenTheNextDialog) {
     confirm_open("Open", "Open help?", "help.about");
-    keys("\r");
+    keys("enter");
     EXPECT_EQ(text("modal"), "about");
 }
 
@@ -137,10 +139,10 @@ TEST_F(ModalRunTest, EscapeClosesAnyDialogUnlessAComboListIsOpen) {
         modal_open(name);
         put_text("cb_open", "some_combo");
         frame();
-        keys("\x1b");
+        keys("escape");
         EXPECT_EQ(text("modal"), std::string(name));
         put_text("cb_open", "");
-        keys("\x1b");
+        keys("escape");
         EXPECT_EQ(text("modal"), "") << name;
     }
     info_open("Note", "line one\nline two");
@@ -164,7 +166,7 @@ TEST_F(ModalRunTest, AboutShowsVersionAndProject) {
     EXPECT_EQ(lines(), (std::vector<std::string>{"Engine: vesk 2030.1   runtime: veskos", "Project: (none)"}));
     put_text("proj_root", "projects/My Game");
     EXPECT_EQ(lines()[1], "Project: projects/My Game");
-    keys("\r");
+    keys("enter");
     EXPECT_EQ(text("modal"), "about");
     press(446, 457);
     EXPECT_EQ(text("modal"), "");

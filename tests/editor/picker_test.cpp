@@ -198,7 +198,7 @@ TEST_F(PickerRunTest, SaveNames) {
         frame();
         input.typed = std::string(c.typed);
         frame();
-        keys("\r");
+        keys("enter");
         if (c.want.empty()) {
             EXPECT_EQ(text("modal"), "picker") << c.typed;
             EXPECT_EQ(text("pick_path"), "before");

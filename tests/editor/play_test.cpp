@@ -33,7 +33,8 @@ protected:
         app_start(run);
     }
     void frame(std::initializer_list<std::string_view> keys = {}) {
-        run_context().input.key_events.assign(keys.begin(), keys.end());
+        input.pressed.clear();
+        for (std::string_view k : keys) input.pressed.emplace(k);
         input.clock += 0.016;
         app_frame(run);
     }

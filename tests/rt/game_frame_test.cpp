@@ -102,10 +102,9 @@ TEST_F(Frame, EscQuitsOnlyWhereNothingClaimsIt) {
                           {"3d", "sy_on", false}};
     for (const Case& c : cases) {
         state_store().clear();
-        run_context().input.key_events.clear();
         sc_new(text("Frame"), text(c.kind));
         if (*c.mode) put(c.mode, 1);
-        host_serial_feed("\x1b");  // a key that present turns into this frame's Esc
+        input.pressed = {"escape"};
         input.clock += 0.01;
         game_frame();
         EXPECT_EQ(get(keys::game_quit), c.quits ? 1 : 0) << c.kind << " " << c.mode;

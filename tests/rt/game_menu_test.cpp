@@ -8,10 +8,11 @@ using namespace runtime;
 using namespace rt;
 
 // One frame of menu keys with the given keys gone down.
-void frame(std::vector<std::string_view> down) {
-    run_context().input.key_events = std::move(down);
+void frame(host::ScriptedInput& input, const std::vector<std::string_view>& down) {
+    input.pressed.clear();
+    for (std::string_view k : down) input.pressed.emplace(k);
     game_menu_keys();
-    run_context().input.key_events.clear();
+    input.pressed.clear();
 }
 
 // The menu's navigable buttons are 7, 9 and 12: 15 is at vis 0.5, 20 sits in a hidden panel.
@@ -29,33 +30,33 @@ TEST_F(GameTest, MenuKeysWrapAndRepairTheSelection) {
     };
     for (const Case& c : cases) {
         put(keys::menu_sel, c.from);
-        frame(c.keys);
+        frame(input_, c.keys);
         EXPECT_EQ(n("menu_sel"), c.to) << c.from;
     }
     // Enter on a good selection leaves it and asks the HUD to fire.
     put(keys::menu_sel, 9.0);
     put(keys::hud_key_fire, 0.0);
-    frame({"enter"});
+    frame(input_, {"enter"});
     EXPECT_EQ(n("menu_sel"), 9);
     EXPECT_EQ(n("hud_key_fire"), 1);
     put(keys::hud_key_fire, 0.0);
-    frame({"space"});
+    frame(input_, {"space"});
     EXPECT_EQ(n("hud_key_fire"), 1);
 }
 
 TEST_F(GameTest, MenuEscapeGoesBackOnlyOutsideTheEditor) {
     ASSERT_TRUE(game_goto("scenes/level.vscene"));
     ASSERT_TRUE(game_goto("scenes/menu.vscene"));
-    frame({"escape"});
+    frame(input_, {"escape"});
     EXPECT_EQ(str("game_scene"), "scenes/menu.vscene");
     put(keys::game_embedded, 0.0);
-    frame({"escape"});
+    frame(input_, {"escape"});
     EXPECT_EQ(str("game_scene"), "scenes/level.vscene");
 
     // No navigable button: no key is looked at.
     put(keys::menu_sel, 5.0);
     put(keys::hud_key_fire, 0.0);
-    frame({"escape", "enter", "down"});
+    frame(input_, {"escape", "enter", "down"});
     EXPECT_EQ(str("game_scene"), "scenes/level.vscene");
     EXPECT_EQ(n("menu_sel"), 5);
     EXPECT_EQ(n("hud_key_fire"), 0);

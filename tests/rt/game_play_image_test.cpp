@@ -80,9 +80,10 @@ TEST_F(PlayGame, MenuToLevelThroughTheTrigger) {
     frame();
     expect_matches_reference(ctx.window.surface, "play_menu.png");
 
-    host_serial_feed("\r");  // present turns it into Enter for the next frame
     frame();
+    input.pressed = {"enter"};
     frame();  // the menu keys fire Start: the level starts inside this frame's drawing
+    input.pressed.clear();
     EXPECT_EQ(text_of(keys::game_scene), "scenes/level.vscene");
     frame();
     expect_matches_reference(ctx.window.surface, "play_level.png");
@@ -105,7 +106,7 @@ TEST_F(PlayGame, MenuToLevelThroughTheTrigger) {
     EXPECT_EQ(get(keys::pl_ground), 1);
     EXPECT_EQ(get(keys::game_quit), 0);
 
-    host_serial_feed("\x1b");
+    input.pressed = {"escape"};
     frame();
     EXPECT_EQ(get(keys::game_quit), 1);
 }

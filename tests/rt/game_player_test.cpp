@@ -88,7 +88,7 @@ TEST_F(Player, JumpsOnlyFromTheGroundAndNotInTheShooter) {
         put(keys::pl_ground, c.ground);
         put("fps_on", c.fps ? 1 : 0);
         plat.answers["plat_gamepad_button"] = boolean(c.pad);
-        run_context().input.key_events.clear();
+        input.pressed.clear();
         if (c.space) press("space");
         step(0.01);
         EXPECT_NEAR(get(keys::pl_vy), c.vy, 1e-12) << c.name;

@@ -24,7 +24,7 @@ protected:
     void fresh(std::string_view kind, bool player = true) {
         state_store().clear();
         log().clear();
-        run_context().input.key_events.clear();
+        input.pressed.clear();
         sc_new(text("Frame"), text(kind));
         node(player ? "actor" : "empty", 0, -1, 0, 0.45, 1, 0.45);
         double s = node("box", 0.3, -1, 0, 0.2, 0.2, 0.2);

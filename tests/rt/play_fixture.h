@@ -33,12 +33,10 @@ public:
     PlayTest() {
         log().clear();
         rt::set_user_script(note_hook);
-        runtime::run_context().input.key_events.clear();
         rt::sc_new(rt::text("Test"), rt::text("3d"));
     }
     ~PlayTest() override {
         rt::set_user_script(nullptr);
-        runtime::run_context().input.key_events.clear();
     }
 
     // "hook script row dt arg", as the recording modes note their calls.
@@ -60,7 +58,7 @@ public:
     }
 
     // A key that went down in this frame.
-    void press(std::string_view key) { runtime::run_context().input.key_events.push_back(key); }
+    void press(std::string_view key) { input.pressed.emplace(key); }
 
     // A node of the running scene with its kind's defaults, placed and sized.
     double node(std::string_view kind, double x, double y, double z, double sx = 1, double sy = 1, double sz = 1) {

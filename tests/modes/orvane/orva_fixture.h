@@ -98,10 +98,8 @@ protected:
     OrvaTest() {
         kernel::kernel_ensure_init();
         runtime::run_context().rand_state = kSeed;
-        runtime::run_context().input.key_events.clear();
         rt::sc_new(rt::text("Level"), rt::text("3d"));
     }
-    ~OrvaTest() override { runtime::run_context().input.key_events.clear(); }
 
     runtime::RunContext ctx_;
     runtime::RunContextScope scope_{ctx_};
