@@ -57,6 +57,7 @@ void clear_for_use(TcpSlot& s) {
     s.keepalive = false;
     s.last_heard_us = uptime_us();
     s.probes_sent = 0;
+    s.probe_at_us = 0;
 }
 
 // One segment with another sequence number than send next (a resend or a probe).
@@ -146,17 +147,20 @@ void retransmit(int i, uint64_t now) {
 }
 
 // An established peer silent past the idle time gets probes (an empty segment one below
-// send next, which a live peer answers); when they go unanswered it is gone.
+// send next, which a live peer answers); when they go unanswered it is gone. Each probe
+// waits an interval from the one before, not from when the peer was last heard: after a
+// stretch in which the stack did not run, every probe still gets its time for an answer.
 void keepalive_check(int i, uint64_t now) {
     TcpSlot& s = slots[i];
     const TcpKeepalive& k = keepalive_settings;
-    uint64_t due = s.last_heard_us + k.idle_us + static_cast<uint64_t>(s.probes_sent) * k.interval_us;
+    uint64_t due = s.probes_sent == 0 ? s.last_heard_us + k.idle_us : s.probe_at_us + k.interval_us;
     if (now < due) return;
     if (s.probes_sent >= k.probes) {
         give_up(s);
         return;
     }
     s.probes_sent++;
+    s.probe_at_us = now;
     send_at(i, s.send_next - 1, kAck, nullptr, 0);
 }
 

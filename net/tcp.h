@@ -76,6 +76,7 @@ struct TcpSlot {
     bool keepalive;               // probe the peer when it goes quiet
     uint64_t last_heard_us;
     int probes_sent;
+    uint64_t probe_at_us;  // when the last keep-alive probe went out
 };
 TcpSlot& tcp_slot(int index);
 

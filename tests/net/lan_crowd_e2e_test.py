@@ -13,8 +13,10 @@ import netns  # noqa: E402
 netns.enter_namespace()
 
 JOINERS = 5
-# Short keep-alive for the test: 1 s of quiet, then two probes half a second apart.
-ENV = {"VESK_TCP_KEEPALIVE": "1000,500,2"}
+# Short keep-alive for the test: 2 s of quiet, then three probes a second apart. A peer
+# counts as gone after 5 s without a word, which a live one stalled on a loaded machine
+# does not reach.
+ENV = {"VESK_TCP_KEEPALIVE": "2000,1000,3"}
 
 HOST = r'''
 fn take_events(log) {

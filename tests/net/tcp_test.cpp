@@ -352,6 +352,34 @@ TEST_F(TcpTest, KeepAliveProbesFindASilentPeerGone) {
     EXPECT_TRUE(tcp_slot(slot).gave_up);
 }
 
+// A stack that did not run for longer than the whole probing (a loaded machine) still
+// spaces its probes an interval apart: a live peer slower to answer than one poll stays.
+TEST_F(TcpTest, KeepAliveAfterAStallGivesEachProbeItsInterval) {
+    up();
+    int slot = open();
+    tcp_slot(slot).keepalive = true;
+    const TcpKeepalive& k = tcp_keepalive();
+    advance_us(k.idle_us + k.probes * k.interval_us + 1000000);
+    int probes = 0;
+    uint64_t answer_at = 0;
+    peer = [&] {
+        for (Sent& s : sent()) {
+            if (s.seq() != tcp_slot(slot).send_next - 1 || !s.tcp_payload().empty()) continue;
+            probes++;
+            if (answer_at == 0) answer_at = kernel::uptime_us() + k.interval_us / 2;
+        }
+        if (answer_at != 0 && kernel::uptime_us() >= answer_at) {
+            answer_at = 0;
+            deliver(tcp_frame(kServerPort, local_port, kPeerIsn + 1, tcp_slot(slot).send_next, kAck));
+        }
+    };
+    uint8_t buf[16];
+    EXPECT_EQ(tcp_recv_wait(slot, buf, sizeof buf, 2 * k.interval_us), 0u);
+    EXPECT_EQ(probes, 1);
+    EXPECT_EQ(tcp_slot(slot).state, TcpState::Established);
+    EXPECT_FALSE(tcp_slot(slot).gave_up);
+}
+
 class TcpListenTest : public TcpTest {
 protected:
     static constexpr uint16_t kLanPort = 7777;
