@@ -1,6 +1,7 @@
 """Fetches through a relay of our own that loses frames: a lost SYN and a lost request are
-sent again and the fetch completes; at 5% loss both ways every fetch completes byte for
-byte; when nothing gets through, the fetch fails with a line saying why."""
+sent again and the fetch completes; at 5% loss both ways (every 20th new frame, each
+mended by one resend) every fetch completes byte for byte; when nothing gets through,
+the fetch fails with a line saying why."""
 import os
 import random
 import re
@@ -8,7 +9,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import netns  # noqa: E402
-from relay import Relay, tcp_flags, tcp_payload_length  # noqa: E402
+from relay import EveryNth, Relay, tcp_flags, tcp_payload_length  # noqa: E402
 
 netns.enter_namespace()
 
@@ -55,9 +56,11 @@ with netns.Network() as net:
     assert fetches(text) == [("200", str(len(DATA)), DATA)], text[-2000:]
     assert "[http]" not in text, text[-2000:]
 
-    relay = Relay.for_tap("vrl", "vtapl", seed=5, loss=0.05)
+    rule = EveryNth(20)
+    relay = Relay.for_tap("vrl", "vtapl", drop=rule)
     text = net.run("vesk", ["run", net.program("ten.vesk", program(10))], tap="vtapl").stdout.decode()
     relay.close()
+    assert rule.dropped["out"] > 0 and rule.dropped["in"] > 0, rule.dropped
     got = fetches(text)
     assert len(got) == 10, text[-3000:]
     assert all(g == ("200", str(len(DATA)), DATA) for g in got), ([g[:2] for g in got], [l for l in text.split("\n") if l.startswith("[http]")])

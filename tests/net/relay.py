@@ -1,12 +1,11 @@
 """A relay of our own between one client and the bridge of a test network, for loss and
 delay without netem (not built into every kernel): frames cross between a packet socket
 on the client's interface and a TAP of the relay's own on the bridge, and each is
-dropped by a rule or by a seeded generator, or held back for a fixed time. The client is the stack on a TAP device (`Relay.for_tap`) or Linux itself in
+dropped by a rule, or held back for a fixed time. The client is the stack on a TAP device (`Relay.for_tap`) or Linux itself in
 a namespace of its own (`Relay.for_namespace`, for curl on the same path)."""
 import fcntl
 import heapq
 import os
-import random
 import select
 import socket
 import subprocess
@@ -25,10 +24,10 @@ def sh(*cmd):
 
 class Relay:
     """Frames "out" go from the client to the bridge, "in" the other way. `drop(direction,
-    frame, index)` drops a frame when true; `loss` drops that share of every frame at
-    random from `seed`; `delay_ms` holds each frame back that long (one way)."""
+    frame, index)` drops a frame when true (`EveryNth` loses a share of them);
+    `delay_ms` holds each frame back that long (one way)."""
 
-    def __init__(self, tag, inner, seed=0, loss=0.0, delay_ms=0, drop=None, record=False):
+    def __init__(self, tag, inner, delay_ms=0, drop=None, record=False):
         # The bridge side is a TAP of the relay's own: the kernel hands a TAP whole
         # frames, where a packet socket on a veth could see offloaded 64 KiB ones.
         outer = f"{tag}b"
@@ -36,8 +35,7 @@ class Relay:
         fcntl.ioctl(self.tap, TUNSETIFF, outer.encode().ljust(16, b"\0") + (IFF_TAP | IFF_NO_PI).to_bytes(2, "little"))
         sh("ip", "link", "set", outer, "master", "vbr0", "up")
         sh("ip", "link", "set", inner, "up", "promisc", "on")
-        self.rng = random.Random(seed)
-        self.loss, self.delay, self.drop = loss, delay_ms / 1000.0, drop
+        self.delay, self.drop = delay_ms / 1000.0, drop
         self.frames = [] if record else None
         self.counts = {"out": 0, "in": 0}
         self.packet = socket.socket(socket.AF_PACKET, socket.SOCK_RAW, socket.htons(ETH_P_ALL))
@@ -106,6 +104,12 @@ class Relay:
             pass  # a frame the other side cannot take is a lost frame
 
     def _run(self):
+        # Ahead of the client, the server and the rest of a loaded machine: a relay that
+        # falls behind stretches round trips and silences past what the test means.
+        try:
+            os.setpriority(os.PRIO_PROCESS, threading.get_native_id(), -10)
+        except OSError:
+            pass
         held = []  # (due, order, direction, frame)
         order = 0
         while not self.stopped:
@@ -131,8 +135,6 @@ class Relay:
                 if self.frames is not None:
                     self.frames.append((direction, frame))
                 if self.drop and self.drop(direction, frame, index):
-                    continue
-                if self.loss and self.rng.random() < self.loss:
                     continue
                 if self.delay:
                     order += 1
@@ -182,3 +184,41 @@ def tcp_payload_length(frame):
     t = 14 + h
     total = int.from_bytes(frame[16:18], "big")
     return max(0, 14 + total - (t + (frame[t + 12] >> 4) * 4))
+
+
+def resend_key(direction, frame):
+    """What a resend of `frame` has in common with it: of a TCP segment its sequence
+    number, length and SYN and FIN (and for a bare acknowledgement what it
+    acknowledges), of any other frame its bytes."""
+    flags = tcp_flags(frame)
+    if flags is None:
+        return direction, frame
+    t = 14 + (frame[14] & 0x0F) * 4
+    length = tcp_payload_length(frame)
+    bare = length == 0 and not flags & 0x03
+    return direction, frame[t + 4:t + 8], length, flags & 0x03, frame[t + 8:t + 12] if bare else None
+
+
+class EveryNth:
+    """A drop rule losing every nth frame each way that is not a resend of one already
+    seen: a share of loss whose pattern does not hang on the timing of a loaded machine,
+    and where every loss is mended by one resend. (Random loss can also take a segment's
+    resends, whose backed-off silence a client may rightly take for the end of an
+    answer.) `dropped` counts the frames lost each way."""
+
+    def __init__(self, n):
+        self.n = n
+        self.seen = set()
+        self.fresh = {"out": 0, "in": 0}
+        self.dropped = {"out": 0, "in": 0}
+
+    def __call__(self, direction, frame, index):
+        key = resend_key(direction, frame)
+        if key in self.seen:
+            return False
+        self.seen.add(key)
+        self.fresh[direction] += 1
+        if self.fresh[direction] % self.n:
+            return False
+        self.dropped[direction] += 1
+        return True
