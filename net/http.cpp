@@ -1,5 +1,6 @@
 #include "net/http.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -110,24 +111,39 @@ struct RoadAnswer {
     bool said = false;
 };
 
+constexpr uint64_t kQuietUs = 3000000;
+
 // Reads the answer until the server closes or goes quiet for 3 s, the answer is whole by
 // its own framing, its header block runs too long, the buffer is full or time runs out.
 RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
     uint8_t* answer = http_answer_buffer();
     RoadAnswer out;
     size_t& n = out.length;
+    // The silence runs from the last data, or from the request's acknowledgement when
+    // that comes after the reading began.
+    uint64_t quiet_from = uptime_us();
+    bool sending = tcp_slot(slot).unacked_len > 0;
     while (n < kHttpAnswerMax) {
         uint64_t now = uptime_us();
         if (now >= deadline) {
             out.error = deadline_text();
             break;
         }
-        uint64_t wait = deadline - now < 3000000 ? deadline - now : 3000000;
+        if (sending && tcp_slot(slot).unacked_len == 0) {
+            sending = false;
+            quiet_from = std::max(quiet_from, tcp_slot(slot).last_heard_us);
+        }
+        uint64_t quiet_end = quiet_from + kQuietUs;
+        uint64_t quiet = sending || quiet_end <= now ? kQuietUs : quiet_end - now;
+        uint64_t wait = deadline - now < quiet ? deadline - now : quiet;
         size_t k = tcp_recv_wait(slot, answer + n, kHttpAnswerMax - n, wait);
         if (k == 0) {
             const TcpSlot& s = tcp_slot(slot);
-            // Quiet while our request is still being sent again is not the server's silence.
-            if (s.state == TcpState::Established && s.unacked_len > 0 && uptime_us() < deadline) continue;
+            // Quiet while our request is still being sent again is not the server's silence,
+            // nor is quiet that began before the server acknowledged it (a resend
+            // acknowledged late in a wait leaves the server its whole 3 s to answer).
+            bool open = s.state == TcpState::Established && uptime_us() < deadline;
+            if (open && (sending || s.unacked_len > 0 || uptime_us() < quiet_end)) continue;
             if (uptime_us() >= deadline && s.state != TcpState::Closed) out.error = deadline_text();
             if (s.gave_up) {
                 out.error = "connection lost: nothing acknowledged after " + std::to_string(kTcpMaxRetransmits) + " resends";
@@ -135,6 +151,7 @@ RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
             break;
         }
         n += k;
+        quiet_from = uptime_us();
         HttpProgress p = http_answer_progress(answer, n);
         if (p == HttpProgress::Complete || p == HttpProgress::HeaderTooLong) break;
     }

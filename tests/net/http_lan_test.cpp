@@ -205,6 +205,39 @@ TEST_F(HttpTest, ShortAndEndlessAnswersFailWithALine) {
     }
 }
 
+// The request is lost once; the server acknowledges the resend late in one of the
+// client's waits and answers 2.5 s after that: less than 3 s of silence from a server
+// that has the request, so the answer is read.
+TEST_F(HttpTest, SilenceCountsFromTheRequestReachingTheServer) {
+    int requests = 0;
+    uint64_t answer_at = 0;
+    uint16_t sport = 0;
+    uint32_t their_ack = 0;
+    peer = [&] {
+        for (Sent& s : sent()) {
+            if (s.type() != 0x0800 || s.proto() != 6) continue;
+            if (s.flags() == kSyn) deliver(tcp_frame(s.dport(), s.sport(), 100, s.seq() + 1, kSyn | kAck));
+            if (s.flags() != (kPsh | kAck) || ++requests == 1) continue;
+            sport = s.sport();
+            their_ack = s.seq() + uint32_t(s.tcp_payload().size());
+            deliver(tcp_frame(8080, sport, 101, their_ack, kAck));
+            answer_at = kernel::uptime_us() + 2500000;
+        }
+        if (answer_at != 0 && kernel::uptime_us() >= answer_at) {
+            answer_at = 0;
+            deliver(tcp_frame(8080, sport, 101, their_ack, kAck, answer));
+            deliver(tcp_frame(8080, sport, 101 + uint32_t(answer.size()), their_ack, kFin | kAck));
+        }
+    };
+    answer = "HTTP/1.0 200 OK\r\n\r\nlate";
+    board::host_console_take();
+    HttpResult r = http_request("GET", "http://10.0.0.5:8080/", "", "");
+    EXPECT_EQ(requests, 2);
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.body, "late");
+    EXPECT_EQ(board::host_console_take(), "");
+}
+
 // LAN host on 7777 with peers played on the queue pair.
 class LanTest : public NetTest {
 protected:
