@@ -1,7 +1,9 @@
 """A program in the image loads a project from a host-made SD card, saves it under a new
 name and loads that back (paths are taken from the program's folder); the saved file's bytes equal the document the host writes for
 the same project (the checked-in fixture, which the host test writes byte for byte)."""
+import atexit
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -12,6 +14,7 @@ from qemu import Qemu  # noqa: E402
 
 TOOL = os.path.join(os.environ.get("VESK_BUILD", "build/host"), "veskfs-tool")
 work = tempfile.mkdtemp(prefix="vesk-daw-")
+atexit.register(shutil.rmtree, work, ignore_errors=True)
 fixture = open(os.path.join(HERE, "data", "fixture_project.json"), "rb").read()
 
 PROGRAM = b"""bind main = do {

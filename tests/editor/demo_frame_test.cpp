@@ -89,6 +89,10 @@ TEST_F(EditorTest, DemosOnTheImageStopAtTheProjectFolder) {
 TEST_F(EditorTest, DemoOnTheImageOpensFromTheCard) {
     std::string card = std::filesystem::temp_directory_path() / "vesk-demo-card-XXXXXX";
     ASSERT_TRUE(mkdtemp(card.data()));
+    struct Removed {
+        const std::string& path;
+        ~Removed() { std::filesystem::remove_all(path); }
+    } removed{card};  // also when an assertion ends the test
     std::filesystem::create_directories(card + "/projects/VeskAgent/scenes");
     std::ofstream(card + "/projects/VeskAgent/veskdev.toml") << "name=VeskAgent\nstart=scenes/title.vscene\n";
     std::ofstream(card + "/projects/VeskAgent/scenes/title.vscene") << "veskdev-scene|v=1\nscene|name=Title|kind=2d\n";

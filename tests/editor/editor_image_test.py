@@ -1,7 +1,9 @@
 """The image boots into the editor: its screen equals the host editor's rendering of
 the same start-up and keys, Ctrl+Q (the serial byte 17) leaves it for the console, and
 the console's "exit" brings it back."""
+import atexit
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,6 +20,7 @@ if not os.access(veskdev, os.X_OK):
 
 def host_screen(w, h, keys):
     folder = tempfile.mkdtemp(prefix="vesk-editor-")
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
     subprocess.run([veskdev, "--size", f"{w}x{h}", "--shot", "3", "--name", "screen"], cwd=folder,
                    input=keys, check=True, env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
     return read_png(os.path.join(folder, "screen.png"))

@@ -14,11 +14,10 @@ playfix/platformer), autoplayed, shows the host's frame 300."""
 import os
 import shutil
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.environ["VESK_SOURCE"], "tests", "qemu"))
 from fixture_frames import PLAY_FIXTURE, fixture_copy, play_args, require_veskdev, shot  # noqa: E402
-from qemu import Qemu, read_png, wait_for_window, window_differences  # noqa: E402
+from qemu import Qemu, read_png, wait_for_window, wait_for_window_change, window_differences  # noqa: E402
 
 require_veskdev()
 # The play area's top: the menu bar, panel bar and toolbar above it.
@@ -63,8 +62,10 @@ with Qemu() as q:
     bad = wait_for_window(q, want, moving, timeout=240)
     assert not bad, f"the play frame differs from the host editor's: {bad}"
     passed += 1
+    # While the game plays the editor takes no Ctrl+Q: send it once the screen shows
+    # play stopped, or a slow frame taking both keys at once would keep the editor open.
     q.send(b"\x1b")
-    time.sleep(3)
+    assert wait_for_window_change(q, want, moving, timeout=240), "Esc did not stop the play run"
     q.send(b"\x11")
     q.read_until_after(mark, "selftest play done\n", timeout=240)
     passed += 1

@@ -2,7 +2,9 @@
 <name>.png at the --size asked for; files named on the command line are read through
 the file layer, relative to the current folder or not; stdin bytes are serial keys;
 --version, unknown options and unopenable files answer as a host command does."""
+import atexit
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -30,6 +32,7 @@ def png_size(path):
 
 passed = 0
 folder = tempfile.mkdtemp(prefix="vesk-veskdev-")
+atexit.register(shutil.rmtree, folder, ignore_errors=True)
 r = run(folder, "--shot", "2")
 assert r.returncode == 0, r.stderr
 assert png_size(os.path.join(folder, "veskdev.png")) == (1360, 820)

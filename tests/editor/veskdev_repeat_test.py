@@ -2,6 +2,7 @@
 (a cutscene, then a level with a player walked by held keys and a keyframed mover)
 under one drive script write the same bytes at frames 1, 60 and 300, and the frames
 differ from each other, so the run did move."""
+import atexit
 import os
 import shutil
 import subprocess
@@ -29,6 +30,7 @@ passed = 0
 runs = []
 for run in range(2):
     folder = tempfile.mkdtemp(prefix="vesk-repeat-")
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
     shutil.copytree(fixture, os.path.join(folder, "playfix"))
     runs.append({frame: shot(folder, frame, f"f{frame}") for frame in (1, 60, 300)})
 for frame in (1, 60, 300):

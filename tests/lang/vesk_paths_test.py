@@ -1,8 +1,10 @@
 """`vesk run` takes the shell's paths: relative ones with "..", absolute ones, a program
 bigger than 4 MiB, a folder with a symbolic-link loop; messages show the path as typed
 and the exit status says how the run went."""
+import atexit
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -16,6 +18,7 @@ def main():
         print(f"missing {VESK}: build first (bash scripts/build.sh)")
         return 1
     root = pathlib.Path(tempfile.mkdtemp(prefix="vesk-paths-"))
+    atexit.register(shutil.rmtree, root, ignore_errors=True)
     (root / "prog").mkdir()
     (root / "prog" / "x.vesk").write_text(HELLO)
     (root / "prog" / "data.txt").write_text("data")

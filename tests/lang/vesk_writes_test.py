@@ -2,6 +2,7 @@
 written is read back and listed, folders are made on the way, a link that stays inside
 is followed; a link that leads out of the folder is refused, for a new file, for a
 folder and for an existing file, which keeps its bytes."""
+import atexit
 import os
 import pathlib
 import shutil
@@ -41,6 +42,7 @@ if not VESK.exists():
 # From the program's folder, and from above it (the card's root is then outside it).
 for start, typed in ((".", "p.vesk"), ("..", "prog/p.vesk")):
     root = pathlib.Path(tempfile.mkdtemp(prefix="vesk-writes-"))
+    atexit.register(shutil.rmtree, root, ignore_errors=True)
     prog, outside = root / "prog", root / "outside"
     prog.mkdir()
     outside.mkdir()

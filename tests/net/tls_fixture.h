@@ -136,6 +136,7 @@ struct TlsRig : ::testing::Test {
     static void SetUpTestSuite() {
         if (dir) return;
         dir = new testutil::ScratchDir;
+        std::atexit([] { delete dir; });  // kept for every suite of the binary, removed at its end
         std::string src = getenv("VESK_SOURCE") ? getenv("VESK_SOURCE") : ".";
         testutil::run("bash " + src + "/tests/crypto/make_certs.sh " + dir->path);
         const char* names[] = {"root-rsa", "root-ec", "root-ed"};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -50,6 +51,10 @@ protected:
         for (size_t i = 0; i < 32; i++)
             k[i] = static_cast<uint8_t>(std::stoi(std::string(hex.begin() + 2 * i, hex.begin() + 2 * i + 2), nullptr, 16));
         trusted_keys = {k};
+    }
+    static void TearDownTestSuite() {
+        std::filesystem::remove_all(fixtures);
+        fixtures.clear();
     }
     void SetUp() override {
         CardTest::SetUp();

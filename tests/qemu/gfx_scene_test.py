@@ -2,8 +2,10 @@
 rendering of the same scene: the hash of a fixed canvas, the hash of the window canvas,
 and the QEMU screen dump, pixel for pixel. An image without a framebuffer fails: the
 pixels on the screen are the point of the test."""
+import atexit
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -35,7 +37,9 @@ with Qemu() as q:
     m = re.search(r"gfx window (\d+)x(\d+) 0x([0-9a-f]{16})", out, re.I)
     assert m, out
     w, h = int(m.group(1)), int(m.group(2))
-    raw = os.path.join(tempfile.mkdtemp(prefix="vesk-gfx-"), "scene.raw")
+    scratch = tempfile.mkdtemp(prefix="vesk-gfx-")
+    atexit.register(shutil.rmtree, scratch, ignore_errors=True)
+    raw = os.path.join(scratch, "scene.raw")
     assert int(m.group(3), 16) == host_scene(w, h, raw), f"{w}x{h} window canvas differs from the host"
     passed += 1
     assert "gfx framebuffer none" not in out, "the image found no framebuffer: no screen to compare"

@@ -2,12 +2,18 @@
 port on a pipe, the monitor on a socket for screen dumps."""
 import os
 import select
+import shutil
 import socket
 import struct
 import subprocess
 import sys
 import tempfile
 import time
+
+# A wait's timeout counts the seconds of CPU QEMU spent, so that a loaded machine, which
+# slows the emulation down, does not fail a test; a guest that waits on nothing (no CPU
+# spent) still fails after this many times its timeout in wall-clock seconds.
+WALL_FACTOR = 4
 
 
 def image_path():
@@ -80,8 +86,12 @@ class Qemu:
                 "-monitor", f"unix:{self.mon_path},server,nowait", *extra_args]
         self.selftests = selftests
         self.board = board
-        self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE)
+        try:
+            self.proc = subprocess.Popen(args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         stderr=subprocess.PIPE)
+        except BaseException:
+            shutil.rmtree(self.dir, ignore_errors=True)
+            raise
         self.out = b""
         self.mon = None
 
@@ -108,14 +118,28 @@ class Qemu:
         out = self.text()[start:]
         return out[:out.index("veskos$ ")]
 
+    def cpu_seconds(self):
+        """The CPU time QEMU has spent so far, all its threads, user and system."""
+        try:
+            with open(f"/proc/{self.proc.pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            return 0.0
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def deadline(self, timeout):
+        """A function telling whether `timeout` seconds of QEMU's CPU time (or
+        WALL_FACTOR times that on the clock) have passed since this call."""
+        cpu, wall = self.cpu_seconds() + timeout, time.monotonic() + WALL_FACTOR * timeout
+        return lambda: self.cpu_seconds() >= cpu or time.monotonic() >= wall
+
     def read_until_after(self, start, text, timeout=240.0):
         """Like read_until, for `text` appearing after character `start` of the transcript."""
-        deadline = time.monotonic() + timeout
+        passed = self.deadline(timeout)
         while text not in self.text()[start:]:
-            left = deadline - time.monotonic()
-            if left <= 0:
+            if passed():
                 raise AssertionError(f"timed out waiting for {text!r}; serial so far:\n{self.text()}")
-            r, _, _ = select.select([self.proc.stdout], [], [], min(left, 0.5))
+            r, _, _ = select.select([self.proc.stdout], [], [], 0.5)
             if r:
                 chunk = os.read(self.proc.stdout.fileno(), 65536)
                 if not chunk:
@@ -195,11 +219,13 @@ class Qemu:
                 self.mon.sendall(b"quit\n")
             except OSError:
                 pass
+            self.mon.close()
         try:
             self.proc.wait(timeout=5)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -312,13 +338,23 @@ def window_differences(q, want, skip, most=6):
 
 def wait_for_window(q, want, skip, timeout=180):
     """Dumps the screen until the window shows `want`; the last differences, empty
-    when it did."""
-    deadline = time.monotonic() + timeout
+    when it did. `timeout` counts as in Qemu.deadline."""
+    passed = q.deadline(timeout)
     while True:
         bad = window_differences(q, want, skip)
-        if not bad or time.monotonic() > deadline:
+        if not bad or passed():
             return bad
         time.sleep(2)
+
+
+def wait_for_window_change(q, want, skip, timeout=180):
+    """Dumps the screen until the window no longer shows `want`; whether it changed."""
+    passed = q.deadline(timeout)
+    while not window_differences(q, want, skip, most=1):
+        if passed():
+            return False
+        time.sleep(0.5)
+    return True
 
 
 def host_report(command, first):

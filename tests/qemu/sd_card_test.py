@@ -1,8 +1,10 @@
 """The image and the SD card: with no card it stays unmounted; on a host-made card it
 mounts and reads the same tree as the host tool, writes files that the host tool reads
 back after QEMU exits, and formats a card whose veskfs area is blank."""
+import atexit
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -12,6 +14,7 @@ from qemu import Qemu  # noqa: E402
 
 TOOL = os.path.join(os.environ.get("VESK_BUILD", "build/host"), "veskfs-tool")
 work = tempfile.mkdtemp(prefix="vesk-sd-")
+atexit.register(shutil.rmtree, work, ignore_errors=True)
 
 
 def tool(*args, data=None):

@@ -2,7 +2,9 @@
 the card; `sd format` puts veskfs on a card whose area is blank and `veskfu install`
 then gets past its storage check. The Pi 3 model has no wired port: `veskfu sync` and
 `veskfu install` end in their failure lines."""
+import atexit
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -12,6 +14,7 @@ from qemu import Qemu  # noqa: E402
 
 TOOL = os.path.join(os.environ.get("VESK_BUILD", "build/host"), "veskfs-tool")
 work = tempfile.mkdtemp(prefix="vesk-shell-sd-")
+atexit.register(shutil.rmtree, work, ignore_errors=True)
 
 
 def tool(*args, data=None):

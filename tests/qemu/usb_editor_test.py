@@ -3,7 +3,9 @@ console's "usb", it shows the host editor's frame; keys typed on the USB keyboar
 click on the File menu with the USB mouse give the frames the host editor renders for
 the same keys and --drive clicks. The image draws the pointer arrow, the host does not:
 those pixels are left out, and with them what moves with time alone."""
+import atexit
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -25,6 +27,7 @@ FILE_MENU = (40, 10)
 
 def host_screen(keys, drive, frame):
     folder = tempfile.mkdtemp(prefix="vesk-usb-editor-")
+    atexit.register(shutil.rmtree, folder, ignore_errors=True)
     subprocess.run([veskdev, "--size", f"{W}x{H}", "--drive", drive, "--shot", str(frame), "--name", "screen"],
                    cwd=folder, input=keys, check=True, env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
     return read_png(os.path.join(folder, "screen.png"))

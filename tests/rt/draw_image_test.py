@@ -1,8 +1,10 @@
 """The image draws the drawing fixture (game pass, then editing pass) on its screen;
 each screen dump equals the host's rendering of the same pass at the same size, pixel
 for pixel, and so does the canvas hash the image prints."""
+import atexit
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -15,6 +17,7 @@ tool = os.path.join(os.environ["VESK_BUILD"], "draw_scene")
 if not os.access(tool, os.X_OK):
     sys.exit(f"{tool} is missing: run scripts/build.sh")
 scratch = tempfile.mkdtemp(prefix="vesk-draw-")
+atexit.register(shutil.rmtree, scratch, ignore_errors=True)
 
 passed = 0
 with Qemu() as q:

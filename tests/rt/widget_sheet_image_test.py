@@ -1,7 +1,9 @@
 """The image draws the toolkit's review sheet for "selftest widgets"; its screen equals
 the host's PNG of the same sheet, pixel for pixel."""
+import atexit
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -12,7 +14,9 @@ from qemu import Qemu, differing_pixels, read_png  # noqa: E402
 tool = os.path.join(os.environ["VESK_BUILD"], "widget_sheet")
 if not os.access(tool, os.X_OK):
     sys.exit(f"{tool} is missing: run scripts/build.sh")
-host_png = os.path.join(tempfile.mkdtemp(prefix="vesk-sheet-"), "widget_sheet.png")
+scratch = tempfile.mkdtemp(prefix="vesk-sheet-")
+atexit.register(shutil.rmtree, scratch, ignore_errors=True)
+host_png = os.path.join(scratch, "widget_sheet.png")
 subprocess.run([tool, host_png], check=True)
 
 with Qemu() as q:

@@ -1,8 +1,10 @@
 """The image draws the Orvane title screen (self-test "orva-title"); its screen dump
 equals the host's rendering of the same frame at the same size, pixel for pixel, and
 so does the canvas hash the image prints."""
+import atexit
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -14,6 +16,7 @@ tool = os.path.join(os.environ["VESK_BUILD"], "orva_title")
 if not os.access(tool, os.X_OK):
     sys.exit(f"{tool} is missing: run scripts/build.sh")
 scratch = tempfile.mkdtemp(prefix="vesk-orva-")
+atexit.register(shutil.rmtree, scratch, ignore_errors=True)
 
 with Qemu() as q:
     q.read_until("veskos ready\n")
