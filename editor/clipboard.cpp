@@ -22,7 +22,7 @@ namespace {
 
 using rt::num;
 using rt::text;
-namespace sk = rt::scene_keys;
+namespace sk = rt::keys;
 
 void append_node(std::string& out, double row) {
     out += "node";

@@ -23,7 +23,7 @@ constexpr double kDelKey = 0.02;     // "tl.delkey" is looser: a click near the 
 constexpr std::string_view kKeyed[9] = {"px", "py", "pz", "rx", "ry", "rz", "sx", "sy", "sz"};
 
 bool auto_keyed(std::string_view column) {
-    for (std::string_view c : rt::scene_keys::kAnimColumns)
+    for (std::string_view c : rt::keys::kAnimColumns)
         if (c == column) return true;
     return false;
 }

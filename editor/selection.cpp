@@ -10,7 +10,7 @@ using namespace runtime;
 namespace editor {
 
 namespace {
-constexpr std::string_view kSel = rt::scene_keys::kSelection;
+constexpr std::string_view kSel = rt::keys::sel_ids;
 }
 
 Value sel_main() { return sel_count() < 0.5 ? rt::num(0) : rt::list_get(kSel, 0); }

@@ -22,13 +22,11 @@ using namespace runtime;
 
 namespace rt {
 
-namespace k = keys;
-
 namespace {
 
 double b01(bool b) { return b ? 1 : 0; }
 
-double font() { return get(k::font); }
+double font() { return get(keys::font); }
 
 std::string num_text(double v) {
     std::string out;
@@ -45,18 +43,18 @@ struct Sample {
 // Applies every scripted entry that is due by this frame; the last one wins. The held
 // keys of the frame before stay beside the new ones, for the presses and releases.
 void apply_script() {
-    double f = get(k::frame);
-    put(k::fake_keys_prev, get_value(k::fake_keys));
+    double f = get(keys::frame);
+    put(keys::fake_keys_prev, get_value(keys::fake_keys));
     for (;;) {
-        double i = get(k::dv_i);
-        if (!(i < list_len(k::dv_f))) break;
-        if (!(to_num(list_get(k::dv_f, i)) <= f)) break;
-        put(k::fake_x.name, list_get(k::dv_x, i));
-        put(k::fake_y.name, list_get(k::dv_y, i));
-        put(k::fake_d.name, list_get(k::dv_d, i));
-        Value held = list_get(k::dv_k, i);
-        if (held.is_string()) put(k::fake_keys, held);
-        put(k::dv_i, i + 1);
+        double i = get(keys::dv_i);
+        if (!(i < list_len(keys::dv_f))) break;
+        if (!(to_num(list_get(keys::dv_f, i)) <= f)) break;
+        put(keys::fake_x.name, list_get(keys::dv_x, i));
+        put(keys::fake_y.name, list_get(keys::dv_y, i));
+        put(keys::fake_d.name, list_get(keys::dv_d, i));
+        Value held = list_get(keys::dv_k, i);
+        if (held.is_string()) put(keys::fake_keys, held);
+        put(keys::dv_i, i + 1);
     }
 }
 
@@ -67,125 +65,125 @@ void u_begin() {
     InputSource& in = input_source();
     Sample s{in.mouse_x(),           in.mouse_y(),           b01(in.mouse_down(0)),
              b01(in.mouse_down(1)), b01(in.mouse_down(2)), in.mouse_scroll()};
-    if (flag(k::fake_on)) {
+    if (flag(keys::fake_on)) {
         apply_script();
-        s.x = get(k::fake_x);
-        s.y = get(k::fake_y);
-        s.left = get(k::fake_d);
+        s.x = get(keys::fake_x);
+        s.y = get(keys::fake_y);
+        s.left = get(keys::fake_d);
         s.wheel = 0;
     }
     note_pointer(s.x, s.y);  // the scripted pointer moves mouse_dx and mouse_dy as a live one
-    double old_md = get(k::md), old_mrd = get(k::mrd), old_mmd = get(k::mmd);
+    double old_md = get(keys::md), old_mrd = get(keys::mrd), old_mmd = get(keys::mmd);
     double t = in.time_now();
 
-    for (NumKey key : {k::wheel_used, k::bar_busy, k::mp, k::mr, k::mrp, k::mmp, k::dbl}) put(key, 0);
+    for (NumKey key : {keys::wheel_used, keys::bar_busy, keys::mp, keys::mr, keys::mrp, keys::mmp, keys::dbl}) put(key, 0);
 
     if (s.left > 0.5 && old_md < 0.5) {
-        put(k::mp, 1);
-        put(k::press_x, s.x);
-        put(k::press_y, s.y);
-        double lt = get(k::lastclick_t), lx = get(k::lastclick_x), ly = get(k::lastclick_y);
+        put(keys::mp, 1);
+        put(keys::press_x, s.x);
+        put(keys::press_y, s.y);
+        double lt = get(keys::lastclick_t), lx = get(keys::lastclick_x), ly = get(keys::lastclick_y);
         if (t - lt < 0.4 && std::fabs(s.x - lx) < 5 && std::fabs(s.y - ly) < 5) {
-            put(k::dbl, 1);
-            put(k::lastclick_t, -10);  // a third quick click opens a new pair
+            put(keys::dbl, 1);
+            put(keys::lastclick_t, -10);  // a third quick click opens a new pair
         } else {
-            put(k::lastclick_t, t);
-            put(k::lastclick_x, s.x);
-            put(k::lastclick_y, s.y);
+            put(keys::lastclick_t, t);
+            put(keys::lastclick_x, s.x);
+            put(keys::lastclick_y, s.y);
         }
     }
-    if (s.left < 0.5 && old_md > 0.5) put(k::mr, 1);
-    if (s.right > 0.5 && old_mrd < 0.5) put(k::mrp, 1);
-    if (s.middle > 0.5 && old_mmd < 0.5) put(k::mmp, 1);
+    if (s.left < 0.5 && old_md > 0.5) put(keys::mr, 1);
+    if (s.right > 0.5 && old_mrd < 0.5) put(keys::mrp, 1);
+    if (s.middle > 0.5 && old_mmd < 0.5) put(keys::mmp, 1);
 
-    put(k::pmx, get(k::mx.name, s.x));
-    put(k::pmy, get(k::my.name, s.y));
-    put(k::md, s.left);
-    put(k::mrd, s.right);
-    put(k::mmd, s.middle);
-    put(k::mx, s.x);
-    put(k::my, s.y);
-    put(k::scroll, s.wheel);
+    put(keys::pmx, get(keys::mx.name, s.x));
+    put(keys::pmy, get(keys::my.name, s.y));
+    put(keys::md, s.left);
+    put(keys::mrd, s.right);
+    put(keys::mmd, s.middle);
+    put(keys::mx, s.x);
+    put(keys::my, s.y);
+    put(keys::scroll, s.wheel);
 
     // Both names of a pair are asked in every frame.
     bool ls = in.key_down("lshift"), rs = in.key_down("rshift");
     bool lc = in.key_down("lctrl"), rc = in.key_down("rctrl");
     bool la = in.key_down("lalt"), ra = in.key_down("ralt");
-    put(k::shift, b01(ls || rs));
-    put(k::ctrl, b01(lc || rc));
-    put(k::alt, b01(la || ra));
+    put(keys::shift, b01(ls || rs));
+    put(keys::ctrl, b01(lc || rc));
+    put(keys::alt, b01(la || ra));
 
-    double d = t - get(k::now.name, t);
-    put(k::dt, d < 0.001 ? 0.001 : d > 0.05 ? 0.05 : d);
-    put(k::now, t);
+    double d = t - get(keys::now.name, t);
+    put(keys::dt, d < 0.001 ? 0.001 : d > 0.05 ? 0.05 : d);
+    put(keys::now, t);
 
-    put(k::tip, empty_text());
-    put(k::cursor_hand, 0);
+    put(keys::tip, empty_text());
+    put(keys::cursor_hand, 0);
 }
 
 void u_end() {
     // Right and middle drags (orbit, pan) own `active` as long as their button is held.
-    if (get(k::md) < 0.5 && get(k::mrd) < 0.5 && get(k::mmd) < 0.5) put(k::active, empty_text());
+    if (get(keys::md) < 0.5 && get(keys::mrd) < 0.5 && get(keys::mmd) < 0.5) put(keys::active, empty_text());
 }
 
-double u_mx() { return get(k::mx); }
-double u_my() { return get(k::my); }
-double u_dx() { return get(k::mx) - get(k::pmx); }
-double u_dy() { return get(k::my) - get(k::pmy); }
-bool u_down() { return flag(k::md); }
-bool u_rdown() { return flag(k::mrd); }
-bool u_mdown() { return flag(k::mmd); }
-bool u_pressed() { return flag(k::mp); }
-bool u_released() { return flag(k::mr); }
-bool u_rpressed() { return flag(k::mrp); }
-bool u_mpressed() { return flag(k::mmp); }
-bool u_double() { return flag(k::dbl); }
-bool u_shift() { return flag(k::shift); }
-bool u_ctrl() { return flag(k::ctrl); }
-bool u_alt() { return flag(k::alt); }
-double u_scroll() { return get(k::scroll); }
-double u_dt() { return get(k::dt); }
-double u_now() { return get(k::now); }
+double u_mx() { return get(keys::mx); }
+double u_my() { return get(keys::my); }
+double u_dx() { return get(keys::mx) - get(keys::pmx); }
+double u_dy() { return get(keys::my) - get(keys::pmy); }
+bool u_down() { return flag(keys::md); }
+bool u_rdown() { return flag(keys::mrd); }
+bool u_mdown() { return flag(keys::mmd); }
+bool u_pressed() { return flag(keys::mp); }
+bool u_released() { return flag(keys::mr); }
+bool u_rpressed() { return flag(keys::mrp); }
+bool u_mpressed() { return flag(keys::mmp); }
+bool u_double() { return flag(keys::dbl); }
+bool u_shift() { return flag(keys::shift); }
+bool u_ctrl() { return flag(keys::ctrl); }
+bool u_alt() { return flag(keys::alt); }
+double u_scroll() { return get(keys::scroll); }
+double u_dt() { return get(keys::dt); }
+double u_now() { return get(keys::now); }
 
 // ---- Hover, clip, active widget, tooltip ----------------------------------------
 
 bool u_hot(double x, double y, double w, double h) {
-    if (flag(k::blk)) return false;
-    double mx = get(k::mx), my = get(k::my);
+    if (flag(keys::blk)) return false;
+    double mx = get(keys::mx), my = get(keys::my);
     if (mx < x || my < y || mx >= x + w || my >= y + h) return false;
-    if (flag(k::clip_on)) {
-        if (mx < get(k::clip_x0) || mx >= get(k::clip_x1) || my < get(k::clip_y0) ||
-            my >= get(k::clip_y1))
+    if (flag(keys::clip_on)) {
+        if (mx < get(keys::clip_x0) || mx >= get(keys::clip_x1) || my < get(keys::clip_y0) ||
+            my >= get(keys::clip_y1))
             return false;
     }
     return true;
 }
 
 bool u_in(double x, double y, double w, double h) {
-    double mx = get(k::mx), my = get(k::my);
+    double mx = get(keys::mx), my = get(keys::my);
     return mx >= x && my >= y && mx < x + w && my < y + h;
 }
 
 void u_clip(double x, double y, double w, double h) {
     raster().clip(x, y, w, h);
-    put(k::clip_on, 1);
-    put(k::clip_x0, x);
-    put(k::clip_y0, y);
-    put(k::clip_x1, x + w);
-    put(k::clip_y1, y + h);
+    put(keys::clip_on, 1);
+    put(keys::clip_x0, x);
+    put(keys::clip_y0, y);
+    put(keys::clip_x1, x + w);
+    put(keys::clip_y1, y + h);
 }
 
 void u_unclip() {
     raster().unclip();
-    put(k::clip_on, 0);
+    put(keys::clip_on, 0);
 }
 
-Value u_active() { return get_value(k::active); }
-void u_set_active(const WidgetId& id) { put(k::active, id.value()); }
+Value u_active() { return get_value(keys::active); }
+void u_set_active(const WidgetId& id) { put(keys::active, id.value()); }
 
 void u_tip(const Value& text) {
-    put(k::tip, text);
-    put(k::tip_t, get(k::now));
+    put(keys::tip, text);
+    put(keys::tip_t, get(keys::now));
 }
 
 // ---- Values, number texts, colours -----------------------------------------------
@@ -402,12 +400,12 @@ namespace {
 // takes the active id; the click is the release over it after a press on it.
 struct Click {
     bool hot, was_active;
-    bool clicked() const { return was_active && hot && flag(k::mr); }
+    bool clicked() const { return was_active && hot && flag(keys::mr); }
 };
 
 Click click_begin(const WidgetId& id, double x, double y, double w, double h) {
-    Click c{u_hot(x, y, w, h), id.equals(get_value(k::active))};
-    if (c.hot && flag(k::mp)) put(k::active, id.value());
+    Click c{u_hot(x, y, w, h), id.equals(get_value(keys::active))};
+    if (c.hot && flag(keys::mp)) put(keys::active, id.value());
     return c;
 }
 
@@ -428,7 +426,7 @@ bool u_button(const WidgetId& id, double x, double y, double w, double h, std::s
     if (c.hot || accented) ds_brackets(x, y, w, h, min(5, h * 0.3), col);
     std::string t = r.fit(font(), 12, w - 8, label);
     g_text_c(x + w * 0.5, y + (h - 12) * 0.5 - 1, 12, theme::text, t);
-    if (c.hot) put(k::cursor_hand, 1);
+    if (c.hot) put(keys::cursor_hand, 1);
     return c.clicked();
 }
 

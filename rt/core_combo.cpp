@@ -16,15 +16,13 @@ using namespace runtime;
 
 namespace rt {
 
-namespace k = keys;
-
 namespace {
 
 constexpr double kRow = 22;
 
 // The pending result's index when its id is this box's, else -1 (the result waits).
 double take_result(const WidgetId& id) {
-    Value res = get_value(k::cb_res);
+    Value res = get_value(keys::cb_res);
     std::string_view t = res.is_string() ? string_text(res) : std::string_view();
     if (t.empty()) return -1;
     size_t colon = t.find(':');
@@ -36,7 +34,7 @@ double take_result(const WidgetId& id) {
         index = index.substr(0, index.find(':'));
     }
     double r = to_number(rt::text(index));
-    put(k::cb_res, empty_text());
+    put(keys::cb_res, empty_text());
     return r;
 }
 
@@ -50,7 +48,7 @@ ListLayout layout(const Value& items, double f) {
     ListLayout L{};
     L.n = length(items);
     double H = r.surface_h(), W = r.surface_w();
-    double top = get(k::cb_top), hgt = get(k::cb_hgt);
+    double top = get(keys::cb_top), hgt = get(keys::cb_hgt);
     double below = H - (top + hgt + 2) - 8, above = top - 10;
     L.vis = min(L.n, max(1, std::floor((below - 8) / kRow)));
     L.up = false;
@@ -60,14 +58,14 @@ ListLayout layout(const Value& items, double f) {
     }
     L.vis = max(1, L.vis);
     L.lh = L.vis * kRow + 8;
-    double ww = get(k::cb_w);
+    double ww = get(keys::cb_w);
     std::string shown;
     for (const Value& item : list_items(items)) {
         std::string_view t = item.is_string() ? string_text(item) : (shown = display(item), std::string_view(shown));
         ww = max(ww, r.font_width(f, 12, t) + 44);
     }
     L.ww = min(ww, W - 16);
-    L.lx = min(get(k::cb_x), W - L.ww - 6);
+    L.lx = min(get(keys::cb_x), W - L.ww - 6);
     L.ly = L.up ? top - 2 - L.lh : top + hgt + 2;
     return L;
 }
@@ -77,10 +75,10 @@ ListLayout layout(const Value& items, double f) {
 double u_combo(const WidgetId& id, double x, double y, double w, double h, const Value& items,
                double cur) {
     double result = take_result(id);
-    bool open = id.equals(get_value(k::cb_open));
+    bool open = id.equals(get_value(keys::cb_open));
     bool hot = u_hot(x, y, w, h);
     Raster& r = raster();
-    double f = get(k::font);
+    double f = get(keys::font);
     r.rrect(x, y, w, h, 3, hot || open ? theme::combo_box_hover : theme::combo_box, 1);
     double n = length(items);
     if (n >= 1) {
@@ -90,46 +88,46 @@ double u_combo(const WidgetId& id, double x, double y, double w, double h, const
         r.text(f, x + 8, y + (h - 12) * 0.5 - 1, 12, theme::combo_text, r.fit(f, 12, w - 26, shown));
     }
     icon_draw("chev_d", x + w - 12, y + h * 0.5, 8, theme::combo_arrow);
-    if (hot && get(k::mp) > 0.5 && n >= 1) {
-        put(k::cb_open, id.value());
-        put(k::cb_x, x);
-        put(k::cb_top, y);
-        put(k::cb_hgt, h);
-        put(k::cb_off, 0);
-        put(k::cb_w, w);
-        put(k::cb_items, items);
-        put(k::cb_cur, cur);
-        put(k::cb_eat, 1);
+    if (hot && get(keys::mp) > 0.5 && n >= 1) {
+        put(keys::cb_open, id.value());
+        put(keys::cb_x, x);
+        put(keys::cb_top, y);
+        put(keys::cb_hgt, h);
+        put(keys::cb_off, 0);
+        put(keys::cb_w, w);
+        put(keys::cb_items, items);
+        put(keys::cb_cur, cur);
+        put(keys::cb_eat, 1);
     }
     return result;
 }
 
 void combo_overlay() {
-    Value open = get_value(k::cb_open);
+    Value open = get_value(keys::cb_open);
     if (open.is_string() && string_text(open).empty()) return;
-    put(k::blk, 0);
-    Value items = get_value(k::cb_items, Value());
+    put(keys::blk, 0);
+    Value items = get_value(keys::cb_items, Value());
     if (!items.is_list()) items = list_new();
-    double cur = get(k::cb_cur);
-    double f = get(k::font);
+    double cur = get(keys::cb_cur);
+    double f = get(keys::font);
     ListLayout L = layout(items, f);
-    double mx = get(k::mx), my = get(k::my);
+    double mx = get(keys::mx), my = get(keys::my);
     bool inside = mx >= L.lx && my >= L.ly && mx < L.lx + L.ww && my < L.ly + L.lh;
 
     double maxoff = max(0, L.n - L.vis);
-    double off = clampf(get(k::cb_off), 0, maxoff);
+    double off = clampf(get(keys::cb_off), 0, maxoff);
     if (inside && u_scroll() != 0) {
-        off = clampf(off - get(k::scroll) * 3, 0, maxoff);
-        put(k::wheel_used, 1);
+        off = clampf(off - get(keys::scroll) * 3, 0, maxoff);
+        put(keys::wheel_used, 1);
     }
-    put(k::cb_off, off);
+    put(keys::cb_off, off);
 
     Raster& r = raster();
     r.rrect(L.lx + 2, L.ly + 3, L.ww, L.lh, 6, 0, 0.35);
     r.rrect(L.lx, L.ly, L.ww, L.lh, 5, theme::list_background, 1);
     g_rframe(L.lx, L.ly, L.ww, L.lh, 5, theme::list_border);
     u_clip(L.lx, L.ly + 2, L.ww, L.lh - 4);
-    bool eat = get(k::cb_eat) >= 0.5;
+    bool eat = get(keys::cb_eat) >= 0.5;
     double chosen = -1;
     std::string shown;
     for (double i = 0; i < L.vis; i++) {
@@ -146,7 +144,7 @@ void combo_overlay() {
         if (rh && u_pressed() && !eat) chosen = idx;
     }
     r.unclip();
-    put(k::clip_on, 0);
+    put(keys::clip_on, 0);
 
     if (L.n > L.vis) {
         double tr = L.lh - 8;
@@ -161,12 +159,12 @@ void combo_overlay() {
         std::string res = display(open);
         res += ':';
         number_to_text(res, chosen);
-        put(k::cb_res, rt::text(res));
-        put(k::cb_open, empty_text());
-    } else if ((get(k::mp) > 0.5 && !eat && !inside) || input_source().key_pressed("escape")) {
-        put(k::cb_open, empty_text());
+        put(keys::cb_res, rt::text(res));
+        put(keys::cb_open, empty_text());
+    } else if ((get(keys::mp) > 0.5 && !eat && !inside) || input_source().key_pressed("escape")) {
+        put(keys::cb_open, empty_text());
     }
-    put(k::cb_eat, 0);
+    put(keys::cb_eat, 0);
 }
 
 }  // namespace rt

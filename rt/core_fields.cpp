@@ -18,34 +18,32 @@ using namespace runtime;
 
 namespace rt {
 
-namespace k = keys;
-
 bool u_has(double v) { return v > -900; }
 bool u_has(const Value& v) { return to_num(v) > -900; }
 
 double u_hslider(const WidgetId& id, double x, double y, double w, double h, double v, double lo,
                  double hi, double accent) {
     bool hot = u_hot(x, y, w, h);
-    if (hot && flag(k::mp)) {
-        put(k::active, id.value());
-        put(k::sl_x0, get(k::mx));
-        put(k::sl_v0, v);
+    if (hot && flag(keys::mp)) {
+        put(keys::active, id.value());
+        put(keys::sl_x0, get(keys::mx));
+        put(keys::sl_v0, v);
     }
     double result = kNoValue;
-    if (id.equals(get_value(k::active)) && flag(k::md)) {
-        double mx = get(k::mx);
+    if (id.equals(get_value(keys::active)) && flag(keys::md)) {
+        double mx = get(keys::mx);
         double t = clampf((mx - x - 4) / (w - 8), 0, 1);
         if (u_shift()) {
             // Anchored on the press, not on the moment Shift went down.
-            double v0 = get(k::sl_v0, v), x0 = get(k::sl_x0, u_mx());
+            double v0 = get(keys::sl_v0, v), x0 = get(keys::sl_x0, u_mx());
             t = clampf((v0 - lo) / (hi - lo) + (mx - x0) / (w * 8), 0, 1);
         }
         result = lo + t * (hi - lo);
     }
-    double wheel = get(k::scroll);
-    if (hot && wheel != 0 && get(k::wheel_used) < 0.5 && get(k::blk) < 0.5) {
+    double wheel = get(keys::scroll);
+    if (hot && wheel != 0 && get(keys::wheel_used) < 0.5 && get(keys::blk) < 0.5) {
         result = clampf(v + wheel * (hi - lo) * 0.02, lo, hi);
-        put(k::wheel_used, 1);
+        put(keys::wheel_used, 1);
     }
 
     double d = result > -900 ? result : v;
@@ -72,7 +70,7 @@ void draw_edit_box(double x, double y, double w, double h, std::string_view t, b
     ds_clip_to(x + 2, y, w - 4, h);
     g_text(tx, y + (h - 12) * 0.5 - 1, 12, theme::text, t);
     ds_clip_end();
-    if (editing && std::fmod(std::floor(get(k::now) * 2), 2) < 0.5)
+    if (editing && std::fmod(std::floor(get(keys::now) * 2), 2) < 0.5)
         g_rect(min(tx + tw, x + w - 6), y + 4, 1, h - 8, theme::caret);
 }
 
@@ -86,25 +84,25 @@ double dragval_edit(const WidgetId& id, double x, double y, double w, double h, 
                     double hi) {
     bool hot = u_hot(x, y, w, h);
     bool editing = true;
-    if (u_pressed() && !hot && get(k::blk) < 0.5) {
-        put(k::focus, empty_text());
+    if (u_pressed() && !hot && get(keys::blk) < 0.5) {
+        put(keys::focus, empty_text());
         editing = false;
     }
     // Typing of this frame counts even when a press elsewhere ends the edit.
     std::string text = edit_poll(id, edit_seed(v));
     draw_edit_box(x, y, w, h, text, editing);
     Value stored = rt::text(text);
-    put(k::dv_text, stored);
+    put(keys::dv_text, stored);
 
     InputSource& in = input_source();
     double result = kNoValue;
     if (in.key_pressed("enter") || (u_pressed() && !hot)) {
         Value trimmed = trim(stored);
         if (!string_text(trimmed).empty()) result = clampf(to_number(trimmed), lo, hi);
-        if (id.equals(get_value(k::focus))) put(k::focus, empty_text());
+        if (id.equals(get_value(keys::focus))) put(keys::focus, empty_text());
     }
-    if (in.key_pressed("escape")) put(k::focus, empty_text());
-    if (!id.equals(get_value(k::focus))) edit_release(id);
+    if (in.key_pressed("escape")) put(keys::focus, empty_text());
+    if (!id.equals(get_value(keys::focus))) edit_release(id);
     return result;
 }
 
@@ -112,35 +110,35 @@ double dragval_edit(const WidgetId& id, double x, double y, double w, double h, 
 
 double u_dragval(const WidgetId& id, double x, double y, double w, double h, double v, double lo,
                  double hi, double step, std::string_view text) {
-    if (id.equals(get_value(k::focus))) return dragval_edit(id, x, y, w, h, v, lo, hi);
+    if (id.equals(get_value(keys::focus))) return dragval_edit(id, x, y, w, h, v, lo, hi);
 
     bool hot = u_hot(x, y, w, h);
-    if (hot && flag(k::dbl) && get(k::blk) < 0.5) {
-        put(k::focus, id.value());
+    if (hot && flag(keys::dbl) && get(keys::blk) < 0.5) {
+        put(keys::focus, id.value());
         std::string seed = edit_seed(v);
-        put(k::dv_text, rt::text(seed));
+        put(keys::dv_text, rt::text(seed));
         edit_take(id, seed);
         return kNoValue;
     }
-    if (hot && flag(k::mp)) {
-        put(k::active, id.value());
-        put(k::ddv_x, u_mx());
-        put(k::ddv_v, v);
+    if (hot && flag(keys::mp)) {
+        put(keys::active, id.value());
+        put(keys::ddv_x, u_mx());
+        put(keys::ddv_v, v);
     }
     double result = kNoValue;
-    if (id.equals(get_value(k::active)) && u_down()) {
-        double sens = flag(k::shift) ? step * 0.1 : step;
-        double r = clampf(get(k::ddv_v, v) + (get(k::mx) - get(k::ddv_x)) * sens, lo, hi);
+    if (id.equals(get_value(keys::active)) && u_down()) {
+        double sens = flag(keys::shift) ? step * 0.1 : step;
+        double r = clampf(get(keys::ddv_v, v) + (get(keys::mx) - get(keys::ddv_x)) * sens, lo, hi);
         if (std::fabs(r - v) > 1e-7) result = r;
     }
-    double wheel = get(k::scroll);
-    if (hot && wheel != 0 && get(k::wheel_used) < 0.5) {
+    double wheel = get(keys::scroll);
+    if (hot && wheel != 0 && get(keys::wheel_used) < 0.5) {
         result = clampf(v + wheel * step * 4, lo, hi);
-        put(k::wheel_used, 1);
+        put(keys::wheel_used, 1);
     }
     bool lit = hot || id.equals(u_active());
     g_rrect(x, y, w, h, 3, lit ? theme::field_hover : theme::field);
-    std::string shown = raster().fit(get(k::font), 12, w - 6, text);
+    std::string shown = raster().fit(get(keys::font), 12, w - 6, text);
     g_text_c(x + w * 0.5, y + (h - 12) * 0.5 - 1, 12, theme::text, shown);
     return result;
 }
@@ -156,16 +154,16 @@ namespace {
 // The text field's frame; the text shown (the edit buffer while focused).
 std::string_view textfield(const WidgetId& id, double x, double y, double w, double h,
                            std::string_view text, bool& focused) {
-    focused = id.equals(get_value(k::focus));
+    focused = id.equals(get_value(keys::focus));
     bool hot = u_hot(x, y, w, h);
-    bool press = flag(k::mp);
-    if (focused && press && !hot && get(k::blk) < 0.5) {
-        put(k::focus, empty_text());
+    bool press = flag(keys::mp);
+    if (focused && press && !hot && get(keys::blk) < 0.5) {
+        put(keys::focus, empty_text());
         edit_release(id);
         focused = false;
     }
     if (press && hot && !focused) {
-        put(k::focus, id.value());
+        put(keys::focus, id.value());
         edit_take(id, text);
         focused = true;
     }

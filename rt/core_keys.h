@@ -20,11 +20,11 @@ inline constexpr NumKey lastclick_t{"lastclick_t", -10}, lastclick_x{"lastclick_
 
 // Scripted input: four parallel lists of frame, x, y and left button.
 inline constexpr NumKey fake_on{"fake_on", 0}, frame{"frame", 0}, dv_i{"dv_i", 0};
-inline constexpr std::string_view dv_f = "dv_f", dv_x = "dv_x", dv_y = "dv_y", dv_d = "dv_d";
+inline constexpr ListKey dv_f{"dv_f"}, dv_x{"dv_x"}, dv_y{"dv_y"}, dv_d{"dv_d"};
 inline constexpr NumKey fake_x{"fake_x", 0}, fake_y{"fake_y", 0}, fake_d{"fake_d", 0};
 // The keys held from an entry on ("w+lctrl"; none for a four-field entry, which leaves
 // them as they were), the applied set and the previous frame's.
-inline constexpr std::string_view dv_k = "dv_k";
+inline constexpr ListKey dv_k{"dv_k"};
 inline constexpr TextKey fake_keys{"fake_keys"}, fake_keys_prev{"fake_keys_prev"};
 
 // Hover, clip, active widget and tooltip.
@@ -39,7 +39,7 @@ inline constexpr NumKey tip_t{"tip_t", 0};
 // Drag anchors of the one active widget: sliders, drag-value fields, scroll bars.
 // The slider's and the drag-value's value anchors are read with the widget's own value
 // as their default.
-inline constexpr std::string_view sl_x0 = "sl_x0", sl_v0 = "sl_v0", ddv_v = "ddv_v";
+inline constexpr NumKey sl_x0{"sl_x0", 0}, sl_v0{"sl_v0", 0}, ddv_v{"ddv_v", 0};
 inline constexpr NumKey ddv_x{"ddv_x", 0}, sb_grab{"sb_grab", 0};
 // The text of the drag-value field in edit mode.
 inline constexpr TextKey dv_text{"dv_text"};
@@ -48,13 +48,12 @@ inline constexpr TextKey dv_text{"dv_text"};
 inline constexpr TextKey cb_open{"cb_open"}, cb_res{"cb_res"};
 inline constexpr NumKey cb_x{"cb_x", 0}, cb_top{"cb_top", 0}, cb_hgt{"cb_hgt", 24}, cb_w{"cb_w", 120};
 inline constexpr NumKey cb_cur{"cb_cur", -1}, cb_off{"cb_off", 0}, cb_eat{"cb_eat", 0};
-inline constexpr std::string_view cb_items = "cb_items";
+inline constexpr ListKey cb_items{"cb_items"};
 
 // The knob's press position; its value anchor defaults to the knob's value.
-inline constexpr NumKey kn_y{"kn_y", 0};
-inline constexpr std::string_view kn_v = "kn_v";
+inline constexpr NumKey kn_y{"kn_y", 0}, kn_v{"kn_v", 0};
 
-// The UI font handle.
+// The UI font handle; the game set-up reads it with -1 (none loaded yet).
 inline constexpr NumKey font{"font", 0};
 
 }  // namespace rt::keys

@@ -16,10 +16,7 @@ using namespace base;
 
 namespace rt {
 
-namespace k = keys;
-
 namespace {
-
 
 struct Category {
     std::string_view name;
@@ -41,11 +38,11 @@ struct Rect {
 // The rectangle within the logical clip, with the reads and defaults of ds_clip_to.
 Rect within_logical_clip(double x, double y, double w, double h) {
     Rect r{x, y, x + w, y + h};
-    if (flag(k::clip_on)) {
-        r.x0 = max(x, get(k::clip_x0));
-        r.y0 = max(y, get(k::clip_y0));
-        r.x1 = min(r.x1, get(k::clip_x1.name, k::clip_far_default));
-        r.y1 = min(r.y1, get(k::clip_y1.name, k::clip_far_default));
+    if (flag(keys::clip_on)) {
+        r.x0 = max(x, get(keys::clip_x0));
+        r.y0 = max(y, get(keys::clip_y0));
+        r.x1 = min(r.x1, get(keys::clip_x1.name, keys::clip_far_default));
+        r.y1 = min(r.y1, get(keys::clip_y1.name, keys::clip_far_default));
     }
     return r;
 }
@@ -70,9 +67,9 @@ void ds_clip_to(double x, double y, double w, double h) {
 }
 
 void ds_clip_end() {
-    if (flag(k::clip_on)) {
-        double x0 = get(k::clip_x0), y0 = get(k::clip_y0);
-        raster().clip(x0, y0, get(k::clip_x1) - x0, get(k::clip_y1) - y0);
+    if (flag(keys::clip_on)) {
+        double x0 = get(keys::clip_x0), y0 = get(keys::clip_y0);
+        raster().clip(x0, y0, get(keys::clip_x1) - x0, get(keys::clip_y1) - y0);
     } else {
         raster().unclip();
     }
@@ -151,14 +148,14 @@ void ds_tile(double x, double y, double s, std::string_view text, double col, bo
     ds_brackets(x, y, s, s, max(2, std::floor(s * 0.28)), col);
     double ts = s * 0.8;
     if (ts < 8.8) ts = min(8.8, s - 1);
-    double font = get(k::font);
+    double font = get(keys::font);
     double tw = r.font_width(font, ts, text);
     double tc = col;
     if (s < 12) tc = c_mix(col, theme::tile_text_mix, 0.3);
     if (dark) tc = 0;
     double tx = x + (s - tw) * 0.5, ty = y + (s - ts) * 0.5 - 1;
     r.text(font, tx, ty, ts, tc, text);
-    if (s < 12) r.text(get(k::font), tx, ty, ts, tc, text);  // small letters twice, bolder
+    if (s < 12) r.text(get(keys::font), tx, ty, ts, tc, text);  // small letters twice, bolder
 }
 
 namespace {

@@ -11,8 +11,6 @@
 
 namespace rt {
 
-namespace k = keys;
-
 double ds_selector(const WidgetId&, double x, double y, double size, const Value& options,
                    double chosen, double active_col, std::string_view tip_prefix) {
     double neutral = ds_col("ink");
@@ -30,7 +28,7 @@ double ds_selector(const WidgetId&, double x, double y, double size, const Value
                 display(tip, option);
                 u_tip(text(tip));
             }
-            if (get(k::mp) > 0.5) answer = i;
+            if (get(keys::mp) > 0.5) answer = i;
         }
         x += w + 7;
         i++;
@@ -56,7 +54,7 @@ double ds_switch(const WidgetId&, double x, double y, double size, std::string_v
     ds_word(x + size + 5, y + (size - 12) * 0.5, 12, label, col, false);
     if (!u_hot(x, y, size + 8 + ds_word_w(12, label), size)) return -1;
     if (!tip.empty()) u_tip(text(std::string(tip) + (on ? " (on)" : " (off)")));
-    if (get(k::mp) > 0.5) return on ? 0 : 1;
+    if (get(keys::mp) > 0.5) return on ? 0 : 1;
     return -1;
 }
 
@@ -86,28 +84,28 @@ double ds_knob(const WidgetId& id, double cx, double cy, double radius, std::str
                double value, double col, std::string_view drag_label, std::string_view tip) {
     double reach = radius + 3;
     bool hot = u_hot(cx - reach, cy - reach, 2 * reach, 2 * reach + 14);
-    bool active = id.equals(get_value(k::active));
+    bool active = id.equals(get_value(keys::active));
     if (hot && u_pressed()) {
-        put(k::active, id.value());
-        put(k::kn_y, u_my());
-        put(k::kn_v, value);
+        put(keys::active, id.value());
+        put(keys::kn_y, u_my());
+        put(keys::kn_v, value);
         active = true;
     }
     double answer = kNoValue;
     if (active) {
-        if (get(k::md) > 0.5) {
-            double speed = get(k::shift) > 0.5 ? 600 : 150;
-            double cand = clampf(get(k::kn_v, value) + (get(k::kn_y) - u_my()) / speed, 0, 1);
+        if (get(keys::md) > 0.5) {
+            double speed = get(keys::shift) > 0.5 ? 600 : 150;
+            double cand = clampf(get(keys::kn_v, value) + (get(keys::kn_y) - u_my()) / speed, 0, 1);
             if (std::fabs(cand - value) > 0.0005) answer = cand;
         } else {
-            put(k::active, empty_text());
+            put(keys::active, empty_text());
             active = false;
         }
     } else {
-        double wheel = get(k::scroll);
-        if (hot && wheel != 0 && get(k::wheel_used) < 0.5) {
+        double wheel = get(keys::scroll);
+        if (hot && wheel != 0 && get(keys::wheel_used) < 0.5) {
             answer = clampf(value + wheel * (u_shift() ? 0.004 : 0.02), 0, 1);
-            put(k::wheel_used, 1);
+            put(keys::wheel_used, 1);
         }
     }
     if (hot && !tip.empty()) u_tip(text(tip));

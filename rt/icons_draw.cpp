@@ -13,8 +13,6 @@
 
 namespace rt {
 
-namespace k = keys;
-
 namespace {
 
 struct Icon {
@@ -418,9 +416,9 @@ static_assert(sizeof kIcons / sizeof kIcons[0] == 75);
 
 // The nominal square leaves the logical clip: the icon is skipped whole.
 bool clipped_out(double x, double y, double h) {
-    if (!(get(k::clip_on) > 0.5)) return false;
-    return y - h < get(k::clip_y0.name, 0) || y + h > get(k::clip_y1.name, 99999) ||
-           x - h < get(k::clip_x0.name, 0) || x + h > get(k::clip_x1.name, 99999);
+    if (!(get(keys::clip_on) > 0.5)) return false;
+    return y - h < get(keys::clip_y0.name, 0) || y + h > get(keys::clip_y1.name, 99999) ||
+           x - h < get(keys::clip_x0.name, 0) || x + h > get(keys::clip_x1.name, 99999);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace rt::keys {
 
 // The image registry: item i is the path of image handle i.
-inline constexpr std::string_view os_img = "os_img";
+inline constexpr ListKey os_img{"os_img"};
 // The colour of plat_text.
 inline constexpr NumKey pen{"pen", 16777215};
 

@@ -1,6 +1,7 @@
 #include "rt/rt_data.h"
 
 #include "base/utf8.h"
+#include "rt/rt_scene_keys.h"
 #include "rt/store.h"
 #include "rt/value.h"
 #include "runtime/number_text.h"
@@ -328,7 +329,7 @@ std::string cfg_unquote(std::string_view text) {
 bool is_true(const Value& v) { return v.is_true() || (v.is_number() && v.as_number() == 1); }
 
 bool rt_selected(double id) {
-    Value ids = get_value("sel_ids", Value::number(0));
+    Value ids = get_value(keys::sel_ids, Value::number(0));
     return l_index(ids, Value::number(id)) >= 0;
 }
 

@@ -11,17 +11,15 @@
 // with solid on and editing off, then the MIDI rolls at the scene's play time.
 #include <string_view>
 
+#include "rt/rt_game_keys.h"
+#include "rt/store.h"
 #include "rt/value.h"
 
 namespace rt {
 
 namespace keys {
-inline constexpr std::string_view force_sw = "force_sw";
-inline constexpr std::string_view view_gizmos = "view_gizmos";
-inline constexpr std::string_view view_solid = "view_solid";
-inline constexpr std::string_view game_t = "game_t";
-inline constexpr std::string_view game_scene_t = "game_scene_t";
-inline constexpr std::string_view proj_root = "proj_root";
+// Software drawing even where the platform draws 3-D; gizmos and solid faces shown.
+inline constexpr NumKey force_sw{"force_sw", 0}, view_gizmos{"view_gizmos", 1}, view_solid{"view_solid", 1};
 // The model cache: "mdl:" + src holds the handle of that model file, -1 for a failure.
 inline constexpr std::string_view model_cache = "mdl:";
 }  // namespace keys

@@ -9,6 +9,7 @@
 #include "kernel/selftest.h"
 #include "rt/core_keys.h"
 #include "rt/raster.h"
+#include "rt/rt_scene_keys.h"
 #include "rt/rt_cam.h"
 #include "rt/rt_draw.h"
 #include "rt/rt_midi.h"
@@ -89,7 +90,7 @@ void draw_fixture_build() {
     node("label", "Flat", 0, 0, 0);
 
     // Notes of the MIDI roll: some ended, one sounding, some ahead.
-    std::string notes(keys::midi_notes);
+    std::string notes(keys::midin_);
     display(notes, nd_id(midi));
     list_clear(notes);
     const double triples[][3] = {{0.1, 60, 0.3}, {0.8, 64, 0.8}, {1.3, 67, 0.5}, {2, 72, 1}, {3.5, 55, 2}, {9, 60, 1}};
@@ -104,7 +105,7 @@ void draw_fixture_build() {
     put(keys::now.name, frame_clock);
     embedded_add_builtin_assets();
     put(keys::font.name, font_load("assets/fonts/Daemon.otf"));
-    list_clear("sel_ids");
+    list_clear(keys::sel_ids);
 }
 
 void draw_fixture_frame(FixturePass pass, double w, double h) {
@@ -117,12 +118,12 @@ void draw_fixture_frame(FixturePass pass, double w, double h) {
     raster().clip(0, 0, w, h);
     raster().rect(0, 0, w, h, to_num(sc_get("bg", num(0))), 1);
     if (pass == FixturePass::game) {
-        list_clear("sel_ids");
+        list_clear(keys::sel_ids);
         draw_scene_game(pass_time);
     } else {
-        list_clear("sel_ids");
-        list_push("sel_ids", nd_id(nd_find_name(text("Crate"))));
-        list_push("sel_ids", nd_id(nd_find_name(text("Loop"))));
+        list_clear(keys::sel_ids);
+        list_push(keys::sel_ids, nd_id(nd_find_name(text("Crate"))));
+        list_push(keys::sel_ids, nd_id(nd_find_name(text("Loop"))));
         draw_scene_sw(pass_time, true, true);
     }
     raster().unclip();

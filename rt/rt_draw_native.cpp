@@ -10,6 +10,7 @@
 #include "rt/rt_data.h"
 #include "rt/rt_draw.h"
 #include "rt/rt_fx.h"
+#include "rt/rt_game_keys.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
@@ -20,13 +21,11 @@ namespace rt {
 
 namespace {
 
-
 bool is_any(const Value& v, std::initializer_list<std::string_view> names) {
     for (std::string_view n : names)
         if (kind_is(v, n)) return true;
     return false;
 }
-
 
 double num_opt(std::string_view key, std::string_view dflt) { return to_number(sc_ex(key, text(dflt))); }
 
@@ -64,7 +63,7 @@ bool skipped(double row) {
         if (is_any(tag, {"fruit", "puff", "player", "eggblock", "spring", "flower", "tree", "cloudface"}))
             skip = true;
         double px = to_num(nd_get(row, "px")), sx = to_num(nd_get(row, "sx")), pz = to_num(nd_get(row, "pz"));
-        if (std::fabs(px - get("sy_cam_x", 0)) > sx + 22 + std::fabs(pz) * 0.6) skip = true;
+        if (std::fabs(px - get(keys::sy_cam_x)) > sx + 22 + std::fabs(pz) * 0.6) skip = true;
     }
     return skip;
 }

@@ -24,8 +24,6 @@ namespace rt {
 
 namespace {
 
-constexpr NumKey kPlayerDead{"fp_dead", 0};  // the shooter's agent is down
-constexpr NumKey kVolume{"gv_volume", 0.8};
 constexpr double kDefaultPort = 7777;
 constexpr std::string_view kLanguages[6] = {"English", "Daemon", "Thai", "Korean", "Japanese", "Chinese"};
 
@@ -87,7 +85,7 @@ void run_one(std::string_view cmd) {
         if (eq_at != std::string_view::npos && eq_at >= 1)
             put(joined({keys::game_str_prefix, arg.substr(0, eq_at)}), text(arg.substr(eq_at + 1)));
     } else if (verb == "exit") {
-        if (!mode_on(Mode::fps) || get(kPlayerDead) > 0.5) return;
+        if (!mode_on(Mode::fps) || get(keys::fp_dead) > 0.5) return;
         if (mode_ready_to_exit(Mode::fps))
             mode_complete(Mode::fps);
         else
@@ -129,7 +127,7 @@ void run_one(std::string_view cmd) {
         net_join_game(text(parts[0]), parts.size() >= 2 ? to_number(text(parts[1])) : kDefaultPort);
         say(joined({"Joining ", arg}), 3);
     } else if (verb == "vol") {
-        double v = clampf(get(kVolume) + to_number(text(arg)), 0, 1);
+        double v = clampf(get(keys::gv_volume) + to_number(text(arg)), 0, 1);
         game_set("volume", num(v));
         if (truth(plat_has_audio())) {
             plat_volume(v);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rt/core_keys.h"
 #include "rt/input_source.h"
 #include "rt/rt_data.h"
 #include "rt/rt_game.h"
@@ -66,10 +67,10 @@ WindowSize read_command_line(double w, double h) {
 }
 
 void load_ui_font() {
-    if (!(get(keys::game_font) < 0)) return;
+    if (!(get(keys::font, -1) < 0)) return;
     double handle = font_load_path(game_path("assets/fonts/ui.ttf"));
     if (handle < 0) handle = font_load_path("assets/font.ttf");
-    put(keys::game_font, handle);
+    put(keys::font, handle);
 }
 
 // Loads the start scene into "" and starts it with the scene-music step.

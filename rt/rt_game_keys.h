@@ -18,7 +18,7 @@ inline constexpr TextKey game_title{"game_title"};
 inline constexpr NumKey game_say_until{"game_say_until", 0};  // game_t the subtitle ends
 inline constexpr TextKey game_say_text{"game_say_text"};
 inline constexpr TextKey game_msg{"game_msg"};                // message line
-inline constexpr std::string_view game_stack = "game_stack";  // back stack, newest last
+inline constexpr ListKey game_stack{"game_stack"};    // back stack, newest last
 inline constexpr TextKey game_cut_return{"game_cut_return"};  // scene after the cutscene
 inline constexpr TextKey game_hud{"game_hud"};                // overlay path (namespace "h")
 inline constexpr TextKey game_bg{"game_bg"};                  // backdrop path (namespace "b")
@@ -36,7 +36,7 @@ inline constexpr GameResetRow kGameResets[] = {
     {game_t.name, GameReset::Zero},              {game_now.name, GameReset::Now},
     {game_scene_t.name, GameReset::Zero},        {game_title.name, GameReset::Title},
     {game_say_until.name, GameReset::Zero},      {game_say_text.name, GameReset::EmptyText},
-    {game_msg.name, GameReset::EmptyText},       {game_stack, GameReset::EmptyList},
+    {game_msg.name, GameReset::EmptyText},       {game_stack.name, GameReset::EmptyList},
     {game_cut_return.name, GameReset::EmptyText}, {game_hud.name, GameReset::EmptyText},
     {game_bg.name, GameReset::EmptyText},
 };
@@ -58,14 +58,17 @@ inline constexpr TextKey game_shots{"game_shots"};           // "--shots": frame
 // ---- Keys of other owners that the game state holds --------------------------------------
 // (The menu selection keys and the "gv_"/"gs_" prefixes are the HUD's: rt/rt_hud_keys.h.)
 inline constexpr TextKey proj_root{"proj_root"};      // game paths resolve against it
-inline constexpr NumKey game_font{"font", -1};         // the UI font as the set-up reads it
 inline constexpr NumKey pl_vy{"pl_vy", 0};             // player's vertical speed
 inline constexpr NumKey pl_ground{"pl_ground", 0};     // flag: player on the ground
-inline constexpr std::string_view trig_done = "trig_done";  // ids of fired once-triggers
+inline constexpr ListKey trig_done{"trig_done"};     // ids of fired once-triggers
 inline constexpr std::string_view trig_in_ = "trig_in_";    // + trigger id: inside flag
 inline constexpr NumKey cam_follow_yaw{"cam_follow_yaw", 0};
 inline constexpr std::string_view midi_ = "midi_";      // + node id: MIDI handle
 inline constexpr std::string_view midin_ = "midin_";    // + node id: note list
 inline constexpr NumKey net_on{"net_on", 0};
+// The shooter's pause and death flags, which decide its triggers and weapon view.
+inline constexpr NumKey fp_paused{"fp_paused", 0}, fp_dead{"fp_dead", 0};
+inline constexpr NumKey gv_volume{"gv_volume", 0.8};  // the "volume" action's level
+inline constexpr NumKey sy_cam_x{"sy_cam_x", 0};       // the platformer's camera: its page
 
 }  // namespace rt::keys

@@ -35,7 +35,7 @@ Value spawn_value(std::string_view column, double id, const Value& kind, const V
     if (column == "w") return num(160);
     if (column == "h") return num(40);
     if (column == "anc") return text("tl");
-    for (std::string_view t : scene_keys::kTextColumns)
+    for (std::string_view t : keys::kTextColumns)
         if (t == column) return empty_text();
     return num(0);
 }
@@ -63,7 +63,7 @@ double game_spawn(const Value& kind, const Value& name, double x, double y, doub
     double id = to_num(sc_get("nextid", num(1)));
     sc_set("nextid", num(id + 1));
     double row = list_len(nk("id"));
-    for (std::string_view column : scene_keys::kColumns) list_push(nk(column), spawn_value(column, id, kind, name));
+    for (std::string_view column : keys::kColumns) list_push(nk(column), spawn_value(column, id, kind, name));
     nd_apply_defaults(row, kind);
     nd_set(row, "px", num(x));
     nd_set(row, "py", num(y));

@@ -3,14 +3,9 @@
 // cutscene step and its end, exactly one game mode or the built-in player with
 // triggers and camera, menu keys, script hooks and the backdrop spin. The caller has
 // advanced the clocks already; nothing here writes a clock or clamps dt.
-#include "rt/store.h"
+#include "rt/rt_game_keys.h"
 
 namespace rt {
-
-namespace keys {
-// The shooter's pause and death flags, which decide its triggers and weapon view.
-inline constexpr NumKey fp_paused{"fp_paused", 0}, fp_dead{"fp_dead", 0};
-}  // namespace keys
 
 // Gives 0.
 double game_update(double dt);

@@ -15,7 +15,7 @@ inline constexpr NumKey hud_action_node{"hud_action_node", 0};
 // Caches: "img:" + path holds an image handle or -1, "fnt:" + name a font handle.
 inline constexpr std::string_view hud_img_prefix = "img:";
 inline constexpr std::string_view hud_font_prefix = "fnt:";
-inline constexpr std::string_view app_root = "app_root";  // read with "."
+inline constexpr TextKey app_root{"app_root"};  // read with "."
 
 // Game variables and game strings bound by tags and "{$name}" fields.
 inline constexpr std::string_view game_var_prefix = "gv_";

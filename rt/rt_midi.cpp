@@ -21,7 +21,6 @@ constexpr double max_notes = 64;
 constexpr double units_per_second = 3;
 constexpr double units_per_semitone = 0.18;
 
-
 }  // namespace
 
 void draw_midi_nodes(double play_time) {
@@ -30,7 +29,7 @@ void draw_midi_nodes(double play_time) {
         if (!kind_is(nd_get(row, "kind"), "midi") || !(to_num(nd_get(row, "b")) > 0.5) ||
             !(to_num(nd_get(row, "vis")) > 0.5))
             continue;
-        std::string key(keys::midi_notes);
+        std::string key(keys::midin_);
         display(key, nd_id(row));
         Value notes = get_value(key, Value::none());
         std::span<const Value> items = list_items(notes);

@@ -4,11 +4,9 @@
 // note list is "midin_" + id: flat triples of onset, pitch and duration in seconds.
 #include <string_view>
 
-namespace rt {
+#include "rt/rt_game_keys.h"
 
-namespace keys {
-inline constexpr std::string_view midi_notes = "midin_";
-}  // namespace keys
+namespace rt {
 
 void draw_midi_nodes(double play_time);
 

@@ -10,7 +10,6 @@
 
 namespace rt {
 
-namespace keys = scene_keys;
 using scene_store::is_number;
 using scene_store::is_text;
 

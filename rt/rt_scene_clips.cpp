@@ -11,8 +11,6 @@
 
 namespace rt {
 
-namespace keys = scene_keys;
-
 namespace {
 
 std::string clip_key(std::string_view field) { return scene_store::key(keys::kClip, field); }

@@ -4,14 +4,17 @@
 // keyframe lists under prefix + "k_", clip lists under prefix + "c_".
 #include <string_view>
 
-namespace rt::scene_keys {
+#include "rt/store.h"
+
+namespace rt::keys {
 
 constexpr std::string_view kPrefix = "ns";
 constexpr std::string_view kField = "sc_";
 constexpr std::string_view kColumn = "n_";
 constexpr std::string_view kKey = "k_";
 constexpr std::string_view kClip = "c_";
-constexpr std::string_view kSelection = "sel_ids";  // never prefixed
+// The selected node ids, never prefixed.
+inline constexpr ListKey sel_ids{"sel_ids"};
 
 // The 28 node columns in their fixed order.
 constexpr std::string_view kColumns[28] = {
@@ -31,4 +34,4 @@ constexpr std::string_view kKeyFields[5] = {"node", "prop", "t", "v", "e"};
 constexpr std::string_view kClipFields[9] = {"track", "t", "d", "kind", "a", "b", "c", "node", "e"};
 constexpr std::string_view kTracks[6] = {"camera", "dialog", "anim", "audio", "fx", "event"};
 
-}  // namespace rt::scene_keys
+}  // namespace rt::keys

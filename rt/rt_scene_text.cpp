@@ -21,8 +21,6 @@ using namespace runtime;
 
 namespace rt {
 
-namespace keys = scene_keys;
-
 namespace {
 
 constexpr std::string_view kHeader = "veskdev-scene|v=1\n";

@@ -15,7 +15,6 @@
 
 namespace rt {
 
-namespace keys = scene_keys;
 using scene_store::is_number;
 
 namespace {

@@ -18,14 +18,14 @@
 
 #include "rt/rt_cam.h"
 #include "rt/rt_cam_wire.h"
+#include "rt/store.h"
 #include "rt/value.h"
 
 namespace rt {
 
 namespace keys {
 // The face records' and depths' store lists, emptied with the queue.
-inline constexpr std::string_view sf_rec = "sf_rec";
-inline constexpr std::string_view sf_d = "sf_d";
+inline constexpr ListKey sf_rec{"sf_rec"}, sf_d{"sf_d"};
 }  // namespace keys
 
 // ---- Face queue ---------------------------------------------------------------------

@@ -8,14 +8,22 @@
 
 namespace rt {
 
-// A state key and the default it is read with.
+// A state key and the default it is read with. Every key type also stands for its
+// text where a call takes the key by text (a widget id, a reader with its own default).
 struct NumKey {
     std::string_view name;
     double dflt;
+    constexpr operator std::string_view() const { return name; }
 };
 // A key read with the empty text as its default.
 struct TextKey {
     std::string_view name;
+    constexpr operator std::string_view() const { return name; }
+};
+// A key holding a list (list_len, list_get, list_push and the rest).
+struct ListKey {
+    std::string_view name;
+    constexpr operator std::string_view() const { return name; }
 };
 
 // The key's value coerced to a number, or the default when the key was never written.

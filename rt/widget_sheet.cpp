@@ -26,8 +26,6 @@ using namespace runtime;
 
 namespace rt {
 
-namespace k = keys;
-
 namespace {
 
 // No keys, no typing, a still clock: the sheet is the same on every machine.
@@ -44,11 +42,11 @@ public:
 // The pointer of one widget's frame: where it is, whether the left button is held and
 // whether it went down in this frame.
 void pointer(double x, double y, bool down = false, bool pressed = false) {
-    put(k::mx, x);
-    put(k::my, y);
-    put(k::md, down ? 1 : 0);
-    put(k::mp, pressed ? 1 : 0);
-    put(k::scroll, 0);
+    put(keys::mx, x);
+    put(keys::my, y);
+    put(keys::md, down ? 1 : 0);
+    put(keys::mp, pressed ? 1 : 0);
+    put(keys::scroll, 0);
 }
 
 Value list_of(std::initializer_list<const char*> items) {
@@ -78,10 +76,10 @@ void sliders() {
     u_hslider("sh_s1", 10, 380, 200, 22, 0.3, 0, 1, 0x508EDF);
     pointer(60, 415);
     u_hslider("sh_s2", 10, 404, 200, 22, 0.5, 0, 1, 0x58B271);
-    put(k::active, text("sh_s3"));
+    put(keys::active, text("sh_s3"));
     pointer(174, 439, true);
     u_hslider("sh_s3", 10, 428, 200, 22, 0.8, 0, 1, 0xE38C4A);
-    put(k::active, empty_text());
+    put(keys::active, empty_text());
 }
 
 void fields() {
@@ -90,23 +88,23 @@ void fields() {
     u_dragval("sh_d1", 10, 470, 64, 24, 1.25, 0, 10, 0.01, "1.25");
     pointer(100, 480);
     u_dragval("sh_d2", 80, 470, 64, 24, 42, 0, 100, 1, "42");
-    put(k::focus, text("sh_d3"));
+    put(keys::focus, text("sh_d3"));
     pointer(-100, -100);
     edit_take("sh_d3", "3.14");
     u_dragval("sh_d3", 150, 470, 64, 24, 3, 0, 10, 0.01, "3");
 
     label(10, 500, "text field idle, focused, long focused");
-    put(k::focus, empty_text());
+    put(keys::focus, empty_text());
     u_textfield("sh_t1", 10, 514, 200, 24, text("Name"));
-    put(k::focus, text("sh_t2"));
+    put(keys::focus, text("sh_t2"));
     edit_take("sh_t2", "Editing text");
     u_textfield("sh_t2", 10, 542, 200, 24, text("Editing text"));
     std::string long_text = "A text too long for its box shows its end";
-    put(k::focus, text("sh_t3"));
+    put(keys::focus, text("sh_t3"));
     edit_take("sh_t3", long_text);
     u_textfield("sh_t3", 10, 570, 200, 24, text(long_text));
     edit_release("sh_t3");
-    put(k::focus, empty_text());
+    put(keys::focus, empty_text());
 }
 
 void choices() {
@@ -135,8 +133,8 @@ void combos() {
     u_combo("sh_c4", 620, 640, 160, 24, more, 3);
     pointer(-100, -100);
     combo_overlay();
-    put(k::cb_open, empty_text());
-    put(k::blk, 0);
+    put(keys::cb_open, empty_text());
+    put(keys::blk, 0);
 }
 
 void scrolls() {
@@ -169,7 +167,7 @@ void draw_sheet() {
     y = icon_rows(y, 16, 22, 38);
     y = icon_rows(y, 24, 30, 38);
     icon_rows(y, 48, 54, 21);
-    put(k::now, 0.25);  // the caret shows
+    put(keys::now, 0.25);  // the caret shows
     sliders();
     fields();
     choices();
@@ -203,9 +201,9 @@ bool widget_sheet_show() {
     StillInput still;
     set_input_source(&still);
     set_raster(nullptr);
-    put(k::font, font);
-    put(k::clip_on, 0);
-    put(k::blk, 0);
+    put(keys::font, font);
+    put(keys::clip_on, 0);
+    put(keys::blk, 0);
     draw_sheet();
     set_input_source(nullptr);
     present();

@@ -18,7 +18,6 @@
 
 namespace modes {
 
-namespace k = keys;
 using namespace orva;
 
 namespace {
@@ -32,18 +31,18 @@ struct Row {
     double size;
 };
 constexpr Row kSingles[] = {
-    {k::ov_orb.name, "models/orb.vtm", Load::Model, 0},
-    {k::ov_orb_top.name, "textures/ball/ball_top.svgz", Load::Texture, 256},
-    {k::ov_orb_bot.name, "textures/ball/ball_bottom.svgz", Load::Texture, 256},
-    {k::ov_orb_mid.name, "textures/ball/ball_middle.svgz", Load::Texture, 256},
-    {k::ov_portal.name, "models/portal00.vtm", Load::Model, 0},
-    {k::ov_ptex_base.name, "textures/portals/base00.svgz", Load::Texture, 256},
-    {k::ov_ptex_flower.name, "textures/portals/effect01.svgz", Load::Texture, 256},
-    {k::ov_npc.name, "models/npc01.vtm", Load::Model, 0},
-    {k::ov_yinyang.name, "textures/monster/yinyang.svg", Load::Texture, 128},
-    {k::ov_ui_star.name, "textures/ui/star.svgz", Load::Texture, 512},
-    {k::ov_ui_star2.name, "textures/ui/star2.svgz", Load::Texture, 512},
-    {k::ov_logo.name, "textures/ui/OrvaneLogoCN.svgz", Load::Texture, 1024},
+    {keys::ov_orb.name, "models/orb.vtm", Load::Model, 0},
+    {keys::ov_orb_top.name, "textures/ball/ball_top.svgz", Load::Texture, 256},
+    {keys::ov_orb_bot.name, "textures/ball/ball_bottom.svgz", Load::Texture, 256},
+    {keys::ov_orb_mid.name, "textures/ball/ball_middle.svgz", Load::Texture, 256},
+    {keys::ov_portal.name, "models/portal00.vtm", Load::Model, 0},
+    {keys::ov_ptex_base.name, "textures/portals/base00.svgz", Load::Texture, 256},
+    {keys::ov_ptex_flower.name, "textures/portals/effect01.svgz", Load::Texture, 256},
+    {keys::ov_npc.name, "models/npc01.vtm", Load::Model, 0},
+    {keys::ov_yinyang.name, "textures/monster/yinyang.svg", Load::Texture, 128},
+    {keys::ov_ui_star.name, "textures/ui/star.svgz", Load::Texture, 512},
+    {keys::ov_ui_star2.name, "textures/ui/star2.svgz", Load::Texture, 512},
+    {keys::ov_logo.name, "textures/ui/OrvaneLogoCN.svgz", Load::Texture, 1024},
 };
 
 struct Listing {
@@ -52,13 +51,13 @@ struct Listing {
     std::string_view ext;
 };
 constexpr Listing kListings[] = {
-    {k::ov_pat_floor, "textures/patterns/floor", "svgz"},
-    {k::ov_pat_wall, "textures/patterns/wall", "svgz"},
-    {k::ov_pat_ceil, "textures/patterns/ceiling", "svgz"},
-    {k::ov_faces, "textures/npc/faces", "svgz"},
-    {k::ov_emblems, "textures/npc/emblems", "svgz"},
-    {k::ov_music, "music", "ogg"},
-    {k::ov_text_fonts, "fonts/text", "ttf"},
+    {keys::ov_pat_floor, "textures/patterns/floor", "svgz"},
+    {keys::ov_pat_wall, "textures/patterns/wall", "svgz"},
+    {keys::ov_pat_ceil, "textures/patterns/ceiling", "svgz"},
+    {keys::ov_faces, "textures/npc/faces", "svgz"},
+    {keys::ov_emblems, "textures/npc/emblems", "svgz"},
+    {keys::ov_music, "music", "ogg"},
+    {keys::ov_text_fonts, "fonts/text", "ttf"},
 };
 
 struct TextList {
@@ -66,9 +65,9 @@ struct TextList {
     std::string_view path;
 };
 constexpr TextList kTexts[] = {
-    {k::ov_dialogs, "text/dialog.txt"},
-    {k::ov_names, "text/names.txt"},
-    {k::ov_portal_lines, "text/portal.txt"},
+    {keys::ov_dialogs, "text/dialog.txt"},
+    {keys::ov_names, "text/names.txt"},
+    {keys::ov_portal_lines, "text/portal.txt"},
 };
 
 constexpr std::string_view kGlyphFonts[4] = {"Daemon.otf", "Chesilin.otf", "Note.otf", "Music.otf"};
@@ -106,7 +105,7 @@ Value ov_files(std::string_view folder, std::string_view ext) {
 }
 
 Value ov_tex(std::string_view path, double size) {
-    std::string key = keyed(k::ovt_, path);
+    std::string key = keyed(keys::ovt_, path);
     if (cached(key)) return rt::get_value(key, rt::num(-1));
     Value h = rt::plat_tex_load(ov_p(path), size);
     rt::put(key, h);
@@ -136,7 +135,7 @@ Value ov_pick(const Value& list) {
 }
 
 void ov_load_assets() {
-    rt::put(k::ov_assets, 1);
+    rt::put(keys::ov_assets, 1);
     for (const Row& r : kSingles) {
         Value h = r.load == Load::Model ? rt::plat_tm_load(ov_p(r.path)) : ov_tex(r.path, r.size);
         rt::put(r.key, h);
@@ -148,49 +147,49 @@ void ov_load_assets() {
         double h = rt::to_num(rt::plat_tex_load(ov_p("textures/stars/" + rt::display(names[i])), 64));
         if (i == 0) first = h;
     }
-    rt::put(k::ov_star0, first);
-    rt::put(k::ov_nstars, static_cast<double>(names.size()));
+    rt::put(keys::ov_star0, first);
+    rt::put(keys::ov_nstars, static_cast<double>(names.size()));
     for (const Listing& l : kListings) rt::put(l.key, ov_files(l.folder, l.ext));
     for (const TextList& t : kTexts) rt::put(t.key, ov_lines(t.path));
     for (int i = 0; i < 4; i++)
-        rt::put(keyed(k::ov_gfont_, std::to_string(i)),
+        rt::put(keyed(keys::ov_gfont_, std::to_string(i)),
                 rt::plat_font_load(ov_p(std::string("fonts/konnarian/") + std::string(kGlyphFonts[i]))));
     for (std::string_view name : kEffects) {
         if (!rt::truth(rt::plat_has_audio())) continue;
-        rt::put(keyed(k::ov_sfx_, name), rt::plat_sample_load(ov_p("audio/" + std::string(name) + ".wav")));
+        rt::put(keyed(keys::ov_sfx_, name), rt::plat_sample_load(ov_p("audio/" + std::string(name) + ".wav")));
     }
 }
 
 double ov_sfx(std::string_view name, double volume, double pitch) {
     if (!rt::truth(rt::plat_has_audio())) return -1;
-    double h = rt::get(keyed(k::ov_sfx_, name), -1);
+    double h = rt::get(keyed(keys::ov_sfx_, name), -1);
     if (h >= 0) rt::plat_sample_play_pitch(h, volume, pitch);
     return h >= 0 ? 0 : -1;
 }
 
 double ov_text_font() {
-    Value fonts = rt::get_value(k::ov_text_fonts, rt::list_new());
+    Value fonts = rt::get_value(keys::ov_text_fonts, rt::list_new());
     double n = rt::length(fonts);
     double ui = rt::get(rt::keys::font);
     if (!fonts.is_list() || n < 1) return ui;
     Value f = item_value(fonts, std::floor(rand01() * (n - 0.001)));
     std::string name = rt::display(f);
-    std::string key = keyed(k::ovf_, name);
+    std::string key = keyed(keys::ovf_, name);
     if (!cached(key)) rt::put(key, rt::plat_font_load(ov_p("fonts/text/" + name)));
     double h = rt::get(key, -1);
     return h >= 0 ? h : ui;
 }
 
 Value ov_next_track() {
-    Value music = rt::get_value(k::ov_music, rt::list_new());
+    Value music = rt::get_value(keys::ov_music, rt::list_new());
     if (!music.is_list() || rt::length(music) < 1) return rt::empty_text();
-    if (rt::list_len(k::ov_mq) < 0.5) {
+    if (rt::list_len(keys::ov_mq) < 0.5) {
         for (const Value& name : rt::list_items(music))
-            if (rt::display(name).find("标题") == std::string::npos) rt::list_push(k::ov_mq, name);
+            if (rt::display(name).find("标题") == std::string::npos) rt::list_push(keys::ov_mq, name);
     }
-    double kx = std::floor(rand01() * (rt::list_len(k::ov_mq) - 0.001));
-    Value t = rt::list_get(k::ov_mq, kx);
-    rt::list_del(k::ov_mq, kx);
+    double kx = std::floor(rand01() * (rt::list_len(keys::ov_mq) - 0.001));
+    Value t = rt::list_get(keys::ov_mq, kx);
+    rt::list_del(keys::ov_mq, kx);
     return t;
 }
 
@@ -202,7 +201,7 @@ void ov_play_music(const Value& name, double volume) {
         rt::plat_music_volume(volume);
         rt::plat_music_play(h);
     }
-    rt::put(k::ov_track, name);
+    rt::put(keys::ov_track, name);
 }
 
 }  // namespace modes

@@ -14,7 +14,6 @@
 
 namespace modes {
 
-namespace k = keys;
 using namespace orva;
 
 namespace {
@@ -44,11 +43,11 @@ Steer steering() {
     if (key_down("q")) s.turn = 1;
     if (key_down("e")) s.turn = -1;
     if (rt::get(rt::keys::game_autoplay) > 0.5) {
-        double t = rt::get(k::ov_t);
+        double t = rt::get(keys::ov_t);
         s.side = std::sin(0.45 * t);
         s.fwd = std::cos(0.31 * t);
     }
-    if (rt::get(k::ov_talking) > 0.5) s.side = s.fwd = 0;
+    if (rt::get(keys::ov_talking) > 0.5) s.side = s.fwd = 0;
     return s;
 }
 
@@ -64,36 +63,36 @@ void impact_sound(double impact) {
 void ov_ball_update(double dt) {
     Steer in = steering();
     bool brake = key_down("lshift") || key_down("rshift") || key_down("shift") || pad_button(1);
-    double vx = rt::get(k::ov_vx), vy = rt::get(k::ov_vy), vz = rt::get(k::ov_vz);
+    double vx = rt::get(keys::ov_vx), vy = rt::get(keys::ov_vy), vz = rt::get(keys::ov_vz);
 
     bool pad = pad_button(0);
-    bool jump = key_pressed("space") || (pad && rt::get(k::ov_pad_a) < 0.5);
+    bool jump = key_pressed("space") || (pad && rt::get(keys::ov_pad_a) < 0.5);
     if (rt::get(rt::keys::game_autoplay) > 0.5) {
-        double t = rt::get(k::ov_t);
+        double t = rt::get(keys::ov_t);
         if (std::floor(t / 3) != std::floor((t - dt) / 3)) jump = true;
     }
-    rt::put(k::ov_pad_a, pad ? 1 : 0);
+    rt::put(keys::ov_pad_a, pad ? 1 : 0);
     if (jump && !ov_near_talkable()) {
-        if (rt::get(k::ov_ground) > 0.5) rt::put(k::ov_jumps, 0);
-        if (rt::get(k::ov_jumps) < 2) {
+        if (rt::get(keys::ov_ground) > 0.5) rt::put(keys::ov_jumps, 0);
+        if (rt::get(keys::ov_jumps) < 2) {
             vy -= kJump;
-            rt::put(k::ov_jumps, rt::get(k::ov_jumps) + 1);
+            rt::put(keys::ov_jumps, rt::get(keys::ov_jumps) + 1);
             ov_sfx("ball-jump", 0.8, 1);
         }
     }
 
     double ax = in.side * kAccel, az = in.fwd * kAccel;
-    double spin = (rt::get(k::ov_spin) + in.turn * 100 / 3.6 * dt) * std::pow(0.5, dt);
-    rt::put(k::ov_spin, spin);
+    double spin = (rt::get(keys::ov_spin) + in.turn * 100 / 3.6 * dt) * std::pow(0.5, dt);
+    rt::put(keys::ov_spin, spin);
 
-    Value coll = rt::get_value(k::ov_coll.name, rt::num(k::ov_coll.dflt));
-    double bx = rt::get(k::ov_bx), by = rt::get(k::ov_by), bz = rt::get(k::ov_bz);
+    Value coll = rt::get_value(keys::ov_coll.name, rt::num(keys::ov_coll.dflt));
+    double bx = rt::get(keys::ov_bx), by = rt::get(keys::ov_by), bz = rt::get(keys::ov_bz);
     double speed = std::sqrt(vx * vx + vy * vy + vz * vz);
     double n = std::ceil(speed * dt / kStepReach);
     if (!(n >= 1)) n = 1;
     if (n > 12) n = 12;
     double h = dt / n;
-    bool talking = rt::get(k::ov_talking) > 0.5;
+    bool talking = rt::get(keys::ov_talking) > 0.5;
     bool grounded = false;
     double impact = 0;
     for (double step = 0; step < n; step++) {
@@ -135,24 +134,24 @@ void ov_ball_update(double dt) {
         }
         if (ny < -0.45) grounded = true;
     }
-    if (grounded && rt::get(k::ov_ground) < 0.5) rt::put(k::ov_jumps, 0);
-    rt::put(k::ov_ground, grounded ? 1 : 0);
+    if (grounded && rt::get(keys::ov_ground) < 0.5) rt::put(keys::ov_jumps, 0);
+    rt::put(keys::ov_ground, grounded ? 1 : 0);
     if (impact > 0) impact_sound(impact);
 
-    Value bounds = rt::get_value(k::ov_bounds, nums(k::ov_bounds_ball_default, 6));
+    Value bounds = rt::get_value(keys::ov_bounds, nums(keys::ov_bounds_ball_default, 6));
     if (by > item(bounds, 4) + 300) {
-        Value p = rt::get_value(k::ov_spawn, nums({0, 0, 0}));
+        Value p = rt::get_value(keys::ov_spawn, nums({0, 0, 0}));
         bx = item(p, 0);
         by = item(p, 1);
         bz = item(p, 2);
         vx = vy = vz = 0;
     }
-    rt::put(k::ov_bx, bx);
-    rt::put(k::ov_by, by);
-    rt::put(k::ov_bz, bz);
-    rt::put(k::ov_vx, vx);
-    rt::put(k::ov_vy, vy);
-    rt::put(k::ov_vz, vz);
+    rt::put(keys::ov_bx, bx);
+    rt::put(keys::ov_by, by);
+    rt::put(keys::ov_bz, bz);
+    rt::put(keys::ov_vx, vx);
+    rt::put(keys::ov_vy, vy);
+    rt::put(keys::ov_vz, vz);
 
     double wx = -vz / kRadius, wy = -spin, wz = vx / kRadius;
     if (!grounded) {
@@ -162,10 +161,10 @@ void ov_ball_update(double dt) {
     double w = std::sqrt(wx * wx + wy * wy + wz * wz);
     if (w * dt > 0.0001) {
         Value turn = ov_axis_angle(wx / w, wy / w, wz / w, w * dt);
-        rt::put(k::ov_rot, ov_rot_mul(turn, rt::get_value(k::ov_rot, nums(kIdentity, 9))));
+        rt::put(keys::ov_rot, ov_rot_mul(turn, rt::get_value(keys::ov_rot, nums(kIdentity, 9))));
     }
 
-    double voice = rt::get(k::ov_roll_v);
+    double voice = rt::get(keys::ov_roll_v);
     if (voice >= 0) {
         double s = (std::fabs(vx) + std::fabs(vy) + std::fabs(vz)) * 0.05;
         rt::plat_voice(voice, grounded && s > 0.05 ? 0.7 : 0, rt::clampf(s, 0.05, 3));

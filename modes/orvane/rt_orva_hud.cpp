@@ -21,7 +21,6 @@
 
 namespace modes {
 
-namespace k = keys;
 using namespace orva;
 
 namespace {
@@ -55,53 +54,53 @@ double ui_font() { return rt::get(rt::keys::font); }
 double font_or_ui(rt::NumKey key) { return rt::get(key.name, ui_font()); }
 
 void play_stars(const View& v, double t) {
-    double vx = rt::get(k::ov_vx), vz = rt::get(k::ov_vz);
+    double vx = rt::get(keys::ov_vx), vz = rt::get(keys::ov_vz);
     double speed = std::sqrt(vx * vx + vz * vz);
     double dt = rt::get(rt::keys::game_dt);
-    double rot = rt::get(k::ov_star_rot) + speed * 2 * dt * kDeg;
-    rt::put(k::ov_star_rot, rot);
+    double rot = rt::get(keys::ov_star_rot) + speed * 2 * dt * kDeg;
+    rt::put(keys::ov_star_rot, rot);
     double s1, s2;
     star_pulse(t, s1, s2);
-    double frame = rt::get(k::ov_frame);
+    double frame = rt::get(keys::ov_frame);
     if (s1 > 0.01)
-        rt::plat_tm_sprite({rt::get(k::ov_ui_star), v.cx, v.cy, v.h * s1, v.h * s1, rot, ov_roygbiv(frame + 5), 0.18, 0});
+        rt::plat_tm_sprite({rt::get(keys::ov_ui_star), v.cx, v.cy, v.h * s1, v.h * s1, rot, ov_roygbiv(frame + 5), 0.18, 0});
     if (s2 > 0.01)
         rt::plat_tm_sprite(
-            {rt::get(k::ov_ui_star2), v.cx, v.cy, v.h * s2, v.h * s2, -rot, ov_roygbiv(frame + 6), 0.18, 0});
+            {rt::get(keys::ov_ui_star2), v.cx, v.cy, v.h * s2, v.h * s2, -rot, ov_roygbiv(frame + 6), 0.18, 0});
 }
 
 void hp_bar(const View& v) {
-    double fraction = rt::get(k::ov_hp) / 100;
+    double fraction = rt::get(keys::ov_hp) / 100;
     double bh = v.hh * 0.025;
     rt::g_rect(v.x, v.y, v.w, bh, kBarBack);
     rt::g_rect(v.x, v.y, v.w * fraction, bh, ov_strobe(0));
 }
 
 void score(const View& v) {
-    double font = font_or_ui(k::ov_score_font);
+    double font = font_or_ui(keys::ov_score_font);
     std::string text(kScoreLabel);
-    rt::display(text, rt::num(rt::get(k::ov_score)));
+    rt::display(text, rt::num(rt::get(keys::ov_score)));
     double size = v.hh * 0.1 * 1.4;
     double tw = rt::g_text_w(size, text);
     ov_text(font, v.cx + v.hh * 0.98 - tw, v.cy - v.hh * 0.894 - size * 0.8, size, ov_strobe(2), text);
 }
 
 void name_tag(const View& v) {
-    double i = rt::get(k::ov_tag_i);
-    if (!(i >= 0) || !(i < rt::list_len(k::sn_x))) return;
-    Value P = ov_project(lnum(k::sn_x, i), lnum(k::sn_y, i) - 7, lnum(k::sn_z, i), v.x, v.y, v.w, v.h);
+    double i = rt::get(keys::ov_tag_i);
+    if (!(i >= 0) || !(i < rt::list_len(keys::sn_x))) return;
+    Value P = ov_project(lnum(keys::sn_x, i), lnum(keys::sn_y, i) - 7, lnum(keys::sn_z, i), v.x, v.y, v.w, v.h);
     if (!(item(P, 2) > 0)) return;
-    std::string name = rt::display(rt::list_get(k::sn_name, i));
+    std::string name = rt::display(rt::list_get(keys::sn_name, i));
     double size = v.h * 26 / 720;
-    double font = font_or_ui(k::ov_tag_font);
+    double font = font_or_ui(keys::ov_tag_font);
     double nw = rt::raster().font_width(ui_font(), size, name);
     ov_text(font, item(P, 0) - nw * 0.5, item(P, 1), size, ov_strobe(3), name);
 }
 
 void dialog(const View& v) {
-    std::string d = rt::display(rt::get_value(k::ov_dlg));
+    std::string d = rt::display(rt::get_value(keys::ov_dlg));
     if (d.empty()) return;
-    double font = font_or_ui(k::ov_dlg_font);
+    double font = font_or_ui(keys::ov_dlg_font);
     std::vector<std::string_view> lines;
     rt::split_bytes(d, '\n', lines);
     double ls = v.hh * 0.08;
@@ -117,9 +116,9 @@ void dialog(const View& v) {
 }
 
 void fade(const View& v) {
-    double a = 1 - rt::get(k::ov_fade.name, k::ov_fade_hud_default);
-    if (rt::get(k::ov_warp_t) >= 0) {
-        double kk = rt::clampf(rt::get(k::ov_warp_t.name, 0) / 0.5, 0, 1);
+    double a = 1 - rt::get(keys::ov_fade.name, keys::ov_fade_hud_default);
+    if (rt::get(keys::ov_warp_t) >= 0) {
+        double kk = rt::clampf(rt::get(keys::ov_warp_t.name, 0) / 0.5, 0, 1);
         a = rt::max(a, kk);
     }
     if (a > 0.01) rt::g_rect_a(v.x, v.y, v.w, v.h, 0, a);
@@ -151,9 +150,9 @@ Value ov_project(double px, double py, double pz, double x, double y, double w, 
 }
 
 double orva_hud(double x, double y, double w, double h) {
-    if (!(rt::get(k::ov_on) > 0.5)) return 0;
+    if (!(rt::get(keys::ov_on) > 0.5)) return 0;
     View v = view(x, y, w, h);
-    double t = rt::get(k::ov_t);
+    double t = rt::get(keys::ov_t);
     if (ov_is_title()) {
         ov_draw_title(x, y, w, h);
     } else {
@@ -170,16 +169,16 @@ double orva_hud(double x, double y, double w, double h) {
 
 double ov_draw_title(double x, double y, double w, double h) {
     View v = view(x, y, w, h);
-    double t = rt::get(k::ov_t);
+    double t = rt::get(keys::ov_t);
     double s1, s2;
     star_pulse(t, s1, s2);
-    double c1 = ov_roygbiv(rt::get(k::ov_frame) + 5), c2 = ov_strobe(6);
+    double c1 = ov_roygbiv(rt::get(keys::ov_frame) + 5), c2 = ov_strobe(6);
     double a = t * 60 * kDeg;
-    if (s1 > 0.01) rt::plat_tm_sprite({rt::get(k::ov_ui_star), v.cx, v.cy, h * s1, h * s1, a, c1, 0.15, 0});
-    if (s2 > 0.01) rt::plat_tm_sprite({rt::get(k::ov_ui_star2), v.cx, v.cy, h * s2, h * s2, -a, c2, 0.15, 0});
+    if (s1 > 0.01) rt::plat_tm_sprite({rt::get(keys::ov_ui_star), v.cx, v.cy, h * s1, h * s1, a, c1, 0.15, 0});
+    if (s2 > 0.01) rt::plat_tm_sprite({rt::get(keys::ov_ui_star2), v.cx, v.cy, h * s2, h * s2, -a, c2, 0.15, 0});
     double kk = 1.45 + 0.05 * (std::sin(12.56636 * (t - std::floor(t))) + 1);
     double bob = 0.04 * std::sin(1.3 * t) * v.hh;
-    rt::plat_tm_sprite({rt::get(k::ov_logo), v.cx, v.cy - bob, h * kk, h * 0.65, 0, ov_strobe(3), 1.0, 0});
+    rt::plat_tm_sprite({rt::get(keys::ov_logo), v.cx, v.cy - bob, h * kk, h * 0.65, 0, ov_strobe(3), 1.0, 0});
     double steps = std::floor(1.5 * t);
     if (steps - 2 * std::floor(1.5 * t / 2) < 0.5)
         rt::g_text_c(v.cx, y + h - h * 60 / 720, h * 16 / 720, rt::c_rgb(230, 220, 255), kPrompt);
@@ -187,10 +186,10 @@ double ov_draw_title(double x, double y, double w, double h) {
 }
 
 double ov_minimap(double x, double y, double w, double h) {
-    Value E = rt::get_value(keyed(k::ove_, rt::display(rt::get_value(k::ov_level))), rt::list_new());
+    Value E = rt::get_value(keyed(keys::ove_, rt::display(rt::get_value(keys::ov_level))), rt::list_new());
     double n = std::floor(rt::length(E) / 6);
     if (n < 1) return 0;
-    Value B = rt::get_value(k::ov_bounds, nums(k::ov_bounds_map_default, 6));
+    Value B = rt::get_value(keys::ov_bounds, nums(keys::ov_bounds_map_default, 6));
     double ex = item(B, 3) - item(B, 0), ez = item(B, 5) - item(B, 2);
     double mx = (item(B, 3) + item(B, 0)) * 0.5, mz = (item(B, 5) + item(B, 2)) * 0.5;
     double hh = h * 0.5;
@@ -203,7 +202,7 @@ double ov_minimap(double x, double y, double w, double h) {
     double oy = y + hh + hh * 0.954 - m * 0.42;
     auto sx = [&](double X) { return ox + (X - mx) * kk; };
     auto sy = [&](double Y, double Z) { return oy - (Z - mz) * kk * 0.7071 + Y * kk * 0.7071; };
-    double colour = ov_roygbiv(rt::get(k::ov_frame) + 5);
+    double colour = ov_roygbiv(rt::get(keys::ov_frame) + 5);
     std::span<const Value> e = rt::list_items(E);
     for (size_t j = 0; j < static_cast<size_t>(n); j++) {
         const Value* p = &e[6 * j];
@@ -211,8 +210,8 @@ double ov_minimap(double x, double y, double w, double h) {
         double x2 = rt::to_num(p[3]), y2 = rt::to_num(p[4]), z2 = rt::to_num(p[5]);
         rt::raster().line(sx(x1), sy(y1, z1), sx(x2), sy(y2, z2), colour, 0.45);
     }
-    double bx = rt::get(k::ov_bx), by = rt::get(k::ov_by), bz = rt::get(k::ov_bz);
-    rt::raster().disc(sx(bx), sy(by, bz), 3.5, ov_roygbiv(rt::get(k::ov_frame) + 1), 1);
+    double bx = rt::get(keys::ov_bx), by = rt::get(keys::ov_by), bz = rt::get(keys::ov_bz);
+    rt::raster().disc(sx(bx), sy(by, bz), 3.5, ov_roygbiv(rt::get(keys::ov_frame) + 1), 1);
     return 0;
 }
 

@@ -16,7 +16,6 @@
 
 namespace modes {
 
-namespace k = keys;
 using namespace orva;
 
 namespace {
@@ -29,7 +28,7 @@ constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 // A texture picked from the file names under a manifest key, loaded from `folder`.
 Value pick_texture(std::string_view list_key, std::string_view folder) {
-    Value names = rt::get_value(list_key, texts({k::ov_pick_default}));
+    Value names = rt::get_value(list_key, texts({keys::ov_pick_default}));
     Value pick = ov_pick(names);
     std::string path(folder);
     rt::display(path, pick);
@@ -37,52 +36,52 @@ Value pick_texture(std::string_view list_key, std::string_view folder) {
 }
 
 void level_mesh(const std::string& name) {
-    std::string mkey = keyed(k::ovm_, name);
+    std::string mkey = keyed(keys::ovm_, name);
     if (cached(mkey)) return;
     Value mesh = rt::plat_tm_load(ov_p("levels/" + name + ".vtm"));
     rt::put(mkey, mesh);
-    rt::put(keyed(k::ovc_, name), rt::plat_coll_build({mesh, -1, 0, 0, 0, 1, 0, 24}));
-    rt::put(keyed(k::ove_, name), rt::plat_tm_edges(mesh, rt::plat_tm_group(mesh, "floor"), 3000));
+    rt::put(keyed(keys::ovc_, name), rt::plat_coll_build({mesh, -1, 0, 0, 0, 1, 0, 24}));
+    rt::put(keyed(keys::ove_, name), rt::plat_tm_edges(mesh, rt::plat_tm_group(mesh, "floor"), 3000));
 }
 
 void add_portal(double x, double y, double z) {
-    rt::list_push(k::sp_x, rt::num(x));
-    rt::list_push(k::sp_y, rt::num(y));
-    rt::list_push(k::sp_z, rt::num(z));
+    rt::list_push(keys::sp_x, rt::num(x));
+    rt::list_push(keys::sp_y, rt::num(y));
+    rt::list_push(keys::sp_z, rt::num(z));
     double voice = -1;
     if (rt::truth(rt::plat_has_audio())) {
-        double n = rt::list_len(k::sp_x);
+        double n = rt::list_len(keys::sp_x);
         std::string_view effect = kPortalLoops[static_cast<size_t>(std::fmod(n - 1, 7))];
-        double s = rt::get(keyed(k::ov_sfx_, effect), -1);
+        double s = rt::get(keyed(keys::ov_sfx_, effect), -1);
         if (s >= 0) voice = rt::to_num(rt::plat_sample_play(s, x, y, z, 0, 0.15, 1));
     }
-    rt::list_push(k::sp_v, rt::num(voice));
+    rt::list_push(keys::sp_v, rt::num(voice));
 }
 
 void add_character(double x, double y, double z) {
-    rt::list_push(k::sn_x, rt::num(x));
-    rt::list_push(k::sn_y, rt::num(y));
-    rt::list_push(k::sn_z, rt::num(z));
-    rt::list_push(k::sn_face, pick_texture(k::ov_faces, "textures/npc/faces/"));
-    rt::list_push(k::sn_emb, pick_texture(k::ov_emblems, "textures/npc/emblems/"));
+    rt::list_push(keys::sn_x, rt::num(x));
+    rt::list_push(keys::sn_y, rt::num(y));
+    rt::list_push(keys::sn_z, rt::num(z));
+    rt::list_push(keys::sn_face, pick_texture(keys::ov_faces, "textures/npc/faces/"));
+    rt::list_push(keys::sn_emb, pick_texture(keys::ov_emblems, "textures/npc/emblems/"));
     // A manifest that found no names leaves an empty list, whose pick is none: the tag
     // then shows nothing rather than the display text of none.
-    Value name = ov_pick(rt::get_value(k::ov_names, texts({k::ov_name_default})));
-    rt::list_push(k::sn_name, name.is_none() ? rt::empty_text() : name);
-    double dialogs = rt::length(rt::get_value(k::ov_dialogs, rt::list_new()));
-    rt::list_push(k::sn_dlg, rt::num(std::floor(rand01() * rt::max(1, dialogs - 0.01))));
-    rt::list_push(k::sn_ph, rt::num(rand01() * 6));
+    Value name = ov_pick(rt::get_value(keys::ov_names, texts({keys::ov_name_default})));
+    rt::list_push(keys::sn_name, name.is_none() ? rt::empty_text() : name);
+    double dialogs = rt::length(rt::get_value(keys::ov_dialogs, rt::list_new()));
+    rt::list_push(keys::sn_dlg, rt::num(std::floor(rand01() * rt::max(1, dialogs - 0.01))));
+    rt::list_push(keys::sn_ph, rt::num(rand01() * 6));
 }
 
 void add_letter(double x, double y, double z, bool hub) {
-    rt::list_push(k::sl_x, rt::num(x));
-    rt::list_push(k::sl_y, rt::num(y));
-    rt::list_push(k::sl_z, rt::num(z));
+    rt::list_push(keys::sl_x, rt::num(x));
+    rt::list_push(keys::sl_y, rt::num(y));
+    rt::list_push(keys::sl_z, rt::num(z));
     double f = hub ? 2 + std::floor(rand01() * 1.99) : std::floor(rand01() * 3.99);
-    rt::list_push(k::sl_f, rt::num(f));
+    rt::list_push(keys::sl_f, rt::num(f));
     size_t letter = static_cast<size_t>(std::floor(rand01() * 25.99));
-    rt::list_push(k::sl_ch, rt::text(kAlphabet.substr(letter, 1)));
-    rt::list_push(k::sl_ph, rt::num(rand01() * 6));
+    rt::list_push(keys::sl_ch, rt::text(kAlphabet.substr(letter, 1)));
+    rt::list_push(keys::sl_ph, rt::num(rand01() * 6));
 }
 
 // One line of the placement file: trimmed, split at single spaces, at least four fields.
@@ -102,17 +101,17 @@ void place(std::string_view raw, bool hub) {
     else if (name.starts_with("monster"))
         ov_add_monster(x, y - 4, z);
     else if (name.starts_with("playerStart"))
-        rt::put(k::ov_start, nums({x, y, z}));
+        rt::put(keys::ov_start, nums({x, y, z}));
 }
 
 // At least ten monsters near the letters, when the level has any.
 void top_up_monsters() {
-    double count = rt::list_len(k::sm_x);
-    while (count < 10 && rt::list_len(k::sl_x) > 0) {
-        double kx = std::floor(rand01() * (rt::list_len(k::sl_x) - 0.01));
-        double x = lnum(k::sl_x, kx) + (rand01() - 0.5) * 20;
-        double y = lnum(k::sl_y, kx) - 6;
-        double z = lnum(k::sl_z, kx) + (rand01() - 0.5) * 20;
+    double count = rt::list_len(keys::sm_x);
+    while (count < 10 && rt::list_len(keys::sl_x) > 0) {
+        double kx = std::floor(rand01() * (rt::list_len(keys::sl_x) - 0.01));
+        double x = lnum(keys::sl_x, kx) + (rand01() - 0.5) * 20;
+        double y = lnum(keys::sl_y, kx) - 6;
+        double z = lnum(keys::sl_z, kx) + (rand01() - 0.5) * 20;
         ov_add_monster(x, y, z);
         count++;
     }
@@ -120,19 +119,19 @@ void top_up_monsters() {
 
 // Above a random portal, else above the last "playerStart" of the run, else (0, -10, 0).
 void start_point(double out[3]) {
-    double portals = rt::list_len(k::sp_x);
-    Value start = rt::get_value(k::ov_start, rt::list_new());
+    double portals = rt::list_len(keys::sp_x);
+    Value start = rt::get_value(keys::ov_start, rt::list_new());
     if (portals > 0) {
         double kx = std::floor(rand01() * (portals - 0.01));
-        out[0] = lnum(k::sp_x, kx);
-        out[1] = lnum(k::sp_y, kx) - 3;
-        out[2] = lnum(k::sp_z, kx);
+        out[0] = lnum(keys::sp_x, kx);
+        out[1] = lnum(keys::sp_y, kx) - 3;
+        out[2] = lnum(keys::sp_z, kx);
     } else if (rt::length(start) > 2) {
         out[0] = item(start, 0);
         out[1] = item(start, 1) - 3;
         out[2] = item(start, 2);
     } else {
-        for (int i = 0; i < 3; i++) out[i] = k::ov_start_default[i];
+        for (int i = 0; i < 3; i++) out[i] = keys::ov_start_default[i];
     }
 }
 
@@ -140,30 +139,30 @@ void start_point(double out[3]) {
 
 double ov_load_level(std::string_view level) {
     std::string name(level);
-    rt::put(k::ov_level, rt::text(name));
+    rt::put(keys::ov_level, rt::text(name));
     level_mesh(name);
-    Value mesh = rt::get_value(keyed(k::ovm_, name), rt::num(-1));
-    rt::put(k::ov_mesh.name, mesh);
-    rt::put(k::ov_coll.name, rt::get_value(keyed(k::ovc_, name), rt::num(-1)));
-    rt::put(k::ov_gf.name, rt::plat_tm_group(mesh, "floor"));
-    rt::put(k::ov_gw.name, rt::plat_tm_group(mesh, "wall"));
-    rt::put(k::ov_gc.name, rt::plat_tm_group(mesh, "ceil"));
-    rt::put(k::ov_bounds, rt::plat_tm_bounds(mesh, -1));
+    Value mesh = rt::get_value(keyed(keys::ovm_, name), rt::num(-1));
+    rt::put(keys::ov_mesh.name, mesh);
+    rt::put(keys::ov_coll.name, rt::get_value(keyed(keys::ovc_, name), rt::num(-1)));
+    rt::put(keys::ov_gf.name, rt::plat_tm_group(mesh, "floor"));
+    rt::put(keys::ov_gw.name, rt::plat_tm_group(mesh, "wall"));
+    rt::put(keys::ov_gc.name, rt::plat_tm_group(mesh, "ceil"));
+    rt::put(keys::ov_bounds, rt::plat_tm_bounds(mesh, -1));
 
-    std::string tkey = keyed(k::ovtorch_, name);
+    std::string tkey = keyed(keys::ovtorch_, name);
     if (!cached(tkey)) {
-        double spacing = rt::to_number(option(k::opt_torch_spacing));
+        double spacing = rt::to_number(option(keys::opt_torch_spacing));
         Value spots = rt::plat_tm_wall_spots(mesh, rt::plat_tm_group(mesh, "wall"), spacing, 7);
-        rt::put(tkey, ov_torch_place(spots, rt::get_value(keyed(k::ovc_, name), rt::num(-1))));
+        rt::put(tkey, ov_torch_place(spots, rt::get_value(keyed(keys::ovc_, name), rt::num(-1))));
     }
-    rt::put(k::ov_torches, rt::get_value(tkey, rt::list_new()));
+    rt::put(keys::ov_torches, rt::get_value(tkey, rt::list_new()));
 
-    rt::put(k::ov_tf.name, pick_texture(k::ov_pat_floor, "textures/patterns/floor/"));
-    rt::put(k::ov_tw.name, pick_texture(k::ov_pat_wall, "textures/patterns/wall/"));
-    rt::put(k::ov_tc.name, pick_texture(k::ov_pat_ceil, "textures/patterns/ceiling/"));
-    rt::put(k::ov_cphase, rand01() * 7);
+    rt::put(keys::ov_tf.name, pick_texture(keys::ov_pat_floor, "textures/patterns/floor/"));
+    rt::put(keys::ov_tw.name, pick_texture(keys::ov_pat_wall, "textures/patterns/wall/"));
+    rt::put(keys::ov_tc.name, pick_texture(keys::ov_pat_ceil, "textures/patterns/ceiling/"));
+    rt::put(keys::ov_cphase, rand01() * 7);
 
-    bool hub = option_text(k::opt_hub) == "1";
+    bool hub = option_text(keys::opt_hub) == "1";
     std::string text = rt::display(rt::plat_read(ov_p("levels/" + name + ".marks")));
     std::vector<std::string_view> lines;
     rt::split_bytes(text, '\n', lines);
@@ -172,44 +171,44 @@ double ov_load_level(std::string_view level) {
 
     double s[3];
     start_point(s);
-    rt::put(k::ov_bx, s[0]);
-    rt::put(k::ov_by, s[1]);
-    rt::put(k::ov_bz, s[2]);
-    rt::put(k::ov_vx, 0);
-    rt::put(k::ov_vy, 0);
-    rt::put(k::ov_vz, 0);
-    rt::put(k::ov_spawn, nums(s, 3));
-    rt::put(k::ov_rot, nums(kIdentity, 9));
-    rt::put(k::ov_spin, 0);
-    rt::put(k::ov_jumps, 0);
-    rt::put(k::ov_ground, 0);
-    if (rt::get(k::ov_run) < 0.5) {
-        rt::put(k::ov_run, 1);
-        rt::put(k::ov_score, 0);
-        rt::put(k::ov_hp, 100);
+    rt::put(keys::ov_bx, s[0]);
+    rt::put(keys::ov_by, s[1]);
+    rt::put(keys::ov_bz, s[2]);
+    rt::put(keys::ov_vx, 0);
+    rt::put(keys::ov_vy, 0);
+    rt::put(keys::ov_vz, 0);
+    rt::put(keys::ov_spawn, nums(s, 3));
+    rt::put(keys::ov_rot, nums(kIdentity, 9));
+    rt::put(keys::ov_spin, 0);
+    rt::put(keys::ov_jumps, 0);
+    rt::put(keys::ov_ground, 0);
+    if (rt::get(keys::ov_run) < 0.5) {
+        rt::put(keys::ov_run, 1);
+        rt::put(keys::ov_score, 0);
+        rt::put(keys::ov_hp, 100);
     }
-    rt::put(k::ov_hurt_t, 0);
-    rt::put(k::ov_score_font, rt::get(rt::keys::font));
-    rt::put(k::ov_star_rot, 0);
+    rt::put(keys::ov_hurt_t, 0);
+    rt::put(keys::ov_score_font, rt::get(rt::keys::font));
+    rt::put(keys::ov_star_rot, 0);
     ov_play_music(ov_next_track(), 0.8);
 
-    rt::put(k::ov_roll_v, -1);
-    double roll = rt::get(keyed(k::ov_sfx_, "ball_roll"), -1);
-    if (rt::truth(rt::plat_has_audio()) && roll >= 0) rt::put(k::ov_roll_v.name, rt::plat_sample_play_flat(roll, 0, 1));
+    rt::put(keys::ov_roll_v, -1);
+    double roll = rt::get(keyed(keys::ov_sfx_, "ball_roll"), -1);
+    if (rt::truth(rt::plat_has_audio()) && roll >= 0) rt::put(keys::ov_roll_v.name, rt::plat_sample_play_flat(roll, 0, 1));
     return 0;
 }
 
 double ov_add_monster(double x, double y, double z) {
     double a = rand01() * 6.283;
-    rt::list_push(k::sm_x, rt::num(x));
-    rt::list_push(k::sm_y, rt::num(y));
-    rt::list_push(k::sm_z, rt::num(z));
-    rt::list_push(k::sm_vx, rt::num(std::cos(a) * 10));
-    rt::list_push(k::sm_vy, rt::num(0));
-    rt::list_push(k::sm_vz, rt::num(std::sin(a) * 10));
-    rt::list_push(k::sm_s, rt::num(1 + rand01()));
-    rt::list_push(k::sm_yin, rt::num(rand01() < 0.5 ? 1 : 0));
-    rt::list_push(k::sm_cd, rt::num(0));
+    rt::list_push(keys::sm_x, rt::num(x));
+    rt::list_push(keys::sm_y, rt::num(y));
+    rt::list_push(keys::sm_z, rt::num(z));
+    rt::list_push(keys::sm_vx, rt::num(std::cos(a) * 10));
+    rt::list_push(keys::sm_vy, rt::num(0));
+    rt::list_push(keys::sm_vz, rt::num(std::sin(a) * 10));
+    rt::list_push(keys::sm_s, rt::num(1 + rand01()));
+    rt::list_push(keys::sm_yin, rt::num(rand01() < 0.5 ? 1 : 0));
+    rt::list_push(keys::sm_cd, rt::num(0));
     return 0;
 }
 

@@ -11,7 +11,6 @@
 
 namespace modes {
 
-namespace k = keys;
 using namespace orva;
 
 namespace {
@@ -19,37 +18,37 @@ namespace {
 constexpr double kGravity = 9.8, kSpeed = 10, kWander = 0.3;
 
 void hit(bool yin, double x, double y, double z) {
-    rt::put(k::ov_hurt_t, 1);
-    double hp = rt::clampf(rt::get(k::ov_hp) + (yin ? -10 : 10), 0, 100);
-    rt::put(k::ov_hp, hp);
+    rt::put(keys::ov_hurt_t, 1);
+    double hp = rt::clampf(rt::get(keys::ov_hp) + (yin ? -10 : 10), 0, 100);
+    rt::put(keys::ov_hp, hp);
     if (yin)
         ov_sfx("boing00", 0.8, 1);
     else
         ov_sfx("pickup", 0.8, 1);
     double colour = yin ? rt::c_rgb(40, 40, 40) : rt::c_rgb(255, 255, 255);
     rt::plat_pfx_burst({x, y, z, 20, 10, 0.6, 1, 0, colour, rt::c_rgb(255, 0, 128), 0, 0, 0, 0, 0});
-    if (rt::get(k::ov_hp) <= 0) {
-        rt::put(k::ov_hp, 100);
-        Value p = rt::get_value(k::ov_spawn, nums({0, 0, 0}));
-        rt::put(k::ov_bx, item(p, 0));
-        rt::put(k::ov_by, item(p, 1));
-        rt::put(k::ov_bz, item(p, 2));
-        rt::put(k::ov_vx, 0);
-        rt::put(k::ov_vy, 0);
-        rt::put(k::ov_vz, 0);
+    if (rt::get(keys::ov_hp) <= 0) {
+        rt::put(keys::ov_hp, 100);
+        Value p = rt::get_value(keys::ov_spawn, nums({0, 0, 0}));
+        rt::put(keys::ov_bx, item(p, 0));
+        rt::put(keys::ov_by, item(p, 1));
+        rt::put(keys::ov_bz, item(p, 2));
+        rt::put(keys::ov_vx, 0);
+        rt::put(keys::ov_vy, 0);
+        rt::put(keys::ov_vz, 0);
     }
 }
 
 }  // namespace
 
 void ov_monsters(double dt) {
-    double bx = rt::get(k::ov_bx), by = rt::get(k::ov_by), bz = rt::get(k::ov_bz);
-    rt::put(k::ov_hurt_t, rt::max(0, rt::get(k::ov_hurt_t) - dt));
-    Value coll = rt::get_value(k::ov_coll.name, rt::num(k::ov_coll.dflt));
-    for (double i = 0; i < rt::list_len(k::sm_x); i++) {
-        double s = lnum(k::sm_s, i);
-        double vx = lnum(k::sm_vx, i), vy = lnum(k::sm_vy, i) + kGravity * dt, vz = lnum(k::sm_vz, i);
-        double x = lnum(k::sm_x, i) + vx * dt, y = lnum(k::sm_y, i) + vy * dt, z = lnum(k::sm_z, i) + vz * dt;
+    double bx = rt::get(keys::ov_bx), by = rt::get(keys::ov_by), bz = rt::get(keys::ov_bz);
+    rt::put(keys::ov_hurt_t, rt::max(0, rt::get(keys::ov_hurt_t) - dt));
+    Value coll = rt::get_value(keys::ov_coll.name, rt::num(keys::ov_coll.dflt));
+    for (double i = 0; i < rt::list_len(keys::sm_x); i++) {
+        double s = lnum(keys::sm_s, i);
+        double vx = lnum(keys::sm_vx, i), vy = lnum(keys::sm_vy, i) + kGravity * dt, vz = lnum(keys::sm_vz, i);
+        double x = lnum(keys::sm_x, i) + vx * dt, y = lnum(keys::sm_y, i) + vy * dt, z = lnum(keys::sm_z, i) + vz * dt;
         Contact c = sphere_contact(coll, x, y, z, 0.5 * s);
         if (c.touched) {
             x = c.x;
@@ -72,16 +71,16 @@ void ov_monsters(double dt) {
             vx = std::cos(a) * kSpeed;
             vz = std::sin(a) * kSpeed;
         }
-        rt::list_set(k::sm_x, i, rt::num(x));
-        rt::list_set(k::sm_y, i, rt::num(y));
-        rt::list_set(k::sm_z, i, rt::num(z));
-        rt::list_set(k::sm_vx, i, rt::num(vx));
-        rt::list_set(k::sm_vy, i, rt::num(vy));
-        rt::list_set(k::sm_vz, i, rt::num(vz));
+        rt::list_set(keys::sm_x, i, rt::num(x));
+        rt::list_set(keys::sm_y, i, rt::num(y));
+        rt::list_set(keys::sm_z, i, rt::num(z));
+        rt::list_set(keys::sm_vx, i, rt::num(vx));
+        rt::list_set(keys::sm_vy, i, rt::num(vy));
+        rt::list_set(keys::sm_vz, i, rt::num(vz));
         double reach = 1.5 + 0.5 * s;
         double dx = x - bx, dy = y - by, dz = z - bz;
-        if (dx * dx + dy * dy + dz * dz < reach * reach && rt::get(k::ov_hurt_t) <= 0)
-            hit(lnum(k::sm_yin, i) > 0.5, x, y, z);
+        if (dx * dx + dy * dy + dz * dz < reach * reach && rt::get(keys::ov_hurt_t) <= 0)
+            hit(lnum(keys::sm_yin, i) > 0.5, x, y, z);
     }
 }
 

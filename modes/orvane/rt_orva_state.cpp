@@ -14,7 +14,6 @@
 
 namespace modes {
 
-namespace k = keys;
 using namespace orva;
 
 namespace {
@@ -27,8 +26,8 @@ constexpr std::string_view kTitleTrack = "标题.ogg";
 // The manifest and the caches belong to the project they were loaded from: a project
 // opened later in the same run loads its own. Score and hit points still carry.
 bool assets_current() {
-    if (!rt::flag(k::ov_assets)) return false;
-    return rt::display(rt::get_value(k::ov_assets_root)) == rt::display(rt::get_value(rt::keys::proj_root));
+    if (!rt::flag(keys::ov_assets)) return false;
+    return rt::display(rt::get_value(keys::ov_assets_root)) == rt::display(rt::get_value(rt::keys::proj_root));
 }
 
 // Marks every cache entry stale (none): the store cannot drop a key, and a cache
@@ -36,7 +35,7 @@ bool assets_current() {
 void forget_caches() {
     std::vector<std::string> stale;
     for (const auto& [key, entry] : runtime::state_store()) {
-        for (std::string_view prefix : k::kCachePrefixes)
+        for (std::string_view prefix : keys::kCachePrefixes)
             if (std::string_view(key).starts_with(prefix)) stale.push_back(key);
     }
     for (const std::string& key : stale) rt::put(key, Value::none());
@@ -44,53 +43,53 @@ void forget_caches() {
 
 }  // namespace
 
-bool orva_on() { return rt::get(k::ov_on) > 0.5; }
+bool orva_on() { return rt::get(keys::ov_on) > 0.5; }
 
-bool ov_is_title() { return is_text(rt::get_value(k::ov_screen.name, rt::empty_text()), "title"); }
+bool ov_is_title() { return is_text(rt::get_value(keys::ov_screen.name, rt::empty_text()), "title"); }
 
 Value ov_list_names() {
     Value out = rt::list_new();
-    for (std::string_view name : k::kListNames) out = rt::list_append(out, rt::text(name));
+    for (std::string_view name : keys::kListNames) out = rt::list_append(out, rt::text(name));
     return out;
 }
 
 void orva_enter() {
-    for (std::string_view name : k::kListNames) rt::list_clear(name);
-    rt::put(k::ov_on, 1);
-    rt::put(k::ov_screen, option(k::opt_screen));
-    rt::put(k::ov_t, 0);
-    rt::put(k::ov_fade, 0);
-    rt::put(k::ov_warp_t, -1);
-    rt::put(k::ov_dlg, rt::empty_text());
+    for (std::string_view name : keys::kListNames) rt::list_clear(name);
+    rt::put(keys::ov_on, 1);
+    rt::put(keys::ov_screen, option(keys::opt_screen));
+    rt::put(keys::ov_t, 0);
+    rt::put(keys::ov_fade, 0);
+    rt::put(keys::ov_warp_t, -1);
+    rt::put(keys::ov_dlg, rt::empty_text());
     if (!assets_current()) {
-        if (rt::flag(k::ov_assets)) {
+        if (rt::flag(keys::ov_assets)) {
             forget_caches();
-            rt::list_clear(k::ov_mq);  // the old project's tracks
+            rt::list_clear(keys::ov_mq);  // the old project's tracks
         }
-        rt::put(k::ov_assets_root, rt::get_value(rt::keys::proj_root));
+        rt::put(keys::ov_assets_root, rt::get_value(rt::keys::proj_root));
         ov_load_assets();
     }
     rt::plat_pfx_clear();
     rt::plat_pfx_max(3000);
     rt::plat_post(1, 1, 0, 0, 0);
-    rt::plat_frame_blur(rt::to_number(option(k::opt_blur)));
+    rt::plat_frame_blur(rt::to_number(option(keys::opt_blur)));
     if (ov_is_title())
         ov_title_setup();
     else
-        ov_load_level(option_text(k::opt_level));
+        ov_load_level(option_text(keys::opt_level));
 }
 
 void orva_leave() {
-    if (rt::get(k::ov_on) > 0.5) {
-        double roll = rt::get(k::ov_roll_v);
+    if (rt::get(keys::ov_on) > 0.5) {
+        double roll = rt::get(keys::ov_roll_v);
         if (roll >= 0) rt::plat_sample_stop(roll);
-        rt::put(k::ov_roll_v, -1);
-        for (double i = 0; i < rt::list_len(k::sp_v); i++) {
-            double v = lnum(k::sp_v, i);
+        rt::put(keys::ov_roll_v, -1);
+        for (double i = 0; i < rt::list_len(keys::sp_v); i++) {
+            double v = lnum(keys::sp_v, i);
             if (v >= 0) rt::plat_sample_stop(v);
         }
     }
-    rt::put(k::ov_on, 0);
+    rt::put(keys::ov_on, 0);
 }
 
 void ov_title_setup() {
@@ -98,12 +97,12 @@ void ov_title_setup() {
     ov_sfx("orvane", 1, 1);
     for (int r = 0; r < 16; r++)
         for (int c = 0; c < 16; c++) {
-            rt::list_push(k::sg_r, rt::num(r));
-            rt::list_push(k::sg_c, rt::num(c));
+            rt::list_push(keys::sg_r, rt::num(r));
+            rt::list_push(keys::sg_c, rt::num(c));
             int letter = static_cast<int>(std::floor(rand01() * 25.99));
-            rt::list_push(k::sg_ch, rt::text(kAlphabet.substr(letter, 1)));
+            rt::list_push(keys::sg_ch, rt::text(kAlphabet.substr(letter, 1)));
             double q = std::floor(rand01() * 4.99);
-            rt::list_push(k::sg_roll, rt::num(q * 1.5708));
+            rt::list_push(keys::sg_roll, rt::num(q * 1.5708));
         }
 }
 

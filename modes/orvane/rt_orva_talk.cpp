@@ -15,14 +15,13 @@
 
 namespace modes {
 
-namespace k = keys;
 using namespace orva;
 
 namespace {
 
 // A random line of the portal questions; a list without lines asks nothing.
 Value portal_question() {
-    Value lines = rt::get_value(k::ov_portal_lines, texts({k::ov_portal_line_default}));
+    Value lines = rt::get_value(keys::ov_portal_lines, texts({keys::ov_portal_line_default}));
     double n = rt::length(lines);
     Value line = item_value(lines, std::floor(rand01() * (n - 0.001)));
     return line.is_none() ? rt::empty_text() : line;
@@ -36,80 +35,80 @@ std::string replace_bars(std::string_view text) {
 }
 
 void pick_letters() {
-    double by = rt::get(k::ov_by);
-    for (double i = rt::list_len(k::sl_x) - 1; i >= 0; i--) {
-        if (!ov_near_ball(k::sl_x, k::sl_z, i, 3) || !(std::fabs(lnum(k::sl_y, i) - by) < 12)) continue;
+    double by = rt::get(keys::ov_by);
+    for (double i = rt::list_len(keys::sl_x) - 1; i >= 0; i--) {
+        if (!ov_near_ball(keys::sl_x, keys::sl_z, i, 3) || !(std::fabs(lnum(keys::sl_y, i) - by) < 12)) continue;
         double pitch = rand01() * 1.9 + 0.1;
         ov_sfx("pickup", 1, pitch);
-        rt::put(k::ov_score, rt::get(k::ov_score) + 1);
-        rt::put(k::ov_score_font, ov_text_font());
-        rt::plat_pfx_burst({lnum(k::sl_x, i), lnum(k::sl_y, i) - 2, lnum(k::sl_z, i), 30, 14, 0.9, 1.4, 0,
+        rt::put(keys::ov_score, rt::get(keys::ov_score) + 1);
+        rt::put(keys::ov_score_font, ov_text_font());
+        rt::plat_pfx_burst({lnum(keys::sl_x, i), lnum(keys::sl_y, i) - 2, lnum(keys::sl_z, i), 30, 14, 0.9, 1.4, 0,
                             ov_strobe(i), rt::c_rgb(255, 255, 255), 0, 0.3, 0, -4, 0});
-        for (std::string_view list : {k::sl_x, k::sl_y, k::sl_z, k::sl_f, k::sl_ch, k::sl_ph}) rt::list_del(list, i);
+        for (std::string_view list : {keys::sl_x, keys::sl_y, keys::sl_z, keys::sl_f, keys::sl_ch, keys::sl_ph}) rt::list_del(list, i);
     }
 }
 
 }  // namespace
 
 bool ov_near_ball(std::string_view xs, std::string_view zs, double i, double r) {
-    double dx = lnum(xs, i) - rt::get(k::ov_bx), dz = lnum(zs, i) - rt::get(k::ov_bz);
+    double dx = lnum(xs, i) - rt::get(keys::ov_bx), dz = lnum(zs, i) - rt::get(keys::ov_bz);
     return dx * dx + dz * dz < r * r;
 }
 
 bool ov_near_talkable() {
-    for (double i = 0; i < rt::list_len(k::sn_x); i++)
-        if (ov_near_ball(k::sn_x, k::sn_z, i, 5)) return true;
-    for (double i = 0; i < rt::list_len(k::sp_x); i++)
-        if (ov_near_ball(k::sp_x, k::sp_z, i, 5)) return true;
+    for (double i = 0; i < rt::list_len(keys::sn_x); i++)
+        if (ov_near_ball(keys::sn_x, keys::sn_z, i, 5)) return true;
+    for (double i = 0; i < rt::list_len(keys::sp_x); i++)
+        if (ov_near_ball(keys::sp_x, keys::sp_z, i, 5)) return true;
     return false;
 }
 
 double ov_interact(double) {
     bool held = key_down("space");
     bool pad = pad_button(0);
-    bool pressed = key_pressed("space") || (pad && rt::get(k::ov_pad_a2) < 0.5);
-    rt::put(k::ov_pad_a2, pad ? 1 : 0);
+    bool pressed = key_pressed("space") || (pad && rt::get(keys::ov_pad_a2) < 0.5);
+    rt::put(keys::ov_pad_a2, pad ? 1 : 0);
 
     double ti = -1;
-    for (double i = 0; i < rt::list_len(k::sn_x); i++)
-        if (ov_near_ball(k::sn_x, k::sn_z, i, 5)) ti = i;
-    if (ti >= 0 && ti != rt::get(k::ov_tag_i)) {
+    for (double i = 0; i < rt::list_len(keys::sn_x); i++)
+        if (ov_near_ball(keys::sn_x, keys::sn_z, i, 5)) ti = i;
+    if (ti >= 0 && ti != rt::get(keys::ov_tag_i)) {
         ov_sfx("hover", 0.7, 1);
-        rt::put(k::ov_tag_font, ov_text_font());
+        rt::put(keys::ov_tag_font, ov_text_font());
     }
-    rt::put(k::ov_tag_i, ti);
+    rt::put(keys::ov_tag_i, ti);
 
     if (pressed) {
         if (ti >= 0) {
-            Value dialogs = rt::get_value(k::ov_dialogs, rt::list_new());
+            Value dialogs = rt::get_value(keys::ov_dialogs, rt::list_new());
             if (rt::length(dialogs) > 0) {
-                Value line = rt::list_index_get(dialogs, lnum(k::sn_dlg, ti));
-                rt::put(k::ov_dlg, rt::text(replace_bars(rt::display(line))));
+                Value line = rt::list_index_get(dialogs, lnum(keys::sn_dlg, ti));
+                rt::put(keys::ov_dlg, rt::text(replace_bars(rt::display(line))));
             }
-            rt::put(k::ov_dlg_font, ov_text_font());
-            rt::put(k::ov_talking, 1);
+            rt::put(keys::ov_dlg_font, ov_text_font());
+            rt::put(keys::ov_talking, 1);
             ov_sfx("start-dialog", 0.8, 1);
         } else {
-            for (double i = 0; i < rt::list_len(k::sp_x); i++) {
-                if (!ov_near_ball(k::sp_x, k::sp_z, i, 5)) continue;
-                rt::put(k::ov_dlg, portal_question());
-                rt::put(k::ov_dlg_font, ov_text_font());
-                rt::put(k::ov_talking, 1);
-                rt::put(k::ov_portal_ask, 1);
+            for (double i = 0; i < rt::list_len(keys::sp_x); i++) {
+                if (!ov_near_ball(keys::sp_x, keys::sp_z, i, 5)) continue;
+                rt::put(keys::ov_dlg, portal_question());
+                rt::put(keys::ov_dlg_font, ov_text_font());
+                rt::put(keys::ov_talking, 1);
+                rt::put(keys::ov_portal_ask, 1);
             }
         }
     }
 
-    if (!held && rt::get(k::ov_talking) > 0.5) {
-        rt::put(k::ov_talking, 0);
-        rt::put(k::ov_dlg, rt::empty_text());
-        if (rt::get(k::ov_portal_ask) > 0.5) {
-            rt::put(k::ov_portal_ask, 0);
-            for (double i = 0; i < rt::list_len(k::sp_x); i++) {
-                if (!ov_near_ball(k::sp_x, k::sp_z, i, 8) || !(rt::get(k::ov_warp_t) < 0)) continue;
+    if (!held && rt::get(keys::ov_talking) > 0.5) {
+        rt::put(keys::ov_talking, 0);
+        rt::put(keys::ov_dlg, rt::empty_text());
+        if (rt::get(keys::ov_portal_ask) > 0.5) {
+            rt::put(keys::ov_portal_ask, 0);
+            for (double i = 0; i < rt::list_len(keys::sp_x); i++) {
+                if (!ov_near_ball(keys::sp_x, keys::sp_z, i, 8) || !(rt::get(keys::ov_warp_t) < 0)) continue;
                 ov_sfx("warp", 1, 1);
-                rt::put(k::ov_warp_t, 0);
-                rt::put(k::ov_warp_to, ov_random_level());
+                rt::put(keys::ov_warp_t, 0);
+                rt::put(keys::ov_warp_to, ov_random_level());
             }
         }
     }
@@ -118,7 +117,7 @@ double ov_interact(double) {
 }
 
 Value ov_random_level() {
-    std::string value = option_text(k::opt_warps);
+    std::string value = option_text(keys::opt_warps);
     std::vector<std::string_view> candidates;
     rt::split_bytes(value, ',', candidates);
     std::string current = rt::display(rt::sc_get("path", rt::empty_text()));

@@ -16,7 +16,6 @@
 
 namespace modes {
 
-namespace k = keys;
 using namespace orva;
 
 namespace {
@@ -24,18 +23,18 @@ namespace {
 constexpr double kMaxStep = 0.05, kWarpSeconds = 0.5, kFadeSeconds = 0.5;
 
 void play_frame(double dt) {
-    rt::put(k::ov_clock, rt::get(k::ov_clock) + dt * 0.06);
+    rt::put(keys::ov_clock, rt::get(keys::ov_clock) + dt * 0.06);
     ov_ball_update(dt);
     ov_interact(dt);
     ov_monsters(dt);
-    double n = rt::get(k::ov_nstars);
+    double n = rt::get(keys::ov_nstars);
     if (n > 0) {
-        double bx = rt::get(k::ov_bx), by = rt::get(k::ov_by), bz = rt::get(k::ov_bz);
+        double bx = rt::get(keys::ov_bx), by = rt::get(keys::ov_by), bz = rt::get(keys::ov_bz);
         rt::plat_pfx_rain({bx - 260, bz - 140, bx + 260, bz + 380, by - 160, 22, 90.2, 6, 12.8, 1.28,
-                           rt::get(k::ov_star0), n, 0.5, ov_strobe(4), 120});
+                           rt::get(keys::ov_star0), n, 0.5, ov_strobe(4), 120});
     }
     rt::plat_pfx_step(dt, 0, 0, 1000000, 0);
-    double bx = rt::get(k::ov_bx), by = rt::get(k::ov_by), bz = rt::get(k::ov_bz);
+    double bx = rt::get(keys::ov_bx), by = rt::get(keys::ov_by), bz = rt::get(keys::ov_bz);
     rt::cam_look_at(bx, by - 30, bz - 48, bx, by, bz, 0.5);
 }
 
@@ -44,16 +43,16 @@ void play_frame(double dt) {
 void orva_update(double dt) {
     if (!orva_on()) return;
     dt = rt::min(dt, kMaxStep);
-    rt::put(k::ov_t, rt::get(k::ov_t) + dt);
-    rt::put(k::ov_frame, rt::get(k::ov_frame) + 1);
-    rt::put(k::ov_fade, rt::min(1, rt::get(k::ov_fade) + dt / kFadeSeconds));
+    rt::put(keys::ov_t, rt::get(keys::ov_t) + dt);
+    rt::put(keys::ov_frame, rt::get(keys::ov_frame) + 1);
+    rt::put(keys::ov_fade, rt::min(1, rt::get(keys::ov_fade) + dt / kFadeSeconds));
     if (key_pressed("escape") && rt::get(rt::keys::game_embedded) < 0.5) rt::put(rt::keys::game_quit, 1);
     if (key_pressed("f11")) rt::plat_screenshot("orva");
-    if (rt::get(k::ov_warp_t) >= 0) {
-        double w = rt::get(k::ov_warp_t.name, 0) + dt;
-        rt::put(k::ov_warp_t, w);
+    if (rt::get(keys::ov_warp_t) >= 0) {
+        double w = rt::get(keys::ov_warp_t.name, 0) + dt;
+        rt::put(keys::ov_warp_t, w);
         if (w > kWarpSeconds) {
-            std::string target = rt::display(rt::get_value(k::ov_warp_to));
+            std::string target = rt::display(rt::get_value(keys::ov_warp_to));
             orva_leave();
             rt::game_goto(target);
             return;
@@ -68,10 +67,10 @@ void orva_update(double dt) {
 
 void ov_title_update(double) {
     bool go = key_pressed("enter") || key_pressed("return") || pad_button(7) || key_pressed("space") ||
-              (rt::input_source().mouse_down(0) && rt::get(k::ov_t) > 0.5);
-    if (go && rt::get(k::ov_warp_t) < 0) {
-        rt::put(k::ov_warp_t, 0);
-        rt::put(k::ov_warp_to, option(k::opt_next));
+              (rt::input_source().mouse_down(0) && rt::get(keys::ov_t) > 0.5);
+    if (go && rt::get(keys::ov_warp_t) < 0) {
+        rt::put(keys::ov_warp_t, 0);
+        rt::put(keys::ov_warp_to, option(keys::opt_next));
     }
 }
 

@@ -17,7 +17,6 @@
 
 namespace modes {
 
-namespace k = keys;
 using namespace orva;
 
 namespace {
@@ -29,31 +28,31 @@ constexpr double kFog[5] = {6, 3, 14, 110, 560};
 constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 void fog() {
-    Value list = rt::nums_parse(option_text(k::opt_fog));
+    Value list = rt::nums_parse(option_text(keys::opt_fog));
     double f[5];
     for (int i = 0; i < 5; i++) f[i] = rt::to_num(rt::nums_get(list, i, rt::num(kFog[i])));
     rt::plat_fog(f[0], f[1], f[2], f[3], f[4]);
 }
 
-double ambient() { return rt::to_number(option(k::opt_ambient)); }
+double ambient() { return rt::to_number(option(keys::opt_ambient)); }
 
 void level_groups(double mesh) {
-    double clock = rt::get(k::ov_clock);
+    double clock = rt::get(keys::ov_clock);
     double a = 0.5 * std::sin(clock / 6), b = 2.5 + 0.05 * std::sin(clock);
     double c = 1 + 0.5 * std::sin(clock), d = 0.5 + 0.25 * std::sin(clock);
-    rt::plat_tm_draw_lit({mesh, rt::get(k::ov_gf), rt::get(k::ov_tf), 0, 0, 0, 1, 0, ov_strobe(0), 0.82, a, a, b, b,
+    rt::plat_tm_draw_lit({mesh, rt::get(keys::ov_gf), rt::get(keys::ov_tf), 0, 0, 0, 1, 0, ov_strobe(0), 0.82, a, a, b, b,
                           0.25, 0, 0, ambient()});
-    rt::plat_tm_draw_lit({mesh, rt::get(k::ov_gw), rt::get(k::ov_tw), 0, 0, 0, 1, 0, ov_strobe(2), 0.62, a, a, c, d,
+    rt::plat_tm_draw_lit({mesh, rt::get(keys::ov_gw), rt::get(keys::ov_tw), 0, 0, 0, 1, 0, ov_strobe(2), 0.62, a, a, c, d,
                           0.25, 0, 0, ambient()});
-    rt::plat_tm_draw_lit({mesh, rt::get(k::ov_gc), rt::get(k::ov_tc), 0, 0, 0, 1, 0, ov_strobe(4), 0.38, a, a, b, b,
+    rt::plat_tm_draw_lit({mesh, rt::get(keys::ov_gc), rt::get(keys::ov_tc), 0, 0, 0, 1, 0, ov_strobe(4), 0.38, a, a, b, b,
                           0.25, 0, 0, ambient()});
 }
 
 void portals(double t) {
-    double model = rt::get(k::ov_portal);
-    for (double i = 0; i < rt::list_len(k::sp_x); i++) {
-        double x = lnum(k::sp_x, i), y = lnum(k::sp_y, i), z = lnum(k::sp_z, i);
-        double base = rt::get(k::ov_ptex_base), flower = rt::get(k::ov_ptex_flower);
+    double model = rt::get(keys::ov_portal);
+    for (double i = 0; i < rt::list_len(keys::sp_x); i++) {
+        double x = lnum(keys::sp_x, i), y = lnum(keys::sp_y, i), z = lnum(keys::sp_z, i);
+        double base = rt::get(keys::ov_ptex_base), flower = rt::get(keys::ov_ptex_flower);
         rt::plat_tm_draw({model, 0, base, x, y, z, 1.4 + 0.6 * std::sin(2 * t + i), ov_hpr(-60 * t, 0, 0),
                           ov_strobe(i + 3), 0.75, 0, 0, 1, 1, 0, 0, 0});
         rt::plat_tm_draw({model, 1, flower, x, y - 0.6, z, 1 + std::sin(5 * t + i), ov_hpr(90 * t, 90 * t, 90 * t),
@@ -62,44 +61,44 @@ void portals(double t) {
 }
 
 void characters(double t) {
-    double model = rt::get(k::ov_npc);
-    for (double i = 0; i < rt::list_len(k::sn_x); i++) {
-        double x = lnum(k::sn_x, i), z = lnum(k::sn_z, i);
-        double y = lnum(k::sn_y, i) - std::sin(3.14159 * t + lnum(k::sn_ph, i)) * 0.05 * 6;
-        rt::plat_tm_draw({model, 0, rt::list_get(k::sn_face, i), x, y, z, 1, ov_hpr(60 * t, 0, 0), ov_strobe(i + 2),
+    double model = rt::get(keys::ov_npc);
+    for (double i = 0; i < rt::list_len(keys::sn_x); i++) {
+        double x = lnum(keys::sn_x, i), z = lnum(keys::sn_z, i);
+        double y = lnum(keys::sn_y, i) - std::sin(3.14159 * t + lnum(keys::sn_ph, i)) * 0.05 * 6;
+        rt::plat_tm_draw({model, 0, rt::list_get(keys::sn_face, i), x, y, z, 1, ov_hpr(60 * t, 0, 0), ov_strobe(i + 2),
                           1, 0, 0, 1, 1, 0, 0, 0});
-        rt::plat_tm_draw({model, 1, rt::list_get(k::sn_emb, i), x, y, z, 3, ov_hpr(-60 * t, 0, 0), ov_strobe(i + 6),
+        rt::plat_tm_draw({model, 1, rt::list_get(keys::sn_emb, i), x, y, z, 3, ov_hpr(-60 * t, 0, 0), ov_strobe(i + 6),
                           0.5, 0, 0, 1, 1, 0, 0, 0});
     }
 }
 
 void letters(double t, double bx, double bz) {
-    double frame = rt::get(k::ov_frame);
-    for (double i = 0; i < rt::list_len(k::sl_x); i++) {
-        double font = rt::get(keyed(k::ov_gfont_, rt::display(rt::list_get(k::sl_f, i))), -1);
-        double x = lnum(k::sl_x, i), y = lnum(k::sl_y, i), z = lnum(k::sl_z, i);
+    double frame = rt::get(keys::ov_frame);
+    for (double i = 0; i < rt::list_len(keys::sl_x); i++) {
+        double font = rt::get(keyed(keys::ov_gfont_, rt::display(rt::list_get(keys::sl_f, i))), -1);
+        double x = lnum(keys::sl_x, i), y = lnum(keys::sl_y, i), z = lnum(keys::sl_z, i);
         double ex = x - bx, ez = z - bz;
         if (!(font >= 0) || !(ex * ex + ez * ez < kLetterReach2)) continue;
-        double g = 1.047 * t + lnum(k::sl_ph, i);
+        double g = 1.047 * t + lnum(keys::sl_ph, i);
         rt::plat_color(ov_roygbiv(frame + i));
         rt::plat_text3d({font, x - 1.2 * std::cos(g), y, z - 1.2 * std::sin(g), std::cos(g), 0, std::sin(g), 0, -1, 0,
-                         4, rt::list_get(k::sl_ch, i)});
+                         4, rt::list_get(keys::sl_ch, i)});
     }
 }
 
 void monsters(double t) {
-    for (double i = 0; i < rt::list_len(k::sm_x); i++) {
-        double s = lnum(k::sm_yin, i) > 0.5 ? 3 : -3;
-        rt::plat_tm_billboard({rt::get(k::ov_yinyang), lnum(k::sm_x, i), lnum(k::sm_y, i), lnum(k::sm_z, i),
-                               2 * lnum(k::sm_s, i), t * s, rt::c_rgb(255, 255, 255), 1, 0});
+    for (double i = 0; i < rt::list_len(keys::sm_x); i++) {
+        double s = lnum(keys::sm_yin, i) > 0.5 ? 3 : -3;
+        rt::plat_tm_billboard({rt::get(keys::ov_yinyang), lnum(keys::sm_x, i), lnum(keys::sm_y, i), lnum(keys::sm_z, i),
+                               2 * lnum(keys::sm_s, i), t * s, rt::c_rgb(255, 255, 255), 1, 0});
     }
 }
 
 void ball(double bx, double by, double bz) {
-    double model = rt::get(k::ov_orb);
-    Value rot = rt::get_value(k::ov_rot, nums(kIdentity, 9));
-    double colour = ov_roygbiv(rt::get(k::ov_frame) + 1);
-    const rt::NumKey textures[3] = {k::ov_orb_top, k::ov_orb_bot, k::ov_orb_mid};
+    double model = rt::get(keys::ov_orb);
+    Value rot = rt::get_value(keys::ov_rot, nums(kIdentity, 9));
+    double colour = ov_roygbiv(rt::get(keys::ov_frame) + 1);
+    const rt::NumKey textures[3] = {keys::ov_orb_top, keys::ov_orb_bot, keys::ov_orb_mid};
     for (int g = 0; g < 3; g++)
         rt::plat_tm_draw({model, g, rt::get(textures[g]), bx, by, bz, 1, rot, colour, 1, 0, 0, 1, 1, 0.35, 0, 0});
 }
@@ -121,16 +120,16 @@ bool near_torch(const Value& list, double i, double bx, double bz, Torch& out) {
 }  // namespace
 
 double orva_world_native() {
-    if (!(rt::get(k::ov_on) > 0.5)) return 0;
-    double t = rt::get(k::ov_t);
+    if (!(rt::get(keys::ov_on) > 0.5)) return 0;
+    double t = rt::get(keys::ov_t);
     if (ov_is_title()) {
         ov_title_world(t);
         return 0;
     }
     fog();
     ov_torch_lights(t);
-    double mesh = rt::get(k::ov_mesh);
-    double bx = rt::get(k::ov_bx), by = rt::get(k::ov_by), bz = rt::get(k::ov_bz);
+    double mesh = rt::get(keys::ov_mesh);
+    double bx = rt::get(keys::ov_bx), by = rt::get(keys::ov_by), bz = rt::get(keys::ov_bz);
     rt::plat_tm_hole(bx, by, bz, 7);
     level_groups(mesh);
     rt::plat_tm_hole(0, 0, 0, 0);
@@ -149,29 +148,29 @@ double ov_title_world(double t) {
     Value e = ov_m3(M, 0, -128 - std::sin(10 * t), 0);
     rt::cam_look_at(item(e, 0), item(e, 1), item(e, 2) - 6, 0, 0, 0, 0.5);
     rt::cam_apply_native();
-    rt::plat_tm_fov(40, rt::get(rt::keys::vp_w.name, k::vp_w_default));
-    double font = rt::get(keyed(k::ov_gfont_, "0"), -1);
+    rt::plat_tm_fov(40, rt::get(rt::keys::vp_w.name, keys::vp_w_default));
+    double font = rt::get(keyed(keys::ov_gfont_, "0"), -1);
     if (font < 0) return 0;
-    for (double i = 0; i < rt::list_len(k::sg_r); i++) {
-        double r = lnum(k::sg_r, i), c = lnum(k::sg_c, i);
+    for (double i = 0; i < rt::list_len(keys::sg_r); i++) {
+        double r = lnum(keys::sg_r, i), c = lnum(keys::sg_c, i);
         double size = 32 - 2 * r;
         Value Mi = ov_hpr(r * t, r * t, 0);
         double a = -((c + 1) * 22.5 * kDeg);
-        double u = a + lnum(k::sg_roll, i) + c * 0.01 * t * kDeg;
+        double u = a + lnum(keys::sg_roll, i) + c * 0.01 * t * kDeg;
         Value P = ov_m3(Mi, std::sin(a) * 3.14159 * size, 0, std::cos(a) * 3.14159 * size);
         Value R = ov_m3(Mi, std::cos(u), 0, -std::sin(u));
         Value U = ov_m3(Mi, std::sin(u), 0, std::cos(u));
         rt::plat_color(ov_strobe(i));
         rt::plat_text3d({font, item(P, 0), item(P, 1), item(P, 2), item(R, 0), item(R, 1), item(R, 2), item(U, 0),
-                         item(U, 1), item(U, 2), size, rt::list_get(k::sg_ch, i)});
+                         item(U, 1), item(U, 2), size, rt::list_get(keys::sg_ch, i)});
     }
     return 0;
 }
 
 double ov_draw_torches(double t) {
-    Value list = rt::get_value(k::ov_torches, rt::list_new());
+    Value list = rt::get_value(keys::ov_torches, rt::list_new());
     double n = std::floor(rt::length(list) / 6);
-    double bx = rt::get(k::ov_bx), bz = rt::get(k::ov_bz);
+    double bx = rt::get(keys::ov_bx), bz = rt::get(keys::ov_bz);
     Torch tc;
     for (double i = 0; i < n; i++) {
         if (!near_torch(list, i, bx, bz, tc)) continue;
@@ -195,9 +194,9 @@ double ov_draw_torches(double t) {
 }
 
 double ov_torch_lights(double t) {
-    Value list = rt::get_value(k::ov_torches, rt::list_new());
+    Value list = rt::get_value(keys::ov_torches, rt::list_new());
     double n = std::floor(rt::length(list) / 6);
-    double bx = rt::get(k::ov_bx), bz = rt::get(k::ov_bz);
+    double bx = rt::get(keys::ov_bx), bz = rt::get(keys::ov_bz);
     int count = 0;
     Torch tc;
     for (double i = 0; i < n && count < kMaxTorchLights; i++) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "rt/rt_game_keys.h"
 #include "rt/store.h"
 
 namespace modes::keys {
@@ -13,8 +14,9 @@ inline constexpr rt::NumKey fps_on{"fps_on", 0};
 // Position on the ground plane and horizontal speed after the last frame's movement.
 inline constexpr rt::NumKey fp_x{"fp_x", 0}, fp_z{"fp_z", 0}, fp_speed{"fp_speed", 0};
 inline constexpr rt::NumKey fp_hp{"fp_hp", 100}, fp_armor{"fp_armor", 0};
-// Dead above 0.5; seconds since death.
-inline constexpr rt::NumKey fp_dead{"fp_dead", 0}, fp_dead_t{"fp_dead_t", 0};
+// Dead above 0.5 (the game shell's key); seconds since death.
+using rt::keys::fp_dead;
+inline constexpr rt::NumKey fp_dead_t{"fp_dead_t", 0};
 // Seconds left of the HUD's red flash and of its health and armour gauges.
 inline constexpr rt::NumKey fp_hurt_t{"fp_hurt_t", 0}, fp_show_t{"fp_show_t", 0};
 // Guards killed, and killed by a head hit, in the mission.
@@ -26,7 +28,7 @@ inline constexpr rt::NumKey gv_difficulty{"gv_difficulty", 0};
 inline constexpr rt::NumKey fp_w{"fp_w", 1}, fp_cd{"fp_cd", 0}, fp_reload{"fp_reload", 0};
 // Recoil, muzzle flash and melee swing, decaying to 0.
 inline constexpr rt::NumKey fp_kick{"fp_kick", 0}, fp_flash{"fp_flash", 0}, fp_punch{"fp_punch", 0};
-inline constexpr rt::NumKey fp_paused{"fp_paused", 0};
+using rt::keys::fp_paused;  // the game shell's key
 // The message line and its seconds left.
 inline constexpr rt::TextKey fp_msg{"fp_msg"};
 inline constexpr rt::NumKey fp_msg_t{"fp_msg_t", 0};
