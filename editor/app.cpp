@@ -79,7 +79,7 @@ void set_defaults() {
 }
 
 void open_last_project(EditorRun& run) {
-    if (run.start.opened || !(rt::get("load_last", 1) > 0.5) || !(rt::list_len(keys::recent) > 0.5)) return;
+    if (run.start.opened || !(rt::get(keys::load_last) > 0.5) || !(rt::list_len(keys::recent) > 0.5)) return;
     std::string first = rt::display(rt::list_get(keys::recent, 0));
     if (!file_exists_at(first)) return;
     run.start.opened = project_open_path(first);

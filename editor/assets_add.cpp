@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/assets.h"
+#include "editor/editor_keys.h"
 #include "editor/script_files.h"
 #include "editor/commands.h"
 #include "editor/edit.h"
@@ -43,8 +44,8 @@ void asset_add_to_scene(std::string_view path, bool at_drop) {
         sel_set(rt::nd_id(row));
         rt::nd_set(row, "src", text(rel));
         if (at_drop) {
-            rt::nd_set(row, "px", num(rt::get("drop_cx", 40)));
-            rt::nd_set(row, "py", num(rt::get("drop_cy", 40)));
+            rt::nd_set(row, "px", num(rt::get(keys::drop_cx)));
+            rt::nd_set(row, "py", num(rt::get(keys::drop_cy)));
         }
         status("Added " + stem);
     } else if (kind == "script") {
@@ -58,7 +59,7 @@ void asset_add_to_scene(std::string_view path, bool at_drop) {
         rt::nd_set(row, "scr", text(stem));
         status("Attached script " + stem + " to " + rt::display(rt::nd_get(row, "name")));
     } else if (kind == "scene") {
-        put_text("ctx_arg", path);
+        put_text(keys::ctx_arg, path);
         guard_unsaved("scene.open_path");
     } else {
         status("Nothing to add for ." + ext);
@@ -69,8 +70,8 @@ void asset_activate(std::string_view path) {
     // Scenes open as they do when dropped; only scripts differ from a drop.
     if (rt::p_ext(path) == "vesk") {
         script_open(path);
-        rt::put("dock_tab", 2.0);
-        rt::put("show_dock", 1.0);
+        rt::put(keys::dock_tab, 2.0);
+        rt::put(keys::show_dock, 1.0);
     } else {
         asset_add_to_scene(path, false);
     }

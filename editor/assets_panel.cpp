@@ -106,31 +106,31 @@ void assets_panel(double x, double y, double w, double h) {
     if (rt::u_icon_button("as_import", x + w - 30, y + 5, 22, 20, "plus", 11, kButtonIcon, false))
         do_action("asset.import");
 
-    if (rt::get("as_stale", 1) > 0.5 || rt::u_now() - rt::get("as_scan_t", 0) > kRescanSeconds) assets_scan();
+    if (rt::get(keys::as_stale, 1) > 0.5 || rt::u_now() - rt::get(keys::as_scan_t) > kRescanSeconds) assets_scan();
 
-    double fi = rt::get("as_fi", 0);
+    double fi = rt::get(keys::as_fi);
     double pick = rt::ds_selector("as_filter", x + 8, y + 30, 10, filter_labels(), fi, rt::ds_col("lit"), "Show");
     if (pick >= 0) {
         fi = pick;
-        rt::put("as_fi", fi);
-        rt::put("as_scroll", 0.0);
+        rt::put(keys::as_fi, fi);
+        rt::put(keys::as_scroll, 0.0);
     }
 
-    Value q = rt::u_textfield("as_q", x + 8, y + 46, w - 18, 22, rt::get_value("as_q", rt::empty_text()));
-    rt::put("as_q", q);
+    Value q = rt::u_textfield("as_q", x + 8, y + 46, w - 18, 22, rt::get_value(keys::as_q, rt::empty_text()));
+    rt::put(keys::as_q, q);
     std::string query = uni_to_lower(rt::display(q));
-    if (query.empty() && get_text("focus") != "as_q")
+    if (query.empty() && get_text(keys::focus) != "as_q")
         rt::g_text(x + 16, y + 51, 11, theme::muted_text, "search assets");
 
     int f = fi >= 0 && fi < 7 ? int(fi) : 0;
-    Value paths = rt::get_value("as_path", Value::none()), rels = rt::get_value("as_rel", Value::none()),
-          exts = rt::get_value("as_ext", Value::none());
+    Value paths = rt::get_value(keys::as_path, Value::none()), rels = rt::get_value(keys::as_rel, Value::none()),
+          exts = rt::get_value(keys::as_ext, Value::none());
     std::span<const Value> path_v = list_items(paths), rel_v = list_items(rels), ext_v = list_items(exts);
     std::vector<size_t> kept = kept_rows(rel_v, ext_v, kFilterKinds[f], query);
 
     double ly = y + 74, lh = h - 78;
-    double scroll = rt::u_scroll_y("as_sb", x, ly, w - 1, lh, kRowH * double(kept.size()) + 8, rt::get("as_scroll", 0));
-    rt::put("as_scroll", scroll);
+    double scroll = rt::u_scroll_y("as_sb", x, ly, w - 1, lh, kRowH * double(kept.size()) + 8, rt::get(keys::as_scroll));
+    rt::put(keys::as_scroll, scroll);
     rt::u_clip(x, ly, w - 1, lh);
     for (size_t j = 0; j < kept.size(); j++) {
         double ry = ly + 4 + kRowH * double(j) - scroll;
@@ -142,7 +142,7 @@ void assets_panel(double x, double y, double w, double h) {
     }
     if (kept.empty())
         rt::g_text_wrap(x + 12, ly + 8, w - 24, 11, theme::muted_text,
-                        get_text("proj_root").empty()
+                        get_text(keys::proj_root).empty()
                             ? "Open a project to browse its files."
                             : "No files match. Import with the + button, or drop files into assets/.");
     rt::u_unclip();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/panels.h"
 #include "rt/rt_data.h"
@@ -80,7 +81,7 @@ bool assets_skip_dirs(std::string_view name) {
 }
 
 void assets_walk(std::string_view base, std::string_view folder, double depth) {
-    if (depth > kMaxDepth || rt::list_len("as_path") > kMaxRows) return;
+    if (depth > kMaxDepth || rt::list_len(keys::as_path) > kMaxRows) return;
     for (const ListingEntry& e : fs_list(folder)) {
         const std::string& name = e.name;
         bool is_folder = e.is_folder;
@@ -91,30 +92,30 @@ void assets_walk(std::string_view base, std::string_view folder, double depth) {
         }
         std::string ext = ext_of(name);
         if (assets_kind(ext).empty()) continue;
-        rt::list_push("as_path", text(path));
-        rt::list_push("as_rel", text(rel_of(base, path)));
-        rt::list_push("as_ext", text(ext));
+        rt::list_push(keys::as_path, text(path));
+        rt::list_push(keys::as_rel, text(rel_of(base, path)));
+        rt::list_push(keys::as_ext, text(ext));
     }
 }
 
 std::string assets_root() {
-    std::string root = get_text("proj_root");
-    if (root.empty()) root = rt::p_join(get_text("app_root", "."), "projects");
+    std::string root = get_text(keys::proj_root);
+    if (root.empty()) root = rt::p_join(get_text(keys::app_root, "."), "projects");
     return root;
 }
 
 void assets_scan() {
-    rt::list_clear("as_path");
-    rt::list_clear("as_rel");
-    rt::list_clear("as_ext");
+    rt::list_clear(keys::as_path);
+    rt::list_clear(keys::as_rel);
+    rt::list_clear(keys::as_ext);
     std::string root = assets_root();
     assets_walk(root, root, 0);
-    std::string src = get_text("proj_source");
+    std::string src = get_text(keys::proj_source);
     if (!src.empty() && is_dir(src)) assets_walk(src, src, 0);
-    rt::put("as_stale", 0.0);
-    rt::put("as_scan_t", rt::get("now", 0));
+    rt::put(keys::as_stale, 0.0);
+    rt::put(keys::as_scan_t, rt::get(keys::now));
 }
 
-void assets_mark_stale() { rt::put("as_stale", 1.0); }
+void assets_mark_stale() { rt::put(keys::as_stale, 1.0); }
 
 }  // namespace editor

@@ -1,4 +1,5 @@
 #include "editor/camera.h"
+#include "editor/editor_keys.h"
 
 #include <string_view>
 
@@ -21,9 +22,9 @@ constexpr Pair kPairs[] = {
 };
 
 void reset_canvas_view() {
-    rt::put("c2_zoom", 1.0);
-    rt::put("c2_ox", 0.0);
-    rt::put("c2_oy", 0.0);
+    rt::put(keys::c2_zoom, 1.0);
+    rt::put(keys::c2_ox, 0.0);
+    rt::put(keys::c2_oy, 0.0);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ void draw_canvas(const Canvas& c, double t) {
     rt::g_rect(m.ox, m.oy, W, H, rt::to_num(rt::sc_get("bg", num(0x1B1B1B))));
     std::string bg3d = rt::display(rt::sc_ex("bg3d", text("")));
     if (!bg3d.empty()) rt::g_text(m.ox + 8, m.oy + H - 18, 10, rt::theme::text, "3D background: " + bg3d);
-    if (get_flag("view_grid", 1)) draw_grid(c);
+    if (get_flag(keys::view_grid, 1)) draw_grid(c);
     rt::raster().outline(m.ox - 1, m.oy - 1, W + 2, H + 2, rt::theme::canvas_outline, 1);
     rt::hud_draw(t, m.ox, m.oy, m.s, num(0));
 }
@@ -81,17 +81,17 @@ std::string draw_selection(const CanvasMap& m, double row, double t, bool hot) {
 // The drag's start: the node's placement and the pointer, taken once at the press.
 void begin_drag(std::string_view id, double row) {
     rt::u_set_active(id);
-    rt::put("c2_id", rt::nd_id(row));
+    rt::put(keys::c2_id, rt::nd_id(row));
     undo_push();
-    rt::list_clear("c2_v0");
-    for (const char* col : {"px", "py", "w", "h"}) rt::list_push("c2_v0", num(rt::to_num(rt::nd_get(row, col))));
-    rt::list_push("c2_v0", num(rt::u_mx()));
-    rt::list_push("c2_v0", num(rt::u_my()));
+    rt::list_clear(keys::c2_v0);
+    for (const char* col : {"px", "py", "w", "h"}) rt::list_push(keys::c2_v0, num(rt::to_num(rt::nd_get(row, col))));
+    rt::list_push(keys::c2_v0, num(rt::u_mx()));
+    rt::list_push(keys::c2_v0, num(rt::u_my()));
 }
 
 void press_left(const CanvasMap& m, double row, const std::string& handle, double t) {
     if (!handle.empty() && row >= 0) {
-        put_text("c2_handle", handle);
+        put_text(keys::c2_handle, handle);
         begin_drag("c2_resize", row);
         return;
     }
@@ -106,7 +106,7 @@ void press_left(const CanvasMap& m, double row, const std::string& handle, doubl
     if (rt::u_double()) {
         std::string kind = rt::display(rt::nd_get(hit, "kind"));
         if (kind == "label" || kind == "button") {
-            put_text("insp_field", "txt");
+            put_text(keys::insp_field, "txt");
             modal_text("Text", "node_field", rt::display(rt::nd_get(hit, "txt")));
         }
         return;
@@ -115,10 +115,10 @@ void press_left(const CanvasMap& m, double row, const std::string& handle, doubl
 }
 
 void input(const CanvasMap& m, double row, const std::string& handle, double t) {
-    double scroll = rt::get(rt::keys::scroll);
-    if (scroll != 0 && !rt::flag(rt::keys::wheel_used)) {
-        rt::put("c2_zoom", rt::clampf(rt::get("c2_zoom", 1) * std::pow(1.12, scroll), 0.2, 6));
-        rt::put(rt::keys::wheel_used, 1);
+    double scroll = rt::get(keys::scroll);
+    if (scroll != 0 && !rt::flag(keys::wheel_used)) {
+        rt::put(keys::c2_zoom, rt::clampf(rt::get(keys::c2_zoom) * std::pow(1.12, scroll), 0.2, 6));
+        rt::put(keys::wheel_used, 1);
     }
     if (rt::u_mpressed()) rt::u_set_active("c2_pan");
     if (rt::u_pressed() && get_text(keys::active).empty()) press_left(m, row, handle, t);
@@ -131,22 +131,22 @@ void pan() {
         rt::u_set_active("");
         return;
     }
-    rt::put("c2_ox", rt::get("c2_ox", 0) + rt::u_dx());
-    rt::put("c2_oy", rt::get("c2_oy", 0) + rt::u_dy());
+    rt::put(keys::c2_ox, rt::get(keys::c2_ox) + rt::u_dx());
+    rt::put(keys::c2_oy, rt::get(keys::c2_oy) + rt::u_dy());
 }
 
 void drag(double s) {
     std::string active = get_text(keys::active);
     if (active != "c2_move" && active != "c2_resize") return;
-    double r = rt::nd_find(rt::get_value("c2_id", num(0)));
-    if (!rt::u_down() || r < 0 || rt::list_len("c2_v0") < 6) {
+    double r = rt::nd_find(rt::get_value(keys::c2_id, num(0)));
+    if (!rt::u_down() || r < 0 || rt::list_len(keys::c2_v0) < 6) {
         rt::u_set_active("");
         return;
     }
     double V[6];
-    for (int i = 0; i < 6; i++) V[i] = rt::to_num(rt::list_get("c2_v0", i));
+    for (int i = 0; i < 6; i++) V[i] = rt::to_num(rt::list_get(keys::c2_v0, i));
     double dx = (rt::u_mx() - V[4]) / s, dy = (rt::u_my() - V[5]) / s;
-    bool snap = get_flag("snap_on", 1) && !rt::u_ctrl();
+    bool snap = get_flag(keys::snap_on, 1) && !rt::u_ctrl();
     CanvasBox start{V[0], V[1], V[2], V[3]};
     if (active == "c2_move") {
         CanvasBox b = canvas_move(start, dx, dy, snap);
@@ -154,7 +154,7 @@ void drag(double s) {
         set_prop(r, "py", num(b.py));
         return;
     }
-    CanvasBox b = canvas_resize(start, get_text("c2_handle", "br"), dx, dy, snap);
+    CanvasBox b = canvas_resize(start, get_text(keys::c2_handle, "br"), dx, dy, snap);
     set_prop(r, "w", num(b.w));
     set_prop(r, "h", num(b.h));
     set_prop(r, "px", num(b.px));
@@ -162,12 +162,12 @@ void drag(double s) {
 }
 
 void take_drop(const CanvasMap& m, double x, double y, double w, double h) {
-    std::string path = get_text("drop_path");
+    std::string path = get_text(keys::drop_path);
     if (path.empty() || !rt::u_in(x, y, w, h)) return;
-    rt::put("drop_cx", (rt::u_mx() - m.ox) / m.s);
-    rt::put("drop_cy", (rt::u_my() - m.oy) / m.s);
+    rt::put(keys::drop_cx, (rt::u_mx() - m.ox) / m.s);
+    rt::put(keys::drop_cy, (rt::u_my() - m.oy) / m.s);
     asset_add_to_scene(path, true);
-    put_text("drop_path", "");
+    put_text(keys::drop_path, "");
 }
 
 std::string header_text(double cw, double ch, double zoom) {
@@ -182,10 +182,10 @@ void view2d(double x, double y, double w, double h) {
     rt::g_rect(x, y, w, h, rt::theme::canvas_view);
     rt::u_clip(x, y, w, h);
     double cw = rt::to_num(rt::sc_get("cw", num(1280))), ch = rt::to_num(rt::sc_get("ch", num(720)));
-    double zoom = rt::get("c2_zoom", 1);
-    Canvas c{cw, ch, canvas_map(x, y, w, h, cw, ch, zoom, rt::get("c2_ox", 0), rt::get("c2_oy", 0))};
+    double zoom = rt::get(keys::c2_zoom);
+    Canvas c{cw, ch, canvas_map(x, y, w, h, cw, ch, zoom, rt::get(keys::c2_ox), rt::get(keys::c2_oy))};
     if (c.m.ok) {
-        bool hot = rt::u_hot(x, y, w, h) && !rt::flag(rt::keys::bar_busy);
+        bool hot = rt::u_hot(x, y, w, h) && !rt::flag(keys::bar_busy);
         draw_canvas(c, t);
         double row = sel_index();
         std::string handle = draw_selection(c.m, row, t, hot);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/clip.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
 #include "editor/selection.h"
@@ -42,7 +43,7 @@ std::string moveto_target(const Value& s) {
 
 Defaults defaults(std::string_view track, std::string_view kind, const Value& s) {
     if (track == "camera") {
-        std::string p = get_text("ed_cam_pose", kPose);
+        std::string p = get_text(keys::ed_cam_pose, kPose);
         if (kind == "move") return {4, "", "", p + ";" + p};
         if (kind == "cut") return {3, "", "", p};
         if (kind == "orbit") return {6, "", "", "0,-1,0,8,0.25,0.35"};
@@ -68,14 +69,14 @@ void new_clip(std::string_view cmd) {
     rt::split_bytes(cmd, ':', parts);
     std::string track(parts.size() > 1 ? parts[1] : ""), kind(parts.size() > 2 ? parts[2] : "");
     undo_push();
-    double tl_t = rt::get("tl_t", 0), t = rt::get("cs_at", tl_t);
-    rt::put("cs_at", tl_t);
+    double tl_t = rt::get(keys::tl_t), t = rt::get(keys::cs_at, tl_t);
+    rt::put(keys::cs_at, tl_t);
     Value s = sel_main();
     Defaults def = defaults(track, kind, s);
     double node = track == "camera" || track == "anim" ? rt::to_num(s) : 0;
     std::string_view ease = track == "camera" && kind == "move" ? "cubic_in_out" : "linear";
     double i = rt::clip_add(text(track), t, def.d, text(kind), text(def.a), text(def.b), text(def.c), node, text(ease));
-    rt::put("clip_sel", i);
+    rt::put(keys::clip_sel, i);
     if (rt::to_num(rt::sc_get("len", num(10))) < t + def.d) rt::sc_set("len", num(t + def.d));
     modal_open("clip");
 }
@@ -90,7 +91,7 @@ double clip_copy(double k, double t, double d) {
 }  // namespace
 
 double clip_ctx_action(std::string_view cmd, std::string_view) {
-    double k = rt::get("clip_sel", -1);
+    double k = rt::get(keys::clip_sel);
     if (cmd.starts_with("clip.new:")) {
         new_clip(cmd);
         return 0;
@@ -102,12 +103,12 @@ double clip_ctx_action(std::string_view cmd, std::string_view) {
     } else if (cmd == "clip.delete") {
         undo_push();
         rt::clip_del(k);
-        rt::put("clip_sel", -1.0);
+        rt::put(keys::clip_sel, -1.0);
     } else if (cmd == "clip.dup") {
         undo_push();
-        rt::put("clip_sel", clip_copy(k, t + d, d));
+        rt::put(keys::clip_sel, clip_copy(k, t + d, d));
     } else if (cmd == "clip.split") {
-        double P = rt::get("tl_t", 0);
+        double P = rt::get(keys::tl_t);
         if (!(P > t + 0.05 && P < t + d - 0.05)) return 0;
         undo_push();
         rt::clip_set(k, "d", num(P - t));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/clip.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
 #include "editor/modal.h"
@@ -120,12 +121,12 @@ bool button_row(const ClipRows& at) {
     if (rt::u_button("clip_del", at.X + 124, top, 100, 26, "Delete", 0)) {
         undo_push();
         rt::clip_del(at.i);
-        rt::put("clip_sel", -1.0);
+        rt::put(keys::clip_sel, -1.0);
         modal_close();
         return false;
     }
     if (rt::u_button("clip_go", at.X + 232, top, 150, 26, "Playhead to clip", 0))
-        rt::put("tl_t", rt::to_num(rt::clip_get(at.i, "t")));
+        rt::put(keys::tl_t, rt::to_num(rt::clip_get(at.i, "t")));
     return true;
 }
 
@@ -145,14 +146,14 @@ void clip_label_at(const ClipRows& at, double top, std::string_view label) {
 }
 
 void modal_clip() {
-    double i = rt::get("clip_sel", -1);
+    double i = rt::get(keys::clip_sel);
     if (!valid_clip(i)) {
         modal_close();
         return;
     }
     std::string track = clip_field_text(i, "track"), section = section_of(track);
     win_begin("Clip - " + track, 600, 440);
-    ClipRows at{i, rt::get("wx", 0), rt::get("wy", 0), 0};
+    ClipRows at{i, rt::get(keys::wx), rt::get(keys::wy), 0};
     at.R = at.Y + 74;
     kind_row(at, section);
     timing_row(at);
@@ -171,10 +172,10 @@ void modal_clip() {
 }
 
 void clip_text_submit(std::string_view value) {
-    double i = rt::get("clip_sel", -1);
+    double i = rt::get(keys::clip_sel);
     if (!valid_clip(i)) return;
     undo_push();
-    rt::clip_set(i, get_text("clip_field", "b"), text(value));
+    rt::clip_set(i, get_text(keys::clip_field, "b"), text(value));
     modal_open("clip");
 }
 

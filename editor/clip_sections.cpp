@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/clip_dialog.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
 #include "editor/project.h"
@@ -85,11 +86,11 @@ std::string text_field(const ClipRows& at, std::string_view id, double top, doub
 }
 
 std::string sound_folder() {
-    return rt::display(rt::get_value("proj_source", text(rt::p_join(proj_root(), "assets"))));
+    return rt::display(rt::get_value(keys::proj_source, text(rt::p_join(proj_root(), "assets"))));
 }
 
 void pick(std::string_view field, std::string_view title, std::string_view exts, const std::string& folder) {
-    put_text("clip_field", field);
+    put_text(keys::clip_field, field);
     picker_open("open", title, exts, "clip.set_file", folder, "");
 }
 
@@ -130,13 +131,13 @@ void poses(const ClipRows& at, bool move) {
     clip_label_at(at, top, "From");
     p0 = rt::u_textfield("clip_p0", at.X + 110, top, 300, 26, p0);
     if (rt::u_button("clip_p0_cam", at.X + 416, top, 160, 26, "Use editor camera", 0))
-        p0 = get_text("ed_cam_pose", p0);
+        p0 = get_text(keys::ed_cam_pose, p0);
     if (move) {
         top = at.R + 64;
         clip_label_at(at, top, "To");
         p1 = rt::u_textfield("clip_p1", at.X + 110, top, 300, 26, p1);
         if (rt::u_button("clip_p1_cam", at.X + 416, top, 160, 26, "Use editor camera", 0))
-            p1 = get_text("ed_cam_pose", p1);
+            p1 = get_text(keys::ed_cam_pose, p1);
     }
     std::string next = move ? p0 + ";" + p1 : p0;
     if (next != c) clip_write(at.i, "c", text(next));
@@ -165,7 +166,7 @@ void clip_dialog_section(const ClipRows& at) {
     clip_label_at(at, top, "Line");
     std::string line = text_field(at, "clip_b", top, 400, "b");
     if (rt::u_button("clip_b_big", at.X + 516, top, 60, 26, "Edit", 0)) {
-        put_text("clip_field", "b");
+        put_text(keys::clip_field, "b");
         modal_text("Dialog line", "clip_text", line);
         return;
     }

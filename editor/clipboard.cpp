@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/edit.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/panels.h"
 #include "editor/selection.h"
@@ -22,11 +23,10 @@ namespace {
 
 using rt::num;
 using rt::text;
-namespace sk = rt::keys;
 
 void append_node(std::string& out, double row) {
     out += "node";
-    for (std::string_view c : sk::kColumns) {
+    for (std::string_view c : keys::kColumns) {
         if (rt::nd_is_text(c)) rt::fld(out, c, rt::nd_get(row, c));
         else rt::fldn(out, c, rt::nd_get(row, c));
     }
@@ -79,12 +79,12 @@ void copy_selected() {
         append_node(out, row);
         append_keys(out, rt::nd_id(row));
     }
-    put_text("clipboard", out);
+    put_text(keys::clipboard, out);
     status("Copied " + rt::display(num(n)) + " node(s)");
 }
 
 void paste_nodes() {
-    std::string clip = get_text("clipboard");
+    std::string clip = get_text(keys::clipboard);
     if (clip.empty()) return;
     undo_push();
     sel_clear();
@@ -100,7 +100,7 @@ void paste_nodes() {
             const std::string_view* kind = field(parts, "kind");
             Value kind_v = text(kind ? rt::kv_val(*kind) : std::string("box"));
             double row = rt::nd_add(kind_v, rt::rec_get(parts, "name", text("node")), 0);
-            for (std::string_view c : sk::kColumns) {
+            for (std::string_view c : keys::kColumns) {
                 if (c == "id" || c == "par") continue;
                 const std::string_view* f = field(parts, c);
                 if (rt::nd_is_text(c)) rt::nd_set(row, c, text(f ? rt::kv_val(*f) : std::string()));

@@ -33,18 +33,18 @@ double number(std::string_view s) { return text_to_f64(s); }
 // without one leaves the held keys as they were. A driven run also starts `rand` over
 // from its seed, so that the same arguments play the same frames.
 void drive(std::string_view entries) {
-    rt::put(rt::keys::fake_on, 1.0);
+    rt::put(keys::fake_on, 1.0);
     std::vector<std::string_view> list, fields;
     rt::split_bytes(entries, ';', list);
     for (std::string_view e : list) {
         fields.clear();
         rt::split_bytes(e, ',', fields);
         if (fields.size() < 4) continue;
-        rt::list_push(rt::keys::dv_f, rt::num(number(fields[0])));
-        rt::list_push(rt::keys::dv_x, rt::num(number(fields[1])));
-        rt::list_push(rt::keys::dv_y, rt::num(number(fields[2])));
-        rt::list_push(rt::keys::dv_d, rt::num(number(fields[3])));
-        rt::list_push(rt::keys::dv_k, fields.size() > 4 ? rt::text(fields[4]) : Value::none());
+        rt::list_push(keys::dv_f, rt::num(number(fields[0])));
+        rt::list_push(keys::dv_x, rt::num(number(fields[1])));
+        rt::list_push(keys::dv_y, rt::num(number(fields[2])));
+        rt::list_push(keys::dv_d, rt::num(number(fields[3])));
+        rt::list_push(keys::dv_k, fields.size() > 4 ? rt::text(fields[4]) : Value::none());
     }
 }
 
@@ -89,7 +89,7 @@ void option_pass(const std::vector<std::string>& args, StartState& start) {
             seed_rand(0);
         }
         if (a == "--seed" && has_value) seed = number(v);
-        if (a == "--autoplay") rt::put(rt::keys::game_autoplay, 1.0);
+        if (a == "--autoplay") rt::put(keys::game_autoplay, 1.0);
         auto opened = [&](bool ok) {
             start.opened = ok;
             start.failure = ok ? std::string() : get_text(keys::status);
@@ -121,7 +121,7 @@ void start_automation() {
         picker_open("open", "Open scene", "vscene,vcut", "scene.open_file",
                     rt::p_join(get_text(keys::proj_root), "scenes"), "");
     } else if (modal == "clip") {
-        rt::put("clip_sel", 0.0);
+        rt::put(keys::clip_sel, 0.0);
         modal_open("clip");
     } else if (!modal.empty()) {
         modal_open(modal);

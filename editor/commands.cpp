@@ -61,10 +61,10 @@ void guard_unsaved(std::string_view cmd) {
         do_action(cmd);
         return;
     }
-    put_text("unsaved_then", cmd);
-    put_text("confirm_title", "Unsaved changes");
-    put_text("confirm_msg", "The scene has unsaved changes. Discard them?");
-    put_text("confirm_act", "unsaved.discard");
+    put_text(keys::unsaved_then, cmd);
+    put_text(keys::confirm_title, "Unsaved changes");
+    put_text(keys::confirm_msg, "The scene has unsaved changes. Discard them?");
+    put_text(keys::confirm_act, "unsaved.discard");
     modal_open("confirm");
 }
 

@@ -33,7 +33,7 @@ using rt::text;
 
 
 std::string scene_path() { return rt::display(rt::sc_get("path", text(""))); }
-std::string pick_path() { return get_text("pick_path"); }
+std::string pick_path() { return get_text(keys::pick_path); }
 std::string projects_folder() { return rt::p_join(get_text(keys::app_root, "."), "projects"); }
 std::string scenes_folder() { return rt::p_join(proj_root(), "scenes"); }
 
@@ -55,16 +55,16 @@ void toggle_column(std::string_view col) {
 }
 
 void project_create() {
-    std::string name = rt::display(rt::trim(rt::text(get_text("np_name", "MyGame"))));
+    std::string name = rt::display(rt::trim(rt::text(get_text(keys::np_name, "MyGame"))));
     if (name.empty()) name = "MyGame";
-    std::string parent = get_text("np_dir", projects_folder());
+    std::string parent = get_text(keys::np_dir, projects_folder());
     std::string folder = rt::p_join(parent, name);
     // Creating over an existing project would overwrite its scenes and project file.
     if (file_exists_at(rt::p_join(folder, "veskdev.toml"))) {
         status("Could not create " + folder);
         return;
     }
-    proj_create(parent, name, rt::get("np_tpl", 1), rt::get("np_w", 1280), rt::get("np_h", 720));
+    proj_create(parent, name, rt::get(keys::np_tpl), rt::get(keys::np_w), rt::get(keys::np_h));
 }
 
 void project_save() {
@@ -103,13 +103,13 @@ constexpr PlainCommand kPlain[] = {
     // project.*
     {"project.new",
      [] {
-         rt::put("np_first", 0.0);
-         put_text("np_dir", projects_folder());
+         rt::put(keys::np_first, 0.0);
+         put_text(keys::np_dir, projects_folder());
          modal_open("newproject");
      }},
     {"project.new_dir",
      [] {
-         put_text("np_dir", pick_path());
+         put_text(keys::np_dir, pick_path());
          reopen("newproject");
      }},
     {"project.create", project_create},
@@ -133,13 +133,13 @@ constexpr PlainCommand kPlain[] = {
     {"project.set_icon",
      [] {
          put_text(keys::proj_icon, proj_rel(pick_path()));
-         rt::put("proj_dirty", 1.0);
+         rt::put(keys::proj_dirty, 1.0);
      }},
     // scene.*
     {"scene.open", [] { guard_unsaved("scene.open_go"); }},
     {"scene.open_go", [] { picker_open("open", "Open scene", "vscene,vcut", "scene.open_file", scenes_folder(), ""); }},
     {"scene.open_file", [] { open_scene(pick_path()); }},
-    {"scene.open_path", [] { open_scene(get_text("ctx_arg")); }},
+    {"scene.open_path", [] { open_scene(get_text(keys::ctx_arg)); }},
     {"scene.save",
      [] {
          std::string p = scene_path();
@@ -206,7 +206,7 @@ constexpr PlainCommand kPlain[] = {
          for (double r = 0; r < n; r++) sel_add(rt::nd_id(r));
      }},
     {"edit.deselect", sel_clear},
-    {"edit.snap", [] { toggle("snap_on", 1); }},
+    {"edit.snap", [] { toggle(keys::snap_on, 1); }},
     // node.*
     {"node.palette", [] { modal_open("addnode"); }},
     {"node.rename",

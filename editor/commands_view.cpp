@@ -37,8 +37,8 @@ double scene_len() { return rt::to_num(rt::sc_get("len", num(10))); }
 double frame_step() { return 1 / rt::to_num(rt::sc_get("fps", num(30))); }
 
 void set_view(double yaw, double pitch) {
-    rt::put("ed_yaw", yaw);
-    rt::put("ed_pitch", pitch);
+    rt::put(keys::ed_yaw, yaw);
+    rt::put(keys::ed_pitch, pitch);
 }
 
 void build_gen() {
@@ -68,28 +68,28 @@ void make_stage() {
 }
 
 void node_set_src() {
-    double row = rt::nd_find(rt::get_value("pending_src", num(0)));
+    double row = rt::nd_find(rt::get_value(keys::pending_src, num(0)));
     if (row < 0) return;
     undo_push();
-    std::string pick = get_text("pick_path");
-    rt::nd_set(row, get_text("pending_col", "src"), text(proj_rel(pick)));
+    std::string pick = get_text(keys::pick_path);
+    rt::nd_set(row, get_text(keys::pending_col, "src"), text(proj_rel(pick)));
     std::string name = rt::display(rt::nd_get(row, "name"));
     std::string label(kind_label(rt::display(rt::nd_get(row, "kind"))));
     if (name == label || name.starts_with(label + " ")) rt::nd_set(row, "name", text(rt::p_stem(pick)));
-    put_text("pending_col", "src");
+    put_text(keys::pending_col, "src");
 }
 
 void clip_set_file() {
-    double i = rt::get("clip_sel", -1);
+    double i = rt::get(keys::clip_sel);
     if (i >= 0 && i < rt::clip_count()) {
         undo_push();
-        rt::clip_set(i, get_text("clip_field", "b"), text(proj_rel(get_text("pick_path"))));
+        rt::clip_set(i, get_text(keys::clip_field, "b"), text(proj_rel(get_text(keys::pick_path))));
     }
     modal_open("clip");
 }
 
 void asset_delete() {
-    std::string target = get_text("confirm_target");
+    std::string target = get_text(keys::confirm_target);
     bool deleted = rt::truth(rt::plat_delete(target));
     assets_mark_stale();
     status((deleted ? "Deleted " : "Could not delete ") + rt::p_base(target));
@@ -97,7 +97,7 @@ void asset_delete() {
 
 // The scene stays dirty until the continuation really replaces it: a cancelled
 // picker or a failed open keeps the edits and the question on Quit.
-void unsaved_discard() { do_action(get_text("unsaved_then")); }
+void unsaved_discard() { do_action(get_text(keys::unsaved_then)); }
 
 void unsaved_save() {
     std::string path = rt::display(rt::sc_get("path", text("")));
@@ -106,26 +106,26 @@ void unsaved_save() {
         return;
     }
     save_scene(path);
-    do_action(get_text("unsaved_then"));
+    do_action(get_text(keys::unsaved_then));
 }
 
 constexpr PlainCommand kPlain[] = {
-    {"view.hier", [] { toggle("show_hier", 1); }},
-    {"view.assets", [] { toggle("show_assets", 1); }},
-    {"view.inspector", [] { toggle("show_insp", 1); }},
-    {"view.dock", [] { toggle("show_dock", 1); }},
-    {"view.wire", [] { rt::put("view_solid", 0.0); }},
-    {"view.solid", [] { toggle("view_solid", 1); }},
-    {"view.grid", [] { toggle("view_grid", 1); }},
-    {"view.gizmos", [] { toggle("view_gizmos", 1); }},
-    {"view.cam_preview", [] { toggle("view_campre", 0); }},
+    {"view.hier", [] { toggle(keys::show_hier, 1); }},
+    {"view.assets", [] { toggle(keys::show_assets, 1); }},
+    {"view.inspector", [] { toggle(keys::show_insp, 1); }},
+    {"view.dock", [] { toggle(keys::show_dock, 1); }},
+    {"view.wire", [] { rt::put(keys::view_solid, 0.0); }},
+    {"view.solid", [] { toggle(keys::view_solid, 1); }},
+    {"view.grid", [] { toggle(keys::view_grid, 1); }},
+    {"view.gizmos", [] { toggle(keys::view_gizmos, 1); }},
+    {"view.cam_preview", [] { toggle(keys::view_campre, 0); }},
     {"view.reset_cam", view_reset_camera},
     {"view.top", [] { set_view(0, 1.5); }},
     {"view.front", [] { set_view(0, 0); }},
     {"view.side", [] { set_view(1.5707963, 0); }},
     {"view.focus", focus_selected},
     {"view.zoom_all", zoom_all},
-    {"tl.play", [] { toggle("tl_playing", 0); }},
+    {"tl.play", [] { toggle(keys::tl_playing, 0); }},
     {"tl.stop",
      [] {
          rt::put(keys::tl_playing, 0.0);
@@ -133,10 +133,10 @@ constexpr PlainCommand kPlain[] = {
      }},
     {"tl.home", [] { rt::put(keys::tl_t, 0.0); }},
     {"tl.end", [] { rt::put(keys::tl_t, scene_len()); }},
-    {"tl.loop", [] { toggle("tl_loop", 1); }},
+    {"tl.loop", [] { toggle(keys::tl_loop, 1); }},
     {"tl.prev", [] { rt::put(keys::tl_t, rt::max(0, rt::get(keys::tl_t) - frame_step())); }},
     {"tl.next", [] { rt::put(keys::tl_t, rt::min(scene_len(), rt::get(keys::tl_t) + frame_step())); }},
-    {"tl.autokey", [] { toggle("autokey", 0); }},
+    {"tl.autokey", [] { toggle(keys::autokey, 0); }},
     {"tl.key", key_selected},
     {"tl.delkey", delkey_selected},
     {"tl.clearkeys",
@@ -180,7 +180,7 @@ constexpr PlainCommand kPlain[] = {
      [] {
          picker_open("open", "Import an asset into the project (copied into assets/)", "", "asset.import_go", "", "");
      }},
-    {"asset.import_go", [] { asset_import(get_text("pick_path")); }},
+    {"asset.import_go", [] { asset_import(get_text(keys::pick_path)); }},
     {"app.settings", [] { modal_open("settings"); }},
     {"app.quit", [] { guard_unsaved("app.quit_go"); }},
     {"app.quit_go",

@@ -22,7 +22,7 @@ namespace {
 constexpr double kAccent = 0x508EDF;
 
 MenuRows node_rows() {
-    double id = rt::to_number(rt::get_value("ctx_arg", rt::text("0")));
+    double id = rt::to_number(rt::get_value(keys::ctx_arg, rt::text("0")));
     double row = -1;
     for (double r = 0; r < rt::nd_count(); r++) {
         if (rt::to_number(rt::nd_get(r, "id")) == id) {
@@ -51,7 +51,7 @@ MenuRows node_rows() {
 }
 
 MenuRows asset_rows() {
-    std::string ext = rt::p_ext(get_text("ctx_arg"));
+    std::string ext = rt::p_ext(get_text(keys::ctx_arg));
     if (ext == "vscene" || ext == "vcut")
         return {"Open Scene|asset.openscene||scene", "Set as Start Scene|asset.setstart||play",
                 "Show in Explorer|asset.reveal||folder", "-", "Delete...|asset.delete||trash"};
@@ -63,7 +63,7 @@ MenuRows asset_rows() {
 }
 
 MenuRows track_rows() {
-    std::string track = get_text("ctx_arg");
+    std::string track = get_text(keys::ctx_arg);
     if (track == "camera")
         return {"Add Camera Move (key)|clip.new:camera:move||camera", "Add Camera Cut|clip.new:camera:cut||camera",
                 "Add Orbit|clip.new:camera:orbit||orbit", "Add Follow Node|clip.new:camera:follow||actor"};
@@ -85,19 +85,19 @@ MenuRows track_rows() {
 
 void close_menu() {
     rt::put(keys::ctx_open.name, 0.0);
-    put_text("menu_sub", "");
+    put_text(keys::menu_sub, "");
 }
 
 }  // namespace
 
 void ctx_open(std::string_view kind, std::string_view arg, double x, double y) {
-    put_text("ctx_kind", kind);
-    put_text("ctx_arg", arg);
-    rt::put("ctx_x", x);
-    rt::put("ctx_y", y);
+    put_text(keys::ctx_kind, kind);
+    put_text(keys::ctx_arg, arg);
+    rt::put(keys::ctx_x, x);
+    rt::put(keys::ctx_y, y);
     rt::put(keys::ctx_open.name, 1.0);
-    rt::put("ctx_eat", 1.0);
-    put_text("menu_sub", "");
+    rt::put(keys::ctx_eat, 1.0);
+    put_text(keys::menu_sub, "");
 }
 
 MenuRows ctx_items(std::string_view kind) {
@@ -138,12 +138,12 @@ MenuRows ctx_items(std::string_view kind) {
 std::string ctx_overlay() {
     if (rt::get(keys::ctx_open.name, 0) < 0.5) return "";
     rt::put(keys::blk.name, 0.0);
-    rt::put("popup_hit", 0.0);
-    std::string chosen = menu_popup(ctx_items(get_text("ctx_kind")), rt::get("ctx_x", 0), rt::get("ctx_y", 0),
+    rt::put(keys::popup_hit, 0.0);
+    std::string chosen = menu_popup(ctx_items(get_text(keys::ctx_kind)), rt::get(keys::ctx_x), rt::get(keys::ctx_y),
                                     kAccent, 0);
-    std::string sub = get_text("menu_sub");
+    std::string sub = get_text(keys::menu_sub);
     if (!sub.empty()) {
-        std::string r = menu_popup(submenu_items(sub), rt::get("menu_sub_x", 0), rt::get("menu_sub_y", 0), kAccent, 1);
+        std::string r = menu_popup(submenu_items(sub), rt::get(keys::menu_sub_x), rt::get(keys::menu_sub_y), kAccent, 1);
         if (!r.empty()) chosen = r;
     }
     if (!chosen.empty()) {
@@ -151,10 +151,10 @@ std::string ctx_overlay() {
         ctx_action(chosen);
         return chosen;
     }
-    if ((rt::u_pressed() || rt::u_rpressed()) && rt::get("ctx_eat", 0) < 0.5 && rt::get("popup_hit", 0) < 0.5)
+    if ((rt::u_pressed() || rt::u_rpressed()) && rt::get(keys::ctx_eat) < 0.5 && rt::get(keys::popup_hit) < 0.5)
         close_menu();
     if (rt::input_source().key_pressed("escape")) rt::put(keys::ctx_open.name, 0.0);
-    rt::put("ctx_eat", 0.0);
+    rt::put(keys::ctx_eat, 0.0);
     return "";
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/utf8.h"
 #include "editor/assets.h"
+#include "editor/editor_keys.h"
 #include "editor/script_files.h"
 #include "editor/commands.h"
 #include "editor/dialog_basic.h"
@@ -37,18 +38,18 @@ void asset_row(std::string_view cmd, const std::string& path) {
     if (cmd == "asset.add") {
         asset_add_to_scene(path, false);
     } else if (cmd == "asset.copypath") {
-        put_text("clipboard_text", rel);
+        put_text(keys::clipboard_text, rel);
         status("Path: " + rel);
     } else if (cmd == "asset.openscene") {
         guard_unsaved("scene.open_path");
     } else if (cmd == "asset.setstart") {
-        put_text("proj_start", rel);
+        put_text(keys::proj_start, rel);
         proj_add_scene(rel);
         if (proj_save_or_say()) status("Start scene: " + rel);
     } else if (cmd == "asset.openscript") {
         script_open(path);
-        rt::put("dock_tab", 2.0);
-        rt::put("show_dock", 1.0);
+        rt::put(keys::dock_tab, 2.0);
+        rt::put(keys::show_dock, 1.0);
     } else if (cmd == "asset.attach") {
         double row = sel_index();
         if (row < 0) return;
@@ -56,7 +57,7 @@ void asset_row(std::string_view cmd, const std::string& path) {
         rt::nd_set(row, "scr", text(stem));
         status("Attached " + stem);
     } else if (cmd == "asset.delete") {
-        put_text("confirm_target", path);
+        put_text(keys::confirm_target, path);
         confirm_open("Delete file", "Permanently delete " + rt::p_base(path) + "?", "asset.delete_go");
     } else if (cmd == "asset.convertinfo") {
         info_open("vesk convert", "Convert an asset into an importable .vesk module from a terminal:\n\n  vesk convert " +
@@ -85,11 +86,11 @@ void key_row(std::string_view cmd, const Value& arg) {
 }  // namespace
 
 void ctx_action(std::string_view cmd) {
-    std::string kind = get_text("ctx_kind");
-    if (kind == "asset") asset_row(cmd, get_text("ctx_arg"));
-    else if (kind == "key") key_row(cmd, rt::get_value("ctx_arg", text("")));
+    std::string kind = get_text(keys::ctx_kind);
+    if (kind == "asset") asset_row(cmd, get_text(keys::ctx_arg));
+    else if (kind == "key") key_row(cmd, rt::get_value(keys::ctx_arg, text("")));
     else if (kind == "clip" || kind == "track") {
-        if (clip_ctx_hook) clip_ctx_hook(cmd, get_text("ctx_arg"));
+        if (clip_ctx_hook) clip_ctx_hook(cmd, get_text(keys::ctx_arg));
     } else do_action(cmd);
 }
 

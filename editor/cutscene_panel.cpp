@@ -51,7 +51,7 @@ struct Frame {
 void clip_bar(const Frame& f, double i, double R, double C, bool row_hot) {
     double s = clip_num(i, "t"), D = rt::max(0.05, clip_num(i, "d"));
     double X = cs_px(s, f.AX), W = rt::max(6, D * f.Z), mx = rt::u_mx(), my = rt::u_my();
-    bool chosen = rt::get("clip_sel", -1) == i, current = f.T >= s && f.T < s + D;
+    bool chosen = rt::get(keys::clip_sel) == i, current = f.T >= s && f.T < s + D;
     rt::g_rrect_a(X, R + 3, W, 24, 3, C, chosen ? 0.95 : current ? 0.75 : 0.5);
     if (chosen) rt::g_rframe(X, R + 3, W, 24, 3, kSelOutline);
     std::string label = clip_label(i);
@@ -63,11 +63,11 @@ void clip_bar(const Frame& f, double i, double R, double C, bool row_hot) {
     rt::u_tip(text(label + "  " + rt::display(rt::fmt2(s)) + " s + " + rt::display(rt::fmt2(D)) +
                    " s  (double-click to edit)"));
     if (rt::u_pressed()) {
-        rt::put("clip_sel", i);
+        rt::put(keys::clip_sel, i);
         undo_push();
-        rt::put("cd_t0", s);
-        rt::put("cd_d0", D);
-        rt::put("cd_x0", mx);
+        rt::put(keys::cd_t0, s);
+        rt::put(keys::cd_d0, D);
+        rt::put(keys::cd_x0, mx);
         rt::u_set_active(near_end ? "cs_resize" : "cs_move");
         if (rt::u_double()) {
             rt::u_set_active("");
@@ -75,7 +75,7 @@ void clip_bar(const Frame& f, double i, double R, double C, bool row_hot) {
         }
     }
     if (rt::u_rpressed()) {
-        rt::put("clip_sel", i);
+        rt::put(keys::clip_sel, i);
         ctx_open("clip", num_text(i), mx, my);
     }
 }
@@ -92,7 +92,7 @@ void track_row(const Frame& f, const std::string& track, int index) {
     rt::g_rect(f.AX, R, f.AW, kRowH, index % 2 == 0 ? kRowEven : 0);
     bool row_hot = rt::u_hot(f.AX, R, f.AW, kRowH);
     if (row_hot && rt::u_rpressed()) {
-        rt::put("cs_at", round_to(cs_time(rt::u_mx(), f.AX), 10));
+        rt::put(keys::cs_at, round_to(cs_time(rt::u_mx(), f.AX), 10));
         ctx_open("track", track, rt::u_mx(), rt::u_my());
     }
     rt::u_clip(f.AX, R, f.AW, kRowH);
@@ -105,22 +105,22 @@ void track_row(const Frame& f, const std::string& track, int index) {
 void clip_drags(double Z) {
     std::string active = get_text(keys::active);
     if (active != "cs_move" && active != "cs_resize") return;
-    double k = rt::get("clip_sel", -1);
+    double k = rt::get(keys::clip_sel);
     if (!rt::u_down() || k < 0 || k >= rt::clip_count()) {
         put_text(keys::active, "");
         return;
     }
-    double dx = (rt::u_mx() - rt::get("cd_x0", 0)) / Z;
-    if (active == "cs_move") rt::clip_set(k, "t", num(rt::max(0, round_to(rt::get("cd_t0", 0) + dx, 20))));
-    else rt::clip_set(k, "d", num(rt::max(0.1, round_to(rt::get("cd_d0", 1) + dx, 20))));
+    double dx = (rt::u_mx() - rt::get(keys::cd_x0)) / Z;
+    if (active == "cs_move") rt::clip_set(k, "t", num(rt::max(0, round_to(rt::get(keys::cd_t0) + dx, 20))));
+    else rt::clip_set(k, "d", num(rt::max(0.1, round_to(rt::get(keys::cd_d0) + dx, 20))));
 }
 
 void bottom_line(const Frame& f) {
     double B = f.y + kHeaderH + kRowH * 6 + 6;
     if (!(B + 20 < f.y + f.h)) return;
-    double on = rt::ds_switch("cs_preview", f.x + 12, B, 14, "PREVIEW CAMERA", rt::get("cut_preview", 1) > 0.5,
+    double on = rt::ds_switch("cs_preview", f.x + 12, B, 14, "PREVIEW CAMERA", rt::get(keys::cut_preview) > 0.5,
                               rt::ds_col("call"), "Look through the cutscene camera in the viewport");
-    if (on >= 0) rt::put("cut_preview", on);
+    if (on >= 0) rt::put(keys::cut_preview, on);
     std::string kind = rt::display(rt::sc_get("kind", text("3d")));
     if (kind != "cutscene") {
         rt::g_text(f.x + 250, B, 11, kHint,

@@ -21,40 +21,40 @@ namespace {
 
 constexpr double kAccent = 0x508EDF;
 
-double wx() { return rt::get("wx", 0); }
-double wy() { return rt::get("wy", 0); }
+double wx() { return rt::get(keys::wx); }
+double wy() { return rt::get(keys::wy); }
 
 }  // namespace
 
 void modal_text(std::string_view title, std::string_view kind, std::string_view initial) {
-    put_text("text_title", title);
-    put_text("text_kind", kind);
+    put_text(keys::text_title, title);
+    put_text(keys::text_kind, kind);
     modal_open("text");
-    put_text("text_val", initial);
+    put_text(keys::text_val, initial);
     put_text(keys::focus, "text_modal");
     rt::edit_take("text_modal", initial);
 }
 
 void confirm_open(std::string_view title, std::string_view message, std::string_view command) {
-    put_text("confirm_title", title);
-    put_text("confirm_msg", message);
-    put_text("confirm_act", command);
+    put_text(keys::confirm_title, title);
+    put_text(keys::confirm_msg, message);
+    put_text(keys::confirm_act, command);
     modal_open("confirm");
 }
 
 void info_open(std::string_view title, std::string_view message) {
-    put_text("info_title", title);
-    put_text("info_msg", message);
+    put_text(keys::info_title, title);
+    put_text(keys::info_msg, message);
     modal_open("info");
 }
 
 void text_dialog() {
-    std::string value = rt::u_textfield("text_modal", wx() + 14, wy() + 10, 392, 26, get_text("text_val"));
-    put_text("text_val", value);
+    std::string value = rt::u_textfield("text_modal", wx() + 14, wy() + 10, 392, 26, get_text(keys::text_val));
+    put_text(keys::text_val, value);
     bool ok = rt::u_button("txt_ok", wx() + 14, wy() + 50, 80, 26, "OK", kAccent);
     bool cancel = rt::u_button("txt_cancel", wx() + 100, wy() + 50, 80, 26, "Cancel", 0);
     if (rt::input_source().key_pressed("enter") || ok) {
-        std::string kind = get_text("text_kind");
+        std::string kind = get_text(keys::text_kind);
         modal_close();
         text_submit(kind, value);
     } else if (cancel) {
@@ -64,11 +64,11 @@ void text_dialog() {
 
 void confirm_dialog() {
     double x = wx(), y = wy();
-    rt::g_text_wrap(x + 16, y + 10, 388, 13, rt::theme::text, get_text("confirm_msg"));
+    rt::g_text_wrap(x + 16, y + 10, 388, 13, rt::theme::text, get_text(keys::confirm_msg));
     // Yes and Enter in one frame are one answer: the command runs once.
     bool ran = false;
     auto answer_yes = [&] {
-        std::string command = get_text("confirm_act");
+        std::string command = get_text(keys::confirm_act);
         modal_close();
         if (!ran) do_action(command);
         ran = true;
@@ -80,7 +80,7 @@ void confirm_dialog() {
 
 void info_dialog() {
     double x = wx(), y = wy() + 10;
-    std::string msg = get_text("info_msg");
+    std::string msg = get_text(keys::info_msg);
     for (size_t start = 0;;) {
         size_t nl = msg.find('\n', start);
         std::string line = msg.substr(start, nl == std::string::npos ? nl : nl - start);

@@ -26,7 +26,7 @@ std::string about_version_line() {
 }
 
 void about_dialog() {
-    double wx = rt::get("wx", 0), wy = rt::get("wy", 0);
+    double wx = rt::get(keys::wx), wy = rt::get(keys::wy);
     rt::icon_draw("cube", wx + 48, wy + 44, 48, kEmblem);
     rt::ds_word(wx + 96, wy + 14, 16, "VESKDEV", rt::ds_col("call"), true);
     rt::g_text(wx + 96, wy + 40, 12, rt::theme::text, "A scene, timeline and cutscene editor for games written in Vesk.");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/commands.h"
+#include "editor/editor_keys.h"
 #include "editor/menus.h"
 #include "editor/modal.h"
 #include "rt/core.h"
@@ -81,7 +82,7 @@ std::string_view kind_blurb(std::string_view kind) {
 
 void modal_addnode() {
     win_begin("Add to Scene", 600, 420);
-    double wx = rt::get("wx", 0), wy = rt::get("wy", 0);
+    double wx = rt::get(keys::wx), wy = rt::get(keys::wy);
     bool flat = rt::display(rt::sc_get("kind", rt::text("3d"))) == "2d";
     rt::Value kinds = flat ? rt::nd_kinds_2d() : rt::nd_kinds_3d();
     double i = 0;

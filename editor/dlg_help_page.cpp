@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/editor_keys.h"
 #include "editor/menus.h"
 #include "editor/modal.h"
 #include "rt/core.h"
@@ -20,7 +21,7 @@ double text_page_max_scroll(const TextPage& page) {
 
 void text_page(const TextPage& page) {
     win_begin(page.title, page.width, page.height);
-    double wx = rt::get("wx", 0), wy = rt::get("wy", 0);
+    double wx = rt::get(keys::wx), wy = rt::get(keys::wy);
     double offset = rt::u_scroll_y(page.bar_id, wx + 8, wy + 4, page.area_w, page.area_h,
                                    text_page_content_h(page), rt::get(page.scroll_key, 0));
     rt::put(page.scroll_key, offset);

@@ -41,32 +41,32 @@ void size_field(std::string_view key, double x, double y, double dflt, double lo
 
 void newproject_dialog() {
     win_begin("New Project", 560, 330);
-    double wx = rt::get("wx", 0), wy = rt::get("wy", 0);
+    double wx = rt::get(keys::wx), wy = rt::get(keys::wy);
 
     label(wx, wy + 8, "Name");
-    std::string name = rt::u_textfield("np_name", wx + 110, wy + 8, 300, 26, get_text("np_name", "MyGame"));
-    put_text("np_name", name);
+    std::string name = rt::u_textfield("np_name", wx + 110, wy + 8, 300, 26, get_text(keys::np_name, "MyGame"));
+    put_text(keys::np_name, name);
     // The name has the keyboard once per "project.new", not again after a folder pick.
-    if (get_text(keys::focus).empty() && rt::get("np_first", 0) < 0.5) {
+    if (get_text(keys::focus).empty() && rt::get(keys::np_first) < 0.5) {
         put_text(keys::focus, "np_name");
         rt::input_source().text_set(name);
-        rt::put("np_first", 1.0);
+        rt::put(keys::np_first, 1.0);
     }
 
     label(wx, wy + 42, "Folder");
     rt::g_rrect(wx + 110, wy + 42, 300, 26, 3, rt::theme::edit_field);
-    std::string folder = get_text("np_dir", rt::p_join(get_text(keys::app_root, "."), "projects"));
+    std::string folder = get_text(keys::np_dir, rt::p_join(get_text(keys::app_root, "."), "projects"));
     rt::g_text_fit(wx + 118, wy + 48, 284, 12, rt::theme::text, folder);
     if (rt::u_button("np_pick", wx + 416, wy + 42, 60, 26, "Pick", 0)) {
         // Closed first, so the picker that replaces it stays open.
         modal_close();
-        picker_open("folder", "Folder that will hold the project folder", "", "project.new_dir", get_text("np_dir"),
+        picker_open("folder", "Folder that will hold the project folder", "", "project.new_dir", get_text(keys::np_dir),
                     "");
     }
 
     label(wx, wy + 76, "Template");
-    double tpl = rt::u_combo("np_tpl", wx + 110, wy + 76, 300, 26, template_labels(), rt::get("np_tpl", 1));
-    if (tpl >= 0) rt::put("np_tpl", tpl);
+    double tpl = rt::u_combo("np_tpl", wx + 110, wy + 76, 300, 26, template_labels(), rt::get(keys::np_tpl));
+    if (tpl >= 0) rt::put(keys::np_tpl, tpl);
 
     label(wx, wy + 110, "Window");
     size_field("np_w", wx + 110, wy + 110, 1280, 320, 3840);

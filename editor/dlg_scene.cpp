@@ -90,7 +90,7 @@ void background_row(double wx, double y) {
 }  // namespace
 
 void scene_settings_dialog() {
-    double wx = rt::get("wx", 0), wy = rt::get("wy", 0);
+    double wx = rt::get(keys::wx), wy = rt::get(keys::wy);
     double y = wy + 6;
     label(wx, y, "Name");
     text_row("scn_name", "name", wx + 110, y, 300);

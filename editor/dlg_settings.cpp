@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
 #include "editor/settings.h"
@@ -36,7 +37,7 @@ double round2(double v) { return std::round(v * 100) / 100; }
 }  // namespace
 
 void settings_dialog() {
-    double wx = rt::get("wx", 0), wy = rt::get("wy", 0), x0 = wx + 16;
+    double wx = rt::get(keys::wx), wy = rt::get(keys::wy), x0 = wx + 16;
     rt::ds_word(x0, wy + 4, 11, "EDITOR", rt::ds_col("call"), true);
     double y = wy + 36;
     for (const Switch& s : kSwitches) {
@@ -49,22 +50,22 @@ void settings_dialog() {
 
     y = wy + 184;
     rt::g_text(x0, y + 5, 12, rt::theme::text, "Grid step");
-    double grid = rt::get("grid_step", 1);
+    double grid = rt::get(keys::grid_step);
     double v = rt::u_dragval("set_grid", wx + 120, y, 80, 24, grid, 0.1, 10, 0.02, rt::fmt2(grid));
-    if (rt::u_has(v)) rt::put("grid_step", round2(v));
+    if (rt::u_has(v)) rt::put(keys::grid_step, round2(v));
     rt::g_text(wx + 220, y + 5, 12, rt::theme::text, "Orbit speed");
-    double orbit = rt::get("orbit_speed", 1);
+    double orbit = rt::get(keys::orbit_speed);
     v = rt::u_dragval("set_orbit", wx + 310, y, 80, 24, orbit, 0.2, 3, 0.01, rt::fmt2(orbit));
-    if (rt::u_has(v)) rt::put("orbit_speed", round2(v));
+    if (rt::u_has(v)) rt::put(keys::orbit_speed, round2(v));
 
     y = wy + 216;
     rt::g_text(x0, y + 5, 12, rt::theme::text, "Autosave (min)");
-    double minutes = rt::get("autosave", 3);
+    double minutes = rt::get(keys::autosave);
     v = rt::u_dragval("set_autosave", wx + 120, y, 80, 24, minutes, 0, 60, 0.1,
                       rt::display(rt::num(std::floor(minutes))));
-    if (rt::u_has(v)) rt::put("autosave", std::floor(v));
+    if (rt::u_has(v)) rt::put(keys::autosave, std::floor(v));
     rt::g_text(wx + 220, y + 5, 12, rt::theme::text, "vesk.exe");
-    put_text("vesk_exe", rt::u_textfield("set_vesk", wx + 290, y, 210, 24, get_text("vesk_exe")));
+    put_text(keys::vesk_exe, rt::u_textfield("set_vesk", wx + 290, y, 210, 24, get_text(keys::vesk_exe)));
 
     y = wy + 260;
     if (rt::u_button("set_ok", x0, y, 100, 26, "Close", kAccent)) {

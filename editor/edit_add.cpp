@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/edit.h"
+#include "editor/editor_keys.h"
 #include "editor/menus.h"
 #include "editor/panels.h"
 #include "editor/project.h"
@@ -66,7 +67,7 @@ std::string_view kind_label(std::string_view kind) {
 }
 
 double snap_v(double v) {
-    double g = rt::get("grid_step", 1);
+    double g = rt::get(keys::grid_step);
     if (g <= 0) return v;
     return round_half_away(v / g) * g;
 }
@@ -92,24 +93,24 @@ double add_node(std::string_view kind, bool here) {
     } else {
         double s = rt::to_num(rt::nd_get(row, "sy"));
         double x, y = 0 - s, z;
-        if (here && rt::get("hit_ok", 0) > 0.5) {
-            x = rt::get("hit_x", 0);
-            z = rt::get("hit_z", 0);
-            y = rt::get("hit_y", 0) - s;
+        if (here && rt::get(keys::hit_ok) > 0.5) {
+            x = rt::get(keys::hit_x);
+            z = rt::get(keys::hit_z);
+            y = rt::get(keys::hit_y) - s;
         } else {
-            x = rt::get("ed_tx", 0) + 1.5 * m5;
-            z = rt::get("ed_tz", 0) + 1.5 * std::floor(n / 5);
+            x = rt::get(keys::ed_tx) + 1.5 * m5;
+            z = rt::get(keys::ed_tz) + 1.5 * std::floor(n / 5);
         }
         if (keeps_height(kind)) y = rt::to_num(rt::nd_get(row, "py"));
         if (par > 0) x = 0, z = 0;
-        if (rt::get("snap_on", 1) > 0.5) x = snap_v(x), z = snap_v(z);
+        if (rt::get(keys::snap_on) > 0.5) x = snap_v(x), z = snap_v(z);
         rt::nd_set(row, "px", num(x));
         rt::nd_set(row, "py", num(y));
         rt::nd_set(row, "pz", num(z));
     }
     Value id = rt::nd_id(row);
     if (const FileKind* f = file_kind(kind)) {
-        rt::put("pending_src", id);
+        rt::put(keys::pending_src, id);
         picker_open("open", std::string(f->title) + name, f->exts, "node.set_src", rt::p_join(proj_root(), "assets"),
                     "");
     }
@@ -121,14 +122,14 @@ double add_node(std::string_view kind, bool here) {
 void place_3d(double row, std::string_view kind, bool at_drop) {
     double sy = rt::to_num(rt::nd_get(row, "sy"));
     double x, y, z;
-    if (at_drop && rt::get("hit_ok", 0) > 0.5) {
-        x = rt::get("hit_x", 0);
-        y = rt::get("hit_y", 0) - (kind == "model" ? 0 : sy);
-        z = rt::get("hit_z", 0);
+    if (at_drop && rt::get(keys::hit_ok) > 0.5) {
+        x = rt::get(keys::hit_x);
+        y = rt::get(keys::hit_y) - (kind == "model" ? 0 : sy);
+        z = rt::get(keys::hit_z);
     } else {
-        x = rt::get("ed_tx", 0);
+        x = rt::get(keys::ed_tx);
         y = 0 - sy;
-        z = rt::get("ed_tz", 0);
+        z = rt::get(keys::ed_tz);
     }
     if (kind == "audio" || kind == "midi") y -= 1;
     rt::nd_set(row, "px", num(x));

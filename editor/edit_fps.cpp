@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/demos/agent_kit.h"
+#include "editor/editor_keys.h"
 #include "editor/panels.h"
 #include "editor/selection.h"
 #include "editor/undo.h"
@@ -65,7 +66,7 @@ double build(std::string_view kind, double x, double z) {
 
 void fps_add_node(std::string_view kind) {
     undo_push();
-    double row = build(kind, snap_v(rt::get("ed_tx", 0)), snap_v(rt::get("ed_tz", 0)));
+    double row = build(kind, snap_v(rt::get(keys::ed_tx)), snap_v(rt::get(keys::ed_tz)));
     if (row >= 0) sel_set(rt::nd_id(row));
     status("Added " + std::string(kind) +
            " - its options are in the Inspector's Extra field (weapon=, look=, patrol=, item=, lock=)");

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/editor_keys.h"
 #include "editor/panels.h"
 #include "editor/selection.h"
 #include "editor/undo.h"
@@ -23,7 +24,7 @@ constexpr double kDelKey = 0.02;     // "tl.delkey" is looser: a click near the 
 constexpr std::string_view kKeyed[9] = {"px", "py", "pz", "rx", "ry", "rz", "sx", "sy", "sz"};
 
 bool auto_keyed(std::string_view column) {
-    for (std::string_view c : rt::keys::kAnimColumns)
+    for (std::string_view c : keys::kAnimColumns)
         if (c == column) return true;
     return false;
 }
@@ -40,8 +41,8 @@ double round2(double t) {
 
 void set_prop(double row, std::string_view column, const Value& value) {
     rt::nd_set(row, column, value);
-    if (rt::get("autokey", 0) > 0.5 && auto_keyed(column))
-        rt::key_add(rt::to_num(rt::nd_id(row)), column, rt::get("tl_t", 0), rt::to_num(value), text("cubic_in_out"));
+    if (rt::get(keys::autokey) > 0.5 && auto_keyed(column))
+        rt::key_add(rt::to_num(rt::nd_id(row)), column, rt::get(keys::tl_t), rt::to_num(value), text("cubic_in_out"));
     mark_dirty();
 }
 
@@ -53,7 +54,7 @@ void key_selected() {
         return;
     }
     undo_push();
-    double t = rt::get("tl_t", 0);
+    double t = rt::get(keys::tl_t);
     for (const Value& id : list_items(ids)) {
         double row = rt::nd_find(id);
         if (row < 0) continue;
@@ -68,7 +69,7 @@ void key_selected() {
 
 void delkey_selected() {
     Value ids = sel_ids();
-    double t = rt::get("tl_t", 0), removed = 0;
+    double t = rt::get(keys::tl_t), removed = 0;
     for (const Value& id : list_items(ids)) {
         for (double i = rt::key_count() - 1; i >= 0; i--) {
             if (rt::eq_exact(rt::key_get(i, "node"), id) && std::fabs(rt::to_num(rt::key_get(i, "t")) - t) < kDelKey) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "editor/edit.h"
+#include "editor/editor_keys.h"
 #include "editor/panels.h"
 #include "editor/selection.h"
 #include "editor/undo.h"
@@ -22,7 +23,7 @@ void nudge(double row, double dx, double dy) {
 
 void offset_copy(double row, double d2) {
     if (rt::nd_is_2d(rt::nd_get(row, "kind"))) nudge(row, d2, d2);
-    else nudge(row, rt::get("grid_step", 1), 0);
+    else nudge(row, rt::get(keys::grid_step), 0);
 }
 
 void delete_selected() {

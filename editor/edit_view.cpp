@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/camera.h"
+#include "editor/editor_keys.h"
 #include "editor/panels.h"
 #include "editor/selection.h"
 #include "rt/core.h"
@@ -31,15 +32,15 @@ void focus_selected() {
     double row = rt::nd_find(id);
     if (row < 0) return;
     if (rt::nd_is_2d(rt::nd_get(row, "kind"))) {
-        rt::put("c2_ox", 0.0);
-        rt::put("c2_oy", 0.0);
+        rt::put(keys::c2_ox, 0.0);
+        rt::put(keys::c2_oy, 0.0);
         return;
     }
     rt::Vec3 w = rt::nd_world_pos(row);
-    rt::put("ed_tx", w.x);
-    rt::put("ed_ty", w.y);
-    rt::put("ed_tz", w.z);
-    rt::put("ed_dist", rt::clampf(5 * node_size(row) + 3, 3, 200));
+    rt::put(keys::ed_tx, w.x);
+    rt::put(keys::ed_ty, w.y);
+    rt::put(keys::ed_tz, w.z);
+    rt::put(keys::ed_dist, rt::clampf(5 * node_size(row) + 3, 3, 200));
 }
 
 void zoom_all() {
@@ -60,11 +61,11 @@ void zoom_all() {
         view_reset_camera();
         return;
     }
-    rt::put("ed_tx", (lo[0] + hi[0]) * 0.5);
-    rt::put("ed_ty", (lo[1] + hi[1]) * 0.5);
-    rt::put("ed_tz", (lo[2] + hi[2]) * 0.5);
+    rt::put(keys::ed_tx, (lo[0] + hi[0]) * 0.5);
+    rt::put(keys::ed_ty, (lo[1] + hi[1]) * 0.5);
+    rt::put(keys::ed_tz, (lo[2] + hi[2]) * 0.5);
     double extent = std::max(hi[0] - lo[0], std::max(hi[1] - lo[1], hi[2] - lo[2]));
-    rt::put("ed_dist", std::clamp(extent * 1.3 + 4, 4.0, 400.0));
+    rt::put(keys::ed_dist, std::clamp(extent * 1.3 + 4, 4.0, 400.0));
 }
 
 }  // namespace editor

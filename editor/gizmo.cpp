@@ -12,7 +12,6 @@
 #include "editor/panels.h"
 #include "editor/pick.h"
 #include "editor/undo.h"
-#include "editor/viewport_keys.h"
 #include "rt/core.h"
 #include "rt/core_keys.h"
 #include "rt/raster.h"
@@ -54,7 +53,7 @@ struct Frame {
 std::string active_id() { return rt::display(rt::u_active()); }
 
 void draw_handles(const Frame& f, std::string_view tool, std::string_view hover, bool dragging) {
-    std::string grabbed = get_text(vp::gz_axis.name);
+    std::string grabbed = get_text(keys::gz_axis.name);
     auto lit = [&](std::string_view h) { return hover == h || (dragging && grabbed == h); };
     auto colour = [&](int k) { return lit(kAxisName[k]) ? kHighlight : kAxisColour[k]; };
     for (int k = 0; k < 3; k++) rt::g_line(f.cx, f.cy, f.end[k][0], f.end[k][1], colour(k));
@@ -87,18 +86,18 @@ std::string hover_at(const Frame& f, std::string_view tool) {
 }
 
 void take_press(const Frame& f, double row, std::string_view hover) {
-    rt::u_set_active(vp::id_gizmo);
-    put_text(vp::gz_axis.name, hover);
-    rt::put(vp::gz_id, rt::nd_id(row));
+    rt::u_set_active(keys::id_gizmo);
+    put_text(keys::gz_axis.name, hover);
+    rt::put(keys::gz_id, rt::nd_id(row));
     undo_push();
-    rt::put(vp::gz_x0, rt::u_mx());
-    rt::put(vp::gz_y0, rt::u_my());
-    rt::list_clear(vp::gz_v0);
-    for (int k = 0; k < 9; k++) rt::list_push(vp::gz_v0, rt::num(stored(row, k)));
-    rt::list_clear(vp::gz_dx);
+    rt::put(keys::gz_x0, rt::u_mx());
+    rt::put(keys::gz_y0, rt::u_my());
+    rt::list_clear(keys::gz_v0);
+    for (int k = 0; k < 9; k++) rt::list_push(keys::gz_v0, rt::num(stored(row, k)));
+    rt::list_clear(keys::gz_dx);
     for (int k = 0; k < 3; k++) {
-        rt::list_push(vp::gz_dx, rt::num(f.end[k][0] - f.cx));
-        rt::list_push(vp::gz_dx, rt::num(f.end[k][1] - f.cy));
+        rt::list_push(keys::gz_dx, rt::num(f.end[k][0] - f.cx));
+        rt::list_push(keys::gz_dx, rt::num(f.end[k][1] - f.cy));
     }
 }
 
@@ -111,18 +110,18 @@ std::string readout(double r, std::string_view tool) {
 }
 
 void run_drag(const Frame& f, std::string_view tool) {
-    double r = rt::nd_find(rt::get_value(vp::gz_id, rt::num(0)));
+    double r = rt::nd_find(rt::get_value(keys::gz_id, rt::num(0)));
     if (!rt::u_down() || r < 0) {
         rt::u_set_active("");
         return;
     }
-    if (rt::list_len(vp::gz_v0) < 9) return;
+    if (rt::list_len(keys::gz_v0) < 9) return;
     double v0[9], handles[6];
-    for (int k = 0; k < 9; k++) v0[k] = rt::to_num(rt::list_get(vp::gz_v0, k));
-    for (int k = 0; k < 6; k++) handles[k] = rt::to_num(rt::list_get(vp::gz_dx, k));
-    std::string axis = get_text(vp::gz_axis.name);
-    GizmoDrag d{tool, axis, v0, handles, rt::u_mx() - rt::get(vp::gz_x0), rt::u_my() - rt::get(vp::gz_y0),
-                f.len, rt::get(vp::snap_on) > 0.5 && !rt::u_ctrl()};
+    for (int k = 0; k < 9; k++) v0[k] = rt::to_num(rt::list_get(keys::gz_v0, k));
+    for (int k = 0; k < 6; k++) handles[k] = rt::to_num(rt::list_get(keys::gz_dx, k));
+    std::string axis = get_text(keys::gz_axis.name);
+    GizmoDrag d{tool, axis, v0, handles, rt::u_mx() - rt::get(keys::gz_x0), rt::u_my() - rt::get(keys::gz_y0),
+                f.len, rt::get(keys::snap_on) > 0.5 && !rt::u_ctrl()};
     GizmoWrites w = gizmo_drag_values(d);
     for (int k = 0; k < w.n; k++) set_prop(r, w.column[k], rt::num(w.value[k]));
     rt::g_text(rt::u_mx() + 14, rt::u_my() + 14, 11, rt::theme::text, readout(r, tool));
@@ -196,7 +195,7 @@ double view3d_gizmo(double row, bool hot, double t) {
     rt::Vec3 p = rt::nd_world_pos_t(row, t);
     rt::Vec3 c = rt::cam_project(p.x, p.y, p.z);
     if (!rt::cam_visible(c.z)) {
-        put_text(vp::gz_hover.name, "");
+        put_text(keys::gz_hover.name, "");
         return 0;
     }
     std::string tool = get_text(keys::tool, "move");
@@ -208,8 +207,8 @@ double view3d_gizmo(double row, bool hot, double t) {
 
     std::string hover;
     if (active_id().empty() && hot && tool != "select") hover = hover_at(f, tool);
-    put_text(vp::gz_hover.name, hover);
-    bool dragging = active_id() == vp::id_gizmo;
+    put_text(keys::gz_hover.name, hover);
+    bool dragging = active_id() == keys::id_gizmo;
 
     if (tool == "select") {
         rt::g_ring(f.cx, f.cy, 6, rt::theme::selection);
@@ -218,7 +217,7 @@ double view3d_gizmo(double row, bool hot, double t) {
     if (tool == "rotate") draw_rotate(f, row, p, hover, dragging);
     else draw_handles(f, tool, hover, dragging);
 
-    if (!hover.empty() && rt::get(rt::keys::mp) > 0.5) take_press(f, row, hover);
+    if (!hover.empty() && rt::get(keys::mp) > 0.5) take_press(f, row, hover);
     if (dragging) run_drag(f, tool);
     return 0;
 }

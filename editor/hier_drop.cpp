@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/editor_keys.h"
 #include "editor/hier.h"
 #include "editor/undo.h"
 #include "rt/rt_scene.h"
@@ -58,7 +59,7 @@ double hier_drop(double dragged, double target, std::string_view position) {
     rt::Vec3 w = rt::nd_world_pos(drow);
     if (position == "child") {
         reparent(drow, target, w);
-        rt::put("exp:" + rt::display(num(target)), 1.0);
+        rt::put(std::string(keys::exp_) + rt::display(num(target)), 1.0);
         rt::nd_reorder(rt::nd_find(num(dragged)), rt::nd_find(num(target)) + 1);
     } else {
         double np = rt::to_num(rt::nd_get(trow, "par"));

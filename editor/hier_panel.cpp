@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/context_menu.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/hier.h"
 #include "editor/layout_constants.h"
@@ -40,7 +41,7 @@ struct Drop {
     std::string_view where;
 };
 
-std::string exp_key(const Value& id) { return "exp:" + rt::display(id); }
+std::string exp_key(const Value& id) { return std::string(keys::exp_) + rt::display(id); }
 
 // One row: toggles, the press that selects and arms a drag, and the drop marker.
 void row(double x, double w, double ry, const Value& id, double depth, bool dragging, Drop& drop) {
@@ -58,7 +59,7 @@ void row(double x, double w, double ry, const Value& id, double depth, bool drag
         rt::icon_draw(expanded ? "chev_d" : "chev_r", ix + 5, ry + 11, 8, theme::muted_text);
         if (rt::u_pressed() && rt::u_hot(ix - 2, ry, 14, kRowH)) {
             rt::put(exp_key(id), expanded ? 0.0 : 1.0);
-            rt::put("hier_eat", 1.0);
+            rt::put(keys::hier_eat, 1.0);
         }
     }
     bool vis = rt::to_num(rt::nd_get(r, "vis")) > 0.5;
@@ -74,7 +75,7 @@ void row(double x, double w, double ry, const Value& id, double depth, bool drag
     if (eye_hot && rt::u_pressed()) {
         undo_push();
         rt::nd_set(r, "vis", num(vis ? 0 : 1));
-        rt::put("hier_eat", 1.0);
+        rt::put(keys::hier_eat, 1.0);
     }
     bool locked = rt::to_num(rt::nd_get(r, "lock")) > 0.5;
     bool lock_hot = rt::u_hot(x + w - 36, ry, 16, kRowH);
@@ -82,16 +83,16 @@ void row(double x, double w, double ry, const Value& id, double depth, bool drag
     if (lock_hot && rt::u_pressed()) {
         undo_push();
         rt::nd_set(r, "lock", num(locked ? 0 : 1));
-        rt::put("hier_eat", 1.0);
+        rt::put(keys::hier_eat, 1.0);
     }
 
-    if (hovered && rt::get("hier_eat", 0) < 0.5) {
+    if (hovered && rt::get(keys::hier_eat) < 0.5) {
         if (rt::u_pressed()) {
             sel_press(id, rt::u_ctrl());
-            rt::put("hdrag_id", nid);
-            rt::put("hdrag_x", rt::u_mx());
-            rt::put("hdrag_y", rt::u_my());
-            rt::put("hdrag_live", 0.0);
+            rt::put(keys::hdrag_id, nid);
+            rt::put(keys::hdrag_x, rt::u_mx());
+            rt::put(keys::hdrag_y, rt::u_my());
+            rt::put(keys::hdrag_live, 0.0);
             if (rt::u_double()) {
                 // The prompt renames the first selected node: make it this one.
                 sel_set(id);
@@ -103,8 +104,8 @@ void row(double x, double w, double ry, const Value& id, double depth, bool drag
         }
     }
 
-    double dragged = rt::get("hdrag_id", 0);
-    if (dragging && rt::get("hdrag_live", 0) > 0.5 && dragged != nid && rt::u_in(x, ry, w - 12, kRowH) &&
+    double dragged = rt::get(keys::hdrag_id);
+    if (dragging && rt::get(keys::hdrag_live) > 0.5 && dragged != nid && rt::u_in(x, ry, w - 12, kRowH) &&
         !hier_inside(nid, dragged)) {
         double f = (rt::u_my() - ry) / kRowH;
         if (f < 0.25) {
@@ -124,21 +125,21 @@ void row(double x, double w, double ry, const Value& id, double depth, bool drag
 void end_drag(const Drop& drop) {
     bool held = rt::u_down();
     double mx = rt::u_mx(), my = rt::u_my();
-    if (held && (std::fabs(mx - rt::get("hdrag_x", 0)) > 5 || std::fabs(my - rt::get("hdrag_y", 0)) > 5))
-        rt::put("hdrag_live", 1.0);
-    bool live = rt::get("hdrag_live", 0) > 0.5;
+    if (held && (std::fabs(mx - rt::get(keys::hdrag_x)) > 5 || std::fabs(my - rt::get(keys::hdrag_y)) > 5))
+        rt::put(keys::hdrag_live, 1.0);
+    bool live = rt::get(keys::hdrag_live) > 0.5;
     if (live && held) {
-        std::string name = rt::display(rt::nd_gid(num(rt::get("hdrag_id", 0)), "name"));
+        std::string name = rt::display(rt::nd_gid(num(rt::get(keys::hdrag_id)), "name"));
         rt::g_rrect_a(mx + 10, my + 6, rt::g_text_w(12, name) + 20, 20, 4, kGhost, 0.9);
         rt::g_text(mx + 20, my + 10, 12, kSelText, name);
     }
     if (rt::u_released()) {
-        if (drop.target > 0 && live) hier_drop(rt::get("hdrag_id", 0), drop.target, drop.where);
+        if (drop.target > 0 && live) hier_drop(rt::get(keys::hdrag_id), drop.target, drop.where);
         held = false;
     }
     if (!held) {
-        rt::put("hdrag_id", 0.0);
-        rt::put("hdrag_live", 0.0);
+        rt::put(keys::hdrag_id, 0.0);
+        rt::put(keys::hdrag_live, 0.0);
     }
 }
 
@@ -152,34 +153,34 @@ void hierarchy_panel(double x, double y, double w, double h) {
     if (rt::u_hot(x + w - 30, y + 5, 22, 20)) rt::u_tip(rt::text("Add a node (Shift+A)"));
     if (rt::u_icon_button("hier_add", x + w - 30, y + 5, 22, 20, "plus", 11, kAddIcon, false)) modal_open("addnode");
 
-    Value q = rt::u_textfield("hier_q", x + 118, y + 4, std::max(40.0, w - 156), 22, rt::get_value("hier_q", rt::empty_text()));
-    rt::put("hier_q", q);
-    if (rt::display(q).empty() && get_text("focus") != "hier_q")
+    Value q = rt::u_textfield("hier_q", x + 118, y + 4, std::max(40.0, w - 156), 22, rt::get_value(keys::hier_q, rt::empty_text()));
+    rt::put(keys::hier_q, q);
+    if (rt::display(q).empty() && get_text(keys::focus) != "hier_q")
         rt::g_text(x + 126, y + 9, 11, theme::muted_text, "search");
     rt::u_hsep(x + 6, y + 31, w - 12);
 
     double ly = y + 36, lh = h - 40;
     hier_visible_rows();
-    double n = rt::list_len("hv_id");
-    double scroll = rt::u_scroll_y("hier_sb", x, ly, w - 1, lh, kRowH * n + 8, rt::get("hier_scroll", 0));
-    rt::put("hier_scroll", scroll);
+    double n = rt::list_len(keys::hv_id);
+    double scroll = rt::u_scroll_y("hier_sb", x, ly, w - 1, lh, kRowH * n + 8, rt::get(keys::hier_scroll));
+    rt::put(keys::hier_scroll, scroll);
     rt::u_clip(x, ly, w - 1, lh);
 
-    bool dragging = rt::get("hdrag_id", 0) > 0;
+    bool dragging = rt::get(keys::hdrag_id) > 0;
     Drop drop;
     for (double i = 0; i < n; i++) {
-        Value id = rt::list_get("hv_id", i);
+        Value id = rt::list_get(keys::hv_id, i);
         double ry = ly + 4 + kRowH * i - scroll;
         if (ry + kRowH < ly || ry > ly + lh) continue;
         if (rt::nd_find(id) < 0) continue;
-        row(x, w, ry, id, rt::to_num(rt::list_get("hv_depth", i)), dragging, drop);
+        row(x, w, ry, id, rt::to_num(rt::list_get(keys::hv_depth, i)), dragging, drop);
     }
     if (n == 0)
         rt::g_text_wrap(x + 12, ly + 8, w - 24, 12, theme::muted_text,
-                        get_text("hier_q").empty() ? "Empty scene. Use Scene > Add, the + button or Shift+A."
+                        get_text(keys::hier_q).empty() ? "Empty scene. Use Scene > Add, the + button or Shift+A."
                                                    : "(no match)");
     rt::u_unclip();
-    rt::put("hier_eat", 0.0);
+    rt::put(keys::hier_eat, 0.0);
 
     if (dragging) end_drag(drop);
     else if (rt::u_pressed() && rt::u_hot(x, ly, w - 12, lh) && rt::u_my() > ly + 4 + kRowH * n - scroll)

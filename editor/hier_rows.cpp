@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/hier.h"
 #include "rt/rt_scene.h"
@@ -100,7 +101,7 @@ bool expanded(const Value& id) {
     char key[4 + kWholeTextMax] = {'e', 'x', 'p', ':'};
     size_t n = id.is_number() ? whole_number_text(key + 4, id.as_number()) : 0;
     if (n) return rt::get(std::string_view(key, 4 + n), 1) > 0.5;
-    return rt::get("exp:" + rt::display(id), 1) > 0.5;
+    return rt::get(std::string(keys::exp_) + rt::display(id), 1) > 0.5;
 }
 
 }  // namespace
@@ -152,8 +153,8 @@ void hier_collect(const Value& parent, double depth, std::string_view query) {
         if (row < 0) continue;
         double d = depth + double(stack.size() - 1);
         if (matches(tree, size_t(row), query)) {
-            rt::list_push("hv_id", c);
-            rt::list_push("hv_depth", rt::num(d));
+            rt::list_push(keys::hv_id, c);
+            rt::list_push(keys::hv_depth, rt::num(d));
         }
         bool open = !query.empty() || expanded(c);
         if (open && !on_path[size_t(row)]) {
@@ -165,9 +166,9 @@ void hier_collect(const Value& parent, double depth, std::string_view query) {
 }
 
 void hier_visible_rows() {
-    rt::list_clear("hv_id");
-    rt::list_clear("hv_depth");
-    hier_collect(rt::num(0), 0, hier_lower(get_text("hier_q")));
+    rt::list_clear(keys::hv_id);
+    rt::list_clear(keys::hv_depth);
+    hier_collect(rt::num(0), 0, hier_lower(get_text(keys::hier_q)));
 }
 
 }  // namespace editor

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/assets.h"
+#include "editor/editor_keys.h"
 #include "editor/script_files.h"
 #include "editor/commands.h"
 #include "editor/inspector.h"
@@ -167,8 +168,8 @@ double script_rows(double L, double t, double W, double r) {
             modal_text("New script name", "new_script", uni_to_lower(name));
         } else {
             script_open(rt::p_join(proj_root(), "scripts/" + scr + ".vesk"));
-            rt::put("dock_tab", 2);
-            rt::put("show_dock", 1);
+            rt::put(keys::dock_tab, 2);
+            rt::put(keys::show_dock, 1);
         }
     }
     return t + 30;
@@ -198,9 +199,9 @@ void node_view(double x, double w, double r, double L, double W, double V, doubl
     Value id = rt::nd_id(r);
     std::string kind = rt::display(rt::nd_get(r, "kind"));
     bool flat = rt::nd_is_2d(text(kind));
-    double H = rt::max(flat ? 620 : 720, rt::get("insp_content", 700));
-    double s = rt::u_scroll_y("insp_sb", x + 1, V, w - 1, VH, H, rt::get("insp_scroll", 0));
-    rt::put("insp_scroll", s);
+    double H = rt::max(flat ? 620 : 720, rt::get(keys::insp_content));
+    double s = rt::u_scroll_y("insp_sb", x + 1, V, w - 1, VH, H, rt::get(keys::insp_scroll));
+    rt::put(keys::insp_scroll, s);
     rt::u_clip(x + 1, V, w - 1, VH);
     double top = V + 6 - s, t = top;
 
@@ -237,7 +238,7 @@ void node_view(double x, double w, double r, double L, double W, double V, doubl
     if (rt::u_button("insp_del", L + W - 70, b, 70, 24, "Delete", kDeleteAccent)) do_action("edit.delete");
 
     // Measured while drawing: the next frame's scroll range.
-    rt::put("insp_content", (b + 40) - top + 20);
+    rt::put(keys::insp_content, (b + 40) - top + 20);
     rt::u_unclip();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/commands.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/inspector.h"
 #include "editor/menus.h"
@@ -61,11 +62,11 @@ void inspector_scene_summary(double x, double y, double w) {
         if (rt::u_button("insp_np", x, p + 30, 120, 24, "New Project", kAccent)) do_action("project.new");
         b = p + 30;
     } else {
-        rt::u_kv(x, p, w, "Name", get_text("proj_name"));
-        rt::u_kv(x, p + 18, w, "Start", get_text("proj_start"));
-        rt::u_kv(x, p + 36, w, "Scenes", rt::display(num(rt::list_len("proj_scenes"))));
+        rt::u_kv(x, p, w, "Name", get_text(keys::proj_name));
+        rt::u_kv(x, p + 18, w, "Start", get_text(keys::proj_start));
+        rt::u_kv(x, p + 36, w, "Scenes", rt::display(num(rt::list_len(keys::proj_scenes))));
         rt::u_kv(x, p + 54, w, "Window",
-                 rt::display(rt::get_value("proj_w", num(1280))) + "x" + rt::display(rt::get_value("proj_h", num(720))));
+                 rt::display(rt::get_value(keys::proj_w, num(1280))) + "x" + rt::display(rt::get_value(keys::proj_h, num(720))));
         if (rt::u_button("insp_build", x, p + 78, 120, 24, "Build & Export", 0)) do_action("build.panel");
         b = p + 78;
     }

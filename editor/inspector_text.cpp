@@ -2,6 +2,7 @@
 // and bar.
 #include <string>
 
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/inspector_rows.h"
 #include "editor/menus.h"
@@ -35,7 +36,7 @@ double text_block(double x, double T, double w, double row, std::string_view kin
     double half = half_of(w);
     prop_text("Text", x, T, w - 54, row, "txt");
     if (rt::u_button("insp_txt_big", x + w - 50, T, 50, 24, "Edit", 0)) {
-        put_text("insp_field", "txt");
+        put_text(keys::insp_field, "txt");
         modal_text("Text", "node_field", rt::display(rt::nd_get(row, "txt")));
     }
     if (kind == "text3d") {

@@ -101,8 +101,8 @@ std::vector<Shortcut> shortcuts(const std::function<bool(std::string_view)>& pre
 void keyboard() {
     if (!get_text(keys::focus).empty()) return;
     ShortcutState s;
-    s.ctrl = rt::get("ctrl", 0) > 0.5;
-    s.shift = rt::get("shift", 0) > 0.5;
+    s.ctrl = rt::get(keys::ctrl) > 0.5;
+    s.shift = rt::get(keys::shift) > 0.5;
     // The button is asked only when a key that tests it went down, as the rows read.
     rt::InputSource& in = rt::input_source();
     s.right_button = (in.key_pressed("w") || in.key_pressed("e")) && in.mouse_down(1);

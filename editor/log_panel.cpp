@@ -26,7 +26,7 @@ std::string count(double n) { return rt::display(rt::num(n)); }
 std::string summary() {
     return "scene " + rt::display(rt::sc_get("name", rt::text(""))) + "  kind " +
            rt::display(rt::sc_get("kind", rt::text(""))) + "  nodes " + count(rt::nd_count()) + "  keys " +
-           count(rt::key_count()) + "  clips " + count(rt::clip_count()) + "  undo " + count(rt::list_len("undo"));
+           count(rt::key_count()) + "  clips " + count(rt::clip_count()) + "  undo " + count(rt::list_len(keys::undo));
 }
 
 }  // namespace

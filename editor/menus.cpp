@@ -28,8 +28,8 @@ constexpr double kBarText = 0xE6E9EF, kOpenTitle = 0xFFFFFF, kBadgeText = 0x1518
 
 void menu_set(double open, double x) {
     rt::put(keys::menu_open.name, open);
-    if (open >= 0) rt::put("menu_x", x);
-    put_text("menu_sub", "");
+    if (open >= 0) rt::put(keys::menu_x, x);
+    put_text(keys::menu_sub, "");
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void menu_bar() {
                 menu_set(-1, 0);
             else
                 menu_set(i, x);
-            rt::put("menu_click_eat", 1.0);
+            rt::put(keys::menu_click_eat, 1.0);
         } else if (hot && open >= 0 && i != open) {
             menu_set(i, x);
         }
@@ -87,19 +87,19 @@ std::string menu_overlay() {
     double open = rt::get(keys::menu_open.name, -1);
     if (open < 0) return "";
     rt::put(keys::blk.name, 0.0);
-    rt::put("popup_hit", 0.0);
+    rt::put(keys::popup_hit, 0.0);
     double accent = menu_color(open);
-    std::string result = menu_popup(menu_items(open), rt::get("menu_x", 0), layout::kMenuBarH - 2, accent, 0);
-    std::string sub = get_text("menu_sub");
+    std::string result = menu_popup(menu_items(open), rt::get(keys::menu_x), layout::kMenuBarH - 2, accent, 0);
+    std::string sub = get_text(keys::menu_sub);
     if (!sub.empty()) {
-        std::string r = menu_popup(submenu_items(sub), rt::get("menu_sub_x", 0), rt::get("menu_sub_y", 0), accent, 1);
+        std::string r = menu_popup(submenu_items(sub), rt::get(keys::menu_sub_x), rt::get(keys::menu_sub_y), accent, 1);
         if (!r.empty()) result = r;
     }
-    if (rt::u_pressed() && result.empty() && rt::get("menu_click_eat", 0) < 0.5 &&
-        rt::u_my() >= layout::kMenuBarH && rt::get("popup_hit", 0) < 0.5)
+    if (rt::u_pressed() && result.empty() && rt::get(keys::menu_click_eat) < 0.5 &&
+        rt::u_my() >= layout::kMenuBarH && rt::get(keys::popup_hit) < 0.5)
         menu_set(-1, 0);
     if (rt::input_source().key_pressed("escape")) menu_set(-1, 0);
-    rt::put("menu_click_eat", 0.0);
+    rt::put(keys::menu_click_eat, 0.0);
     if (!result.empty()) menu_set(-1, 0);
     return result;
 }

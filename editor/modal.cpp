@@ -83,10 +83,10 @@ void win_begin(std::string_view title, double width, double height) {
     rt::icon_draw("x", x + ww - 16, y + 13, 10, rt::theme::muted_text);
     if (hot && rt::u_pressed()) modal_close();
     r.rect(x, y + 26, ww, 1, rt::theme::separator, 1);
-    rt::put("wx", x);
-    rt::put("wy", y + 34);
-    rt::put("ww", ww);
-    rt::put("wh", wh - 34);
+    rt::put(keys::wx, x);
+    rt::put(keys::wy, y + 34);
+    rt::put(keys::ww, ww);
+    rt::put(keys::wh, wh - 34);
 }
 
 void modal_overlay() {

@@ -12,7 +12,6 @@
 #include "editor/panels.h"
 #include "editor/selection.h"
 #include "editor/undo.h"
-#include "editor/viewport_keys.h"
 #include "rt/core.h"
 #include "rt/rt_cam.h"
 #include "rt/rt_scene.h"
@@ -46,7 +45,7 @@ std::optional<rt::Vec3> ray_at_height(double mx, double my, double h) {
     return rt::cam_ray_plane_y(rt::cam_ray(mx, my), h);
 }
 
-bool snapping() { return rt::get(vp::snap_on) > 0.5 && !rt::u_ctrl(); }
+bool snapping() { return rt::get(keys::snap_on) > 0.5 && !rt::u_ctrl(); }
 
 double pick_by_position(double mx, double my, double t, double n) {
     rt::CamView cam = rt::CamView::read();
@@ -84,18 +83,18 @@ double pick_plane(double mx, double my, double t, double n) {
 }
 
 void start_drag(double row, const rt::Value& id, double t) {
-    rt::u_set_active(vp::id_move);
+    rt::u_set_active(keys::id_move);
     undo_push();
     rt::Vec3 p = rt::nd_world_pos_t(row, t);
-    rt::put(vp::v3_drag_y, p.y);
+    rt::put(keys::v3_drag_y, p.y);
     std::optional<rt::Vec3> hit = ray_at_height(rt::u_mx(), rt::u_my(), p.y);
     if (hit) {
-        rt::put(vp::v3_ox, hit->x - p.x);
-        rt::put(vp::v3_oz, hit->z - p.z);
+        rt::put(keys::v3_ox, hit->x - p.x);
+        rt::put(keys::v3_oz, hit->z - p.z);
     } else {
         rt::u_set_active("");
     }
-    rt::put(vp::v3_drag_id, id);
+    rt::put(keys::v3_drag_id, id);
 }
 
 void press(double t) {
@@ -112,15 +111,15 @@ void press(double t) {
 }
 
 void drag() {
-    double row = rt::nd_find(rt::get_value(vp::v3_drag_id, rt::num(0)));
+    double row = rt::nd_find(rt::get_value(keys::v3_drag_id, rt::num(0)));
     if (row < 0 || !rt::u_down()) {
         rt::u_set_active("");
         return;
     }
-    double h = rt::get(vp::v3_drag_y);
+    double h = rt::get(keys::v3_drag_y);
     std::optional<rt::Vec3> hit = ray_at_height(rt::u_mx(), rt::u_my(), h);
     if (!hit) return;
-    double x = hit->x - rt::get(vp::v3_ox), z = hit->z - rt::get(vp::v3_oz);
+    double x = hit->x - rt::get(keys::v3_ox), z = hit->z - rt::get(keys::v3_oz);
     if (snapping()) x = snap_v(x), z = snap_v(z);
     double par = col(row, "par");
     if (par > 0) {
@@ -141,18 +140,18 @@ bool view3d_hit(double mx, double my) {
     double h = rt::to_num(rt::sc_get("floor", rt::num(0)));
     std::optional<rt::Vec3> hit = ray_at_height(mx, my, h);
     if (!hit) {
-        rt::put(vp::hit_ok, 0);
+        rt::put(keys::hit_ok, 0);
         return false;
     }
-    double x = hit->x, z = hit->z, g = rt::get(vp::grid_step);
-    if (rt::get(vp::snap_on) > 0.5 && g > 0) {
+    double x = hit->x, z = hit->z, g = rt::get(keys::grid_step);
+    if (rt::get(keys::snap_on) > 0.5 && g > 0) {
         x = runtime::rt_round(x / g) * g;
         z = runtime::rt_round(z / g) * g;
     }
-    rt::put(vp::hit_ok, 1);
-    rt::put(vp::hit_x, x);
-    rt::put(vp::hit_y, h);
-    rt::put(vp::hit_z, z);
+    rt::put(keys::hit_ok, 1);
+    rt::put(keys::hit_x, x);
+    rt::put(keys::hit_y, h);
+    rt::put(keys::hit_z, z);
     return true;
 }
 
@@ -163,9 +162,9 @@ double view3d_pick(double mx, double my, double t) {
 }
 
 void view3d_pick_input(double, double, double, double, double t) {
-    if (rt::u_pressed() && rt::display(rt::get_value(vp::gz_hover)).empty() && rt::display(rt::u_active()).empty())
+    if (rt::u_pressed() && rt::display(rt::get_value(keys::gz_hover)).empty() && rt::display(rt::u_active()).empty())
         press(t);
-    if (rt::display(rt::u_active()) == vp::id_move) drag();
+    if (rt::display(rt::u_active()) == keys::id_move) drag();
 }
 
 }  // namespace editor

@@ -50,10 +50,10 @@ std::vector<Entry> pick_rows(std::string_view dir, std::string_view mode) {
 }
 
 void accept(std::string_view mode, const std::string& dir) {
-    std::string exts = get_text("pick_exts");
-    std::string sel = get_text("pick_sel");
+    std::string exts = get_text(keys::pick_exts);
+    std::string sel = get_text(keys::pick_sel);
     if (mode == "save") {
-        std::string name(uni_trim(get_text("pick_name")));
+        std::string name(uni_trim(get_text(keys::pick_name)));
         if (name.empty()) return;
         if (!exts.empty() && !pick_ext_ok(name)) {
             std::string_view first = std::string_view(exts).substr(0, exts.find(','));
@@ -95,24 +95,24 @@ void toolbar(double wx, double wy, const std::string& dir) {
 
 void picker_open(std::string_view mode, std::string_view title, std::string_view exts, std::string_view action,
                  std::string_view start, std::string_view name) {
-    put_text("pick_mode", mode);
-    put_text("pick_title", title);
-    put_text("pick_exts", exts);
-    put_text("pick_act", action);
-    put_text("pick_name", name);
-    put_text("pick_sel", "");
-    rt::put("pick_scroll", 0.0);
+    put_text(keys::pick_mode, mode);
+    put_text(keys::pick_title, title);
+    put_text(keys::pick_exts, exts);
+    put_text(keys::pick_act, action);
+    put_text(keys::pick_name, name);
+    put_text(keys::pick_sel, "");
+    rt::put(keys::pick_scroll, 0.0);
     std::string dir(start);
     if (dir.empty() || !is_dir(dir)) dir = proj_root();
     if (dir.empty() || !is_dir(dir)) dir = cwd();
-    put_text("pick_dir", rt::p_norm(dir));
-    if (get_flag("native_dialogs", 0) && rt::truth(rt::plat_has_dialogs())) {
+    put_text(keys::pick_dir, rt::p_norm(dir));
+    if (get_flag(keys::native_dialogs, 0) && rt::truth(rt::plat_has_dialogs())) {
         Value got = mode == "open"   ? rt::plat_dlg_open(title, exts, dir)
                     : mode == "save" ? rt::plat_dlg_save(title, name, exts, dir)
                                      : rt::plat_dlg_folder(title, dir);
         std::string path = rt::display(got);
         if (!path.empty()) {
-            put_text("pick_path", rt::p_norm(path));
+            put_text(keys::pick_path, rt::p_norm(path));
             do_action(action);
         }
         return;
@@ -125,7 +125,7 @@ void picker_open(std::string_view mode, std::string_view title, std::string_view
 }
 
 bool pick_ext_ok(std::string_view name) {
-    std::string list = get_text("pick_exts");
+    std::string list = get_text(keys::pick_exts);
     if (list.empty()) return true;
     std::string path = rt::p_norm(name);
     std::string file;
@@ -147,15 +147,15 @@ bool pick_ext_ok(std::string_view name) {
 }
 
 void pick_go(std::string_view dir) {
-    put_text("pick_dir", rt::p_norm(dir));
-    put_text("pick_sel", "");
-    rt::put("pick_scroll", 0.0);
+    put_text(keys::pick_dir, rt::p_norm(dir));
+    put_text(keys::pick_sel, "");
+    rt::put(keys::pick_scroll, 0.0);
 }
 
 void pick_finish(std::string_view path) {
-    std::string act = get_text("pick_act");
+    std::string act = get_text(keys::pick_act);
     modal_close();
-    put_text("pick_path", rt::p_norm(path));
+    put_text(keys::pick_path, rt::p_norm(path));
     do_action(act);
 }
 
@@ -166,25 +166,25 @@ std::string pick_size_text(double bytes) {
 }
 
 void picker_dialog() {
-    double wx = rt::get("wx", 0), wy = rt::get("wy", 0);
-    std::string mode = get_text("pick_mode", "open");
-    std::string dir = get_text("pick_dir", ".");
-    std::string exts = get_text("pick_exts");
+    double wx = rt::get(keys::wx), wy = rt::get(keys::wy);
+    std::string mode = get_text(keys::pick_mode, "open");
+    std::string dir = get_text(keys::pick_dir, ".");
+    std::string exts = get_text(keys::pick_exts);
     toolbar(wx, wy, dir);
 
     rt::g_rect(wx + kListX, wy + kListY, kListW, kListH, rt::theme::edit_field);
     rt::g_frame(wx + kListX, wy + kListY, kListW, kListH, rt::theme::border);
     std::vector<Entry> rows = pick_rows(dir, mode);
     double scroll = rt::u_scroll_y("pk_sb", wx + kListX, wy + kListY, kListW, kListH,
-                                   static_cast<double>(rows.size()) * kRowH + 8, rt::get("pick_scroll", 0));
-    rt::put("pick_scroll", scroll);
+                                   static_cast<double>(rows.size()) * kRowH + 8, rt::get(keys::pick_scroll));
+    rt::put(keys::pick_scroll, scroll);
     rt::u_clip(wx + 13, wy + 41, 734, 398);
     for (size_t r = 0; r < rows.size(); r++) {
         double y = wy + 44 + kRowH * static_cast<double>(r) - scroll;
         if (y + kRowH < wy + kListY || y > wy + kListY + kListH) continue;
         const Entry& e = rows[r];
         std::string full = rt::p_join(dir, e.name);
-        bool selected = get_text("pick_sel") == full;
+        bool selected = get_text(keys::pick_sel) == full;
         bool hot = rt::u_hot(wx + 14, y, 720, kRowH);
         if (selected) rt::g_rect(wx + 14, y, 720, kRowH, kSelRow);
         else if (hot) rt::g_rect(wx + 14, y, 720, kRowH, kHotRow);
@@ -194,9 +194,9 @@ void picker_dialog() {
         rt::g_text_fit(wx + 44, y + 5, 590, 12, selected ? rt::theme::list_current_text : rt::theme::text, e.name);
         if (!e.folder) rt::g_text_r(wx + 730, y + 6, 11, rt::theme::muted_text, pick_size_text(e.size));
         if (hot && rt::u_pressed()) {
-            put_text("pick_sel", full);
+            put_text(keys::pick_sel, full);
             if (!e.folder && mode == "save") {
-                put_text("pick_name", e.name);
+                put_text(keys::pick_name, e.name);
                 if (get_text(keys::focus) == "pick_namef") rt::edit_take("pick_namef", e.name);
             }
             if (rt::u_double()) {
@@ -210,9 +210,9 @@ void picker_dialog() {
 
     if (mode == "save") {
         rt::g_text(wx + 12, wy + 454, 12, rt::theme::text, "Name");
-        put_text("pick_name", rt::u_textfield("pick_namef", wx + 56, wy + 448, 692, 26, get_text("pick_name")));
+        put_text(keys::pick_name, rt::u_textfield("pick_namef", wx + 56, wy + 448, 692, 26, get_text(keys::pick_name)));
     } else {
-        std::string sel = get_text("pick_sel");
+        std::string sel = get_text(keys::pick_sel);
         std::string line = !sel.empty() ? sel : "Filter: " + (exts.empty() ? std::string("all files") : exts);
         rt::g_text_fit(wx + 12, wy + 454, 736, 12, rt::theme::muted_text, line);
     }

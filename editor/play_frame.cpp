@@ -19,20 +19,20 @@ using namespace runtime;
 namespace editor {
 
 void play_frame(double x, double y, double w, double h) {
-    rt::put("game_embedded", 1.0);
+    rt::put(keys::game_embedded, 1.0);
     double now = rt::input_source().time_now();
-    double step = now - rt::get("game_now", now);
+    double step = now - rt::get(keys::game_now, now);
     step = step < 0 ? 0 : step > 0.05 ? 0.05 : step;
-    rt::put("game_now", now);
-    rt::put("game_dt", step);
-    rt::put("game_t", rt::get("game_t", 0) + step);
-    rt::put("game_scene_t", rt::get("game_scene_t", 0) + step);
+    rt::put(keys::game_now, now);
+    rt::put(keys::game_dt, step);
+    rt::put(keys::game_t, rt::get(keys::game_t) + step);
+    rt::put(keys::game_scene_t, rt::get(keys::game_scene_t) + step);
     play_game_update(step);
     rt::u_clip(x, y, w, h);
     play_game_render(x, y, w, h);
     rt::u_unclip();
-    if (rt::get("game_quit", 0) > 0.5) play_stop();
-    Value scene = rt::get_value("game_scene", Value::none());
+    if (rt::get(keys::game_quit) > 0.5) play_stop();
+    Value scene = rt::get_value(keys::game_scene, Value::none());
     std::string name = scene.is_none() ? rt::display(rt::sc_get("name", rt::text(""))) : rt::display(scene);
     double ms = rt_round(rt::get(keys::frame_ms));
     rt::g_text(x + 12, y + 10, 11, layout::kBadgeColour,

@@ -23,11 +23,11 @@ void play_start(bool whole_project) {
         status("Nothing to play");
         return;
     }
-    rt::put("play_backup", rt::text(rt::sc_serialize()));
+    rt::put(keys::play_backup, rt::text(rt::sc_serialize()));
     std::string path = rt::display(rt::sc_get("path", rt::text("")));
-    put_text("play_backup_path", path);
-    rt::put("play_sel_backup", sel_main());
-    put_num("game_embedded", 1);
+    put_text(keys::play_backup_path, path);
+    rt::put(keys::play_sel_backup, sel_main());
+    put_num(keys::game_embedded, 1);
 
     std::string start = path.empty() ? std::string() : proj_rel(path);
     std::string proj_start = get_text(keys::proj_start);
@@ -36,7 +36,7 @@ void play_start(bool whole_project) {
                           rt::raster().surface_h());
     if (start.empty()) {
         rt::nd_use("");
-        rt::sc_parse(get_text("play_backup"));
+        rt::sc_parse(get_text(keys::play_backup));
         rt::game_scene_enter();
     } else {
         rt::game_goto(start);
@@ -51,9 +51,9 @@ void play_stop() {
     rt::mode_leave(rt::Mode::fps);
     rt::game_shutdown();
     put_num(keys::playing.name, 0);
-    rt::sc_parse(get_text("play_backup"));
-    rt::sc_set("path", rt::text(get_text("play_backup_path")));
-    sel_set(rt::get_value("play_sel_backup", rt::num(0)));
+    rt::sc_parse(get_text(keys::play_backup));
+    rt::sc_set("path", rt::text(get_text(keys::play_backup_path)));
+    sel_set(rt::get_value(keys::play_sel_backup, rt::num(0)));
     status("Stopped");
 }
 

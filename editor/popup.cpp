@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "rt/core.h"
 #include "rt/icons.h"
@@ -42,7 +43,7 @@ std::string menu_popup(const MenuRows& rows, double x, double y, double accent, 
         off = rt::clampf(rt::get(key, 0), 0, h - vh);
         if (rt::u_in(x, y, w, vh) && rt::u_scroll() != 0) {
             off = rt::clampf(off - rt::u_scroll() * 36, 0, h - vh);
-            rt::put("wheel_used", 1.0);
+            rt::put(keys::wheel_used, 1.0);
         }
     }
     rt::put(key, off);
@@ -50,7 +51,7 @@ std::string menu_popup(const MenuRows& rows, double x, double y, double accent, 
     rt::raster().rrect(x + 2, y + 3, w, vh, 6, 0, 0.35);
     rt::g_rrect(x, y, w, vh, 5, kBody);
     rt::g_rframe(x, y, w, vh, 5, kFrame);
-    if (rt::u_in(x, y, w, vh)) rt::put("popup_hit", 1.0);
+    if (rt::u_in(x, y, w, vh)) rt::put(keys::popup_hit, 1.0);
 
     std::string result;
     rt::u_clip(x, y, w, vh);
@@ -81,11 +82,11 @@ std::string menu_popup(const MenuRows& rows, double x, double y, double accent, 
                     rt::g_text_r(x + w - 10, ry + 5, 11, kMuted, shortcut);
                 if (hot) {
                     if (sub) {
-                        put_text("menu_sub", command.size() > 4 ? command.substr(4) : "");
-                        rt::put("menu_sub_x", x + w - 2);
-                        rt::put("menu_sub_y", ry - 4);
+                        put_text(keys::menu_sub, command.size() > 4 ? command.substr(4) : "");
+                        rt::put(keys::menu_sub_x, x + w - 2);
+                        rt::put(keys::menu_sub_y, ry - 4);
                     } else if (level < 0.5) {
-                        put_text("menu_sub", "");
+                        put_text(keys::menu_sub, "");
                     }
                     if (rt::u_pressed() && !sub && command != "none") result = command;
                 }

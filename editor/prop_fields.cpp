@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/menus.h"
 #include "editor/panels.h"
@@ -43,7 +44,7 @@ std::string field_id(std::string_view prefix, std::string_view column, const Val
 // The key button at the number row's right end; acts on presses of this frame.
 void key_button(double x, double y, double w, double row, std::string_view column) {
     double id = rt::to_num(rt::nd_id(row));
-    double t = rt::get("tl_t", 0);
+    double t = rt::get(keys::tl_t);
     bool has = rt::key_has(id, column);
     bool on = has && rt::key_at(id, column, t) >= 0;
     double kx = x + w - 8, ky = y + 12;
@@ -67,7 +68,7 @@ void key_button(double x, double y, double w, double row, std::string_view colum
         if (on) rt::key_del(rt::key_at(id, column, t));
         else rt::key_add(id, column, t, rt::to_num(rt::nd_get(row, column)), text("cubic_in_out"));
     }
-    if (rt::get("mrp", 0) > 0.5 && has) {
+    if (rt::get(keys::mrp) > 0.5 && has) {
         undo_push();
         rt::key_remove_prop(id, column);
     }
@@ -95,18 +96,18 @@ void prop_text(std::string_view label, double x, double y, double w, double row,
     rt::g_text(x, y + 6, 11, kLabel, label);
     std::string fid = field_id(prefix, column, rt::nd_id(row));
     Value cur = rt::nd_get(row, column);
-    bool was_focused = get_text("focus") == fid;
+    bool was_focused = get_text(keys::focus) == fid;
     Value typed = rt::u_textfield(fid, x + 46, y, w - 46, 24, cur);
     if (!rt::eq(typed, cur)) {
-        if (get_text("insp_undo_fid") != fid) {
+        if (get_text(keys::insp_undo_fid) != fid) {
             undo_push();
-            put_text("insp_undo_fid", fid);
+            put_text(keys::insp_undo_fid, fid);
         }
         rt::nd_set(row, column, typed);
         mark_dirty();
     }
     // Cleared the frame after focus left, so the next focus takes its own checkpoint.
-    if (!was_focused && get_text("insp_undo_fid") == fid && get_text("focus") != fid) put_text("insp_undo_fid", "");
+    if (!was_focused && get_text(keys::insp_undo_fid) == fid && get_text(keys::focus) != fid) put_text(keys::insp_undo_fid, "");
 }
 
 void prop_pick(double x, double y, double w, double row, std::string_view column, std::string_view exts,
@@ -114,7 +115,7 @@ void prop_pick(double x, double y, double w, double row, std::string_view column
     Value id = rt::nd_id(row);
     std::string pid = field_id("pp_", column, id);
     bool hot = rt::u_hot(x, y, w, 24);
-    bool held = get_text("active") == pid;
+    bool held = get_text(keys::active) == pid;
     if (hot && rt::u_pressed()) rt::u_set_active(pid);
     double accent = rt::ds_col("ink");
     rt::g_rect(x, y, w, 24, rt::c_mix(kPickSurface, 0, 0.35));
@@ -123,10 +124,10 @@ void prop_pick(double x, double y, double w, double row, std::string_view column
     rt::g_frame_a(x, y, w, 24, accent, hot ? 0.95 : 0.6);
     if (hot) rt::ds_brackets(x, y, w, 24, 5, accent);
     rt::g_text_c(x + w / 2, y + 5, 12, kLabel, rt::display(rt::g_fit(12, w - 8, "Pick")));
-    if (hot) rt::put("cursor_hand", 1);
+    if (hot) rt::put(keys::cursor_hand, 1);
     if (held && hot && rt::u_released()) {
-        rt::put("pending_src", id);
-        put_text("pending_col", column);
+        rt::put(keys::pending_src, id);
+        put_text(keys::pending_col, column);
         picker_open("open", title, exts, "node.set_src", rt::p_join(proj_root(), "assets"), "");
     }
 }
@@ -134,7 +135,7 @@ void prop_pick(double x, double y, double w, double row, std::string_view column
 void inspector_text_submit(std::string_view value) {
     double row = sel_index();
     if (row < 0) return;
-    std::string column = get_text("insp_field", "txt");
+    std::string column = get_text(keys::insp_field, "txt");
     undo_push();
     rt::nd_set(row, column, text(value));
 }

@@ -67,7 +67,7 @@ void script_list_column(double x, double y, double h) {
         rt::icon_draw("script", x + 14, top + 10, 11, rt::theme::file_script);
         rt::g_text_fit(x + 26, top + 4, 146, 11, rt::theme::text, rt::p_base(scripts[i]));
         if (hot && rt::u_pressed()) script_open(scripts[i]);
-        else if (hot && rt::get(rt::keys::mrp) > 0.5) ctx_open("asset", scripts[i], rt::get(rt::keys::mx), rt::get(rt::keys::my));
+        else if (hot && rt::get(keys::mrp) > 0.5) ctx_open("asset", scripts[i], rt::get(keys::mx), rt::get(keys::my));
     }
     if (scripts.empty())
         rt::g_text_wrap(x + 10, y + 36, 160, 11, rt::theme::text,
@@ -197,7 +197,7 @@ void script_panel(double x, double y, double w, double h) {
     bool focused = get_text(keys::focus) == kCode;
     bool hot = rt::u_hot(ex, ey, ew - 12, eh);
     if (hot && rt::u_pressed()) {
-        double line = std::floor((rt::get(rt::keys::my) - ey + rt::get(keys::ed_scroll) - 4) / kLineH);
+        double line = std::floor((rt::get(keys::my) - ey + rt::get(keys::ed_scroll) - 4) / kLineH);
         if (line >= 0 && line < n) {
             put_text(keys::focus, kCode);
             focused = true;

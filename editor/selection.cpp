@@ -1,4 +1,5 @@
 #include "editor/selection.h"
+#include "editor/editor_keys.h"
 
 #include "rt/rt_scene.h"
 #include "rt/rt_scene_keys.h"
@@ -10,7 +11,7 @@ using namespace runtime;
 namespace editor {
 
 namespace {
-constexpr std::string_view kSel = rt::keys::sel_ids;
+constexpr std::string_view kSel = keys::sel_ids;
 }
 
 Value sel_main() { return sel_count() < 0.5 ? rt::num(0) : rt::list_get(kSel, 0); }

@@ -26,7 +26,7 @@ std::string count_text(double n) { return rt::display(rt::num(n)); }
 std::string left_text() {
     std::string out = "nodes " + count_text(rt::nd_count()) + "   keys " + count_text(rt::key_count()) +
                       "   clips " + count_text(rt::clip_count());
-    double s = rt::list_len("sel_ids") < 1 ? 0 : rt::to_num(rt::list_get("sel_ids", 0));
+    double s = rt::list_len(keys::sel_ids) < 1 ? 0 : rt::to_num(rt::list_get(keys::sel_ids, 0));
     if (s > 0) {
         double r = rt::nd_find(rt::num(s));
         if (r >= 0)
@@ -46,29 +46,29 @@ std::string last_part(std::string path) {
 }
 
 void drag_ghost(double mx, double my) {
-    std::string path = get_text("drag_path");
+    std::string path = get_text(keys::drag_path);
     if (path.empty()) return;
-    bool held = rt::flag(rt::keys::md);
-    if (held && (std::fabs(mx - get_num("drag_x", 0)) > 5 || std::fabs(my - get_num("drag_y", 0)) > 5))
-        put_num("drag_live", 1);
-    bool live = get_flag("drag_live", 0);
+    bool held = rt::flag(keys::md);
+    if (held && (std::fabs(mx - get_num(keys::drag_x, 0)) > 5 || std::fabs(my - get_num(keys::drag_y, 0)) > 5))
+        put_num(keys::drag_live, 1);
+    bool live = get_flag(keys::drag_live, 0);
     if (live && held) {
         std::string name = last_part(path);
-        double w = rt::raster().font_width(rt::get(rt::keys::font), 12, name) + 24;
+        double w = rt::raster().font_width(rt::get(keys::font), 12, name) + 24;
         rt::g_rrect_a(mx + 12, my + 6, w, 22, 4, theme::drag_ghost, 0.9);
         rt::g_text(mx + 22, my + 11, 12, theme::drag_ghost_text, name);
     }
-    if (rt::flag(rt::keys::mr) || (!held && !live)) {
-        if (live) put_text("drop_path", path);
-        put_text("drag_path", "");
-        put_num("drag_live", 0);
+    if (rt::flag(keys::mr) || (!held && !live)) {
+        if (live) put_text(keys::drop_path, path);
+        put_text(keys::drag_path, "");
+        put_num(keys::drag_live, 0);
     }
 }
 
 void tooltip_box(double mx, double my, double W, double H) {
-    std::string tip = get_text(rt::keys::tip.name);
+    std::string tip = get_text(keys::tip.name);
     if (tip.empty()) return;
-    double w = rt::min(rt::raster().font_width(rt::get(rt::keys::font), 11, tip) + 14, W - 20);
+    double w = rt::min(rt::raster().font_width(rt::get(keys::font), 11, tip) + 14, W - 20);
     double x = rt::min(mx + 14, W - w - 4), y = my + 18;
     if (y + 22 > H) y = my - 26;
     rt::raster().rrect(x, y, w, 20, 4, theme::tip_back, 1);

@@ -31,21 +31,21 @@ std::string num_text(double v) { return rt::display(rt::num(v)); }
 
 void tl_wheel(double x0, double& z, bool shift_holds) {
     double d = rt::u_scroll();
-    if (d == 0 || rt::flag(rt::keys::wheel_used)) return;
+    if (d == 0 || rt::flag(keys::wheel_used)) return;
     double mx = rt::u_mx();
     if (rt::u_ctrl()) {
         double tm = tl_time(mx, x0);
         z = rt::clampf(z * std::pow(1.15, d), 8, 2000);
         rt::put(keys::tl_zoom, z);
-        rt::put("tl_off", rt::max(0, tm - (mx - x0) / z));
+        rt::put(keys::tl_off, rt::max(0, tm - (mx - x0) / z));
     } else if (!shift_holds || !rt::u_shift()) {
-        rt::put("tl_off", rt::max(0, rt::get("tl_off", 0) - d * 30 / z));
+        rt::put(keys::tl_off, rt::max(0, rt::get(keys::tl_off) - d * 30 / z));
     }
-    rt::put(rt::keys::wheel_used, 1);
+    rt::put(keys::wheel_used, 1);
 }
 
 void tl_ticks(double y, double h, double x0, double w, double s, double z, double fps) {
-    for (double t = std::floor(rt::get("tl_off", 0) / s) * s; tl_px(t, x0) < x0 + w; t += s) {
+    for (double t = std::floor(rt::get(keys::tl_off) / s) * s; tl_px(t, x0) < x0 + w; t += s) {
         double X = tl_px(t, x0);
         if (X >= x0) {
             rt::g_rect(X, y + 18, 1, 8, kTick);
@@ -92,8 +92,8 @@ bool tl_dragging(std::string_view id) {
     return false;
 }
 
-double tl_px(double t, double x0) { return x0 + (t - rt::get("tl_off", 0)) * rt::get(keys::tl_zoom); }
-double tl_time(double px, double x0) { return rt::get("tl_off", 0) + (px - x0) / rt::get(keys::tl_zoom); }
+double tl_px(double t, double x0) { return x0 + (t - rt::get(keys::tl_off)) * rt::get(keys::tl_zoom); }
+double tl_time(double px, double x0) { return rt::get(keys::tl_off) + (px - x0) / rt::get(keys::tl_zoom); }
 
 double tl_snap_time(double t) {
     double fps = scene_fps();

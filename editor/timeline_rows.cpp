@@ -60,8 +60,8 @@ std::vector<Entry> entries() {
 
 void start_drag(std::string_view id, double t0) {
     rt::u_set_active(id);
-    rt::put("kd_t0", t0);
-    rt::put("kd_x0", rt::u_mx());
+    rt::put(keys::kd_t0, t0);
+    rt::put(keys::kd_x0, rt::u_mx());
     undo_push();
     rt::put(keys::tl_t, t0);
 }
@@ -93,19 +93,19 @@ void property_keys(const TlFrame& f, const Entry& e, double r, double R, bool ro
         double k = rt::to_num(kv), kt = rt::to_num(rt::key_get(k, "t")), X = tl_px(kt, f.TX);
         if (j++ > 0) rt::g_line_a(prev, R + 11, X, R + 11, colour, 0.5);
         prev = X;
-        bool hot = row_hot && std::fabs(mx - X) < 6, chosen = rt::get("key_sel", -1) == k;
+        bool hot = row_hot && std::fabs(mx - X) < 6, chosen = rt::get(keys::key_sel) == k;
         double c = chosen ? kKeySel : std::fabs(kt - f.T) < kSameTime ? kKeyNow : colour;
         rt::g_diamond(X, R + 11, hot || chosen ? 6 : 5, c);
         if (!hot) continue;
         rt::u_tip(text(e.prop + " = " + rt::display(rt::fmt2(rt::to_num(rt::key_get(k, "v")))) + " @ " +
                        rt::display(rt::fmt2(kt)) + " s  (" + rt::display(rt::key_get(k, "e")) + ")"));
         if (rt::u_pressed()) {
-            rt::put("key_sel", k);
-            rt::put("kd_idx", k);
+            rt::put(keys::key_sel, k);
+            rt::put(keys::kd_idx, k);
             start_drag("tl_keydrag", kt);
         }
         if (rt::u_rpressed()) {
-            rt::put("key_sel", k);
+            rt::put(keys::key_sel, k);
             ctx_open("key", rt::display(num(k)), mx, rt::u_my());
         }
     }
@@ -130,7 +130,7 @@ void layer_keys(const TlFrame& f, const Entry& e, double R, bool row_hot) {
         if (!hot) continue;
         rt::u_tip(text("keys @ " + rt::display(rt::fmt2(kt)) + " s  (drag to move; expand the layer for easing)"));
         if (rt::u_pressed()) {
-            rt::put("kd_id", e.id);
+            rt::put(keys::kd_id, e.id);
             start_drag("tl_timedrag", kt);
             sel_set(e.id);
             group_pressed = true;
@@ -185,15 +185,15 @@ void tl_key_buttons(const TlFrame& f) {
     if (hot && held && rt::u_released()) do_action("tl.key");
 
     if (rt::u_hot(f.x + 164, by, 20, 20)) rt::u_tip(text("Auto key"));
-    if (rt::u_icon_button("tl_ak", f.x + 164, by, 20, 20, "rec", 9, kIcon, rt::get("autokey", 0) > 0.5))
+    if (rt::u_icon_button("tl_ak", f.x + 164, by, 20, 20, "rec", 9, kIcon, rt::get(keys::autokey) > 0.5))
         do_action("tl.autokey");
 }
 
 void tl_rows(const TlFrame& f) {
     std::vector<Entry> rows = entries();
     double scroll = rt::u_scroll_y("tl_sb", f.x, f.y + kHeaderH, f.w, f.h - kHeaderH,
-                                   kRowH * static_cast<double>(rows.size()) + 8, rt::get("tl_scroll", 0));
-    rt::put("tl_scroll", scroll);
+                                   kRowH * static_cast<double>(rows.size()) + 8, rt::get(keys::tl_scroll));
+    rt::put(keys::tl_scroll, scroll);
     rt::u_clip(f.x, f.y + kHeaderH, f.w - kBarW, f.h - kHeaderH);
     group_pressed = false;
     for (size_t i = 0; i < rows.size(); i++)
@@ -208,32 +208,32 @@ void tl_key_drags(const TlFrame& f) {
     std::string active = get_text(keys::active);
     double mx = rt::u_mx();
     if (active == "tl_keydrag") {
-        double idx = rt::get("kd_idx", -1);
+        double idx = rt::get(keys::kd_idx);
         if (rt::u_down() && idx >= 0 && idx < rt::key_count()) {
-            double nt = tl_snap_time(rt::get("kd_t0", 0) + (mx - rt::get("kd_x0", 0)) / f.Z);
+            double nt = tl_snap_time(rt::get(keys::kd_t0) + (mx - rt::get(keys::kd_x0)) / f.Z);
             rt::key_set(idx, "t", num(nt));
             rt::put(keys::tl_t, nt);
         } else {
             put_text(keys::active, "");
         }
     } else if (active == "tl_timedrag") {
-        Value id = rt::get_value("kd_id", num(0));
-        double t0 = rt::get("kd_t0", 0);
+        Value id = rt::get_value(keys::kd_id, num(0));
+        double t0 = rt::get(keys::kd_t0);
         if (rt::u_down()) {
-            double nt = tl_snap_time(t0 + (mx - rt::get("kd_x0", 0)) / f.Z), cur = rt::get("kd_cur", t0);
+            double nt = tl_snap_time(t0 + (mx - rt::get(keys::kd_x0)) / f.Z), cur = rt::get(keys::kd_cur, t0);
             if (std::fabs(nt - cur) > 0.0001) {
                 for (double i = 0, n = rt::key_count(); i < n; i++)
                     if (rt::eq_exact(rt::key_get(i, "node"), id) &&
                         std::fabs(rt::to_num(rt::key_get(i, "t")) - cur) < kSameTime)
                         rt::key_set(i, "t", num(nt));
-                rt::put("kd_cur", nt);
+                rt::put(keys::kd_cur, nt);
                 rt::put(keys::tl_t, nt);
             }
         } else {
             put_text(keys::active, "");
-            rt::put("kd_cur", -1.0);
+            rt::put(keys::kd_cur, -1.0);
         }
-        if (group_pressed) rt::put("kd_cur", t0);
+        if (group_pressed) rt::put(keys::kd_cur, t0);
     }
 }
 

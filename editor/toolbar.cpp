@@ -61,11 +61,11 @@ constexpr Switch kSwitches[] = {
 double status_fade() {
     std::string now_text = get_text(keys::status, "Ready");
     double now = rt::get(keys::now);
-    if (now_text != get_text("status_seen")) {
-        put_text("status_seen", now_text);
-        put_num("status_t", now);
+    if (now_text != get_text(keys::status_seen)) {
+        put_text(keys::status_seen, now_text);
+        put_num(keys::status_t, now);
     }
-    return rt::clampf((now - get_num("status_t", 0) - 5) / 6, 0, 1);
+    return rt::clampf((now - get_num(keys::status_t, 0) - 5) / 6, 0, 1);
 }
 
 }  // namespace

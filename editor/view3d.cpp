@@ -13,7 +13,6 @@
 #include "editor/pick.h"
 #include "editor/selection.h"
 #include "editor/views.h"
-#include "editor/viewport_keys.h"
 #include "rt/core.h"
 #include "rt/core_keys.h"
 #include "rt/rt_cam.h"
@@ -52,11 +51,11 @@ void look_through(double row, double t) {
 }
 
 CameraChoice choose_camera(bool cutscene, double t) {
-    if (cutscene && rt::get(vp::cut_preview) > 0.5 && rt::clip_active(rt::text("camera"), t) >= 0) {
+    if (cutscene && rt::get(keys::cut_preview) > 0.5 && rt::clip_active(rt::text("camera"), t) >= 0) {
         cut_preview_eval(t);
         return {true, -1};
     }
-    if (rt::get(vp::view_campre) > 0.5) {
+    if (rt::get(keys::view_campre) > 0.5) {
         double row = first_visible_camera();
         if (row >= 0) {
             look_through(row, t);
@@ -72,12 +71,12 @@ void store_pose() {
         if (!pose.empty()) pose += ",";
         pose += rt::display(rt::fmt3(v));
     }
-    put_text(vp::ed_cam_pose.name, pose);
+    put_text(keys::ed_cam_pose.name, pose);
 }
 
 void grid() {
-    if (rt::get(vp::view_grid) <= 0.5) return;
-    double s = rt::max(0.1, rt::get(vp::grid_step));
+    if (rt::get(keys::view_grid) <= 0.5) return;
+    double s = rt::max(0.1, rt::get(keys::grid_step));
     double floor = rt::to_num(rt::sc_get("floor", rt::num(0)));
     rt::sw_grid(20 * s, s, floor, rt::theme::grid_major, rt::theme::grid_minor);
 }
@@ -85,14 +84,14 @@ void grid() {
 void gizmo(bool hover, double t) {
     double r = sel_index();
     if (r >= 0 && !rt::nd_is_2d(rt::nd_get(r, "kind"))) view3d_gizmo(r, hover, t);
-    else put_text(vp::gz_hover.name, "");
+    else put_text(keys::gz_hover.name, "");
 }
 
 void picking(double x, double y, double w, double h, double t, bool hover, bool preview, bool cutscene) {
     if (!hover) return;
     if (!preview) {
         view3d_pick_input(x, y, w, h, t);
-    } else if (cutscene && rt::get(rt::keys::mp) > 0.5 && get_text(vp::gz_hover.name).empty()) {
+    } else if (cutscene && rt::get(keys::mp) > 0.5 && get_text(keys::gz_hover.name).empty()) {
         view3d_pick_input(x, y, w, h, t);
     }
 }
@@ -100,14 +99,14 @@ void picking(double x, double y, double w, double h, double t, bool hover, bool 
 // A drop is taken where the pointer is, blocked input or not; over the dock below the
 // view it is discarded, elsewhere it waits for another view.
 void take_drop(double x, double y, double w, double h) {
-    std::string path = get_text(vp::drop_path.name);
+    std::string path = get_text(keys::drop_path.name);
     if (path.empty()) return;
     if (rt::u_in(x, y, w, h)) {
         view3d_hit(rt::u_mx(), rt::u_my());
         asset_add_to_scene(path, true);
-        put_text(vp::drop_path.name, "");
+        put_text(keys::drop_path.name, "");
     } else if (rt::get(keys::show_dock) > 0.5 && rt::u_my() > y + h) {
-        put_text(vp::drop_path.name, "");
+        put_text(keys::drop_path.name, "");
     }
 }
 
@@ -118,7 +117,7 @@ void view3d(double x, double y, double w, double h) {
     bool cutscene = rt::display(rt::sc_get("kind", rt::text("3d"))) == "cutscene";
     rt::g_rect(x, y, w, h, rt::to_num(rt::sc_get("bg", rt::num(kDefaultBg))));
     rt::cam_viewport(x, y, w, h);
-    bool hover = rt::u_hot(x, y, w, h) && rt::get(rt::keys::bar_busy) < 0.5;
+    bool hover = rt::u_hot(x, y, w, h) && rt::get(keys::bar_busy) < 0.5;
 
     CameraChoice cam = choose_camera(cutscene, t);
     if (!cam.preview) view3d_camera_input(hover);
@@ -126,7 +125,7 @@ void view3d(double x, double y, double w, double h) {
 
     rt::u_clip(x, y, w, h);
     grid();
-    rt::draw_scene_sw(t, rt::get(vp::view_solid) > 0.5, true);
+    rt::draw_scene_sw(t, rt::get(keys::view_solid) > 0.5, true);
     gizmo(hover, t);
     if (cutscene && cam.preview) cut_preview_draw(x, y, w, h);
     picking(x, y, w, h, t, hover, cam.preview, cutscene);

@@ -7,7 +7,6 @@
 #include "editor/editor_keys.h"
 #include "editor/pick.h"
 #include "editor/view3d.h"
-#include "editor/viewport_keys.h"
 #include "rt/core.h"
 #include "rt/core_keys.h"
 #include "rt/input_source.h"
@@ -29,9 +28,9 @@ constexpr double kClickTravel = 4;     // pixels of right-drag travel that still
 bool active_is(std::string_view id) { return rt::display(rt::u_active()) == id; }
 
 void add_target(double dx, double dy, double dz) {
-    rt::put(vp::ed_tx, rt::get(vp::ed_tx) + dx);
-    rt::put(vp::ed_ty, rt::get(vp::ed_ty) + dy);
-    rt::put(vp::ed_tz, rt::get(vp::ed_tz) + dz);
+    rt::put(keys::ed_tx, rt::get(keys::ed_tx) + dx);
+    rt::put(keys::ed_ty, rt::get(keys::ed_ty) + dy);
+    rt::put(keys::ed_tz, rt::get(keys::ed_tz) + dz);
 }
 
 // The fly keys, each applied to the target at once, in a fixed order.
@@ -49,8 +48,7 @@ void fly(double dist) {
 
 void open_menu_at_pointer() {
     double mx = rt::u_mx(), my = rt::u_my();
-    namespace ck = rt::keys;
-    if (!rt::u_in(rt::get(ck::vp_x), rt::get(ck::vp_y), rt::get(ck::vp_w), rt::get(ck::vp_h))) return;
+    if (!rt::u_in(rt::get(keys::vp_x), rt::get(keys::vp_y), rt::get(keys::vp_w), rt::get(keys::vp_h))) return;
     view3d_hit(mx, my);
     ctx_open("viewport", "", mx, my);
 }
@@ -58,28 +56,28 @@ void open_menu_at_pointer() {
 }  // namespace
 
 void view3d_pan(double dx, double dy, double dist) {
-    double scale = 2 * dist / rt::max(1, rt::get(rt::keys::vp_f));
+    double scale = 2 * dist / rt::max(1, rt::get(keys::vp_f));
     rt::Vec3 r = rt::cam_right(), u = rt::cam_up();
-    rt::put(vp::ed_tx, rt::get(vp::ed_tx) - (r.x * dx - u.x * dy) * scale);
-    rt::put(vp::ed_ty, rt::get(vp::ed_ty) - (-u.y * dy) * scale);
-    rt::put(vp::ed_tz, rt::get(vp::ed_tz) - (r.z * dx - u.z * dy) * scale);
+    rt::put(keys::ed_tx, rt::get(keys::ed_tx) - (r.x * dx - u.x * dy) * scale);
+    rt::put(keys::ed_ty, rt::get(keys::ed_ty) - (-u.y * dy) * scale);
+    rt::put(keys::ed_tz, rt::get(keys::ed_tz) - (r.z * dx - u.z * dy) * scale);
 }
 
 void view3d_camera_input(bool hover) {
-    double yaw = rt::get(vp::ed_yaw), pitch = rt::get(vp::ed_pitch), dist = rt::get(vp::ed_dist);
-    double speed = rt::get(vp::orbit_speed);
+    double yaw = rt::get(keys::ed_yaw), pitch = rt::get(keys::ed_pitch), dist = rt::get(keys::ed_dist);
+    double speed = rt::get(keys::orbit_speed);
 
     if (hover && rt::u_rpressed()) {
-        rt::u_set_active(vp::id_orbit);
-        rt::put(vp::v3_moved, 0);
+        rt::u_set_active(keys::id_orbit);
+        rt::put(keys::v3_moved, 0);
     }
-    if (hover && rt::u_mpressed()) rt::u_set_active(vp::id_pan);
+    if (hover && rt::u_mpressed()) rt::u_set_active(keys::id_pan);
 
-    if (active_is(vp::id_orbit)) {
+    if (active_is(keys::id_orbit)) {
         if (rt::u_rdown()) {
             double dx = rt::u_dx(), dy = rt::u_dy();
             double travel = std::fabs(dx) + std::fabs(dy);
-            if (travel > 0) rt::put(vp::v3_moved, rt::get(vp::v3_moved) + travel);
+            if (travel > 0) rt::put(keys::v3_moved, rt::get(keys::v3_moved) + travel);
             if (rt::u_shift()) {
                 view3d_pan(dx, dy, dist);
             } else {
@@ -89,25 +87,25 @@ void view3d_camera_input(bool hover) {
             fly(dist);
         } else {
             rt::u_set_active("");
-            if (rt::get(vp::v3_moved) < kClickTravel) open_menu_at_pointer();
+            if (rt::get(keys::v3_moved) < kClickTravel) open_menu_at_pointer();
         }
     }
 
-    if (active_is(vp::id_pan)) {
+    if (active_is(keys::id_pan)) {
         if (rt::u_mdown()) view3d_pan(rt::u_dx(), rt::u_dy(), dist);
         else rt::u_set_active("");
     }
 
     double scroll = rt::u_scroll();
-    if (hover && scroll != 0 && rt::get(rt::keys::wheel_used) < 0.5) {
+    if (hover && scroll != 0 && rt::get(keys::wheel_used) < 0.5) {
         dist = rt::clampf(dist * std::pow(kWheelStep, scroll), 0.5, 2000);
-        rt::put(rt::keys::wheel_used, 1);
+        rt::put(keys::wheel_used, 1);
     }
 
-    rt::put(vp::ed_yaw, yaw);
-    rt::put(vp::ed_pitch, pitch);
-    rt::put(vp::ed_dist, dist);
-    rt::cam_orbit(rt::get(vp::ed_tx), rt::get(vp::ed_ty), rt::get(vp::ed_tz), yaw, pitch, dist, 2);
+    rt::put(keys::ed_yaw, yaw);
+    rt::put(keys::ed_pitch, pitch);
+    rt::put(keys::ed_dist, dist);
+    rt::cam_orbit(rt::get(keys::ed_tx), rt::get(keys::ed_ty), rt::get(keys::ed_tz), yaw, pitch, dist, 2);
 }
 
 }  // namespace editor

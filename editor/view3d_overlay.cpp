@@ -5,7 +5,6 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/view3d.h"
-#include "editor/viewport_keys.h"
 #include "rt/core.h"
 #include "rt/rt_cam.h"
 #include "rt/rt_scene.h"
@@ -22,7 +21,7 @@ constexpr double kFrame = rt::theme::selection;
 constexpr double kArm = 22;
 
 std::string mode_text(bool camera_preview, double cam_row) {
-    if (!camera_preview) return rt::get(vp::view_solid) > 0.5 ? "SOLID" : "WIRE";
+    if (!camera_preview) return rt::get(keys::view_solid) > 0.5 ? "SOLID" : "WIRE";
     if (rt::display(rt::sc_get("kind", rt::text("3d"))) == "cutscene") return "CUTSCENE CAMERA";
     std::string name = cam_row >= 0 ? rt::display(rt::nd_get(cam_row, "name")) : "";
     return "SCENE CAMERA: " + name;
@@ -62,7 +61,7 @@ void view3d_overlay(double x, double y, double w, double h, bool camera_preview,
     if (camera_preview) camera_frame(x, y, w, h);
     axis_cross(x, y, h);
     double n = rt::nd_count();
-    std::string counts = rt::display(rt::num(n)) + " nodes   " + rt::display(rt::fmt1(rt::get(vp::ed_dist))) + " u";
+    std::string counts = rt::display(rt::num(n)) + " nodes   " + rt::display(rt::fmt1(rt::get(keys::ed_dist))) + " u";
     rt::g_text_r(x + w - 12, y + 10, 11, kText, counts);
     if (n < 0.5) {
         constexpr std::string_view hint = "Empty scene - Scene > Add, Shift+A, or drag an asset here";

@@ -39,9 +39,9 @@ std::string model_name(std::string_view path) {
 // Places the first 12 models of the asset index; the number placed.
 int place_gallery_models() {
     int n = 0;
-    for (double i = 0; i < rt::list_len("as_path") && n < kGalleryMax; i++) {
-        if (assets_kind(rt::display(rt::list_get("as_ext", i))) != "model") continue;
-        std::string path = rt::display(rt::list_get("as_path", i));
+    for (double i = 0; i < rt::list_len(keys::as_path) && n < kGalleryMax; i++) {
+        if (assets_kind(rt::display(rt::list_get(keys::as_ext, i))) != "model") continue;
+        std::string path = rt::display(rt::list_get(keys::as_path, i));
         double row = rt::nd_add(text("model"), text(model_name(path)), 0);
         rt::nd_set(row, "src", text(path));
         rt::nd_set(row, "px", num((n % 4) * 5 - 7.5));

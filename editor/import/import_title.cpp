@@ -24,7 +24,7 @@ void import_title_menu(std::string_view title, std::string_view logo, const std:
     rt::sc_new(text("Title"), text("2d"));
     rt::list_clear(keys::undo);
     rt::list_clear(keys::redo);
-    rt::list_clear(rt::keys::sel_ids);
+    rt::list_clear(keys::sel_ids);
     rt::put(keys::tl_t.name, 0.0);
     view_reset_camera();
     rt::sc_set("bg", num(0x08090B));

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "editor/viewport_keys.h"
+#include "editor/editor_keys.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
@@ -119,12 +119,12 @@ void ov_view(double x, double y, double z, double yaw, double pitch, double dist
     rt::sc_set("camyaw", num(yaw));
     rt::sc_set("campitch", num(pitch));
     rt::sc_set("camzd", num(dist));
-    rt::put(vp::ed_tx.name, x);
-    rt::put(vp::ed_ty.name, y);
-    rt::put(vp::ed_tz.name, z);
-    rt::put(vp::ed_yaw.name, yaw);
-    rt::put(vp::ed_pitch.name, pitch);
-    rt::put(vp::ed_dist.name, dist);
+    rt::put(keys::ed_tx.name, x);
+    rt::put(keys::ed_ty.name, y);
+    rt::put(keys::ed_tz.name, z);
+    rt::put(keys::ed_yaw.name, yaw);
+    rt::put(keys::ed_pitch.name, pitch);
+    rt::put(keys::ed_dist.name, dist);
 }
 
 }  // namespace editor

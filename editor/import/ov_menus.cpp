@@ -33,7 +33,7 @@ void fresh_2d(std::string_view title) {
     rt::sc_new(text(title), text("2d"));
     rt::list_clear(keys::undo);
     rt::list_clear(keys::redo);
-    rt::list_clear(rt::keys::sel_ids);
+    rt::list_clear(keys::sel_ids);
     view_reset_camera();
 }
 
