@@ -25,21 +25,6 @@ double first_row(std::string_view column, const Value& value) {
     return -1;
 }
 
-// The value a spawned node starts with in each column, before the kind's defaults.
-Value spawn_value(std::string_view column, double id, const Value& kind, const Value& name) {
-    if (column == "id") return num(id);
-    if (column == "kind") return kind;
-    if (column == "name") return name;
-    if (column == "col") return num(0xCDD0D8);
-    if (column == "vis" || column == "sx" || column == "sy" || column == "sz") return num(1);
-    if (column == "w") return num(160);
-    if (column == "h") return num(40);
-    if (column == "anc") return text("tl");
-    for (std::string_view t : keys::kTextColumns)
-        if (t == column) return empty_text();
-    return num(0);
-}
-
 }  // namespace
 
 double game_player() {
@@ -63,7 +48,8 @@ double game_spawn(const Value& kind, const Value& name, double x, double y, doub
     double id = to_num(sc_get("nextid", num(1)));
     sc_set("nextid", num(id + 1));
     double row = list_len(nk("id"));
-    for (std::string_view column : keys::kColumns) list_push(nk(column), spawn_value(column, id, kind, name));
+    for (const keys::NodeColumn& c : keys::kNodeColumns)
+        list_push(nk(c.name), nd_start_value(c, num(id), kind, name, num(0)));
     nd_apply_defaults(row, kind);
     nd_set(row, "px", num(x));
     nd_set(row, "py", num(y));

@@ -36,8 +36,8 @@ const Value& item_or_zero(std::span<const Value> items, size_t i) {
 
 namespace {
 
-template <size_t N>
-Value text_list(const std::string_view (&names)[N]) {
+template <class Names>
+Value text_list(const Names& names) {
     Value list = list_new();
     for (std::string_view n : names) list = list_append(list, make_string(n));
     return list;
@@ -70,7 +70,11 @@ Value sc_get(std::string_view field, const Value& dflt) {
 void sc_set(std::string_view field, const Value& v) { put(scene_store::key(keys::kField, field), v); }
 
 Value nd_cols() { return text_list(keys::kColumns); }
-bool nd_is_text(std::string_view column) { return one_of(column, keys::kTextColumns); }
+bool nd_is_text(std::string_view column) {
+    for (const keys::NodeColumn& c : keys::kNodeColumns)
+        if (c.name == column) return c.is_text;
+    return false;
+}
 Value nd_props_anim() { return text_list(keys::kAnimColumns); }
 Value nd_kinds_3d() { return text_list(keys::kKinds3d); }
 Value nd_kinds_2d() { return text_list(keys::kKinds2d); }
@@ -109,42 +113,32 @@ void sc_clear() {
 
 void sc_new(const Value& name, const Value& kind) {
     sc_clear();
-    sc_set("name", name);
-    sc_set("kind", kind);
-    sc_set("bg", num(is_text(kind, "2d") ? 1776411 : 526603));
-    sc_set("fps", num(30));
-    sc_set("len", num(10));
-    sc_set("cw", num(1280));
-    sc_set("ch", num(720));
-    sc_set("amb", num(0.25));
-    sc_set("camx", num(0));
-    sc_set("camy", num(-1));
-    sc_set("camz", num(0));
-    sc_set("camyaw", num(0.6));
-    sc_set("campitch", num(0.42));
-    sc_set("camzd", num(16));
-    sc_set("hud", empty_text());
-    sc_set("next", empty_text());
-    sc_set("music", empty_text());
-    sc_set("grav", num(9));
-    sc_set("floor", num(0));
-    sc_set("ex", empty_text());
+    for (const keys::SceneField& f : keys::kSceneFields) {
+        if (f.key == "name") sc_set(f.key, name);
+        else if (f.key == "kind") sc_set(f.key, kind);
+        else if (f.key == "bg" && is_text(kind, "2d")) sc_set(f.key, num(1776411));
+        else sc_set(f.key, f.is_text ? text(f.read_text) : num(f.read_num));
+    }
     sc_set("path", empty_text());
 }
 
 // ---- Node creation ------------------------------------------------------------------
 
+Value nd_start_value(const keys::NodeColumn& column, const Value& id, const Value& kind, const Value& name,
+                     const Value& par) {
+    if (column.name == "id") return id;
+    if (column.name == "kind") return kind;
+    if (column.name == "name") return name;
+    if (column.name == "par") return par;
+    return column.is_text ? text(column.start_text) : num(column.start_num);
+}
+
 double nd_add(const Value& kind, const Value& name, double par) {
     Value id = sc_get("nextid", num(1));
     sc_set("nextid", add(id, num(1)));
     double row = nd_count();
-    const Value starting[28] = {
-        id,         kind,       name,       num(par),   num(0),       num(0),       num(0),
-        num(0),     num(0),     num(0),     num(1),     num(1),       num(1),       num(13488344),
-        text(""),   num(1),     num(0),     text(""),   text(""),     num(0),       num(0),
-        num(0),     num(0),     text(""),   text(""),   num(160),     num(40),      text("tl"),
-    };
-    for (size_t c = 0; c < 28; c++) list_push(nk(keys::kColumns[c]), starting[c]);
+    for (const keys::NodeColumn& c : keys::kNodeColumns)
+        list_push(nk(c.name), nd_start_value(c, id, kind, name, num(par)));
     nd_apply_defaults(row, kind);
     return row;
 }

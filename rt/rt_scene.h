@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "rt/rt_scene_keys.h"
 #include "rt/vec3.h"
 #include "rt/value.h"
 
@@ -43,6 +44,10 @@ void sc_new(const Value& name, const Value& kind);
 
 // ---- Node creation ------------------------------------------------------------------
 double nd_add(const Value& kind, const Value& name, double par);
+// What a new node holds in a column before the kind's defaults: the given id, kind, name
+// and parent, else the column's start value.
+Value nd_start_value(const keys::NodeColumn& column, const Value& id, const Value& kind, const Value& name,
+                     const Value& par);
 void nd_apply_defaults(double row, const Value& kind);
 
 // ---- Scene text ----------------------------------------------------------------------

@@ -25,27 +25,7 @@ namespace {
 
 constexpr std::string_view kHeader = "veskdev-scene|v=1\n";
 
-// A scene field of the scene line: text or number, what the writer writes when the
-// store lacks it, what the reader stores when the line lacks it.
-struct SceneField {
-    std::string_view key;
-    bool is_text;
-    double write_num;
-    std::string_view write_text;
-    double read_num;
-    std::string_view read_text;
-};
 Value text_or_num(bool is_text, std::string_view t, double n) { return is_text ? text(t) : num(n); }
-
-constexpr SceneField kSceneFields[21] = {
-    {"name", true, 0, "", 0, "Untitled"},  {"kind", true, 0, "3d", 0, "3d"},   {"bg", false, 0, "", 526603, ""},
-    {"fps", false, 30, "", 30, ""},        {"len", false, 10, "", 10, ""},     {"cw", false, 1280, "", 1280, ""},
-    {"ch", false, 720, "", 720, ""},       {"amb", false, 0.25, "", 0.25, ""}, {"camx", false, 0, "", 0, ""},
-    {"camy", false, 0, "", -1, ""},        {"camz", false, 0, "", 0, ""},      {"camyaw", false, 0, "", 0.6, ""},
-    {"campitch", false, 0, "", 0.42, ""},  {"camzd", false, 2, "", 16, ""},    {"hud", true, 0, "", 0, ""},
-    {"next", true, 0, "", 0, ""},          {"music", true, 0, "", 0, ""},      {"grav", false, 9, "", 9, ""},
-    {"floor", false, 0, "", 0, ""},        {"ex", true, 0, "", 0, ""},         {"nextid", false, 1, "", 1, ""},
-};
 
 // A field of a key or clip line: its record key, the list field, text or number, and
 // the reader's default.
@@ -65,9 +45,6 @@ constexpr ListField kClipLine[9] = {
     {"k", "kind", true, 0, ""},        {"a", "a", true, 0, ""},  {"b", "b", true, 0, ""},
     {"c", "c", true, 0, ""},           {"n", "node", false, 0, ""}, {"e", "e", true, 0, "linear"},
 };
-
-bool node_column_is_text(std::string_view c) { return nd_is_text(c); }
-double node_column_default(std::string_view c) { return c == "vis" || c == "sx" || c == "sy" || c == "sz" ? 1 : 0; }
 
 void write_item(std::string& out, std::string_view key, bool is_text, const Value& v) {
     if (is_text) fld(out, key, v);
@@ -93,18 +70,18 @@ void write_lines(std::string& out, std::string_view type, std::string_view secti
 std::string sc_serialize() {
     std::string out(kHeader);
     out += "scene";
-    for (const SceneField& f : kSceneFields)
+    for (const keys::SceneField& f : keys::kSceneFields)
         write_item(out, f.key, f.is_text, sc_get(f.key, text_or_num(f.is_text, f.write_text, f.write_num)));
     out += '\n';
 
-    Value columns[28];
-    for (size_t c = 0; c < 28; c++) columns[c] = scene_store::list_at(nk(keys::kColumns[c]));
+    Value columns[keys::kColumnCount];
+    for (size_t c = 0; c < keys::kColumnCount; c++) columns[c] = scene_store::list_at(nk(keys::kColumns[c]));
     size_t rows = list_items(columns[0]).size();
     for (size_t r = 0; r < rows; r++) {
         out += "node";
-        for (size_t c = 0; c < 28; c++) {
-            std::string_view col = keys::kColumns[c];
-            write_item(out, col, node_column_is_text(col), scene_store::item_or_zero(list_items(columns[c]), r));
+        for (size_t c = 0; c < keys::kColumnCount; c++) {
+            const keys::NodeColumn& col = keys::kNodeColumns[c];
+            write_item(out, col.name, col.is_text, scene_store::item_or_zero(list_items(columns[c]), r));
         }
         out += '\n';
     }
@@ -165,7 +142,7 @@ void store_lists(const Columns& cols, std::string_view section, const std::strin
 // Reads the text into the current scene: everything `sc_parse` does but the count.
 void read_scene(std::string_view text_in) {
     sc_new(text("Untitled"), text("3d"));
-    Columns nodes(28), keyframes(5), clips(9);
+    Columns nodes(keys::kColumnCount), keyframes(5), clips(9);
     std::vector<std::string_view> lines, parts;
     Record rec;
     split_bytes(text_in, '\n', lines);
@@ -176,13 +153,13 @@ void read_scene(std::string_view text_in) {
         std::string_view type = parts[0];
         rec.read(parts);
         if (type == "scene") {
-            for (const SceneField& f : kSceneFields)
+            for (const keys::SceneField& f : keys::kSceneFields)
                 sc_set(f.key, read_field(rec, f.key, f.is_text, f.read_num, f.read_text));
         } else if (type == "node") {
-            for (size_t c = 0; c < 28; c++) {
-                std::string_view col = keys::kColumns[c];
-                nodes.lists[c].push_back(node_column_is_text(col) ? rec.text_or(col, empty_text())
-                                                                  : num(rec.number_or(col, node_column_default(col))));
+            for (size_t c = 0; c < keys::kColumnCount; c++) {
+                const keys::NodeColumn& col = keys::kNodeColumns[c];
+                nodes.lists[c].push_back(col.is_text ? rec.text_or(col.name, empty_text())
+                                                     : num(rec.number_or(col.name, col.read_num)));
             }
         } else if (type == "key") {
             for (size_t f = 0; f < 5; f++) {
@@ -196,7 +173,7 @@ void read_scene(std::string_view text_in) {
             }
         }
     }
-    store_lists(nodes, keys::kColumn, keys::kColumns, 28);
+    store_lists(nodes, keys::kColumn, keys::kColumns.data(), keys::kColumnCount);
     store_lists(keyframes, keys::kKey, keys::kKeyFields, 5);
     store_lists(clips, keys::kClip, keys::kClipFields, 9);
 
