@@ -31,7 +31,7 @@ namespace theme = rt::theme;
 constexpr double kRowH = 20;
 constexpr double kRescanSeconds = 8;
 constexpr double kSelFill = 0x2F4A73, kHoverFill = 0x262C36, kSelText = 0xFFFFFF;
-constexpr double kFolderText = 0x6B7485, kButtonIcon = 0xE6E9EF;
+constexpr double kFolderText = 0x6B7485, kButtonIcon = rt::theme::text;
 
 constexpr std::string_view kFilterLabels[] = {"ALL", "SCN", "MDL", "IMG", "SND", "MID", "SCR"};
 constexpr std::string_view kFilterKinds[] = {"", "scene", "model", "image", "audio", "midi", "script"};

@@ -19,6 +19,7 @@
 #include "rt/rt_cut.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
+#include "rt/theme.h"
 
 using namespace runtime;
 
@@ -29,7 +30,7 @@ namespace {
 using rt::num;
 using rt::text;
 
-constexpr double kHint = 0x8A93A3, kSlider = 0x508EDF;
+constexpr double kHint = rt::theme::muted_text, kSlider = rt::theme::accent;
 constexpr std::string_view kSounds = "wav,ogg,mp3,flac";
 
 // A drag field on one number of the clip's `c` list.

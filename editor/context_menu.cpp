@@ -11,6 +11,7 @@
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
+#include "rt/theme.h"
 #include "rt/value.h"
 
 using namespace runtime;
@@ -19,7 +20,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kAccent = 0x508EDF;
+constexpr double kAccent = rt::theme::accent;
 
 MenuRows node_rows() {
     double id = rt::to_number(rt::get_value(keys::ctx_arg, rt::text("0")));

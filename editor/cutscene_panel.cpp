@@ -19,6 +19,7 @@
 #include "rt/ds.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
+#include "rt/theme.h"
 
 using namespace runtime;
 
@@ -30,9 +31,9 @@ using rt::num;
 using rt::text;
 
 constexpr double kHeadW = 110, kHeaderH = 26, kRowH = 30, kBarW = 12;
-constexpr double kHeader = 0x1B1F27, kRuler = 0x20252E, kText = 0xD8DEE9, kRowEven = 0x1E232B,
+constexpr double kHeader = rt::theme::background, kRuler = 0x20252E, kText = 0xD8DEE9, kRowEven = rt::theme::panel,
                  kSelOutline = 0xFFFFFF, kClipText = 0xC9D3E0, kClipTextBright = 0xFFFFFF, kHandle = 0xFFD166,
-                 kHint = 0x8A93A3;
+                 kHint = rt::theme::muted_text;
 
 // The clip and track menu rows go to the clip commands.
 [[maybe_unused]] const bool kHooked = (clip_ctx_hook = [](std::string_view cmd, std::string_view arg) {

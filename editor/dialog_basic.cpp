@@ -19,7 +19,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kAccent = 0x508EDF;
+constexpr double kAccent = rt::theme::accent;
 
 double wx() { return rt::get(keys::wx); }
 double wy() { return rt::get(keys::wy); }

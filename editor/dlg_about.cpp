@@ -14,7 +14,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kAccent = 0x508EDF, kEmblem = 0x508EDF;
+constexpr double kAccent = rt::theme::accent, kEmblem = rt::theme::accent;
 constexpr std::string_view kNote =
     "Scenes are .vscene text files; games export with `vesk build` for Windows, Linux, macOS, the web, a "
     "Raspberry Pi kernel image or a VeskOS app. Written in Vesk, in the look of VeskStationX.";

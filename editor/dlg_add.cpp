@@ -52,7 +52,7 @@ constexpr Blurb kBlurbs[] = {
 };
 
 constexpr double kTileW = 138, kTileH = 64, kPitchX = 146, kPitchY = 72;
-constexpr double kTileBase = 0x1E232B;  // the window body the tiles are tinted from
+constexpr double kTileBase = rt::theme::panel;  // the window body the tiles are tinted from
 
 // One tile; true when it was pressed this frame.
 bool tile(std::string_view kind, double x, double y) {

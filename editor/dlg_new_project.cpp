@@ -20,7 +20,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kAccent = 0x508EDF;
+constexpr double kAccent = rt::theme::accent;
 
 void label(double wx, double row, std::string_view text) { rt::g_text(wx + 16, row + 6, 12, rt::theme::muted_text, text); }
 

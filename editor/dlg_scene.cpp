@@ -22,7 +22,7 @@ namespace {
 using runtime::Value;
 using rt::text;
 
-constexpr double kAccent = 0x508EDF, kSlider = 0x508EDF;
+constexpr double kAccent = rt::theme::accent, kSlider = rt::theme::accent;
 constexpr std::string_view kKinds[] = {"3d", "2d", "cutscene"};
 
 void changed() { rt::put(keys::dirty.name, 1.0); }

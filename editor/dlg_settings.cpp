@@ -17,7 +17,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kAccent = 0x508EDF;
+constexpr double kAccent = rt::theme::accent;
 
 struct Switch {
     std::string_view id, key;

@@ -31,10 +31,10 @@ using rt::num;
 
 constexpr double kRowH = 22;
 constexpr double kSelFill = 0x2F4A73, kHoverFill = 0x262C36;
-constexpr double kHidden = 0x1E232B, kDimText = 0x6B7485, kSelText = 0xFFFFFF;
-constexpr double kKeyMarker = 0xF2C14E, kDropMarker = 0x508EDF, kGhost = 0x3D5A8A;
+constexpr double kHidden = rt::theme::panel, kDimText = 0x6B7485, kSelText = 0xFFFFFF;
+constexpr double kKeyMarker = 0xF2C14E, kDropMarker = rt::theme::accent, kGhost = 0x3D5A8A;
 constexpr double kEyeShown = 0xA8B1C0, kEyeHidden = 0x5E6B80, kIconHover = 0xFFFFFF;
-constexpr double kLocked = 0xE5883B, kUnlocked = 0x5E6B80, kAddIcon = 0xE6E9EF;
+constexpr double kLocked = 0xE5883B, kUnlocked = 0x5E6B80, kAddIcon = rt::theme::text;
 
 struct Drop {
     double target = 0;

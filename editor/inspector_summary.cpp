@@ -25,7 +25,7 @@ namespace {
 using rt::num;
 using rt::text;
 
-constexpr double kAccent = 0x508EDF;  // accent buttons: blue, so the toolkit's "call" accent
+constexpr double kAccent = rt::theme::accent;  // accent buttons: blue, so the toolkit's "call" accent
 
 std::string scene_text(std::string_view field, std::string_view dflt) {
     return rt::display(rt::sc_get(field, text(dflt)));

@@ -1,6 +1,7 @@
 #pragma once
 // The editor window's bands and colours: the bar heights every bar and the layout
 // share, and the colours of the window background, panels, dock and splitters.
+#include "rt/theme.h"
 
 namespace editor::layout {
 
@@ -12,11 +13,11 @@ inline constexpr double kStatusBarH = 22;
 inline constexpr double kContentTop = kMenuBarH + kPanelBarH + kToolbarH;
 
 inline constexpr double kWindowColour = 0x15181E;
-inline constexpr double kPanelColour = 0x1E232B;
-inline constexpr double kBarColour = 0x252B35;
+inline constexpr double kPanelColour = rt::theme::panel;
+inline constexpr double kBarColour = rt::theme::bar;
 inline constexpr double kDockColour = 0x1A1E25;
-inline constexpr double kSplitterColour = 0x508EDF;
+inline constexpr double kSplitterColour = rt::theme::accent;
 inline constexpr double kBadgeColour = 0xF2C14E;
-inline constexpr double kStatusText = 0xE6E9EF;
+inline constexpr double kStatusText = rt::theme::text;
 
 }  // namespace editor::layout

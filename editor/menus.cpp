@@ -16,6 +16,7 @@
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
+#include "rt/theme.h"
 #include "rt/value.h"
 
 using namespace runtime;
@@ -24,7 +25,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kBarText = 0xE6E9EF, kOpenTitle = 0xFFFFFF, kBadgeText = 0x15181E;
+constexpr double kBarText = rt::theme::text, kOpenTitle = 0xFFFFFF, kBadgeText = 0x15181E;
 
 void menu_set(double open, double x) {
     rt::put(keys::menu_open.name, open);

@@ -14,7 +14,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kBody = 0x1F242D, kFrame = 0x4C566A, kMuted = 0x8A93A3;
+constexpr double kBody = rt::theme::list_background, kFrame = rt::theme::border, kMuted = rt::theme::muted_text;
 
 bool ends_with(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;

@@ -32,9 +32,9 @@ using rt::text;
 constexpr double kLabel = rt::theme::text;
 constexpr double kKeyOn = 0xF2C14E;     // a key at the playhead: the timeline's diamond colour
 constexpr double kKeyIdle = 0x6B7486;
-constexpr double kKeyHover = 0xE6E9EF;
+constexpr double kKeyHover = rt::theme::text;
 constexpr double kKeyHasKeys = 0xC9A24A;
-constexpr double kPickSurface = 0x3A4250;
+constexpr double kPickSurface = rt::theme::button;
 
 // The widget id of a per-node field: prefix, column, node id.
 std::string field_id(std::string_view prefix, std::string_view column, const Value& id) {

@@ -14,12 +14,13 @@
 #include "rt/core_keys.h"
 #include "rt/ds.h"
 #include "rt/rt_scene.h"
+#include "rt/theme.h"
 
 namespace editor {
 
 namespace {
 
-constexpr double kHeader = 0x1B1F27, kRuler = 0x20252E, kRulerText = 0x8A93A3, kTick = 0x5E6B80;
+constexpr double kHeader = rt::theme::background, kRuler = 0x20252E, kRulerText = rt::theme::muted_text, kTick = 0x5E6B80;
 constexpr double kGrid = 0x262C36, kEndLine = 0xE38C4A, kPlayhead = 0xE5534B, kPlayheadLabel = 0xFFFFFF;
 constexpr double kLabelW = 190, kHeaderH = 26, kBarW = 12;
 

@@ -31,9 +31,9 @@ using rt::text;
 constexpr double kLabelW = 190, kHeaderH = 26, kRowH = 22, kBarW = 12;
 constexpr double kSameTime = 0.0005;
 constexpr double kButton = rt::theme::icon_button, kLayerRow = 0x232833, kLayerRowSel = 0x2D3A52,
-                 kPropRow = 0x1B1F27, kLayerTrack = 0x1E232B, kName = 0xD8DEE9, kNameSel = 0xFFFFFF,
+                 kPropRow = rt::theme::background, kLayerTrack = rt::theme::panel, kName = 0xD8DEE9, kNameSel = 0xFFFFFF,
                  kPropText = 0xA8B1C0, kIcon = 0xC9D3E0, kKeySel = 0xFFFFFF, kKeyNow = 0xFFD166,
-                 kLayerKey = 0x8A93A3, kLayerKeySel = 0xFFB347, kHint = 0x8A93A3;
+                 kLayerKey = rt::theme::muted_text, kLayerKeySel = rt::theme::selection, kHint = rt::theme::muted_text;
 
 // One row: a node's layer, or one animated property of it.
 struct Entry {

@@ -10,6 +10,10 @@ namespace rt::theme {
 // Surfaces and text.
 inline constexpr double background = 0x1B1F27;
 inline constexpr double text = 0xE6E9EF;
+// The one accent: focus outlines, hovered list rows, accent buttons, sliders, markers.
+inline constexpr double accent = 0x508EDF;
+// The editor's panels and dialog bodies.
+inline constexpr double panel = 0x1E232B;
 inline constexpr double muted_text = 0x8A93A3;
 inline constexpr double separator = 0x2E3440;     // g_hsep, g_vsep
 inline constexpr double ui_separator = 0x3B4252;  // u_hsep, u_vsep
@@ -24,7 +28,7 @@ inline constexpr double icon_button_on = 0x3D5A8A;
 inline constexpr double field = 0x232833;
 inline constexpr double field_hover = 0x2B313D;
 inline constexpr double edit_field = 0x161A21;
-inline constexpr double focus_outline = 0x508EDF;
+inline constexpr double focus_outline = accent;
 inline constexpr double caret = 0xF0F3F8;
 inline constexpr double slider_track = 0x3B4252;
 
@@ -40,7 +44,7 @@ inline constexpr double combo_text = 0xE6E9EF;
 inline constexpr double combo_arrow = 0xA8B1C0;
 inline constexpr double list_background = 0x1F242D;
 inline constexpr double list_border = 0x4C566A;
-inline constexpr double list_hover_row = 0x508EDF;
+inline constexpr double list_hover_row = accent;
 inline constexpr double list_current_marker = 0x58B271;
 inline constexpr double list_row_text = 0xD8DEE9;
 inline constexpr double list_current_text = 0xFFFFFF;
@@ -82,13 +86,13 @@ inline constexpr double midi_sounding = 0xFFF1A8;
 inline constexpr double bar = 0x252B35;
 inline constexpr double bar_label = 0x8A93A3;  // "Panels" and "Dock"
 // The dock tabs' accents: Timeline, Cutscene, Script, Build, Console.
-inline constexpr double dock_tab_accent[5] = {0x508EDF, 0xE38C4A, 0xF5D76E, 0x58B271, 0xB57EDC};
+inline constexpr double dock_tab_accent[5] = {accent, 0xE38C4A, 0xF5D76E, 0x58B271, 0xB57EDC};
 inline constexpr double tool_icon = 0xA8B1C0;
 inline constexpr double tool_icon_lit = 0xFFD166;
 inline constexpr double time_box = 0x161A21;
 inline constexpr double play_accent_on = 0xE5534B;
 inline constexpr double play_accent_off = 0x58B271;
-inline constexpr double add_accent = 0x508EDF;
+inline constexpr double add_accent = accent;
 inline constexpr double status_text = 0xE6E9EF;
 inline constexpr double status_line_edge = 0x2E3440;
 inline constexpr double status_line_text = 0xA8B1C0;
@@ -114,7 +118,7 @@ inline constexpr double script_row_open = 0x2E3A4F;
 inline constexpr double script_row_hover = 0x262C36;
 inline constexpr double script_new_button = 0x3A4250;
 inline constexpr double code_back = 0x161A21;
-inline constexpr double code_header = 0x1E232B;
+inline constexpr double code_header = panel;
 inline constexpr double code_gutter = 0x1B1F27;
 inline constexpr double code_line_number = 0x5E6B80;
 inline constexpr double code_line_focused = 0x26324A;

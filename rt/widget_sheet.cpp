@@ -73,7 +73,7 @@ double icon_rows(double y, double size, double cell, int per_row) {
 void sliders() {
     label(10, 366, "slider idle, hot, pressed");
     pointer(-100, -100);
-    u_hslider("sh_s1", 10, 380, 200, 22, 0.3, 0, 1, 0x508EDF);
+    u_hslider("sh_s1", 10, 380, 200, 22, 0.3, 0, 1, theme::accent);
     pointer(60, 415);
     u_hslider("sh_s2", 10, 404, 200, 22, 0.5, 0, 1, 0x58B271);
     put(keys::active, text("sh_s3"));
@@ -112,7 +112,7 @@ void choices() {
     pointer(-100, -100);
     ds_switch("sh_w1", 10, 618, 16, "OFF", false, 0x58B271, "");
     ds_switch("sh_w2", 90, 618, 16, "ON", true, 0x58B271, "");
-    ds_selector("sh_sel", 10, 646, 10, list_of({"ALL", "SCN", "MDL", "IMG"}), 1, 0x508EDF, "Show");
+    ds_selector("sh_sel", 10, 646, 10, list_of({"ALL", "SCN", "MDL", "IMG"}), 1, theme::accent, "Show");
 }
 
 void combos() {
@@ -155,7 +155,7 @@ void scrolls() {
 void knobs() {
     label(1060, 366, "knob 0, 0.5, 1");
     pointer(-100, -100);
-    ds_knob("sh_k1", 1080, 410, 20, "LOW", 0, 0x508EDF, "", "");
+    ds_knob("sh_k1", 1080, 410, 20, "LOW", 0, theme::accent, "", "");
     ds_knob("sh_k2", 1130, 410, 20, "MID", 0.5, 0xE38C4A, "", "");
     ds_knob("sh_k3", 1180, 410, 20, "TOP", 1, 0x58B271, "", "");
 }
