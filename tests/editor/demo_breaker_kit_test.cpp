@@ -64,7 +64,7 @@ TEST_F(EditorTest, BrickNamesPlacesColoursAndOptions) {
 
 TEST_F(EditorTest, StageFrame) {
     rt::list_push(keys::undo, rt::text("old"));
-    rt::list_push(rt::scene_keys::kSelection, rt::num(3));
+    rt::list_push(rt::keys::sel_ids, rt::num(3));
     bkd_stage_begin("Prism Garden", 1, "PRISM GARDEN", 9.5);
     EXPECT_EQ(rt::nd_count(), 92);
     EXPECT_EQ(field("nextid"), "93");
@@ -78,7 +78,7 @@ TEST_F(EditorTest, StageFrame) {
               "mode=brick;stage=1;title=PRISM GARDEN;field=-7.2,7.2,19.2;speed=9.5;beats=assets/music/stage1.beats;"
               "next=scenes/stage2.vscene;shade=1;rim=0.16;rimcol=150,190,255");
     EXPECT_EQ(rt::list_len(keys::undo), 0);
-    EXPECT_EQ(rt::list_len(rt::scene_keys::kSelection), 0);
+    EXPECT_EQ(rt::list_len(rt::keys::sel_ids), 0);
     // The floor: 88 tiles, column by column, a checkerboard starting dark.
     std::vector<double> tiles = rows_where("name", "Floor");
     ASSERT_EQ(tiles.size(), 88u);

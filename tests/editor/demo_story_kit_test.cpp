@@ -206,7 +206,7 @@ TEST_F(StoryKitTest, HillsTakeTwoDrawsEach) {
 
 TEST_F(EditorTest, PageFrame) {
     rt::list_push(keys::redo, rt::text("old"));
-    rt::list_push(rt::scene_keys::kSelection, rt::num(2));
+    rt::list_push(rt::keys::sel_ids, rt::num(2));
     sbd_page_begin("Sleepy Moon Forest", 3, "Sleepy Moon Forest", "apple", "assets/music/page3.beats", 135,
                    rgb(60, 62, 118));
     EXPECT_EQ(field("ex"),
@@ -226,7 +226,7 @@ TEST_F(EditorTest, PageFrame) {
     EXPECT_EQ(coln(1, "b"), 120);
     EXPECT_EQ(coln(1, "col"), rgb(255, 248, 236));
     EXPECT_EQ(rt::list_len(keys::redo), 0);
-    EXPECT_EQ(rt::list_len(rt::scene_keys::kSelection), 0);
+    EXPECT_EQ(rt::list_len(rt::keys::sel_ids), 0);
     EXPECT_EQ(rt::get(vp::ed_tx), 10);
     EXPECT_EQ(rt::get(vp::ed_dist), 22);
 
