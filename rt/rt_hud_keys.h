@@ -20,5 +20,7 @@ inline constexpr TextKey app_root{"app_root"};  // read with "."
 // Game variables and game strings bound by tags and "{$name}" fields.
 inline constexpr std::string_view game_var_prefix = "gv_";
 inline constexpr std::string_view game_str_prefix = "gs_";
+// The play time a finished level shows; the shooter and the platformer both write it.
+inline constexpr TextKey gs_time{"gs_time"};
 
 }  // namespace rt::keys

@@ -9,7 +9,7 @@
 #include "editor/editor_keys.h"
 #include "editor/project.h"
 #include "editor/scene_files.h"
-#include "editor/viewport_keys.h"
+#include "editor/editor_keys.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
@@ -94,7 +94,7 @@ void reservoir() {
     ag_light(0, -30, 0, rt::c_rgb(170, 170, 220), 2.5, 120);
     ag_light(30, -4, 26, rt::c_rgb(120, 255, 140), 1.6, 10);
     // Saved as the stage's camera: the view the title's backdrop orbits.
-    demo_view(0, -3, 6, rt::get(vp::ed_yaw), 0.16, 30);
+    demo_view(0, -3, 6, rt::get(keys::ed_yaw), 0.16, 30);
     ag_light(-30, -4, -24, rt::c_rgb(255, 210, 150), 1, 12);
 }
 

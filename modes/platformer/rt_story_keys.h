@@ -10,6 +10,8 @@
 #include "modes/breakout/rt_brick_beats.h"
 #include "modes/breakout/rt_brick_keys.h"
 #include "modes/shooter/rt_guard_keys.h"
+#include "rt/rt_game_keys.h"
+#include "rt/rt_hud_keys.h"
 #include "rt/store.h"
 
 namespace modes::skeys {
@@ -56,7 +58,8 @@ inline constexpr NumKey sy_paused{"sy_paused", 0};
 inline constexpr NumKey sy_beat{"sy_beat", 0};
 inline constexpr NumKey sy_shake{"sy_shake", 0};
 // The follow point; read with the current target as its default.
-inline constexpr NumKey sy_cam_x{"sy_cam_x", 0}, sy_cam_y{"sy_cam_y", 0};
+using rt::keys::sy_cam_x;  // rt owns it: the editor's view follows it
+inline constexpr NumKey sy_cam_y{"sy_cam_y", 0};
 
 inline constexpr std::string_view state_intro = "intro", state_play = "play";
 inline constexpr std::string_view state_clear = "clear", state_oops = "oops";
@@ -70,7 +73,8 @@ inline constexpr std::string_view sy_sfx_prefix = "sy_sfx_";
 inline constexpr NumKey sy_sfx_loaded{"sy_sfx_loaded", 0};
 
 // ---- Page results, shown by the cleared scene through "{$name}" labels --------------------
-inline constexpr TextKey gs_fruits{"gs_fruits"}, gs_melons{"gs_melons"}, gs_time{"gs_time"};
+using rt::keys::gs_time;
+inline constexpr TextKey gs_fruits{"gs_fruits"}, gs_melons{"gs_melons"};
 inline constexpr TextKey gs_pagename{"gs_pagename"}, gs_hearts{"gs_hearts"}, gs_next{"gs_next"};
 inline constexpr std::string_view gs_done_prefix = "gs_done";  // + the page number's text
 

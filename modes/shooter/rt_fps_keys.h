@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "rt/rt_game_keys.h"
+#include "rt/rt_hud_keys.h"
 #include "rt/store.h"
 
 namespace modes::keys {
@@ -50,7 +51,8 @@ inline constexpr std::string_view fp_own = "fp_own", fp_mag = "fp_mag", fp_res =
 inline constexpr std::string_view door_y = "door_y", door_o = "door_o", door_msg = "door_msg", con_hp = "con_hp";
 
 // Game strings of the result scenes; "gs_done" + the stage option.
-inline constexpr std::string_view gs_time = "gs_time", gs_acc = "gs_acc", gs_kills = "gs_kills";
+using rt::keys::gs_time;
+inline constexpr std::string_view gs_acc = "gs_acc", gs_kills = "gs_kills";
 inline constexpr std::string_view gs_heads = "gs_heads", gs_shots = "gs_shots", gs_diff = "gs_diff";
 inline constexpr std::string_view gs_stagename = "gs_stagename", gs_fail = "gs_fail", gs_done = "gs_done";
 

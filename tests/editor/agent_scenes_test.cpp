@@ -2,7 +2,7 @@
 // strings the shooter mode and the game shell read, and the texts of the menus.
 #include "editor/demos/agent_menus.h"
 #include "editor/demos/agent_stages.h"
-#include "editor/viewport_keys.h"
+#include "editor/editor_keys.h"
 #include "demo_fixture.h"
 #include "editor/new_project.h"
 #include "editor/scene_files.h"
@@ -70,8 +70,8 @@ TEST_F(EditorTest, AgentStages) {
             EXPECT_EQ(col("ex", r).find(";patrol=") == std::string::npos, col("ex", r).find("_") == std::string::npos);
     }
     // Stage 3 was built last: its camera keys, four red lamps and seven warm ones.
-    EXPECT_EQ(rt::get(vp::ed_tx), -22);
-    EXPECT_EQ(rt::get(vp::ed_dist), 40);
+    EXPECT_EQ(rt::get(editor::keys::ed_tx), -22);
+    EXPECT_EQ(rt::get(editor::keys::ed_dist), 40);
     double red = 0, warm = 0;
     for (double r : rows_where("kind", "light")) {
         red += coln("col", r) == rt::c_rgb(255, 60, 40);
@@ -95,8 +95,8 @@ TEST_F(EditorTest, AgentStages) {
     EXPECT_EQ(coln("pz", c1), 3.4);
     EXPECT_EQ(coln("px", c2), 18);
     EXPECT_NEAR(coln("pz", c2), 9.4, 1e-12);
-    const double camera[6] = {rt::get(vp::ed_tx),  rt::get(vp::ed_ty),    rt::get(vp::ed_tz),
-                              rt::get(vp::ed_yaw), rt::get(vp::ed_pitch), rt::get(vp::ed_dist)};
+    const double camera[6] = {rt::get(editor::keys::ed_tx),  rt::get(editor::keys::ed_ty),    rt::get(editor::keys::ed_tz),
+                              rt::get(editor::keys::ed_yaw), rt::get(editor::keys::ed_pitch), rt::get(editor::keys::ed_dist)};
     const double want[6] = {0, -3, 6, 0.7, 0.16, 30};
     for (int i = 0; i < 6; i++) EXPECT_EQ(camera[i], want[i]) << i;
     // Building again gives the same scene.

@@ -8,7 +8,7 @@
 #include "editor/demos/breaker.h"
 #include "editor/editor_keys.h"
 #include "editor/scene_files.h"
-#include "editor/viewport_keys.h"
+#include "editor/editor_keys.h"
 #include "editor_fixture.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
@@ -103,9 +103,9 @@ TEST_F(EditorTest, StageFrame) {
     EXPECT_EQ(coln(88, "col"), rgb(70, 40, 110));
     EXPECT_EQ(coln(89, "col"), rgb(40, 60, 120));
     EXPECT_EQ(coln(91, "sx"), 1.3);
-    EXPECT_EQ(rt::get(vp::ed_tz), 8.4);
-    EXPECT_EQ(rt::get(vp::ed_pitch), 0.86);
-    EXPECT_EQ(rt::get(vp::ed_dist), 17);
+    EXPECT_EQ(rt::get(editor::keys::ed_tz), 8.4);
+    EXPECT_EQ(rt::get(editor::keys::ed_pitch), 0.86);
+    EXPECT_EQ(rt::get(editor::keys::ed_dist), 17);
 
     bkd_stage_begin("X", 4, "X", 11);
     EXPECT_NE(field("ex").find(";speed=11;"), std::string::npos);

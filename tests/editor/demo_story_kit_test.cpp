@@ -9,7 +9,7 @@
 #include "editor/demos/story.h"
 #include "editor/editor_keys.h"
 #include "editor/scene_files.h"
-#include "editor/viewport_keys.h"
+#include "editor/editor_keys.h"
 #include "editor_fixture.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
@@ -227,8 +227,8 @@ TEST_F(EditorTest, PageFrame) {
     EXPECT_EQ(coln(1, "col"), rgb(255, 248, 236));
     EXPECT_EQ(rt::list_len(keys::redo), 0);
     EXPECT_EQ(rt::list_len(rt::keys::sel_ids), 0);
-    EXPECT_EQ(rt::get(vp::ed_tx), 10);
-    EXPECT_EQ(rt::get(vp::ed_dist), 22);
+    EXPECT_EQ(rt::get(editor::keys::ed_tx), 10);
+    EXPECT_EQ(rt::get(editor::keys::ed_dist), 22);
 
     sbd_page_begin("P", 4, "P", "banana", "", 110, 0);
     EXPECT_EQ(field("ex"),

@@ -14,7 +14,7 @@ import tempfile
 FOLDERS = ["rt", "modes", "editor"]
 # Landed beside this check and not yet brought under it: the platformer still defines
 # "sy_cam_x" (rt/rt_game_keys.h's) and "gs_time" (the shooter's) a second time.
-NOT_YET = ["modes/platformer"]
+NOT_YET = []
 SOURCE = re.compile(r"\.(cpp|h)$")
 
 # The store's calls and the editor's thin wrappers over them; a member call
