@@ -37,6 +37,20 @@ void snap(double x, double y, double w, double h, int32_t& x0, int32_t& y0, int3
     y1 = f64_to_int<int32_t>(std::round(y + h));
 }
 
+// A span of whole numbers well inside 32 bits (a triangle's rows): rounding changes
+// none of them and their sum is exact, so px_rect's corners follow without rounding.
+// False for anything else (fractions, NaN, far out), which takes the general path.
+bool whole_span(const HSpan& sp, int32_t& x0, int32_t& y0, int32_t& x1) {
+    constexpr double limit = 0x1p30;
+    if (!(std::fabs(sp.x) < limit && std::fabs(sp.y) < limit && std::fabs(sp.w) < limit)) return false;
+    int32_t x = static_cast<int32_t>(sp.x), y = static_cast<int32_t>(sp.y), w = static_cast<int32_t>(sp.w);
+    if (x != sp.x || y != sp.y || w != sp.w) return false;
+    x0 = x;
+    y0 = y;
+    x1 = x + (w > 1 ? w : 1);  // never less than one pixel wide
+    return true;
+}
+
 }  // namespace
 
 void px_rect(Surface& surface, const Pen& pen, double x, double y, double w, double h,
@@ -67,9 +81,24 @@ void px_hspans(Surface& surface, const Pen& pen, std::span<const HSpan> spans, d
     std::optional<BlendTable> table;
     if (a < 0.999f && pixels >= 1024) table.emplace(rgb, a);
     for (const HSpan& sp : spans) {
+        int32_t x0, y0, x1, y1;
+        if (whole_span(sp, x0, y0, x1)) {
+            // One row, cut to the area.
+            if (y0 < area.t || y0 >= area.b) continue;
+            if (x0 < area.l) x0 = area.l;
+            if (x1 > area.r) x1 = area.r;
+            if (x0 >= x1) continue;
+            uint32_t* row = &pixel_at(surface, x0, y0);
+            int32_t w = x1 - x0;
+            if (a >= 0.999f) fill_row(row, w, word);
+            else if (table)
+                for (int32_t i = 0; i < w; i++) row[i] = (*table)(row[i]);
+            else
+                for (int32_t i = 0; i < w; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, a);
+            continue;
+        }
         // As px_rect with a height of 1.
         if (any_nan({sp.x, sp.y, sp.w, sp.x + sp.w, sp.y + 1})) continue;
-        int32_t x0, y0, x1, y1;
         snap(sp.x, sp.y, sp.w, 1, x0, y0, x1, y1);
         x1 = clamp_i32(std::max<int64_t>(x1, int64_t{x0} + 1));
         y1 = clamp_i32(std::max<int64_t>(y1, int64_t{y0} + 1));
