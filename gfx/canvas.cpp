@@ -101,15 +101,6 @@ Rgb color_to_rgb(const Pen& pen, double colour) {
     return rgb;
 }
 
-// Four pixels a store: the host build does not vectorise this loop by itself.
-void fill_row(uint32_t* row, int32_t n, uint32_t word) {
-    typedef uint32_t Quad __attribute__((vector_size(16)));
-    const Quad quad = {word, word, word, word};
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4) memcpy(row + i, &quad, sizeof quad);
-    for (; i < n; i++) row[i] = word;
-}
-
 namespace {
 
 uint32_t blend_channel(uint32_t c, uint32_t d, float a) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 namespace gfx {
 
@@ -90,8 +91,15 @@ struct BlendTable {
     uint32_t operator()(uint32_t p) const { return red[(p >> 16) & 255] | green[(p >> 8) & 255] | blue[p & 255]; }
 };
 
-// n copies of the colour word from row on.
-void fill_row(uint32_t* row, int32_t n, uint32_t word);
+// n copies of the colour word from row on; four pixels a store, which the host build
+// does not vectorise by itself. Inline: a triangle's rows are a few pixels each.
+inline void fill_row(uint32_t* row, int32_t n, uint32_t word) {
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+    const Quad quad = {word, word, word, word};
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) memcpy(row + i, &quad, sizeof quad);
+    for (; i < n; i++) row[i] = word;
+}
 
 // Fills [x0, x1) x [y0, y1) cut to the drawing area: stored outright when
 // alpha >= 0.999f, blended otherwise.

@@ -51,6 +51,29 @@ bool whole_span(const HSpan& sp, int32_t& x0, int32_t& y0, int32_t& x1) {
     return true;
 }
 
+// Each span's rows cut to the area, handed to paint(first pixel, width).
+template <typename Paint>
+void paint_spans(Surface& surface, const DrawArea& area, std::span<const HSpan> spans, Paint paint) {
+    for (const HSpan& sp : spans) {
+        int32_t x0, y0, x1, y1;
+        if (whole_span(sp, x0, y0, x1)) {
+            y1 = y0 + 1;
+        } else {
+            // As px_rect with a height of 1.
+            if (any_nan({sp.x, sp.y, sp.w, sp.x + sp.w, sp.y + 1})) continue;
+            snap(sp.x, sp.y, sp.w, 1, x0, y0, x1, y1);
+            x1 = clamp_i32(std::max<int64_t>(x1, int64_t{x0} + 1));
+            y1 = clamp_i32(std::max<int64_t>(y1, int64_t{y0} + 1));
+        }
+        if (x0 < area.l) x0 = area.l;
+        if (y0 < area.t) y0 = area.t;
+        if (x1 > area.r) x1 = area.r;
+        if (y1 > area.b) y1 = area.b;
+        if (y0 >= y1 || x0 >= x1) continue;
+        for (int32_t y = y0; y < y1; y++) paint(&pixel_at(surface, x0, y), x1 - x0);
+    }
+}
+
 }  // namespace
 
 void px_rect(Surface& surface, const Pen& pen, double x, double y, double w, double h,
@@ -74,49 +97,24 @@ void px_hspans(Surface& surface, const Pen& pen, std::span<const HSpan> spans, d
     if (area.empty() || spans.empty()) return;
     Rgb rgb = color_to_rgb(pen, colour);
     float a = static_cast<float>(alpha);
-    uint32_t word = rgb_word(rgb);
+    if (a >= 0.999f) {
+        uint32_t word = rgb_word(rgb);
+        paint_spans(surface, area, spans, [word](uint32_t* row, int32_t w) { fill_row(row, w, word); });
+        return;
+    }
     // The table costs about a thousand blends to build: only a large fill repays it.
     double pixels = 0;
     for (const HSpan& sp : spans) pixels += sp.w > 0 ? sp.w : 1;
-    std::optional<BlendTable> table;
-    if (a < 0.999f && pixels >= 1024) table.emplace(rgb, a);
-    for (const HSpan& sp : spans) {
-        int32_t x0, y0, x1, y1;
-        if (whole_span(sp, x0, y0, x1)) {
-            // One row, cut to the area.
-            if (y0 < area.t || y0 >= area.b) continue;
-            if (x0 < area.l) x0 = area.l;
-            if (x1 > area.r) x1 = area.r;
-            if (x0 >= x1) continue;
-            uint32_t* row = &pixel_at(surface, x0, y0);
-            int32_t w = x1 - x0;
-            if (a >= 0.999f) fill_row(row, w, word);
-            else if (table)
-                for (int32_t i = 0; i < w; i++) row[i] = (*table)(row[i]);
-            else
-                for (int32_t i = 0; i < w; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, a);
-            continue;
-        }
-        // As px_rect with a height of 1.
-        if (any_nan({sp.x, sp.y, sp.w, sp.x + sp.w, sp.y + 1})) continue;
-        snap(sp.x, sp.y, sp.w, 1, x0, y0, x1, y1);
-        x1 = clamp_i32(std::max<int64_t>(x1, int64_t{x0} + 1));
-        y1 = clamp_i32(std::max<int64_t>(y1, int64_t{y0} + 1));
-        if (x0 < area.l) x0 = area.l;
-        if (y0 < area.t) y0 = area.t;
-        if (x1 > area.r) x1 = area.r;
-        if (y1 > area.b) y1 = area.b;
-        if (y0 >= y1 || x0 >= x1) continue;
-        for (int32_t y = y0; y < y1; y++) {
-            uint32_t* row = &pixel_at(surface, x0, y);
-            int64_t w = x1 - x0;
-            if (a >= 0.999f) fill_row(row, static_cast<int32_t>(w), word);
-            else if (table)
-                for (int64_t i = 0; i < w; i++) row[i] = (*table)(row[i]);
-            else
-                for (int64_t i = 0; i < w; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, a);
-        }
+    if (pixels >= 1024) {
+        BlendTable table(rgb, a);
+        paint_spans(surface, area, spans, [&table](uint32_t* row, int32_t w) {
+            for (int32_t i = 0; i < w; i++) row[i] = table(row[i]);
+        });
+        return;
     }
+    paint_spans(surface, area, spans, [rgb, a](uint32_t* row, int32_t w) {
+        for (int32_t i = 0; i < w; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, a);
+    });
 }
 
 void px_vline(Surface& surface, const Pen& pen, double x, double y, double h, double colour,
