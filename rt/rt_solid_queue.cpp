@@ -39,13 +39,30 @@ struct Face {
 };
 
 // Faces in arrival order; sorted deepest first on demand. A stable sort of the arrival
-// order is exactly what inserting each face after every face at least as deep gives.
+// order is exactly what inserting each face after every face at least as deep gives:
+// small (depth, arrival) pairs are sorted, arrival breaking ties, and the faces moved
+// once into that order.
 struct FaceQueue {
-    std::vector<Face> faces;
+    struct Order {
+        double depth;
+        size_t at;
+    };
+    std::vector<Face> faces, spare;
+    std::vector<Order> order;
     bool sorted = true;
 
     const std::vector<Face>& in_order() {
-        if (!sorted) std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
+        if (!sorted) {
+            order.resize(faces.size());
+            for (size_t i = 0; i < faces.size(); i++) order[i] = {faces[i].depth, i};
+            // Depths are finite (a face with another depth is never queued).
+            std::sort(order.begin(), order.end(), [](const Order& a, const Order& b) {
+                return a.depth > b.depth || (a.depth == b.depth && a.at < b.at);
+            });
+            spare.resize(faces.size());
+            for (size_t i = 0; i < order.size(); i++) spare[i] = faces[order[i].at];
+            faces.swap(spare);
+        }
         sorted = true;
         return faces;
     }
