@@ -156,6 +156,14 @@ void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, 
     if (e > f) return;
     double g = s_minor + m * (a - s_major);
     if (a < lo) g = g + m * (lo - a);
+    // Colour, area and orientation are settled once; each step blends its two pixels.
+    Blend blend(rgb);
+    int64_t major_lo = y_major ? area.t : area.l, major_hi = y_major ? area.b : area.r;
+    int64_t minor_lo = y_major ? area.l : area.t, minor_hi = y_major ? area.r : area.b;
+    // Pixel (major, minor) of the line is major * major_step + minor * minor_step.
+    int64_t major_step = y_major ? static_cast<int64_t>(surface.stride) : 1;
+    int64_t minor_step = y_major ? 1 : static_cast<int64_t>(surface.stride);
+    uint32_t* pixels = surface.pixels.data();
     while (e <= f) {
         double i = std::floor(g);
         double frac = g - i;
@@ -163,14 +171,15 @@ void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, 
         float far = alpha * static_cast<float>(frac);
         int64_t major = static_cast<int64_t>(e);
         // A minor coordinate this far out misses the area; keep it from overflowing.
-        if (std::fabs(i) < 0x1p62) {
-            int64_t minor = static_cast<int64_t>(i);
-            if (y_major) {
-                blend_at(surface, area, minor, major, rgb, near);
-                blend_at(surface, area, minor + 1, major, rgb, far);
-            } else {
-                blend_at(surface, area, major, minor, rgb, near);
-                blend_at(surface, area, major, minor + 1, rgb, far);
+        if (std::fabs(i) < 0x1p62 && major >= major_lo && major < major_hi) {
+            int64_t minor = static_cast<int64_t>(i), base = major * major_step;
+            if (minor >= minor_lo && minor < minor_hi) {
+                uint32_t& p = pixels[base + minor * minor_step];
+                p = blend(p, near);
+            }
+            if (minor + 1 >= minor_lo && minor + 1 < minor_hi) {
+                uint32_t& p = pixels[base + (minor + 1) * minor_step];
+                p = blend(p, far);
             }
         }
         e = e + 1;
