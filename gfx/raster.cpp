@@ -40,7 +40,7 @@ void snap(double x, double y, double w, double h, int32_t& x0, int32_t& y0, int3
 // A span of whole numbers well inside 32 bits (a triangle's rows): rounding changes
 // none of them and their sum is exact, so px_rect's corners follow without rounding.
 // False for anything else (fractions, NaN, far out), which takes the general path.
-bool whole_span(const HSpan& sp, int32_t& x0, int32_t& y0, int32_t& x1) {
+[[gnu::always_inline]] inline bool whole_span(const HSpan& sp, int32_t& x0, int32_t& y0, int32_t& x1) {
     constexpr double limit = 0x1p30;
     if (!(std::fabs(sp.x) < limit && std::fabs(sp.y) < limit && std::fabs(sp.w) < limit)) return false;
     int32_t x = static_cast<int32_t>(sp.x), y = static_cast<int32_t>(sp.y), w = static_cast<int32_t>(sp.w);
