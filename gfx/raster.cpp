@@ -137,11 +137,9 @@ void px_outline(Surface& surface, const Pen& pen, double x, double y, double w, 
     fill_rect_alpha(surface, pen, x1p, y0n, x1, y1p, rgb, a);
 }
 
-void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
-             float alpha) {
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-    DrawArea area = drawing_area(surface, pen);
-    if (area.empty()) return;
+bool line_steps(const DrawArea& area, double x0, double y0, double x1, double y1, LineSteps& out) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+    if (area.empty()) return false;
     bool y_major = std::fabs(y1 - y0) > std::fabs(x1 - x0);
     double p0_major = y_major ? y0 : x0, p0_minor = y_major ? x0 : y0;
     double p1_major = y_major ? y1 : x1, p1_minor = y_major ? x1 : y1;
@@ -153,9 +151,20 @@ void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, 
     double lo = y_major ? area.t - 2.0 : area.l - 2.0;
     double hi = y_major ? area.b + 2.0 : area.r + 2.0;
     double e = std::max(a, lo), f = std::min(b, hi);
-    if (e > f) return;
+    if (e > f) return false;
     double g = s_minor + m * (a - s_major);
     if (a < lo) g = g + m * (lo - a);
+    out = {y_major, e, f, g, m};
+    return true;
+}
+
+void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
+             float alpha) {
+    DrawArea area = drawing_area(surface, pen);
+    LineSteps steps;
+    if (!line_steps(area, x0, y0, x1, y1, steps)) return;
+    bool y_major = steps.y_major;
+    double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
     // Colour, area and orientation are settled once; each step blends its two pixels.
     Blend blend(rgb);
     int64_t major_lo = y_major ? area.t : area.l, major_hi = y_major ? area.b : area.r;

@@ -20,6 +20,18 @@ std::vector<std::pair<int, int>> lit(WindowCanvas& c, uint32_t word) {
             if (pixel_at(c.surface, x, y) == word) out.push_back({int(x), int(y)});
     return out;
 }
+// Two canvases with the same random pixels and, when asked, the same random clip.
+void same_random_start(WindowCanvas& a, WindowCanvas& b, std::mt19937& rng, bool clip) {
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
+        a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+    if (!clip) return;
+    a.pen.clip_on = b.pen.clip_on = 1;
+    a.pen.clip_x0 = b.pen.clip_x0 = static_cast<int32_t>(uni(-10, 40));
+    a.pen.clip_y0 = b.pen.clip_y0 = static_cast<int32_t>(uni(-10, 30));
+    a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(30, 110));
+    a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(20, 70));
+}
 }  // namespace
 
 TEST(Rect, SnapsHalvesAwayFromZeroAndIsNeverEmpty) {
@@ -238,15 +250,7 @@ TEST(Spans, EqualOneHlineAtATime) {
     auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     for (int round = 0; round < 300; round++) {
         gfx::WindowCanvas a = make_canvas(97, 61), b = make_canvas(97, 61);
-        for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
-            a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
-        if (round % 3 == 0) {
-            a.pen.clip_on = b.pen.clip_on = 1;
-            a.pen.clip_x0 = b.pen.clip_x0 = static_cast<int32_t>(uni(-10, 40));
-            a.pen.clip_y0 = b.pen.clip_y0 = static_cast<int32_t>(uni(-10, 30));
-            a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(30, 110));
-            a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(20, 70));
-        }
+        same_random_start(a, b, rng, round % 3 == 0);
         a.pen.theme = b.pen.theme = round % 7 == 0;
         std::vector<gfx::HSpan> spans;
         int n = static_cast<int>(uni(0, round % 5 == 0 ? 400 : 40));
@@ -277,28 +281,16 @@ namespace {
 // and blended on its own. The drawing routine must give exactly these pixels.
 void line_one_pixel_at_a_time(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1,
                               Rgb rgb, float alpha) {
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
     DrawArea area = drawing_area(surface, pen);
-    if (area.empty()) return;
+    LineSteps steps;
+    if (!line_steps(area, x0, y0, x1, y1, steps)) return;
     auto blend_at = [&](int64_t x, int64_t y, float cover) {
         if (!area.contains(x, y)) return;
         uint32_t& p = pixel_at(surface, x, y);
         p = blend_pixel(p, rgb.r, rgb.g, rgb.b, cover);
     };
-    bool y_major = std::fabs(y1 - y0) > std::fabs(x1 - x0);
-    double p0_major = y_major ? y0 : x0, p0_minor = y_major ? x0 : y0;
-    double p1_major = y_major ? y1 : x1, p1_minor = y_major ? x1 : y1;
-    bool swap = p1_major < p0_major;
-    double s_major = swap ? p1_major : p0_major, s_minor = swap ? p1_minor : p0_minor;
-    double e_major = swap ? p0_major : p1_major, e_minor = swap ? p0_minor : p1_minor;
-    double m = std::fabs(e_major - s_major) < 1e-9 ? 1.0 : (e_minor - s_minor) / (e_major - s_major);
-    double a = std::round(s_major), b = std::round(e_major);
-    double lo = y_major ? area.t - 2.0 : area.l - 2.0;
-    double hi = y_major ? area.b + 2.0 : area.r + 2.0;
-    double e = std::max(a, lo), f = std::min(b, hi);
-    if (e > f) return;
-    double g = s_minor + m * (a - s_major);
-    if (a < lo) g = g + m * (lo - a);
+    bool y_major = steps.y_major;
+    double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
     while (e <= f) {
         double i = std::floor(g);
         double frac = g - i;
@@ -331,15 +323,7 @@ TEST(Line, EqualsThePixelByPixelBlend) {
     for (int round = 0; round < 400; round++) {
         uint64_t w = 40 + rng() % 60, h = 30 + rng() % 50;
         WindowCanvas a = make_canvas(w, h), b = make_canvas(w, h);
-        for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
-            a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
-        if (round % 3 == 0) {
-            a.pen.clip_on = b.pen.clip_on = 1;
-            a.pen.clip_x0 = b.pen.clip_x0 = static_cast<int32_t>(uni(-10, 40));
-            a.pen.clip_y0 = b.pen.clip_y0 = static_cast<int32_t>(uni(-10, 30));
-            a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(20, 110));
-            a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(10, 90));
-        }
+        same_random_start(a, b, rng, round % 3 == 0);
         if (round % 10 == 9) a.surface.width = b.surface.width = w - 7;  // rows longer than the surface is wide
         for (int n = 0; n < 20; n++) {
             double reach = n % 4 == 0 ? 400 : 120;
