@@ -2,11 +2,13 @@
 // Each figure counts the pixels a call covers (its bounding area for round shapes).
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "board/framebuffer.h"
 #include "gfx/raster.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
+#include "rt/core.h"
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
@@ -59,6 +61,22 @@ int main() {
     report("draw_filled_circle r 100", per_second([&] { draw_filled_circle(c.surface, c.pen, 600, 300, 100); }, 31400));
     PointD tri[] = {{100, 50}, {900, 120}, {300, 650}};
     report("triangle (~220k px)", per_second([&] { draw_poly_fill(c.surface, c.pen, tri, 3, 0x44AA44); }, 0.5 * 800 * 600 - 0.5 * 200 * 70));
+    // Triangle fill through the rt layer (rows worked out, then painted), against memset
+    // of the same pixel count: a large triangle, and the small ones a solid scene is made of.
+    double memset_rate = per_second([&] { memset(c.surface.pixels.data(), 0x5A, c.surface.pixels.size() * 4); }, area);
+    report("memset (whole canvas)", memset_rate);
+    double big_tri = per_second([&] { rt::g_tri_a(100, 50, 900, 120, 300, 650, 0x44AA44, 1); },
+                                0.5 * 800 * 600 - 0.5 * 200 * 70);
+    report("g_tri_a opaque (~220k px)", big_tri);
+    printf("%-44s %8.1f %%\n", "  of memset", 100 * big_tri / memset_rate);
+    double small_tri = per_second([&] {
+        for (int i = 0; i < 1000; i++) {
+            double x = (i % 40) * 30, y = (i / 40) * 28;
+            rt::g_tri_a(x + 0.3, y + 0.6, x + 12.7, y + 3.1, x + 4.2, y + 9.8, 0x44AA44, 1);
+        }
+    }, 1000 * 52.0);
+    report("g_tri_a opaque, 1000 of ~52 px", small_tri);
+    printf("%-44s %8.1f %%\n", "  of memset", 100 * small_tri / memset_rate);
     report("px_text8 scale 1, 100 chars", per_second([&] {
                px_text8(c.surface, c.pen, 10, 10, 0xFFFFFF, "The quick brown fox jumps over the lazy dog. 0123456789 "
                                              "The quick brown fox jumps over the lazy d", 1);

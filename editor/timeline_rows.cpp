@@ -143,8 +143,10 @@ void layer_keys(const TlFrame& f, const Entry& e, double R, bool row_hot) {
 }
 
 void row(const TlFrame& f, const Entry& e, double R) {
+    // Rows out of view return before the node lookup: a long list draws only a few.
+    if (R + kRowH < f.y + kHeaderH || R > f.y + f.h) return;
     double r = rt::nd_find(e.id);
-    if (r < 0 || R + kRowH < f.y + kHeaderH || R > f.y + f.h) return;
+    if (r < 0) return;
     label_cell(f, e, r, R);
     bool layer = e.prop.empty();
     rt::g_rect(f.TX, R, f.TW, kRowH, layer ? kLayerTrack : 0);

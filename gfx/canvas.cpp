@@ -101,39 +101,13 @@ Rgb color_to_rgb(const Pen& pen, double colour) {
     return rgb;
 }
 
-// Four pixels a store: the host build does not vectorise this loop by itself.
-void fill_row(uint32_t* row, int32_t n, uint32_t word) {
-    typedef uint32_t Quad __attribute__((vector_size(16)));
-    const Quad quad = {word, word, word, word};
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4) memcpy(row + i, &quad, sizeof quad);
-    for (; i < n; i++) row[i] = word;
-}
-
-namespace {
-
-uint32_t blend_channel(uint32_t c, uint32_t d, float a) {
-    // Two products and one sum; the build forbids contracting them into a fused multiply-add.
-    float src = a * static_cast<float>(c < 255 ? c : 255);
-    float dst = (1.0f - a) * static_cast<float>(d);
-    float v = src + dst;
-    if (!(v > 0.0f)) return 0;
-    if (v >= 255.0f) return 255;
-    return static_cast<uint32_t>(v);
-}
-}  // namespace
-
 BlendTable::BlendTable(Rgb rgb, float alpha) {
+    Blend blend(rgb);
     for (uint32_t d = 0; d < 256; d++) {
-        red[d] = blend_channel(rgb.r, d, alpha) << 16;
-        green[d] = blend_channel(rgb.g, d, alpha) << 8;
-        blue[d] = blend_channel(rgb.b, d, alpha);
+        red[d] = blend_channel_of(alpha * blend.r, d, alpha) << 16;
+        green[d] = blend_channel_of(alpha * blend.g, d, alpha) << 8;
+        blue[d] = blend_channel_of(alpha * blend.b, d, alpha);
     }
-}
-
-uint32_t blend_pixel(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b, float a) {
-    return (blend_channel(r, (pixel >> 16) & 255, a) << 16) |
-           (blend_channel(g, (pixel >> 8) & 255, a) << 8) | blend_channel(b, pixel & 255, a);
 }
 
 void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, int32_t x1,

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 namespace gfx {
 
@@ -78,9 +79,35 @@ Rgb color_to_rgb(const Pen& pen, double colour);
 Rgb color_components(double colour);
 inline uint32_t rgb_word(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
+// One channel of the blend: the colour's part (a times the channel, made ready by the
+// caller) plus (1 - a) times the old value, truncated toward zero into 0..255. Two
+// products and one sum: the build forbids contracting them into a fused multiply-add.
+inline uint32_t blend_channel_of(float src, uint32_t d, float a) {
+    float dst = (1.0f - a) * static_cast<float>(d);
+    float v = src + dst;
+    if (!(v > 0.0f)) return 0;
+    if (v >= 255.0f) return 255;
+    return static_cast<uint32_t>(v);
+}
+
+// The blend for one colour whose pixels take differing coverage (an anti-aliased line):
+// the channels are limited and converted once, each pixel then costs the arithmetic only.
+struct Blend {
+    float r, g, b;
+    explicit Blend(Rgb c)
+        : r(static_cast<float>(c.r < 255 ? c.r : 255)), g(static_cast<float>(c.g < 255 ? c.g : 255)),
+          b(static_cast<float>(c.b < 255 ? c.b : 255)) {}
+    uint32_t operator()(uint32_t p, float a) const {
+        return (blend_channel_of(a * r, (p >> 16) & 255, a) << 16) |
+               (blend_channel_of(a * g, (p >> 8) & 255, a) << 8) | blend_channel_of(a * b, p & 255, a);
+    }
+};
+
 // new = a * min(c, 255) + (1 - a) * d per channel in single precision, truncated
 // toward zero and limited to 0..255.
-uint32_t blend_pixel(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b, float a);
+inline uint32_t blend_pixel(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b, float a) {
+    return Blend(Rgb{r, g, b})(pixel, a);
+}
 
 // blend_pixel for one colour and coverage as three lookups: each output channel depends
 // only on the old one, so tables built with the same float blend give identical pixels.
@@ -90,8 +117,15 @@ struct BlendTable {
     uint32_t operator()(uint32_t p) const { return red[(p >> 16) & 255] | green[(p >> 8) & 255] | blue[p & 255]; }
 };
 
-// n copies of the colour word from row on.
-void fill_row(uint32_t* row, int32_t n, uint32_t word);
+// n copies of the colour word from row on; four pixels a store, which the host build
+// does not vectorise by itself. Inline: a triangle's rows are a few pixels each.
+inline void fill_row(uint32_t* row, int32_t n, uint32_t word) {
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+    const Quad quad = {word, word, word, word};
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) memcpy(row + i, &quad, sizeof quad);
+    for (; i < n; i++) row[i] = word;
+}
 
 // Fills [x0, x1) x [y0, y1) cut to the drawing area: stored outright when
 // alpha >= 0.999f, blended otherwise.
@@ -101,13 +135,6 @@ void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, i
 // Pixel (x, y); the caller has checked it lies inside the surface.
 inline uint32_t& pixel_at(Surface& surface, int64_t x, int64_t y) {
     return surface.pixels.data()[static_cast<uint64_t>(y) * surface.stride + static_cast<uint64_t>(x)];
-}
-// Blends one pixel when it lies inside the drawing area.
-inline void blend_at(Surface& surface, const DrawArea& a, int64_t x, int64_t y, Rgb rgb,
-                     float cover) {
-    if (!a.contains(x, y)) return;
-    uint32_t& p = pixel_at(surface, x, y);
-    p = blend_pixel(p, rgb.r, rgb.g, rgb.b, cover);
 }
 
 }  // namespace gfx

@@ -37,6 +37,43 @@ void snap(double x, double y, double w, double h, int32_t& x0, int32_t& y0, int3
     y1 = f64_to_int<int32_t>(std::round(y + h));
 }
 
+// A span of whole numbers well inside 32 bits (a triangle's rows): rounding changes
+// none of them and their sum is exact, so px_rect's corners follow without rounding.
+// False for anything else (fractions, NaN, far out), which takes the general path.
+[[gnu::always_inline]] inline bool whole_span(const HSpan& sp, int32_t& x0, int32_t& y0, int32_t& x1) {
+    constexpr double limit = 0x1p30;
+    if (!(std::fabs(sp.x) < limit && std::fabs(sp.y) < limit && std::fabs(sp.w) < limit)) return false;
+    int32_t x = static_cast<int32_t>(sp.x), y = static_cast<int32_t>(sp.y), w = static_cast<int32_t>(sp.w);
+    if (x != sp.x || y != sp.y || w != sp.w) return false;
+    x0 = x;
+    y0 = y;
+    x1 = x + (w > 1 ? w : 1);  // never less than one pixel wide
+    return true;
+}
+
+// Each span's rows cut to the area, handed to paint(first pixel, width).
+template <typename Paint>
+void paint_spans(Surface& surface, const DrawArea& area, std::span<const HSpan> spans, Paint paint) {
+    for (const HSpan& sp : spans) {
+        int32_t x0, y0, x1, y1;
+        if (whole_span(sp, x0, y0, x1)) {
+            y1 = y0 + 1;
+        } else {
+            // As px_rect with a height of 1.
+            if (any_nan({sp.x, sp.y, sp.w, sp.x + sp.w, sp.y + 1})) continue;
+            snap(sp.x, sp.y, sp.w, 1, x0, y0, x1, y1);
+            x1 = clamp_i32(std::max<int64_t>(x1, int64_t{x0} + 1));
+            y1 = clamp_i32(std::max<int64_t>(y1, int64_t{y0} + 1));
+        }
+        if (x0 < area.l) x0 = area.l;
+        if (y0 < area.t) y0 = area.t;
+        if (x1 > area.r) x1 = area.r;
+        if (y1 > area.b) y1 = area.b;
+        if (y0 >= y1 || x0 >= x1) continue;
+        for (int32_t y = y0; y < y1; y++) paint(&pixel_at(surface, x0, y), x1 - x0);
+    }
+}
+
 }  // namespace
 
 void px_rect(Surface& surface, const Pen& pen, double x, double y, double w, double h,
@@ -60,34 +97,24 @@ void px_hspans(Surface& surface, const Pen& pen, std::span<const HSpan> spans, d
     if (area.empty() || spans.empty()) return;
     Rgb rgb = color_to_rgb(pen, colour);
     float a = static_cast<float>(alpha);
-    uint32_t word = rgb_word(rgb);
+    if (a >= 0.999f) {
+        uint32_t word = rgb_word(rgb);
+        paint_spans(surface, area, spans, [word](uint32_t* row, int32_t w) { fill_row(row, w, word); });
+        return;
+    }
     // The table costs about a thousand blends to build: only a large fill repays it.
     double pixels = 0;
     for (const HSpan& sp : spans) pixels += sp.w > 0 ? sp.w : 1;
-    std::optional<BlendTable> table;
-    if (a < 0.999f && pixels >= 1024) table.emplace(rgb, a);
-    for (const HSpan& sp : spans) {
-        // As px_rect with a height of 1.
-        if (any_nan({sp.x, sp.y, sp.w, sp.x + sp.w, sp.y + 1})) continue;
-        int32_t x0, y0, x1, y1;
-        snap(sp.x, sp.y, sp.w, 1, x0, y0, x1, y1);
-        x1 = clamp_i32(std::max<int64_t>(x1, int64_t{x0} + 1));
-        y1 = clamp_i32(std::max<int64_t>(y1, int64_t{y0} + 1));
-        if (x0 < area.l) x0 = area.l;
-        if (y0 < area.t) y0 = area.t;
-        if (x1 > area.r) x1 = area.r;
-        if (y1 > area.b) y1 = area.b;
-        if (y0 >= y1 || x0 >= x1) continue;
-        for (int32_t y = y0; y < y1; y++) {
-            uint32_t* row = &pixel_at(surface, x0, y);
-            int64_t w = x1 - x0;
-            if (a >= 0.999f) fill_row(row, static_cast<int32_t>(w), word);
-            else if (table)
-                for (int64_t i = 0; i < w; i++) row[i] = (*table)(row[i]);
-            else
-                for (int64_t i = 0; i < w; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, a);
-        }
+    if (pixels >= 1024) {
+        BlendTable table(rgb, a);
+        paint_spans(surface, area, spans, [&table](uint32_t* row, int32_t w) {
+            for (int32_t i = 0; i < w; i++) row[i] = table(row[i]);
+        });
+        return;
     }
+    paint_spans(surface, area, spans, [rgb, a](uint32_t* row, int32_t w) {
+        for (int32_t i = 0; i < w; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, a);
+    });
 }
 
 void px_vline(Surface& surface, const Pen& pen, double x, double y, double h, double colour,
@@ -110,11 +137,9 @@ void px_outline(Surface& surface, const Pen& pen, double x, double y, double w, 
     fill_rect_alpha(surface, pen, x1p, y0n, x1, y1p, rgb, a);
 }
 
-void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
-             float alpha) {
-    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
-    DrawArea area = drawing_area(surface, pen);
-    if (area.empty()) return;
+bool line_steps(const DrawArea& area, double x0, double y0, double x1, double y1, LineSteps& out) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+    if (area.empty()) return false;
     bool y_major = std::fabs(y1 - y0) > std::fabs(x1 - x0);
     double p0_major = y_major ? y0 : x0, p0_minor = y_major ? x0 : y0;
     double p1_major = y_major ? y1 : x1, p1_minor = y_major ? x1 : y1;
@@ -126,9 +151,28 @@ void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, 
     double lo = y_major ? area.t - 2.0 : area.l - 2.0;
     double hi = y_major ? area.b + 2.0 : area.r + 2.0;
     double e = std::max(a, lo), f = std::min(b, hi);
-    if (e > f) return;
+    if (e > f) return false;
     double g = s_minor + m * (a - s_major);
     if (a < lo) g = g + m * (lo - a);
+    out = {y_major, e, f, g, m};
+    return true;
+}
+
+void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
+             float alpha) {
+    DrawArea area = drawing_area(surface, pen);
+    LineSteps steps;
+    if (!line_steps(area, x0, y0, x1, y1, steps)) return;
+    bool y_major = steps.y_major;
+    double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
+    // Colour, area and orientation are settled once; each step blends its two pixels.
+    Blend blend(rgb);
+    int64_t major_lo = y_major ? area.t : area.l, major_hi = y_major ? area.b : area.r;
+    int64_t minor_lo = y_major ? area.l : area.t, minor_hi = y_major ? area.r : area.b;
+    // Pixel (major, minor) of the line is major * major_step + minor * minor_step.
+    int64_t major_step = y_major ? static_cast<int64_t>(surface.stride) : 1;
+    int64_t minor_step = y_major ? 1 : static_cast<int64_t>(surface.stride);
+    uint32_t* pixels = surface.pixels.data();
     while (e <= f) {
         double i = std::floor(g);
         double frac = g - i;
@@ -136,14 +180,15 @@ void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, 
         float far = alpha * static_cast<float>(frac);
         int64_t major = static_cast<int64_t>(e);
         // A minor coordinate this far out misses the area; keep it from overflowing.
-        if (std::fabs(i) < 0x1p62) {
-            int64_t minor = static_cast<int64_t>(i);
-            if (y_major) {
-                blend_at(surface, area, minor, major, rgb, near);
-                blend_at(surface, area, minor + 1, major, rgb, far);
-            } else {
-                blend_at(surface, area, major, minor, rgb, near);
-                blend_at(surface, area, major, minor + 1, rgb, far);
+        if (std::fabs(i) < 0x1p62 && major >= major_lo && major < major_hi) {
+            int64_t minor = static_cast<int64_t>(i), base = major * major_step;
+            if (minor >= minor_lo && minor < minor_hi) {
+                uint32_t& p = pixels[base + minor * minor_step];
+                p = blend(p, near);
+            }
+            if (minor + 1 >= minor_lo && minor + 1 < minor_hi) {
+                uint32_t& p = pixels[base + (minor + 1) * minor_step];
+                p = blend(p, far);
             }
         }
         e = e + 1;

@@ -33,6 +33,14 @@ void px_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, 
 void draw_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1);
 void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
              float alpha);
+// The anti-aliased line's walk: major-axis positions first..last (rounded ends, cut to
+// two pixels beyond the area), the minor coordinate at the first and its step per
+// pixel. False when nothing is drawn (a non-finite end, an empty area, nothing in reach).
+struct LineSteps {
+    bool y_major;
+    double first, last, minor, slope;
+};
+bool line_steps(const DrawArea& area, double x0, double y0, double x1, double y1, LineSteps& out);
 void px_disc(Surface& surface, const Pen& pen, double cx, double cy, double r, double colour,
              double alpha);
 void px_ring(Surface& surface, const Pen& pen, double cx, double cy, double r, double colour,

@@ -220,9 +220,19 @@ Value fmt_time(double t) {
     return text(pad2_text(m) + ":" + pad2_text(std::floor(s)) + "." + pad2_text(hundredths));
 }
 
+namespace {
+// fmod(v, 256). For a finite v >= +0 the remainder is v less 256 whole parts, and every
+// step of that is exact (a power of two divides and multiplies, the remainder is
+// representable), so it equals fmod's without the library call each face's shade made.
+double mod256(double v) {
+    if (v >= 0 && v < 0x1p60 && !std::signbit(v)) return v - 256 * std::floor(v / 256);
+    return std::fmod(v, 256);
+}
+}  // namespace
+
 double c_r(double c) { return std::floor(c / 65536); }
-double c_g(double c) { return std::fmod(std::floor(c / 256), 256); }
-double c_b(double c) { return std::fmod(c, 256); }
+double c_g(double c) { return mod256(std::floor(c / 256)); }
+double c_b(double c) { return mod256(c); }
 
 double c_rgb(double r, double g, double b) {
     auto channel = [](double v) {

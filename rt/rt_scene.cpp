@@ -1,12 +1,16 @@
 #include "rt/rt_scene.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "rt/rt_scene_keys.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/value.h"
+#include "runtime/state_store.h"
 
 namespace rt {
 
@@ -48,9 +52,59 @@ bool one_of(std::string_view s, const std::string_view (&names)[N]) {
     return std::find(std::begin(names), std::end(names), s) != std::end(names);
 }
 
+// The lowest row of each number in one column list, kept while the list's store entry
+// keeps its version (every write moves it on): ids are looked up for every drawn row
+// and for every parent of a world chain.
+class NumberRows {
+public:
+    // The lowest row holding v; false when the index cannot say (v is not a number, or
+    // an item that is not a number comes first: eq_exact may find that equal).
+    bool find(const std::string& key, const Value& v, double& row) {
+        if (!v.is_number() || std::isnan(v.as_number())) return false;
+        uint64_t version = runtime::state_version(key);
+        if (key != key_ || version != version_) build(key, version);
+        auto it = rows_.find(bits(v.as_number()));
+        size_t found = it == rows_.end() ? SIZE_MAX : it->second;
+        if (first_other_ < found) return false;
+        row = found == SIZE_MAX ? -1 : static_cast<double>(found);
+        return true;
+    }
+
+private:
+    // 0 and -0 are one number.
+    static uint64_t bits(double v) { return std::bit_cast<uint64_t>(v == 0 ? 0.0 : v); }
+
+    void build(const std::string& key, uint64_t version) {
+        key_ = key;
+        version_ = version;
+        rows_.clear();
+        first_other_ = SIZE_MAX;
+        Value list = scene_store::list_at(key);
+        std::span<const Value> items = list_items(list);
+        for (size_t r = 0; r < items.size(); r++) {
+            if (!items[r].is_number()) {
+                if (first_other_ == SIZE_MAX) first_other_ = r;
+                continue;
+            }
+            rows_.emplace(bits(items[r].as_number()), r);  // keeps the lowest row
+        }
+    }
+
+    std::string key_;
+    uint64_t version_ = 0;
+    size_t first_other_ = SIZE_MAX;
+    std::unordered_map<uint64_t, size_t> rows_;
+};
+
 // The lowest row whose item in `column` equals v (numbers exactly).
 double find_in(std::string_view column, const Value& v) {
-    Value list = scene_store::list_at(nk(column));
+    std::string key = nk(column);
+    if (column == "id") {
+        static NumberRows ids;
+        double row;
+        if (ids.find(key, v, row)) return row;
+    }
+    Value list = scene_store::list_at(key);
     std::span<const Value> items = list_items(list);
     for (size_t r = 0; r < items.size(); r++)
         if (eq_exact(items[r], v)) return static_cast<double>(r);

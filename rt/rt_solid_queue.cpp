@@ -1,5 +1,7 @@
 // The face queue: face step, depth-ordered insertion and the far-to-near flush.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,12 +42,54 @@ struct Face {
 
 // Faces in arrival order; sorted deepest first on demand. A stable sort of the arrival
 // order is exactly what inserting each face after every face at least as deep gives.
+// The sort is a radix sort of (depth key, arrival) pairs, stable by nature, whose keys
+// order the depths deepest first; the faces are then moved once into that order.
 struct FaceQueue {
-    std::vector<Face> faces;
+    struct Order {
+        uint64_t key;
+        size_t at;
+    };
+    std::vector<Face> faces, spare;
+    std::vector<Order> order, order_spare;
     bool sorted = true;
 
+    // Ascending keys for descending depths. Depths are finite (a face with another depth
+    // is never queued); -0 counts as 0, as the comparison of depths has it.
+    static uint64_t depth_key(double depth) {
+        uint64_t u = std::bit_cast<uint64_t>(depth + 0.0);
+        uint64_t ascending = u >> 63 ? ~u : u | (uint64_t{1} << 63);
+        return ~ascending;
+    }
+
+    void sort_order() {
+        constexpr int bits = 11;
+        constexpr size_t buckets = size_t{1} << bits;
+        order_spare.resize(order.size());
+        for (int shift = 0; shift < 64; shift += bits) {
+            size_t count[buckets] = {};
+            for (const Order& o : order) count[(o.key >> shift) & (buckets - 1)]++;
+            // A digit all keys share moves nothing.
+            if (count[(order[0].key >> shift) & (buckets - 1)] == order.size()) continue;
+            size_t at = 0;
+            for (size_t& c : count) {
+                size_t n = c;
+                c = at;
+                at += n;
+            }
+            for (const Order& o : order) order_spare[count[(o.key >> shift) & (buckets - 1)]++] = o;
+            order.swap(order_spare);
+        }
+    }
+
     const std::vector<Face>& in_order() {
-        if (!sorted) std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
+        if (!sorted && !faces.empty()) {
+            order.resize(faces.size());
+            for (size_t i = 0; i < faces.size(); i++) order[i] = {depth_key(faces[i].depth), i};
+            sort_order();
+            spare.resize(faces.size());
+            for (size_t i = 0; i < order.size(); i++) spare[i] = faces[order[i].at];
+            faces.swap(spare);
+        }
         sorted = true;
         return faces;
     }

@@ -53,16 +53,6 @@ Value trim(const Value& v) {
     return make_string(uni_trim(value_to_text(v)));
 }
 
-double min(double a, double b) {
-    if (std::isnan(a)) return b;
-    if (std::isnan(b)) return a;
-    return a < b ? a : b;
-}
-double max(double a, double b) {
-    if (std::isnan(a)) return b;
-    if (std::isnan(b)) return a;
-    return a > b ? a : b;
-}
 
 double rand01() { return runtime::next_rand(); }
 

@@ -57,9 +57,18 @@ double mouse_dy();
 Value trim(const Value& v);  // display text without white space at both ends
 
 // Builtins compiled code calls often, as the builtin would answer.
-// min and max: when one is NaN the other is given.
-double min(double a, double b);
-double max(double a, double b);
+// min and max: when one is NaN the other is given. Inline: the drawing loops call them
+// per row.
+inline double min(double a, double b) {
+    if (a != a) return b;
+    if (b != b) return a;
+    return a < b ? a : b;
+}
+inline double max(double a, double b) {
+    if (a != a) return b;
+    if (b != b) return a;
+    return a > b ? a : b;
+}
 // to_number: the display text trimmed and parsed; 0 when it does not parse (true is 0).
 double to_number(const Value& v);
 // rand: the next number in [0, 1) of the run's one random sequence.

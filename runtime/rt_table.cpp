@@ -101,14 +101,6 @@ double rt_sin(double x) { return word_to_double(fp_result(std::sin(x), x, x)); }
 double rt_cos(double x) { return word_to_double(fp_result(std::cos(x), x, x)); }
 double rt_sqrt(double x) { return word_to_double(fp_result(std::sqrt(x), x, x)); }
 
-// Halves away from zero: add the largest double below 0.5 with x's sign and cut the
-// fraction off. From 2^52 on every double is integral already.
-double rt_round(double x) {
-    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // also infinities and NaN
-    return std::trunc(x + std::copysign(0.49999999999999994, x));
-}
-
-
 uint64_t rt_time() { return double_to_word(static_cast<double>(uptime_us()) / 1000000.0); }
 
 }  // namespace runtime

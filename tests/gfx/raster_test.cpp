@@ -20,6 +20,18 @@ std::vector<std::pair<int, int>> lit(WindowCanvas& c, uint32_t word) {
             if (pixel_at(c.surface, x, y) == word) out.push_back({int(x), int(y)});
     return out;
 }
+// Two canvases with the same random pixels and, when asked, the same random clip.
+void same_random_start(WindowCanvas& a, WindowCanvas& b, std::mt19937& rng, bool clip) {
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
+        a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+    if (!clip) return;
+    a.pen.clip_on = b.pen.clip_on = 1;
+    a.pen.clip_x0 = b.pen.clip_x0 = static_cast<int32_t>(uni(-10, 40));
+    a.pen.clip_y0 = b.pen.clip_y0 = static_cast<int32_t>(uni(-10, 30));
+    a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(30, 110));
+    a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(20, 70));
+}
 }  // namespace
 
 TEST(Rect, SnapsHalvesAwayFromZeroAndIsNeverEmpty) {
@@ -238,15 +250,7 @@ TEST(Spans, EqualOneHlineAtATime) {
     auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     for (int round = 0; round < 300; round++) {
         gfx::WindowCanvas a = make_canvas(97, 61), b = make_canvas(97, 61);
-        for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
-            a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
-        if (round % 3 == 0) {
-            a.pen.clip_on = b.pen.clip_on = 1;
-            a.pen.clip_x0 = b.pen.clip_x0 = static_cast<int32_t>(uni(-10, 40));
-            a.pen.clip_y0 = b.pen.clip_y0 = static_cast<int32_t>(uni(-10, 30));
-            a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(30, 110));
-            a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(20, 70));
-        }
+        same_random_start(a, b, rng, round % 3 == 0);
         a.pen.theme = b.pen.theme = round % 7 == 0;
         std::vector<gfx::HSpan> spans;
         int n = static_cast<int>(uni(0, round % 5 == 0 ? 400 : 40));
@@ -254,12 +258,86 @@ TEST(Spans, EqualOneHlineAtATime) {
             gfx::HSpan s{std::round(uni(-20, 110)), std::round(uni(-5, 66)), std::round(uni(-3, 90))};
             if (i == 3 && round % 11 == 0) s.x = NAN;
             if (i == 4 && round % 13 == 0) s.w = 1e300;
+            // Fractions, halves and numbers at the edge of 32 bits take the rounding path.
+            if (round % 2 == 1 && i % 3 == 0) s = {uni(-20, 110), uni(-5, 66), uni(-3, 90)};
+            if (i == 5 && round % 3 == 1) s.x = std::round(uni(-20, 110)) + 0.5;
+            if (i == 6 && round % 5 == 1) s = {-0x1p30, 10, 0x1p30 + 40};
+            if (i == 7 && round % 5 == 2) s = {-0x1p31, std::round(uni(0, 60)), 0x1p31 + 50};
+            if (i == 8 && round % 5 == 3) s.y = -0.0;
             spans.push_back(s);
         }
         double colour = round % 17 == 0 ? 0x508EDF : std::floor(uni(0, 0x1000000));
         double alpha = round % 4 == 0 ? 1 : uni(0, 1);
         gfx::px_hspans(a.surface, a.pen, spans, colour, alpha);
         for (const gfx::HSpan& s : spans) gfx::px_hline(b.surface, b.pen, s.x, s.y, s.w, colour, alpha);
+        ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
+                               b.surface.pixels.data()))
+            << "round " << round;
+    }
+}
+
+namespace {
+// The anti-aliased line as it was first written: every pixel checked against the area
+// and blended on its own. The drawing routine must give exactly these pixels.
+void line_one_pixel_at_a_time(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1,
+                              Rgb rgb, float alpha) {
+    DrawArea area = drawing_area(surface, pen);
+    LineSteps steps;
+    if (!line_steps(area, x0, y0, x1, y1, steps)) return;
+    auto blend_at = [&](int64_t x, int64_t y, float cover) {
+        if (!area.contains(x, y)) return;
+        uint32_t& p = pixel_at(surface, x, y);
+        p = blend_pixel(p, rgb.r, rgb.g, rgb.b, cover);
+    };
+    bool y_major = steps.y_major;
+    double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
+    while (e <= f) {
+        double i = std::floor(g);
+        double frac = g - i;
+        float near = alpha * static_cast<float>(1.0 - frac);
+        float far = alpha * static_cast<float>(frac);
+        int64_t major = static_cast<int64_t>(e);
+        if (std::fabs(i) < 0x1p62) {
+            int64_t minor = static_cast<int64_t>(i);
+            if (y_major) {
+                blend_at(minor, major, near);
+                blend_at(minor + 1, major, far);
+            } else {
+                blend_at(major, minor, near);
+                blend_at(major, minor + 1, far);
+            }
+        }
+        e = e + 1;
+        g = g + m;
+    }
+}
+}  // namespace
+
+// Random lines (steep and flat, short and far-reaching, both directions, end points off
+// the canvas, huge and non-finite ones) with random colours (channels above 255 too),
+// alphas (NaN included), clips and strides, over random pixels: the same pixels as the
+// pixel-by-pixel blend.
+TEST(Line, EqualsThePixelByPixelBlend) {
+    std::mt19937 rng(51);
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 400; round++) {
+        uint64_t w = 40 + rng() % 60, h = 30 + rng() % 50;
+        WindowCanvas a = make_canvas(w, h), b = make_canvas(w, h);
+        same_random_start(a, b, rng, round % 3 == 0);
+        if (round % 10 == 9) a.surface.width = b.surface.width = w - 7;  // rows longer than the surface is wide
+        for (int n = 0; n < 20; n++) {
+            double reach = n % 4 == 0 ? 400 : 120;
+            double x0 = uni(-reach, reach), y0 = uni(-reach, reach), x1 = uni(-reach, reach), y1 = uni(-reach, reach);
+            if (n == 5) x1 = x0 + uni(-0.5, 0.5);  // nearly vertical
+            if (n == 6) y1 = y0;                   // flat
+            if (n == 7 && round % 7 == 0) x0 = 1e300;
+            if (n == 8 && round % 11 == 0) y1 = kInf;
+            if (n == 9 && round % 13 == 0) y0 = -1e18;
+            Rgb rgb{static_cast<uint32_t>(rng() % 300), static_cast<uint32_t>(rng() % 300), static_cast<uint32_t>(rng() % 256)};
+            float alpha = n == 10 && round % 17 == 0 ? NAN : static_cast<float>(uni(-0.2, 1.3));
+            line_aa(a.surface, a.pen, x0, y0, x1, y1, rgb, alpha);
+            line_one_pixel_at_a_time(b.surface, b.pen, x0, y0, x1, y1, rgb, alpha);
+        }
         ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
                                b.surface.pixels.data()))
             << "round " << round;

@@ -488,3 +488,43 @@ TEST_F(SceneStore, KeyLookupsSeeEveryWriteToTheKeyLists) {
     sc_new(text("K"), text("3d"));
     EXPECT_FALSE(key_node_has(4));
 }
+
+// nd_find answers as a scan of the id column would after every kind of write to it:
+// adds, a script's st_lset, deletes, -0 for 0, a text id ahead of a number, a prefix
+// switch and another run's store.
+TEST_F(SceneStore, NodeLookupsSeeEveryWriteToTheIdColumn) {
+    sc_new(text("N"), text("3d"));
+    for (int i = 0; i < 5; i++) nd_add(text("box"), text("B" + std::to_string(i)), 0);
+    auto scan = [](const Value& id) {
+        for (double r = 0; r < nd_count(); r++)
+            if (eq_exact(nd_get(r, "id"), id)) return r;
+        return -1.0;
+    };
+    auto agree = [&](const char* when) {
+        for (double id : {-1.0, 0.0, -0.0, 1.0, 2.0, 3.0, 5.0, 7.0, 9.0, std::nan("")})
+            EXPECT_EQ(nd_find(num(id)), scan(num(id))) << when << " id " << id;
+        EXPECT_EQ(nd_find(text("3")), scan(text("3"))) << when;
+    };
+    agree("added");
+    double id2 = n_of(nd_id(2));
+    list_set(nk("id"), 1, num(id2));  // two rows with one id: the lower row answers
+    agree("duplicated");
+    EXPECT_EQ(nd_find(num(id2)), 1);
+    list_set(nk("id"), 0, num(-0.0));
+    agree("-0");
+    EXPECT_EQ(nd_find(num(0)), 0);
+    list_set(nk("id"), 0, text("x"));  // not a number ahead of the rest
+    agree("text");
+    list_del(nk("id"), 0);
+    agree("deleted");
+    nd_use("other_");
+    EXPECT_EQ(nd_find(num(id2)), -1);
+    nd_use("");
+    EXPECT_EQ(nd_find(num(id2)), 0);
+    {
+        runtime::RunContext other;
+        runtime::RunContextScope swap{other};
+        EXPECT_EQ(nd_find(num(id2)), -1);
+    }
+    agree("back");
+}
