@@ -3,6 +3,7 @@
 #include "desktop/device_calls.h"
 #include "desktop/file_dialog.h"
 #include "kernel/console.h"
+#include "rt/input_source.h"
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
@@ -15,29 +16,25 @@ namespace desktop {
 
 namespace {
 
-DialogInput frame_input(bool& pointer_placed) {
+DialogInput frame_input() {
+    rt::InputSource& src = rt::input_source();
     DialogInput in;
-    in.escape = key_pressed("escape");
-    in.down = key_pressed("down");
-    in.up = key_pressed("up");
-    in.page_down = key_pressed("pagedown");
-    in.page_up = key_pressed("pageup");
-    in.enter = key_pressed("enter");
-    in.backspace = key_pressed("backspace");
-    in.space = key_pressed("space");
-    in.wheel = run_context().input.wheel;
-    run_context().input.wheel = 0;
-    in.typed = text_take();
-    in.mouse = usb_hid_attached(1);
+    in.escape = src.key_pressed("escape");
+    in.down = src.key_pressed("down");
+    in.up = src.key_pressed("up");
+    in.page_down = src.key_pressed("pagedown");
+    in.page_up = src.key_pressed("pageup");
+    in.enter = src.key_pressed("enter");
+    in.backspace = src.key_pressed("backspace");
+    in.space = src.key_pressed("space");
+    in.wheel = static_cast<int32_t>(src.take_scroll());
+    in.typed = src.text_poll();
+    double x = src.mouse_x();
+    in.mouse = x != rt::kNoPointer;
     if (in.mouse) {
-        if (!pointer_placed) {
-            ScreenArea s = screen_area();
-            pointer_ensure_initialised(s.width, s.height);
-            pointer_placed = true;
-        }
-        in.mouse_x = pointer_state.x;
-        in.mouse_y = pointer_state.y;
-        in.left_down = pointer_state.buttons & 1;
+        in.mouse_x = static_cast<int32_t>(x);
+        in.mouse_y = static_cast<int32_t>(src.mouse_y());
+        in.left_down = src.mouse_down(0);
     }
     in.now_ms = uptime_ms_now();
     return in;
@@ -61,14 +58,13 @@ std::string file_dialog(int mode, std::string_view title, std::span<const std::s
     c.pen.clip_on = 0;
     DialogState s = dialog_open_state(mode, title, filters, start_folder, default_name, c.surface.width, c.surface.height);
     usb_poll();
-    bool pointer_placed = false;
     std::string result;
     for (;;) {
         if (saved.size() == c.surface.pixels.size()) c.surface.pixels = saved;
         dialog_draw(s, c.surface, c.pen);
         present();
         if (!c.open) break;  // Ctrl+Q during a run closed the window
-        if (auto chosen = dialog_step(s, frame_input(pointer_placed))) {
+        if (auto chosen = dialog_step(s, frame_input())) {
             result = *chosen;
             break;
         }
@@ -77,8 +73,7 @@ std::string file_dialog(int mode, std::string_view title, std::span<const std::s
     if (c.exists && saved.size() == c.surface.pixels.size()) c.surface.pixels = saved;
     c.pen.clip_on = clip.on;
     c.pen.clip_x0 = clip.x0, c.pen.clip_y0 = clip.y0, c.pen.clip_x1 = clip.x1, c.pen.clip_y1 = clip.y1;
-    text_take();
-    run_context().input.key_events.clear();
+    rt::input_source().forget_typed();
     return result;
 }
 

@@ -107,6 +107,16 @@ public:
         out.swap(typed);
         return out;
     }
+    double take_scroll() override {
+        reads++;
+        double out = wheel;
+        wheel = 0;
+        return out;
+    }
+    void forget_typed() override {
+        typed.clear();
+        pressed.clear();
+    }
 };
 
 class UseInput {

@@ -15,8 +15,6 @@ namespace rt {
 
 namespace {
 
-constexpr double kNoMouse = -10000;
-
 class LiveInput final : public InputSource {
 public:
     double mouse_x() override { return mouse_state().x; }
@@ -28,6 +26,15 @@ public:
     bool key_pressed(std::string_view name) override { return ::key_pressed(name); }
     void text_set(std::string_view) override {}  // the builtin ignores it too
     std::string text_poll() override { return text_take(); }
+    double take_scroll() override {
+        double wheel = run_context().input.wheel;
+        run_context().input.wheel = 0;
+        return wheel;
+    }
+    void forget_typed() override {
+        text_take();
+        run_context().input.key_events.clear();
+    }
 };
 
 // Whether a held set such as "w+lctrl" holds the key asked for, by key codes as the
@@ -70,12 +77,17 @@ public:
     }
     void text_set(std::string_view t) override { below->text_set(t); }
     std::string text_poll() override { return below->text_poll(); }
+    double take_scroll() override {
+        below->take_scroll();  // the driven wheel is 0; the live one is still used up
+        return 0;
+    }
+    void forget_typed() override { below->forget_typed(); }
 };
 
 struct Pointer {
     InputSource* source = nullptr;
     bool seen = false;
-    double x = kNoMouse, y = kNoMouse;
+    double x = kNoPointer, y = kNoPointer;
     PointerMotion motion{0, 0};
 };
 
@@ -102,7 +114,7 @@ PointerMotion pointer_motion() { return pointer().motion; }
 
 void note_pointer(double x, double y) {
     Pointer& p = pointer();
-    bool both = p.seen && p.x != kNoMouse && x != kNoMouse;
+    bool both = p.seen && p.x != kNoPointer && x != kNoPointer;
     p.motion = both ? PointerMotion{x - p.x, y - p.y} : PointerMotion{0, 0};
     p.seen = true;
     p.x = x;

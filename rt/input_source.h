@@ -10,7 +10,7 @@ namespace rt {
 class InputSource {
 public:
     virtual ~InputSource() = default;
-    virtual double mouse_x() = 0;  // -10000 without a mouse
+    virtual double mouse_x() = 0;  // kNoPointer without a mouse
     virtual double mouse_y() = 0;
     virtual bool mouse_down(int button) = 0;  // 0 left, 1 right, 2 middle
     virtual double mouse_scroll() = 0;
@@ -21,7 +21,15 @@ public:
     virtual bool key_pressed(std::string_view) { return false; }
     virtual void text_set(std::string_view) {}
     virtual std::string text_poll() { return {}; }
+    // For a loop that runs its own frames inside one of the program's (a modal
+    // dialog): the wheel, leaving 0 for later readers this frame; and forgetting the
+    // frame's key presses and typed text, so the key that closed it reaches nobody else.
+    virtual double take_scroll() { return mouse_scroll(); }
+    virtual void forget_typed() { text_poll(); }
 };
+
+// The pointer position of a source without a mouse.
+inline constexpr double kNoPointer = -10000;
 
 // The source in place; while scripted input is on (`fake_on`, the editor's --drive) a
 // drive over it answers instead: the clock is frame / 60 s (the key `frame`), so every

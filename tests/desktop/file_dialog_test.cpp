@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "desk_fixture.h"
 #include "desktop/file_dialog.h"
+#include "host/rt_doubles.h"
 #include "runtime/embedded_files.h"
 #include "runtime/run_context.h"
 #include "runtime/window.h"
@@ -230,6 +231,37 @@ TEST_F(DialogTest, TheBlockingDialogRunsOnTheWindowAndRestoresIt) {
     host_serial_feed("\x1b");  // Escape alone: resolved on the next frame
     EXPECT_EQ(file_dialog(kDialogSave, "Save", filters, "dlg/pics", "x"), "");
     EXPECT_EQ(text_take(), "");
+}
+
+TEST_F(DialogTest, TheBlockingDialogReadsTheInputSource) {
+    // A click on the second row, then Enter in a later frame. The wheel turned before
+    // the click is used up once; read again, it would move the selection off the row.
+    struct ClickThenEnter : host::ScriptedInput {
+        int clicks = 0;
+        bool mouse_down(int b) override {
+            if (b != 0) return false;
+            if (++clicks == 2) pressed.insert("enter");
+            return clicks == 1;
+        }
+    } in;
+    host::UseInput use(in);
+    WindowCanvas& c = run_context().window;
+    DialogState s = dialog_open_state(kDialogOpen, "t", {}, "dlg/long", "", c.surface.width, c.surface.height);
+    in.x = static_cast<double>(s.x + 20);
+    in.y = static_cast<double>(s.y + 60 + 18 + 5);
+    in.wheel = 1;
+    in.typed = "x";  // type-to-select finds nothing
+    EXPECT_EQ(file_dialog(kDialogOpen, "t", {}, "dlg/long", ""), "dlg/long/f02.txt");
+    EXPECT_EQ(in.wheel, 0);
+    EXPECT_TRUE(in.pressed.empty());  // the Enter that closed it reaches nobody else
+    EXPECT_EQ(in.typed, "");
+
+    // Without a pointer the buttons are not read; the keys still answer.
+    ClickThenEnter keys;
+    keys.pressed = {"escape"};
+    host::UseInput use_keys(keys);
+    EXPECT_EQ(file_dialog(kDialogOpen, "t", {}, "dlg/long", ""), "");
+    EXPECT_EQ(keys.clicks, 0);
 }
 
 TEST_F(DialogTest, WithoutAWindowThereIsNoDialog) {
