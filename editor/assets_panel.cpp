@@ -30,7 +30,7 @@ namespace theme = rt::theme;
 
 constexpr double kRowH = 20;
 constexpr double kRescanSeconds = 8;
-constexpr double kSelFill = 0x2F4A73, kHoverFill = 0x262C36, kSelText = 0xFFFFFF;
+constexpr double kSelFill = 0x2F4A73, kHoverFill = rt::theme::row_hover, kSelText = rt::theme::selected_text;
 constexpr double kFolderText = 0x6B7485, kButtonIcon = rt::theme::text;
 
 constexpr std::string_view kFilterLabels[] = {"ALL", "SCN", "MDL", "IMG", "SND", "MID", "SCR"};

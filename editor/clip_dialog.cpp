@@ -17,6 +17,7 @@
 #include "rt/rt_data.h"
 #include "rt/rt_ease.h"
 #include "rt/rt_scene.h"
+#include "rt/theme.h"
 
 using namespace runtime;
 
@@ -27,7 +28,7 @@ namespace {
 using rt::num;
 using rt::text;
 
-constexpr double kLabel = 0xA8B1C0;
+constexpr double kLabel = rt::theme::secondary_label;
 
 struct KindRow {
     std::string_view word, label;

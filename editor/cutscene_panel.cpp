@@ -31,8 +31,9 @@ using rt::num;
 using rt::text;
 
 constexpr double kHeadW = 110, kHeaderH = 26, kRowH = 30, kBarW = 12;
-constexpr double kHeader = rt::theme::background, kRuler = 0x20252E, kText = 0xD8DEE9, kRowEven = rt::theme::panel,
-                 kSelOutline = 0xFFFFFF, kClipText = 0xC9D3E0, kClipTextBright = 0xFFFFFF, kHandle = 0xFFD166,
+constexpr double kHeader = rt::theme::background, kRuler = rt::theme::timeline_ruler, kText = rt::theme::timeline_text, kRowEven = rt::theme::panel,
+                 kSelOutline = rt::theme::selected_mark, kClipText = rt::theme::timeline_dim_text,
+                 kClipTextBright = rt::theme::selected_text, kHandle = rt::theme::timeline_now,
                  kHint = rt::theme::muted_text;
 
 // The clip and track menu rows go to the clip commands.
@@ -139,12 +140,12 @@ void bottom_line(const Frame& f) {
 }  // namespace
 
 double track_col(std::string_view track) {
-    if (track == "camera") return 0xE0B050;
-    if (track == "dialog") return 0x5ED1C2;
-    if (track == "anim") return 0x6FA8DC;
-    if (track == "audio") return 0xB57EDC;
-    if (track == "fx") return 0xE38C4A;
-    return 0x58B271;
+    if (track == "camera") return rt::theme::track_camera;
+    if (track == "dialog") return rt::theme::track_dialog;
+    if (track == "anim") return rt::theme::track_anim;
+    if (track == "audio") return rt::theme::track_audio;
+    if (track == "fx") return rt::theme::track_fx;
+    return rt::theme::track_other;
 }
 
 std::string clip_label(double i) {

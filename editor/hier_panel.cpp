@@ -30,11 +30,12 @@ namespace theme = rt::theme;
 using rt::num;
 
 constexpr double kRowH = 22;
-constexpr double kSelFill = 0x2F4A73, kHoverFill = 0x262C36;
-constexpr double kHidden = rt::theme::panel, kDimText = 0x6B7485, kSelText = 0xFFFFFF;
-constexpr double kKeyMarker = 0xF2C14E, kDropMarker = rt::theme::accent, kGhost = 0x3D5A8A;
-constexpr double kEyeShown = 0xA8B1C0, kEyeHidden = 0x5E6B80, kIconHover = 0xFFFFFF;
-constexpr double kLocked = 0xE5883B, kUnlocked = 0x5E6B80, kAddIcon = rt::theme::text;
+constexpr double kSelFill = 0x2F4A73, kHoverFill = rt::theme::row_hover;
+constexpr double kHidden = rt::theme::panel, kDimText = 0x6B7485, kSelText = rt::theme::selected_text;
+constexpr double kKeyMarker = rt::theme::key_marker, kDropMarker = rt::theme::accent, kGhost = rt::theme::drag_ghost;
+constexpr double kEyeShown = rt::theme::secondary_label, kEyeHidden = rt::theme::icon_off,
+                 kIconHover = rt::theme::selected_text;
+constexpr double kLocked = 0xE5883B, kUnlocked = rt::theme::icon_off, kAddIcon = rt::theme::text;
 
 struct Drop {
     double target = 0;

@@ -38,8 +38,8 @@ constexpr double kLabel = rt::theme::text;
 constexpr double kNote = rt::theme::muted_text;
 constexpr double kOutline = rt::theme::border;
 constexpr double kHover = rt::theme::focus_outline;
-constexpr double kDiamond = 0xF2C14E;
-constexpr double kDeleteAccent = 0xD9634A;  // red over blue: the toolkit's warning accent
+constexpr double kDiamond = rt::theme::key_marker;
+constexpr double kDeleteAccent = rt::theme::warning_accent;  // red over blue: the toolkit's warning accent
 constexpr double kNodeWhite = 0xF2F2F2;
 constexpr double kNodeGrey = 0x8A8F99;
 

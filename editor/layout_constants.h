@@ -12,12 +12,12 @@ inline constexpr double kStatusBarH = 22;
 // Content top: the three bars above it.
 inline constexpr double kContentTop = kMenuBarH + kPanelBarH + kToolbarH;
 
-inline constexpr double kWindowColour = 0x15181E;
+inline constexpr double kWindowColour = rt::theme::window;
 inline constexpr double kPanelColour = rt::theme::panel;
 inline constexpr double kBarColour = rt::theme::bar;
-inline constexpr double kDockColour = 0x1A1E25;
+inline constexpr double kDockColour = rt::theme::dock;
 inline constexpr double kSplitterColour = rt::theme::accent;
-inline constexpr double kBadgeColour = 0xF2C14E;
+inline constexpr double kBadgeColour = rt::theme::menu_badge;
 inline constexpr double kStatusText = rt::theme::text;
 
 }  // namespace editor::layout

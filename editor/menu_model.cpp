@@ -4,6 +4,7 @@
 
 #include "editor/editor_keys.h"
 #include "rt/store.h"
+#include "rt/theme.h"
 #include "rt/value.h"
 #include "runtime/value.h"
 
@@ -198,7 +199,7 @@ constexpr Toggle kToggles[] = {
 };
 
 // File, Edit, View, Scene, Play, Build, Help.
-constexpr double kMenuColours[] = {0x6FA8DC, 0x58B271, 0xE0B050, 0xC678DD, 0x56B6C2, 0xD9834A, 0x9AA5B8};
+constexpr const auto& kMenuColours = rt::theme::menu_title;
 
 }  // namespace
 

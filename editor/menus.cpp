@@ -25,7 +25,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kBarText = rt::theme::text, kOpenTitle = 0xFFFFFF, kBadgeText = 0x15181E;
+constexpr double kBarText = rt::theme::text, kOpenTitle = rt::theme::selected_text, kBadgeText = rt::theme::menu_badge_text;
 
 void menu_set(double open, double x) {
     rt::put(keys::menu_open.name, open);

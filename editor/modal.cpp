@@ -31,7 +31,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kBody = rt::theme::panel, kTitleBar = 2434344, kCloseHot = 0x3B4252;
+constexpr double kBody = rt::theme::panel, kTitleBar = 2434344, kCloseHot = rt::theme::close_hot;
 
 // The dialogs by name, in the order they are tested. A row with a width has its window
 // drawn here (title from title_key when that is set, else title) before its body; a

@@ -29,7 +29,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kAccent = rt::theme::accent, kSelRow = 0x3D5A8A, kHotRow = rt::theme::field_hover, kFolder = 0xE0B050;
+constexpr double kAccent = rt::theme::accent, kSelRow = rt::theme::picker_selected, kHotRow = rt::theme::field_hover, kFolder = rt::theme::folder;
 constexpr double kRowH = 22, kListX = 12, kListY = 40, kListW = 736, kListH = 400;
 
 struct Entry {

@@ -30,7 +30,7 @@ using rt::num;
 using rt::text;
 
 constexpr double kLabel = rt::theme::text;
-constexpr double kKeyOn = 0xF2C14E;     // a key at the playhead: the timeline's diamond colour
+constexpr double kKeyOn = rt::theme::key_marker;     // a key at the playhead: the timeline's diamond colour
 constexpr double kKeyIdle = 0x6B7486;
 constexpr double kKeyHover = rt::theme::text;
 constexpr double kKeyHasKeys = 0xC9A24A;

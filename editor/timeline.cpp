@@ -20,8 +20,9 @@ namespace editor {
 
 namespace {
 
-constexpr double kHeader = rt::theme::background, kRuler = 0x20252E, kRulerText = rt::theme::muted_text, kTick = 0x5E6B80;
-constexpr double kGrid = 0x262C36, kEndLine = 0xE38C4A, kPlayhead = 0xE5534B, kPlayheadLabel = 0xFFFFFF;
+constexpr double kHeader = rt::theme::background, kRuler = rt::theme::timeline_ruler, kRulerText = rt::theme::muted_text, kTick = rt::theme::timeline_tick;
+constexpr double kGrid = rt::theme::timeline_grid, kEndLine = rt::theme::timeline_end, kPlayhead = rt::theme::playhead,
+                 kPlayheadLabel = rt::theme::selected_text;
 constexpr double kLabelW = 190, kHeaderH = 26, kBarW = 12;
 
 double scene_fps() { return rt::max(1, rt::to_num(rt::sc_get("fps", rt::num(30)))); }

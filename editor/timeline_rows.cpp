@@ -30,9 +30,11 @@ using rt::text;
 
 constexpr double kLabelW = 190, kHeaderH = 26, kRowH = 22, kBarW = 12;
 constexpr double kSameTime = 0.0005;
-constexpr double kButton = rt::theme::icon_button, kLayerRow = 0x232833, kLayerRowSel = 0x2D3A52,
-                 kPropRow = rt::theme::background, kLayerTrack = rt::theme::panel, kName = 0xD8DEE9, kNameSel = 0xFFFFFF,
-                 kPropText = 0xA8B1C0, kIcon = 0xC9D3E0, kKeySel = 0xFFFFFF, kKeyNow = 0xFFD166,
+constexpr double kButton = rt::theme::icon_button, kLayerRow = rt::theme::timeline_layer_row, kLayerRowSel = 0x2D3A52,
+                 kPropRow = rt::theme::background, kLayerTrack = rt::theme::panel, kName = rt::theme::timeline_text,
+                 kNameSel = rt::theme::selected_text,
+                 kPropText = rt::theme::secondary_label, kIcon = rt::theme::timeline_dim_text, kKeySel = rt::theme::selected_mark,
+                 kKeyNow = rt::theme::timeline_now,
                  kLayerKey = rt::theme::muted_text, kLayerKeySel = rt::theme::selection, kHint = rt::theme::muted_text;
 
 // One row: a node's layer, or one animated property of it.

@@ -15,6 +15,7 @@
 #include "rt/rt_midi.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
+#include "rt/theme.h"
 #include "rt/value.h"
 #include "runtime/embedded_files.h"
 #include "runtime/run_context.h"
@@ -52,11 +53,11 @@ void draw_fixture_build() {
     sc_set("amb", num(0.3));
     set(node("plane", "Ground", 0, 0, 0), {{"sx", 9}, {"sz", 7}, {"ry", 0.1}});
     set(node("box", "Crate", -4, -0.8, -1), {{"sx", 0.8}, {"sy", 0.8}, {"sz", 0.8}, {"ry", 0.4}, {"rx", 0.2}});
-    set(node("sphere", "Ball", -1.5, -1, -2), {{"sx", 1}, {"sy", 1}, {"sz", 1}, {"col", 0x4D8FEA}});
-    set(node("cylinder", "Drum", 1, -0.9, -2.5), {{"sx", 0.7}, {"sy", 0.9}, {"sz", 0.7}, {"col", 0xD9634A}});
-    set(node("cone", "Spire", 3.2, -1.2, -1.5), {{"sx", 0.8}, {"sy", 1.2}, {"sz", 0.8}, {"col", 0xF5D76E}});
-    set(node("capsule", "Pill", 5.5, -1, -3), {{"sx", 0.5}, {"sy", 1}, {"sz", 0.5}, {"col", 0x58B271}});
-    set(node("torus", "Ring", -6, -0.5, -4), {{"sx", 1.2}, {"sy", 0.4}, {"sz", 1.2}, {"col", 0xB57EDC}});
+    set(node("sphere", "Ball", -1.5, -1, -2), {{"sx", 1}, {"sy", 1}, {"sz", 1}, {"col", theme::gizmo_z}});
+    set(node("cylinder", "Drum", 1, -0.9, -2.5), {{"sx", 0.7}, {"sy", 0.9}, {"sz", 0.7}, {"col", theme::kind_trigger}});
+    set(node("cone", "Spire", 3.2, -1.2, -1.5), {{"sx", 0.8}, {"sy", 1.2}, {"sz", 0.8}, {"col", theme::kind_light}});
+    set(node("capsule", "Pill", 5.5, -1, -3), {{"sx", 0.5}, {"sy", 1}, {"sz", 0.5}, {"col", theme::kind_spawn}});
+    set(node("torus", "Ring", -6, -0.5, -4), {{"sx", 1.2}, {"sy", 0.4}, {"sz", 1.2}, {"col", theme::kind_sound}});
     set(node("trigger", "Zone", 6, -1, 2), {{"sx", 1}, {"sy", 1}, {"sz", 1}, {"ry", 0.6}});
     set(node("model", "Tree", -7, 0, 2), {{"sx", 0.6}, {"sy", 1.5}, {"sz", 0.6}, {"ry", 1}});
     set(node("actor", "Hero", -2.5, -1, 2), {{"sy", 1}, {"ry", -0.7}});
@@ -83,10 +84,10 @@ void draw_fixture_build() {
     // A child of a turned parent, and a shown child of a hidden parent.
     double turned = node("empty", "Turned", -3, -0.5, 5);
     set(turned, {{"ry", 0.9}});
-    set(node("box", "Carried", 1.5, -0.3, 0, id_of(turned)), {{"sx", 0.4}, {"sy", 0.3}, {"sz", 0.4}, {"col", 0xE38C4A}});
+    set(node("box", "Carried", 1.5, -0.3, 0, id_of(turned)), {{"sx", 0.4}, {"sy", 0.3}, {"sz", 0.4}, {"col", theme::kind_swarm}});
     double hidden = node("empty", "Hidden", 4, 0, 5);
     set(hidden, {{"vis", 0}});
-    set(node("sphere", "Shown", 0, -0.6, 0, id_of(hidden)), {{"sx", 0.6}, {"sy", 0.6}, {"sz", 0.6}, {"col", 0x4FC1C9}});
+    set(node("sphere", "Shown", 0, -0.6, 0, id_of(hidden)), {{"sx", 0.6}, {"sy", 0.6}, {"sz", 0.6}, {"col", theme::kind_2d}});
     node("label", "Flat", 0, 0, 0);
 
     // Notes of the MIDI roll: some ended, one sounding, some ahead.
@@ -114,7 +115,7 @@ void draw_fixture_frame(FixturePass pass, double w, double h) {
     // A box right at the camera's side, reaching behind the eye: its far faces only.
     double row = nd_find_name(text("Close"));
     if (row < 0) row = node("box", "Close", cam_x() + 3.2, cam_y() + 1.8, cam_z());
-    set(row, {{"sx", 0.25}, {"sy", 0.25}, {"sz", 2.6}, {"ry", cam_yaw()}, {"col", 0x8A93A3}});
+    set(row, {{"sx", 0.25}, {"sy", 0.25}, {"sz", 2.6}, {"ry", cam_yaw()}, {"col", theme::muted_text}});
     raster().clip(0, 0, w, h);
     raster().rect(0, 0, w, h, to_num(sc_get("bg", num(0))), 1);
     if (pass == FixturePass::game) {

@@ -195,6 +195,46 @@ inline constexpr double fps_reloading = 0xF2C94C;
 inline constexpr double fps_weapon_name = 0xE6E9EF;
 inline constexpr double fps_stage_name = 0xF4F1E8;
 
+// The editor's lists and timelines: the hovered row, selected text and marks, the key
+// diamond and "now" markers, the ruler, ticks, grid, end line and playhead.
+inline constexpr double row_hover = script_row_hover;
+inline constexpr double selected_text = list_current_text;
+inline constexpr double selected_mark = list_current_text;
+inline constexpr double picker_selected = icon_button_on;
+inline constexpr double secondary_label = combo_arrow;
+inline constexpr double icon_off = thumb;
+inline constexpr double folder = kind_camera;
+inline constexpr double warning_accent = kind_trigger;
+inline constexpr double key_marker = speaker_king;
+inline constexpr double timeline_text = list_row_text;
+inline constexpr double timeline_dim_text = kind_fallback_mix;
+inline constexpr double timeline_now = tool_icon_lit;
+inline constexpr double timeline_ruler = 0x20252E;
+inline constexpr double timeline_tick = thumb;
+inline constexpr double timeline_grid = script_row_hover;
+inline constexpr double timeline_end = kind_swarm;
+inline constexpr double timeline_layer_row = field;
+inline constexpr double playhead = play_accent_on;
+// Cutscene tracks: camera, dialog, anim, audio, fx, any other.
+inline constexpr double track_camera = kind_camera;
+inline constexpr double track_dialog = speaker_coda;
+inline constexpr double track_anim = kind_model;
+inline constexpr double track_audio = kind_sound;
+inline constexpr double track_fx = kind_swarm;
+inline constexpr double track_other = kind_spawn;
+// The editor window behind its panels, the dock, the menu badge and its text, a
+// dialog's hot close box, the menu titles (File, Edit, View, Scene, Play, Build, Help).
+inline constexpr double window = canvas_view;
+inline constexpr double dock = script_list;
+inline constexpr double menu_badge = speaker_king;
+inline constexpr double menu_badge_text = canvas_view;
+inline constexpr double close_hot = ui_separator;
+inline constexpr double menu_title[7] = {kind_model, kind_spawn, kind_camera, 0xC678DD,
+                                         0x56B6C2,   0xD9834A,   0x9AA5B8};
+// The widget sheet's sample accents.
+inline constexpr double sample_green = kind_spawn;
+inline constexpr double sample_orange = kind_swarm;
+
 }  // namespace rt::theme
 
 namespace rt {

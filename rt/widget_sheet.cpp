@@ -75,10 +75,10 @@ void sliders() {
     pointer(-100, -100);
     u_hslider("sh_s1", 10, 380, 200, 22, 0.3, 0, 1, theme::accent);
     pointer(60, 415);
-    u_hslider("sh_s2", 10, 404, 200, 22, 0.5, 0, 1, 0x58B271);
+    u_hslider("sh_s2", 10, 404, 200, 22, 0.5, 0, 1, theme::sample_green);
     put(keys::active, text("sh_s3"));
     pointer(174, 439, true);
-    u_hslider("sh_s3", 10, 428, 200, 22, 0.8, 0, 1, 0xE38C4A);
+    u_hslider("sh_s3", 10, 428, 200, 22, 0.8, 0, 1, theme::sample_orange);
     put(keys::active, empty_text());
 }
 
@@ -110,8 +110,8 @@ void fields() {
 void choices() {
     label(10, 602, "switch off, on; selector");
     pointer(-100, -100);
-    ds_switch("sh_w1", 10, 618, 16, "OFF", false, 0x58B271, "");
-    ds_switch("sh_w2", 90, 618, 16, "ON", true, 0x58B271, "");
+    ds_switch("sh_w1", 10, 618, 16, "OFF", false, theme::sample_green, "");
+    ds_switch("sh_w2", 90, 618, 16, "ON", true, theme::sample_green, "");
     ds_selector("sh_sel", 10, 646, 10, list_of({"ALL", "SCN", "MDL", "IMG"}), 1, theme::accent, "Show");
 }
 
@@ -156,8 +156,8 @@ void knobs() {
     label(1060, 366, "knob 0, 0.5, 1");
     pointer(-100, -100);
     ds_knob("sh_k1", 1080, 410, 20, "LOW", 0, theme::accent, "", "");
-    ds_knob("sh_k2", 1130, 410, 20, "MID", 0.5, 0xE38C4A, "", "");
-    ds_knob("sh_k3", 1180, 410, 20, "TOP", 1, 0x58B271, "", "");
+    ds_knob("sh_k2", 1130, 410, 20, "MID", 0.5, theme::sample_orange, "", "");
+    ds_knob("sh_k3", 1180, 410, 20, "TOP", 1, theme::sample_green, "", "");
 }
 
 void draw_sheet() {
