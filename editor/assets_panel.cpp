@@ -30,8 +30,8 @@ namespace theme = rt::theme;
 
 constexpr double kRowH = 20;
 constexpr double kRescanSeconds = 8;
-constexpr double kSelFill = 0x2F4A73, kHoverFill = rt::theme::row_hover, kSelText = rt::theme::selected_text;
-constexpr double kFolderText = 0x6B7485, kButtonIcon = rt::theme::text;
+constexpr double kSelFill = rt::theme::list_selected_fill, kHoverFill = rt::theme::row_hover, kSelText = rt::theme::selected_text;
+constexpr double kFolderText = rt::theme::list_dim_text, kButtonIcon = rt::theme::text;
 
 constexpr std::string_view kFilterLabels[] = {"ALL", "SCN", "MDL", "IMG", "SND", "MID", "SCR"};
 constexpr std::string_view kFilterKinds[] = {"", "scene", "model", "image", "audio", "midi", "script"};

@@ -49,7 +49,7 @@ void draw_grid(const Canvas& c) {
 void draw_canvas(const Canvas& c, double t) {
     const CanvasMap& m = c.m;
     double W = c.cw * m.s, H = c.ch * m.s;
-    rt::g_rect_a(m.ox + 4, m.oy + 6, W, H, 0x000000, 0.4);
+    rt::g_rect_a(m.ox + 4, m.oy + 6, W, H, rt::theme::shadow, 0.4);
     rt::g_rect(m.ox, m.oy, W, H, rt::to_num(rt::sc_get("bg", num(0x1B1B1B))));
     std::string bg3d = rt::display(rt::sc_ex("bg3d", text("")));
     if (!bg3d.empty()) rt::g_text(m.ox + 8, m.oy + H - 18, 10, rt::theme::text, "3D background: " + bg3d);

@@ -30,12 +30,12 @@ namespace theme = rt::theme;
 using rt::num;
 
 constexpr double kRowH = 22;
-constexpr double kSelFill = 0x2F4A73, kHoverFill = rt::theme::row_hover;
-constexpr double kHidden = rt::theme::panel, kDimText = 0x6B7485, kSelText = rt::theme::selected_text;
+constexpr double kSelFill = rt::theme::list_selected_fill, kHoverFill = rt::theme::row_hover;
+constexpr double kHidden = rt::theme::panel, kDimText = rt::theme::list_dim_text, kSelText = rt::theme::selected_text;
 constexpr double kKeyMarker = rt::theme::key_marker, kDropMarker = rt::theme::accent, kGhost = rt::theme::drag_ghost;
 constexpr double kEyeShown = rt::theme::secondary_label, kEyeHidden = rt::theme::icon_off,
                  kIconHover = rt::theme::selected_text;
-constexpr double kLocked = 0xE5883B, kUnlocked = rt::theme::icon_off, kAddIcon = rt::theme::text;
+constexpr double kLocked = rt::theme::lock_on, kUnlocked = rt::theme::icon_off, kAddIcon = rt::theme::text;
 
 struct Drop {
     double target = 0;

@@ -40,8 +40,8 @@ constexpr double kOutline = rt::theme::border;
 constexpr double kHover = rt::theme::focus_outline;
 constexpr double kDiamond = rt::theme::key_marker;
 constexpr double kDeleteAccent = rt::theme::warning_accent;  // red over blue: the toolkit's warning accent
-constexpr double kNodeWhite = 0xF2F2F2;
-constexpr double kNodeGrey = 0x8A8F99;
+constexpr double kNodeWhite = rt::theme::node_white;
+constexpr double kNodeGrey = rt::theme::node_grey;
 
 constexpr std::string_view kAnchorCodes[9] = {"tl", "tc", "tr", "cl", "cc", "cr", "bl", "bc", "br"};
 constexpr std::string_view kAnchorLabels[9] = {"top left",    "top centre", "top right",

@@ -31,9 +31,9 @@ using rt::text;
 
 constexpr double kLabel = rt::theme::text;
 constexpr double kKeyOn = rt::theme::key_marker;     // a key at the playhead: the timeline's diamond colour
-constexpr double kKeyIdle = 0x6B7486;
+constexpr double kKeyIdle = rt::theme::key_idle;
 constexpr double kKeyHover = rt::theme::text;
-constexpr double kKeyHasKeys = 0xC9A24A;
+constexpr double kKeyHasKeys = rt::theme::key_has_keys;
 constexpr double kPickSurface = rt::theme::button;
 
 // The widget id of a per-node field: prefix, column, node id.

@@ -30,7 +30,7 @@ using rt::text;
 
 constexpr double kLabelW = 190, kHeaderH = 26, kRowH = 22, kBarW = 12;
 constexpr double kSameTime = 0.0005;
-constexpr double kButton = rt::theme::icon_button, kLayerRow = rt::theme::timeline_layer_row, kLayerRowSel = 0x2D3A52,
+constexpr double kButton = rt::theme::icon_button, kLayerRow = rt::theme::timeline_layer_row, kLayerRowSel = rt::theme::timeline_layer_row_selected,
                  kPropRow = rt::theme::background, kLayerTrack = rt::theme::panel, kName = rt::theme::timeline_text,
                  kNameSel = rt::theme::selected_text,
                  kPropText = rt::theme::secondary_label, kIcon = rt::theme::timeline_dim_text, kKeySel = rt::theme::selected_mark,

@@ -23,7 +23,7 @@ namespace theme = rt::theme;
 
 constexpr double kIcon = theme::tool_icon, kIconLit = theme::tool_icon_lit;
 // Where an old status message settles.
-constexpr double kFaded = 0x434343;
+constexpr double kFaded = rt::theme::tool_faded;
 
 void tip_if_hot(double x, double y, double w, std::string_view tip) {
     if (rt::u_hot(x, y, w, 26)) rt::u_tip(rt::text(tip));

@@ -28,7 +28,7 @@ namespace editor {
 
 namespace {
 
-constexpr double kDefaultBg = 526603;  // 0x08090B
+constexpr double kDefaultBg = rt::theme::view_default_bg;
 
 // Which camera gives the picture this frame.
 struct CameraChoice {

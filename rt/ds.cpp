@@ -23,10 +23,11 @@ struct Category {
     double base;
 };
 constexpr Category kCategories[] = {
-    {"asm", 0xE5383B},  {"lit", 0xF77F00},  {"bind", 0xD19B00}, {"ctl", 0x2A9D49},
-    {"call", 0x1F6FD6}, {"func", 0x4B3FC4}, {"mod", 0x9B3FC9},
+    {"asm", theme::palette[0]},  {"lit", theme::palette[1]},  {"bind", theme::palette[2]},
+    {"ctl", theme::palette[3]},  {"call", theme::palette[4]}, {"func", theme::palette[5]},
+    {"mod", theme::palette[6]},
 };
-constexpr double kDefaultCategory = 0x56657A;
+constexpr double kDefaultCategory = theme::draw_category_default;
 
 // Above this many strokes a hatch draws only those that can show.
 constexpr double kHatchStrokeLimit = 4096;

@@ -231,6 +231,18 @@ inline constexpr double menu_badge_text = canvas_view;
 inline constexpr double close_hot = ui_separator;
 inline constexpr double menu_title[7] = {kind_model, kind_spawn, kind_camera, 0xC678DD,
                                          0x56B6C2,   0xD9834A,   0x9AA5B8};
+// Lists' selected rows and dim rows, the hierarchy's lock, the inspector's node swatches,
+// the timeline's selected layer row, faded tool icons and the key marker's states.
+inline constexpr double list_selected_fill = 0x2F4A73, list_dim_text = 0x6B7485;
+inline constexpr double lock_on = 0xE5883B;
+inline constexpr double node_white = 0xF2F2F2, node_grey = 0x8A8F99;
+inline constexpr double timeline_layer_row_selected = 0x2D3A52;
+inline constexpr double tool_faded = 0x434343;
+inline constexpr double key_idle = 0x6B7486, key_has_keys = 0xC9A24A;
+// The 3-D view's backdrop when the scene names none; a drop shadow.
+inline constexpr double view_default_bg = 0x08090B, shadow = 0x000000;
+// The draw-sheet's categories: the palette in order, and the colour of any other.
+inline constexpr double draw_category_default = 0x56657A;
 // The widget sheet's sample accents.
 inline constexpr double sample_green = kind_spawn;
 inline constexpr double sample_orange = kind_swarm;
