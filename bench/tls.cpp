@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,7 @@ void setup() {
     crypto::trust_anchors_set({&g_anchor, 1});
     crypto::random_set_source(system_random);
     if (!g_road.tap) {
+        tlstest::SocketLink::keep_flights() = false;
         net::tls_set_transport(&tlstest::kSocketTransport);
         return;
     }
@@ -130,8 +132,9 @@ size_t fetch(uint16_t port) {
     }
     const std::string req = "GET /big.bin HTTP/1.0\r\n\r\n";
     net::tls_send_app_data(hs.session, reinterpret_cast<const uint8_t*>(req.data()), req.size());
-    static std::vector<uint8_t> answer(kBig + 4096);
-    net::TlsReadResult r = net::tls_read_app_data(hs.session, answer.data(), answer.size());
+    // Left unfilled, as the HTTP client's answer buffer is: the fetch touches it first.
+    static std::unique_ptr<uint8_t[]> answer(new uint8_t[kBig + 4096]);
+    net::TlsReadResult r = net::tls_read_app_data(hs.session, answer.get(), kBig + 4096);
     close_link();
     if (!r.error.empty() || r.written <= kBig) fprintf(stderr, "fetch: %zu bytes, %s\n", r.written, r.error.c_str());
     return r.written;

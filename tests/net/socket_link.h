@@ -26,6 +26,12 @@ inline std::vector<uint8_t>& sent() {
 }
 
 struct SocketLink {
+    // Whether received() and sent() keep the bytes: the replay tests read them; the
+    // benchmark turns it off so that its figures are the client's alone.
+    static bool& keep_flights() {
+        static bool k = true;
+        return k;
+    }
     static int& fd() {
         static int f = -1;
         return f;
@@ -49,7 +55,7 @@ struct SocketLink {
     }
     static bool send(const uint8_t* p, size_t n) {
         if (fd() < 0 || n > 1400) return false;
-        sent().insert(sent().end(), p, p + n);
+        if (keep_flights()) sent().insert(sent().end(), p, p + n);
         return ::send(fd(), p, n, MSG_NOSIGNAL) == ssize_t(n);
     }
     static size_t recv(uint8_t* p, size_t cap, uint64_t timeout_us) {
@@ -58,7 +64,7 @@ struct SocketLink {
         if (::poll(&pf, 1, int(timeout_us / 1000)) <= 0) return 0;
         ssize_t n = ::recv(fd(), p, cap, 0);
         if (n <= 0) return 0;
-        received().insert(received().end(), p, p + n);
+        if (keep_flights()) received().insert(received().end(), p, p + n);
         return size_t(n);
     }
     static void close() {
