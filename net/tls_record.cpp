@@ -132,26 +132,28 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap) {
             s.fill += n;
             continue;
         }
-        const uint8_t* header = b.rx + s.read_pos;
+        uint8_t* header = b.rx + s.read_pos;
         s.read_pos += 5 + body;
         if (header[0] == 20) continue;
-        memcpy(b.stage, header + 5, body);
-        TlsOpened o = tls_record_open(s.server_keys, header, b.stage, body);
+        // Opened where it arrived: the record's bytes are behind read_pos now, so the
+        // next move of the buffer drops them, and the plaintext is copied only once.
+        uint8_t* plain = header + 5;
+        TlsOpened o = tls_record_open(s.server_keys, header, plain, body);
         if (!o.ok) {
-            crypto::wipe(b.stage, body);
+            crypto::wipe(plain, body);
             return {written, "decrypt failed (bad record)"};
         }
         if (o.inner_type == 23) {
             size_t k = o.len < cap - written ? o.len : cap - written;
-            memcpy(dest + written, b.stage, k);
+            memcpy(dest + written, plain, k);
             written += k;
             if (written == cap) return {written, ""};
         } else if (o.inner_type == 21) {
-            if (o.len >= 2 && b.stage[1] == 0) return {written, ""};  // close_notify
-            uint8_t d = o.len >= 2 ? b.stage[1] : 0;
+            if (o.len >= 2 && plain[1] == 0) return {written, ""};  // close_notify
+            uint8_t d = o.len >= 2 ? plain[1] : 0;
             return {written, "server alert " + decimal(d) + " (" + tls_alert_name(d) + ")"};
         } else if (o.inner_type == 22) {
-            post_handshake_messages(s, b.stage, o.len);
+            post_handshake_messages(s, plain, o.len);
         }
     }
     return {written, "answer did not end"};
