@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <time.h>
 #include <vector>
 
 #include "host/plat_fakes.h"
@@ -67,6 +68,23 @@ double seconds(F&& f) {
     auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Wall and CPU seconds of one call of f(); the CPU time is the whole process's, user
+// and system (system calls count), as CLOCK_PROCESS_CPUTIME_ID keeps it.
+struct Cost {
+    double wall, cpu;
+};
+inline double process_cpu_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+template <class F>
+Cost cost_of(F&& f) {
+    double cpu = process_cpu_seconds();
+    double wall = seconds(f);
+    return {wall, process_cpu_seconds() - cpu};
 }
 
 // What a mode benchmark draws through while it lives: a platform that only counts its
