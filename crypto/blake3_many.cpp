@@ -1,6 +1,7 @@
 #include "crypto/blake3_many.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -21,28 +22,48 @@ struct Lanes {
     typedef uint32_t V __attribute__((vector_size(4 * N)));
 };
 
+// Each 32-bit word turned right by kBytes whole bytes: result byte i is byte
+// (i + kBytes) mod 4 of the same word (both targets are little-endian).
+template <int kBytes, class B, int... I>
+[[gnu::always_inline]] inline void rotr_bytes(B& b, std::integer_sequence<int, I...>) {
+    b = __builtin_shufflevector(b, b, ((I & ~3) | ((I + kBytes) & 3))...);
+}
+
 // Vectors pass by reference only: a wide vector by value changes the calling convention.
-template <class V>
+// With kShuffle the 16- and 8-bit rotations move whole bytes, one byte shuffle where the
+// processor has one (AVX2), rather than two shifts and a merge.
+template <bool kShuffle, class V>
 [[gnu::always_inline]] inline void xor_rotr(V& x, const V& y, int n) {
     x ^= y;
+    if constexpr (kShuffle) {
+        typedef uint8_t B __attribute__((vector_size(sizeof(V))));
+        constexpr auto kBytes = std::make_integer_sequence<int, sizeof(V)>();
+        if (n == 16 || n == 8) {
+            B b = reinterpret_cast<B>(x);
+            if (n == 16) rotr_bytes<2>(b, kBytes);
+            else rotr_bytes<1>(b, kBytes);
+            x = reinterpret_cast<V>(b);
+            return;
+        }
+    }
     x = (x >> n) | (x << (32 - n));
 }
 
-template <class V>
+template <bool kShuffle, class V>
 [[gnu::always_inline]] inline void g(V* s, int a, int b, int c, int d, const V& x, const V& y) {
     s[a] = s[a] + s[b] + x;
-    xor_rotr(s[d], s[a], 16);
+    xor_rotr<kShuffle>(s[d], s[a], 16);
     s[c] = s[c] + s[d];
-    xor_rotr(s[b], s[c], 12);
+    xor_rotr<kShuffle>(s[b], s[c], 12);
     s[a] = s[a] + s[b] + y;
-    xor_rotr(s[d], s[a], 8);
+    xor_rotr<kShuffle>(s[d], s[a], 8);
     s[c] = s[c] + s[d];
-    xor_rotr(s[b], s[c], 7);
+    xor_rotr<kShuffle>(s[b], s[c], 7);
 }
 
 // N chunks, lane k holding chunk k: the same compression as the one-chunk code, on
 // vectors of N words.
-template <int N>
+template <int N, bool kShuffle = false>
 [[gnu::always_inline]] inline void hash_lanes(const uint8_t* in, uint64_t counter, uint32_t cvs[][8]) {
     using V = typename Lanes<N>::V;
     V cv[8], lo, hi;
@@ -76,16 +97,17 @@ template <int N>
         for (int k = 0; k < N; k++) len[k] = 64, fl[k] = flags;
         s[14] = len;
         s[15] = fl;
+#pragma GCC unroll 7
         for (int r = 0; r < 7; r++) {
             const uint8_t* p = kSchedule[r];
-            g(s, 0, 4, 8, 12, m[p[0]], m[p[1]]);
-            g(s, 1, 5, 9, 13, m[p[2]], m[p[3]]);
-            g(s, 2, 6, 10, 14, m[p[4]], m[p[5]]);
-            g(s, 3, 7, 11, 15, m[p[6]], m[p[7]]);
-            g(s, 0, 5, 10, 15, m[p[8]], m[p[9]]);
-            g(s, 1, 6, 11, 12, m[p[10]], m[p[11]]);
-            g(s, 2, 7, 8, 13, m[p[12]], m[p[13]]);
-            g(s, 3, 4, 9, 14, m[p[14]], m[p[15]]);
+            g<kShuffle>(s, 0, 4, 8, 12, m[p[0]], m[p[1]]);
+            g<kShuffle>(s, 1, 5, 9, 13, m[p[2]], m[p[3]]);
+            g<kShuffle>(s, 2, 6, 10, 14, m[p[4]], m[p[5]]);
+            g<kShuffle>(s, 3, 7, 11, 15, m[p[6]], m[p[7]]);
+            g<kShuffle>(s, 0, 5, 10, 15, m[p[8]], m[p[9]]);
+            g<kShuffle>(s, 1, 6, 11, 12, m[p[10]], m[p[11]]);
+            g<kShuffle>(s, 2, 7, 8, 13, m[p[12]], m[p[13]]);
+            g<kShuffle>(s, 3, 4, 9, 14, m[p[14]], m[p[15]]);
         }
         for (int i = 0; i < 8; i++) cv[i] = s[i] ^ s[i + 8];
     }
@@ -95,7 +117,13 @@ template <int N>
 
 #if defined(__x86_64__)
 [[gnu::target("avx2")]] void hash8_avx2(const uint8_t* in, uint64_t counter, uint32_t cvs[][8]) {
-    hash_lanes<8>(in, counter, cvs);
+    hash_lanes<8, true>(in, counter, cvs);
+}
+
+// Four lanes with the AVX2 host's instruction set (byte shuffles for the 8- and 16-bit
+// rotations, lane inserts for the message words): a 4 KiB veskfs block has four chunks.
+[[gnu::target("avx2")]] void hash4_avx2(const uint8_t* in, uint64_t counter, uint32_t cvs[][8]) {
+    hash_lanes<4, true>(in, counter, cvs);
 }
 
 bool has_avx2() {
@@ -116,6 +144,12 @@ size_t blake3_hash_chunks(const uint8_t* in, size_t count, uint64_t counter, uin
     }
 #endif
     if (count < 4) return 0;
+#if defined(__x86_64__)
+    if (has_avx2()) {
+        hash4_avx2(in, counter, cvs);
+        return 4;
+    }
+#endif
     hash4(in, counter, cvs);
     return 4;
 }
