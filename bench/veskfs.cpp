@@ -1,12 +1,13 @@
 // veskfs on a disk-image file: write and read of a 4 MiB file against a plain sequential
 // copy of the same bytes through the same sector interface, in wall and CPU time (the
-// median of five rounds, each on a fresh card), and the sector commands that one commit
+// median of nine rounds, each on a fresh card), and the sector commands that one commit
 // costs.
 //   bench_veskfs                 every figure
 //   bench_veskfs PHASE ROUNDS    only PHASE ("fs-write", "plain-write", "fs-read" or
-//                                "plain-read"), ROUNDS times, for whole-process timing:
-//                                every phase pays the same set-up, so two phases differ
-//                                by their own work alone
+//                                "plain-read") ROUNDS times, for whole-process timing: a
+//                                write on a fresh card each time, a read ROUNDS times
+//                                after both writes on one card; the two phases of a kind
+//                                pay the same set-up, so they differ by their own work
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,7 +31,7 @@ using namespace veskfs;
 namespace {
 
 constexpr size_t kFileBytes = 4 << 20;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 const char* const kPhases[] = {"fs-write", "plain-write", "fs-read", "plain-read"};
 
 double mib_per_s(size_t bytes, double s) { return bytes / 1048576.0 / s; }
@@ -63,8 +64,8 @@ void plain_copy(uint8_t* bytes, size_t n, bool write) {
 }
 
 // One round on a fresh card: each phase's cost, in kPhases' order; false when the file
-// did not round-trip.
-bool round_costs(const std::vector<uint8_t>& data, Cost (&costs)[4], int only = -1) {
+// did not round-trip. With `only` that phase alone is timed, a read `reads` times.
+bool round_costs(const std::vector<uint8_t>& data, Cost (&costs)[4], int only = -1, int reads = 1) {
     if (!fresh_card()) return false;
     Volume& card = card_volume();
     bool ok = true;
@@ -78,8 +79,12 @@ bool round_costs(const std::vector<uint8_t>& data, Cost (&costs)[4], int only = 
     };
     run(0, [&] { ok = write_file(card, "bench/big.bin", data.data(), data.size()) == Status::ok; });
     run(1, [&] { plain_copy(out.data(), out.size(), true); });
-    run(2, [&] { back = read_file_fs(card, "bench/big.bin"); });
-    run(3, [&] { plain_copy(raw.data(), raw.size(), false); });
+    run(2, [&] {
+        for (int i = 0; i < reads; i++) back = read_file_fs(card, "bench/big.bin");
+    });
+    run(3, [&] {
+        for (int i = 0; i < reads; i++) plain_copy(raw.data(), raw.size(), false);
+    });
     host_sdcard_detach();
     if (only >= 0) return ok;
     return ok && back && *back == data && raw == data;
@@ -103,7 +108,9 @@ int main(int argc, char** argv) {
             if (std::string_view(argv[1]) == kPhases[p]) phase = p;
         if (phase < 0) return 2;
         Cost costs[4];
-        for (int r = 0; r < std::atoi(argv[2]); r++)
+        int rounds = std::atoi(argv[2]);
+        if (phase >= 2) return round_costs(data, costs, phase, rounds) ? 0 : 1;
+        for (int r = 0; r < rounds; r++)
             if (!round_costs(data, costs, phase)) return 1;
         return 0;
     }
