@@ -11,10 +11,14 @@
 #include <time.h>
 #include <vector>
 
+#include "host/host_folder_card.h"
+#include "host/host_program.h"
 #include "host/plat_fakes.h"
 #include "host/rt_doubles.h"
 #include "rt/plat_os.h"
 #include "rt/raster.h"
+#include "runtime/embedded_files.h"
+#include "runtime/paths.h"
 
 // Runs round() (which does `ops` operations) until 0.3 s have passed; operations per second.
 template <class F>
@@ -86,6 +90,32 @@ Cost cost_of(F&& f) {
     double wall = seconds(f);
     return {wall, process_cpu_seconds() - cpu};
 }
+
+// The writable fake of the editor benchmarks while it lives: the kernel up and quiet, the
+// built-in assets in place, then a temporary folder as the platform and the card, with
+// the current folder at its root. Gone again, the card is removed.
+class FolderBench {
+public:
+    FolderBench() {
+        host::host_folder_card_install(folder_.root(), folder_.root());
+        runtime::fs_set_current_folder(std::string());
+    }
+    ~FolderBench() { host::host_folder_card_remove(); }
+    FolderBench(const FolderBench&) = delete;
+    FolderBench& operator=(const FolderBench&) = delete;
+
+    const std::string& root() const { return folder_.root(); }
+
+private:
+    struct Start {
+        Start() {
+            host::quiet_kernel_init();
+            runtime::embedded_add_builtin_assets();
+        }
+    } start_;  // first: the members below are made after it
+    host::FolderPlatform folder_;
+    host::UsePlatform use_{folder_};
+};
 
 // What a mode benchmark draws through while it lives: a platform that only counts its
 // calls and a raster that measures and draws nothing.

@@ -13,12 +13,7 @@
 #include "editor/demos/demos.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
-#include "host/host_folder_card.h"
-#include "host/host_program.h"
-#include "host/plat_fakes.h"
 #include "rt/store.h"
-#include "runtime/embedded_files.h"
-#include "runtime/paths.h"
 #include "runtime/state_store.h"
 
 namespace {
@@ -41,12 +36,7 @@ double build_ms(const Demo& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    host::quiet_kernel_init();
-    runtime::embedded_add_builtin_assets();
-    host::FolderPlatform folder;
-    host::UsePlatform use(folder);
-    host::host_folder_card_install(folder.root(), folder.root());
-    runtime::fs_set_current_folder(std::string());
+    FolderBench folder;
     // An editor installation: its font, two tracks and their credits.
     bench_write_file(folder.root() + "/ed/assets/font.ttf", "font");
     for (std::string_view f : {"spy_running_theme.wav", "the_quiet_spy.wav", "CREDITS.txt"})
@@ -73,6 +63,5 @@ int main(int argc, char** argv) {
         std::printf("demo %-6s build %.1f ms, rebuild %.1f ms (%s)\n", std::string(d.name).c_str(), first,
                     again / count, editor::get_text("status").c_str());
     }
-    host::host_folder_card_remove();
     return 0;
 }

@@ -6,14 +6,10 @@
 #include <string>
 
 #include "bench/bench.h"
+#include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/import/import.h"
-#include "host/host_folder_card.h"
-#include "host/plat_fakes.h"
-#include "host/host_program.h"
 #include "rt/store.h"
-#include "runtime/embedded_files.h"
-#include "runtime/paths.h"
 #include "runtime/state_store.h"
 
 namespace {
@@ -59,21 +55,15 @@ double time_ms(void (*import)(std::string_view), std::string_view folder) {
 }  // namespace
 
 int main() {
-    host::quiet_kernel_init();
-    runtime::embedded_add_builtin_assets();
-    host::FolderPlatform folder;
-    host::UsePlatform use(folder);
-    host::host_folder_card_install(folder.root(), folder.root());
-    runtime::fs_set_current_folder(std::string());
+    FolderBench folder;
     int files = generate(folder.root() + "/game");
     runtime::state_store().clear();
-    rt::put("app_root", rt::text("ed"));
+    rt::put(editor::keys::app_root, rt::text("ed"));
     double orvane = time_ms(editor::import_orvane, "game");
     runtime::state_store().clear();
-    rt::put("app_root", rt::text("ed2"));
+    rt::put(editor::keys::app_root, rt::text("ed2"));
     double generic = time_ms(editor::import_generic, "game");
     std::printf("import of %d files, 20 story scenes, 600 lines: orvane %.1f ms, generic %.1f ms (%s)\n", files,
                 orvane, generic, editor::get_text("status").c_str());
-    host::host_folder_card_remove();
     return 0;
 }
