@@ -366,31 +366,7 @@ void u_vsep(double x, double y, double h) { raster().rect(x, y, 1, h, theme::ui_
 
 void g_tri_a(double x0, double y0, double x1, double y1, double x2, double y2, double colour,
              double alpha) {
-    struct P {
-        double x, y;
-    } v[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
-    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
-    if (v[2].y < v[0].y) std::swap(v[0], v[2]);
-    if (v[2].y < v[1].y) std::swap(v[1], v[2]);
-    const P &a = v[0], &b = v[1], &c = v[2];
-    double first = std::floor(a.y), last = std::ceil(c.y);
-    if (last - first > 4000) return;
-    bool long_flat = c.y - a.y <= 0.0001, upper_flat = b.y - a.y <= 0.0001, lower_flat = c.y - b.y <= 0.0001;
-    // The rows go to the raster together, so that colour, clip and blend are worked
-    // out once per triangle; the buffer is kept between calls.
-    static std::vector<gfx::HSpan> spans;
-    spans.clear();
-    for (double row = first; row <= last; row++) {
-        double s = row + 0.5;
-        if (!(a.y <= s && s <= c.y)) continue;
-        double xa = long_flat ? a.x : a.x + (s - a.y) * (c.x - a.x) / (c.y - a.y);
-        double xb;
-        if (s < b.y) xb = upper_flat ? a.x : a.x + (s - a.y) * (b.x - a.x) / (b.y - a.y);
-        else xb = lower_flat ? b.x : b.x + (s - b.y) * (c.x - b.x) / (c.y - b.y);
-        double left = rt_round(min(xa, xb)), right = rt_round(max(xa, xb));
-        spans.push_back({left, row, max(1, right - left)});
-    }
-    raster().hspans(spans, colour, alpha);
+    raster().tri(x0, y0, x1, y1, x2, y2, colour, alpha);
 }
 
 void g_tri(double x0, double y0, double x1, double y1, double x2, double y2, double colour) {

@@ -6,6 +6,7 @@
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "gfx/raster.h"
+#include "rt/tri_fill.h"
 #include "runtime/run_context.h"
 
 using namespace base;
@@ -27,6 +28,9 @@ public:
     }
     void hspans(std::span<const HSpan> spans, double col, double a) override {
         if (ok()) px_hspans(c().surface, c().pen, spans, col, a);
+    }
+    void tri(double x0, double y0, double x1, double y1, double x2, double y2, double col, double a) override {
+        if (ok()) fill_tri(c().surface, c().pen, x0, y0, x1, y1, x2, y2, col, a);
     }
     void vline(double x, double y, double h, double col, double a) override {
         if (ok()) px_vline(c().surface, c().pen, x, y, h, col, a);
@@ -88,6 +92,14 @@ Raster*& current() {
 }
 
 }  // namespace
+
+void Raster::tri(double x0, double y0, double x1, double y1, double x2, double y2, double colour, double alpha) {
+    // The buffer is kept between calls.
+    static std::vector<HSpan> spans;
+    spans.clear();
+    tri_rows(x0, y0, x1, y1, x2, y2, spans);
+    hspans(spans, colour, alpha);
+}
 
 Raster& raster() {
     static WindowRaster window;

@@ -19,6 +19,9 @@ public:
     virtual void hspans(std::span<const gfx::HSpan> spans, double colour, double alpha) {
         for (const gfx::HSpan& s : spans) hline(s.x, s.y, s.w, colour, alpha);
     }
+    // A filled triangle (rt/tri_fill.h): by default its rows handed to hspans.
+    virtual void tri(double x0, double y0, double x1, double y1, double x2, double y2, double colour,
+                     double alpha);
     virtual void vline(double x, double y, double h, double colour, double alpha) = 0;
     virtual void outline(double x, double y, double w, double h, double colour, double alpha) = 0;
     virtual void rrect(double x, double y, double w, double h, double radius, double colour,

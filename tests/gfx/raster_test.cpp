@@ -1,7 +1,6 @@
 #include <cmath>
 #include <algorithm>
 #include <limits>
-#include <random>
 #include <vector>
 
 #include "gfx/raster.h"
@@ -19,18 +18,6 @@ std::vector<std::pair<int, int>> lit(WindowCanvas& c, uint32_t word) {
         for (uint64_t x = 0; x < c.surface.width; x++)
             if (pixel_at(c.surface, x, y) == word) out.push_back({int(x), int(y)});
     return out;
-}
-// Two canvases with the same random pixels and, when asked, the same random clip.
-void same_random_start(WindowCanvas& a, WindowCanvas& b, std::mt19937& rng, bool clip) {
-    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-    for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
-        a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
-    if (!clip) return;
-    a.pen.clip_on = b.pen.clip_on = 1;
-    a.pen.clip_x0 = b.pen.clip_x0 = static_cast<int32_t>(uni(-10, 40));
-    a.pen.clip_y0 = b.pen.clip_y0 = static_cast<int32_t>(uni(-10, 30));
-    a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(30, 110));
-    a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(20, 70));
 }
 }  // namespace
 

@@ -1,0 +1,257 @@
+#include "rt/tri_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "rt/value.h"
+#include "runtime/rt_table.h"
+
+using namespace gfx;
+using runtime::rt_round;
+
+namespace rt {
+
+namespace {
+
+struct Vertex {
+    double x, y;
+};
+
+// The vertices top to bottom. On equal heights this order of swaps decides which edge
+// is the long one (top to bottom) and so which x a flat edge gives.
+struct ByHeight {
+    Vertex a, b, c;
+};
+ByHeight by_height(double x0, double y0, double x1, double y1, double x2, double y2) {
+    Vertex v[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
+    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+    if (v[2].y < v[0].y) std::swap(v[0], v[2]);
+    if (v[2].y < v[1].y) std::swap(v[1], v[2]);
+    return {v[0], v[1], v[2]};
+}
+
+constexpr double kMaxRows = 4000;
+
+// An edge's x at the row centre s; an edge this flat gives its start's x.
+struct Edge {
+    double ox, oy, dx, dy;
+    bool flat;
+    Edge(Vertex from, Vertex to)
+        : ox(from.x), oy(from.y), dx(to.x - from.x), dy(to.y - from.y), flat(dy <= 0.0001) {}
+    double at(double s) const { return flat ? ox : ox + (s - oy) * dx / dy; }
+};
+
+}  // namespace
+
+void tri_rows(double x0, double y0, double x1, double y1, double x2, double y2, std::vector<HSpan>& out) {
+    auto [a, b, c] = by_height(x0, y0, x1, y1, x2, y2);
+    double first = std::floor(a.y), last = std::ceil(c.y);
+    if (last - first > kMaxRows) return;
+    Edge along(a, c), upper(a, b), lower(b, c);
+    for (double row = first; row <= last; row++) {
+        double s = row + 0.5;
+        if (!(a.y <= s && s <= c.y)) continue;
+        double xa = along.at(s), xb = s < b.y ? upper.at(s) : lower.at(s);
+        double left = rt_round(min(xa, xb)), right = rt_round(max(xa, xb));
+        out.push_back({left, row, max(1, right - left)});
+    }
+}
+
+namespace {
+
+// Coordinates whose sizes add up to less than this (x and y apart) take the stepped
+// rows: every end, a whole number below 2^25, is then within 2^-19 of a pixel of the exact x (4001 steps of 2^-32 and
+// the slope's own rounding), and every span is one px_hspans paints without rounding.
+constexpr double kStepped = 0x1p24;
+constexpr int64_t kOne = int64_t{1} << 32;
+// An end this close to a half (2^-12 of a pixel) is rounded from its exact x.
+constexpr uint32_t kNear = 1u << 20;
+
+int64_t floor_int(double v) {
+    int64_t t = static_cast<int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+}
+// The first row whose centre is at or below height y.
+int64_t first_row_from(double y) {
+    int64_t t = floor_int(y);
+    return static_cast<double>(t) + 0.5 >= y ? t : t + 1;
+}
+
+int64_t rounded(double x) { return static_cast<int64_t>(rt_round(x)); }
+
+// An edge walked down the rows as x + 1/2 in 32.32 fixed point plus kNear: the integer
+// part is the rounded x whenever the fraction is above 2 kNear, that is whenever x is
+// not within kNear of a half; the few ends that are get rounded from the exact x.
+struct EdgeWalk {
+    Edge edge;
+    int64_t fixed, step;
+
+    EdgeWalk(Vertex from, Vertex to, int64_t row) : edge(from, to) {
+        step = 0;
+        if (edge.flat || edge.dx == 0) {
+            // The same x on every row: rounded once, the fraction put where it is never near.
+            fixed = rounded(edge.ox) * kOne + kOne / 2;
+            return;
+        }
+        double k = edge.dx / edge.dy;
+        double x = edge.ox + (static_cast<double>(row) + 0.5 - edge.oy) * k;
+        fixed = static_cast<int64_t>(x * 0x1p32) + (kOne / 2 + kNear);
+        // An edge under a pixel high meets one row at most, and its slope may be huge.
+        if (edge.dy >= 1) step = static_cast<int64_t>(k * 0x1p32);
+    }
+    bool near() const { return static_cast<uint32_t>(fixed) <= 2 * kNear; }
+    int64_t x() const { return fixed >> 32; }
+    int64_t exact(int64_t row) const { return rounded(edge.at(static_cast<double>(row) + 0.5)); }
+};
+
+// Rows from..to (inclusive) between the edges, left the one further left (or level
+// with the other) at every row; line is row from's first pixel. Clip: the columns are
+// cut to the area (otherwise every row lies within them).
+template <bool Clip, typename Paint>
+[[gnu::always_inline]] inline uint32_t* paint_rows(EdgeWalk& left, EdgeWalk& right, int64_t from, int64_t to,
+                                                   uint32_t* line, int64_t stride, const DrawArea& area,
+                                                   const Paint& paint) {
+    for (int64_t row = from; row <= to; row++) {
+        int64_t lo, hi;
+        if (left.near() || right.near()) [[unlikely]] {
+            int64_t xa = left.exact(row), xb = right.exact(row);
+            lo = std::min(xa, xb);
+            hi = std::max(xa, xb);
+        } else {
+            // Both ends a safe way from a half: rounded as the exact ones are, and in
+            // order (a pair the wrong way round lies within the error of each other).
+            lo = left.x();
+            hi = right.x();
+        }
+        int64_t end = hi > lo + 1 ? hi : lo + 1;  // at least one pixel wide
+        if constexpr (Clip) {
+            if (lo < area.l) lo = area.l;
+            if (end > area.r) end = area.r;
+            if (lo < end) paint(line + lo, end - lo);
+        } else {
+            paint(line + lo, end - lo);
+        }
+        left.fixed += left.step;
+        right.fixed += right.step;
+        line += stride;
+    }
+    return line;
+}
+
+template <bool Clip, typename Paint>
+void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface& surface, const DrawArea& area,
+               const Paint& paint) {
+    int64_t stride = static_cast<int64_t>(surface.stride);
+    uint32_t* line = surface.pixels.data() + r0 * stride;
+    // The middle vertex right of the long edge (or on it): the long edge is the left one.
+    double cross = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
+    bool long_left = cross >= 0;
+    EdgeWalk along(t.a, t.c, r0);
+    if (r0 < split) {
+        EdgeWalk upper(t.a, t.b, r0);
+        int64_t to = std::min(split - 1, r1);
+        line = long_left ? paint_rows<Clip>(along, upper, r0, to, line, stride, area, paint)
+                         : paint_rows<Clip>(upper, along, r0, to, line, stride, area, paint);
+    }
+    if (split <= r1) {
+        int64_t from = std::max(split, r0);
+        EdgeWalk lower(t.b, t.c, from);
+        if (long_left) paint_rows<Clip>(along, lower, from, r1, line, stride, area, paint);
+        else paint_rows<Clip>(lower, along, from, r1, line, stride, area, paint);
+    }
+}
+
+template <typename Paint>
+void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface& surface, const DrawArea& area,
+               bool clip, const Paint& paint) {
+    if (clip) paint_tri<true>(t, r0, split, r1, surface, area, paint);
+    else paint_tri<false>(t, r0, split, r1, surface, area, paint);
+}
+
+// n >= 1 copies of the colour word: four pixels a store, the last four overlapping the
+// ones before, as the rows are a few pixels each.
+inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+    const Quad quad = {word, word, word, word};
+    if (n >= 4) {
+        uint32_t* last = p + n - 4;
+        for (; p < last; p += 4) memcpy(p, &quad, sizeof quad);
+        memcpy(last, &quad, sizeof quad);
+        return;
+    }
+    p[0] = word;
+    if (n > 1) p[1] = word;
+    if (n > 2) p[2] = word;
+}
+
+// The triangle's rows first..last cut to the area, painted with the colour and alpha
+// worked out once.
+[[gnu::noinline]] void paint_visible(Surface& surface, const Pen& pen, const ByHeight& t, int64_t first,
+                                     int64_t last, double colour, double alpha) {
+    DrawArea area = drawing_area(surface, pen);
+    int64_t r0 = std::max<int64_t>(first, area.t), r1 = std::min<int64_t>(last, area.b - 1);
+    if (r0 > r1 || area.l >= area.r) return;
+    // Every end lies within the vertices' columns, give or take the rounding: wholly
+    // left or right of the area, no row reaches it; wholly inside, none needs cutting.
+    double left = std::min(std::min(t.a.x, t.b.x), t.c.x), right = std::max(std::max(t.a.x, t.b.x), t.c.x);
+    if (right < area.l - 1 || left >= area.r + 1) return;
+    bool clip = !(left >= area.l && right <= area.r - 1);
+    int64_t split = first_row_from(t.b.y);  // the first row below the middle vertex
+    Rgb rgb = color_to_rgb(pen, colour);
+    float a = static_cast<float>(alpha);
+    if (a >= 0.999f) {
+        uint32_t word = rgb_word(rgb);
+        paint_tri(t, r0, split, r1, surface, area, clip, [word](uint32_t* p, int64_t n) { fill_short(p, n, word); });
+        return;
+    }
+    // The table costs about a thousand blends to build: only a large fill repays it
+    // (half the box, about what a triangle covers). Both give the same pixels.
+    double pixels = static_cast<double>(r1 - r0 + 1) * std::min(right - left, static_cast<double>(area.r - area.l)) / 2;
+    if (pixels >= 1024) {
+        BlendTable table(rgb, a);
+        paint_tri(t, r0, split, r1, surface, area, clip, [&table](uint32_t* p, int64_t n) {
+            for (int64_t i = 0; i < n; i++) p[i] = table(p[i]);
+        });
+        return;
+    }
+    Blend blend(rgb);
+    paint_tri(t, r0, split, r1, surface, area, clip, [&blend, a](uint32_t* p, int64_t n) {
+        for (int64_t i = 0; i < n; i++) p[i] = blend(p[i], a);
+    });
+}
+
+// Far out or not a number: the rows as they are, painted one by one.
+[[gnu::noinline]] void paint_far(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1,
+                                 double x2, double y2, double colour, double alpha) {
+    static std::vector<HSpan> spans;
+    spans.clear();
+    tri_rows(x0, y0, x1, y1, x2, y2, spans);
+    px_hspans(surface, pen, spans, colour, alpha);
+}
+
+}  // namespace
+
+void fill_tri(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, double x2, double y2,
+              double colour, double alpha) {
+    // Most of a solid scene's triangles are sliver-thin or beyond the screen: the rows
+    // first, from the top and bottom alone, before the area, colour or edges.
+    if (!(std::fabs(y0) + std::fabs(y1) + std::fabs(y2) < kStepped))  // false for NaN too
+        return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
+    // Plain comparisons: none is NaN here, and they make single min and max instructions.
+    double high = y0 < y1 ? y0 : y1, low = y0 < y1 ? y1 : y0;
+    high = y2 < high ? y2 : high;
+    low = low < y2 ? y2 : low;
+    int64_t top = floor_int(high), bottom = floor_int(low);
+    int64_t first = static_cast<double>(top) + 0.5 >= high ? top : top + 1;
+    int64_t last = static_cast<double>(bottom) + 0.5 <= low ? bottom : bottom - 1;
+    if (first > last) return;  // no row's centre within the height
+    if (bottom + (static_cast<double>(bottom) < low) - top > kMaxRows) return;
+    if (!(std::fabs(x0) + std::fabs(x1) + std::fabs(x2) < kStepped))
+        return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
+    paint_visible(surface, pen, by_height(x0, y0, x1, y1, x2, y2), first, last, colour, alpha);
+}
+
+}  // namespace rt

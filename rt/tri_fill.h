@@ -1,0 +1,21 @@
+#pragma once
+// The filled triangle of g_tri_a. Every row whose centre (row + 0.5) lies within the
+// triangle's height gets one span, from its left edge to its right edge at the centre,
+// both rounded halves away from zero, and never less than one pixel wide; a triangle
+// over 4000 rows tall draws nothing.
+#include <vector>
+
+#include "gfx/canvas.h"
+#include "gfx/raster.h"
+
+namespace rt {
+
+// The rows as spans (x, row, width), appended to out, top to bottom.
+void tri_rows(double x0, double y0, double x1, double y1, double x2, double y2, std::vector<gfx::HSpan>& out);
+
+// The same pixels as px_hspans of tri_rows' spans, with the edges stepped from row to
+// row and the rows painted straight into the surface.
+void fill_tri(gfx::Surface& surface, const gfx::Pen& pen, double x0, double y0, double x1, double y1, double x2,
+              double y2, double colour, double alpha);
+
+}  // namespace rt

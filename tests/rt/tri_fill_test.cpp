@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "gfx/raster.h"
+#include "rt/tri_fill.h"
+#include "rt/value.h"
+#include "runtime/rt_table.h"
+#include "tests/gfx/canvas_fixture.h"
+
+using namespace gfx;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The filled triangle as it was first written: every row's ends worked out in doubles
+// and rounded on their own, the spans painted by px_hspans. The stepped fill must give
+// exactly these pixels, and tri_rows exactly these spans.
+std::vector<HSpan> tri_as_first_written(double x0, double y0, double x1, double y1, double x2, double y2) {
+    struct P {
+        double x, y;
+    } v[3] = {{x0, y0}, {x1, y1}, {x2, y2}};
+    if (v[1].y < v[0].y) std::swap(v[0], v[1]);
+    if (v[2].y < v[0].y) std::swap(v[0], v[2]);
+    if (v[2].y < v[1].y) std::swap(v[1], v[2]);
+    const P &a = v[0], &b = v[1], &c = v[2];
+    std::vector<HSpan> spans;
+    double first = std::floor(a.y), last = std::ceil(c.y);
+    if (last - first > 4000) return spans;
+    bool long_flat = c.y - a.y <= 0.0001, upper_flat = b.y - a.y <= 0.0001, lower_flat = c.y - b.y <= 0.0001;
+    for (double row = first; row <= last; row++) {
+        double s = row + 0.5;
+        if (!(a.y <= s && s <= c.y)) continue;
+        double xa = long_flat ? a.x : a.x + (s - a.y) * (c.x - a.x) / (c.y - a.y);
+        double xb;
+        if (s < b.y) xb = upper_flat ? a.x : a.x + (s - a.y) * (b.x - a.x) / (b.y - a.y);
+        else xb = lower_flat ? b.x : b.x + (s - b.y) * (c.x - b.x) / (c.y - b.y);
+        double left = runtime::rt_round(rt::min(xa, xb)), right = runtime::rt_round(rt::max(xa, xb));
+        spans.push_back({left, row, rt::max(1, right - left)});
+    }
+    return spans;
+}
+
+bool same_bits(const std::vector<HSpan>& a, const std::vector<HSpan>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(HSpan)) == 0);
+}
+
+struct Tri {
+    double x0, y0, x1, y1, x2, y2;
+};
+
+// Random triangles of every kind the fill meets: editor-sized with fractions, ends on
+// halves and quarters (rounding ties on every row), 45-degree and upright edges, thin
+// and collinear, flat and nearly flat, across and beyond the canvas, near the row
+// limit, and far out, huge or not numbers at all.
+Tri random_tri(std::mt19937& rng, int kind, double w, double h) {
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto grid = [&](double lo, double hi, double step) { return std::round(uni(lo, hi) / step) * step; };
+    double cx = uni(-15, w + 15), cy = uni(-15, h + 15);
+    switch (kind) {
+    case 0:
+        return {cx + uni(-8, 8), cy + uni(-8, 8), cx + uni(-8, 8), cy + uni(-8, 8), cx + uni(-8, 8), cy + uni(-8, 8)};
+    case 1: {
+        double step = rng() % 2 ? 0.5 : 0.25;
+        return {grid(-20, w + 20, step), grid(-20, h + 20, step), grid(-20, w + 20, step),
+                grid(-20, h + 20, step), grid(-20, w + 20, step), grid(-20, h + 20, step)};
+    }
+    case 2: {  // a diamond's half: edges at 45 degrees from whole or half points
+        double x = grid(0, w, 0.5), y = grid(0, h, 0.5), r = grid(0, 30, 0.5);
+        return {x - r, y, x, y + (rng() % 2 ? r : -r), x + r, y};
+    }
+    case 3: {  // upright edges
+        double x = uni(-10, w + 10), y0 = uni(-10, h + 10), y1 = uni(-10, h + 10);
+        return {x, y0, x, y1, x + uni(-40, 40), uni(-10, h + 10)};
+    }
+    case 4: {  // thin: the third vertex on or next to the line through the others
+        double x0 = uni(-50, w + 50), y0 = uni(-50, h + 50), x1 = uni(-50, w + 50), y1 = uni(-50, h + 50);
+        double t = uni(-0.5, 1.5), off = rng() % 3 == 0 ? 0 : uni(-1e-6, 1e-6);
+        return {x0, y0, x1, y1, x0 + t * (x1 - x0) + off, y0 + t * (y1 - y0)};
+    }
+    case 5: {  // flat, or nearly: heights about the flat limit
+        double dy = std::vector<double>{0, 0.00005, 0.0001, 0.00011, 0.3, uni(0, 2)}[rng() % 6];
+        double y = cy + (rng() % 2 ? 0.5 : uni(0, 1));
+        return {uni(-30, w + 30), y, uni(-30, w + 30), y + dy * uni(0, 1), uni(-30, w + 30), y + dy};
+    }
+    case 6: {  // across and well beyond the canvas
+        double reach = rng() % 2 ? 300 : 3000;
+        return {uni(-reach, reach), uni(-reach, reach), uni(-reach, reach),
+                uni(-reach, reach), uni(-reach, reach), uni(-reach, reach)};
+    }
+    case 7: {  // about 4000 rows tall
+        double top = uni(-4010, h);
+        double tall = std::vector<double>{3998.5, 3999, 3999.5, 4000, 4000.5, 4001}[rng() % 6] + uni(0, 0.6);
+        return {uni(-20, w + 20), top, uni(-20, w + 20), top + uni(0, tall), uni(-20, w + 20), top + tall};
+    }
+    case 8: {  // huge, far, or not numbers, each in one coordinate of a small triangle
+        Tri t{cx, cy, cx + uni(-20, 20), cy + uni(-20, 20), cx + uni(-20, 20), cy + uni(-20, 20)};
+        double odd[] = {0x1p24, -0x1p24, 0x1p24 - 1, 3e7, -2e9, 1e300, kInf, -kInf, NAN, 1e6, -1e6};
+        double* slot[] = {&t.x0, &t.y0, &t.x1, &t.y1, &t.x2, &t.y2};
+        *slot[rng() % 6] = odd[rng() % (sizeof odd / sizeof odd[0])];
+        return t;
+    }
+    default: {  // big and sub-pixel, many rows blended with the table
+        return {uni(-40, w + 40), uni(-40, h + 40), uni(-40, w + 40),
+                uni(-40, h + 40), uni(-40, w + 40), uni(-40, h + 40)};
+    }
+    }
+}
+
+// Random triangles with random colours (channels over 255, theme remapped, negative),
+// alphas (opaque, just under and over the opaque limit, fractional, out of range, NaN),
+// clips and strides over random pixels: the stepped fill gives the pixels of the spans
+// as first written, and tri_rows those spans bit for bit.
+TEST(TriFill, EqualsTheRowsAsFirstWritten) {
+    std::mt19937 rng(5151);
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 400; round++) {
+        uint64_t w = 40 + rng() % 60, h = 30 + rng() % 50;
+        WindowCanvas a = make_canvas(w, h), b = make_canvas(w, h);
+        same_random_start(a, b, rng, round % 3 == 0);
+        if (round % 10 == 9) a.surface.width = b.surface.width = w - 7;  // rows longer than the surface is wide
+        a.pen.theme = b.pen.theme = round % 7 == 0;
+        for (int n = 0; n < 12; n++) {
+            int kind = static_cast<int>(rng() % 10);
+            Tri t = random_tri(rng, kind, static_cast<double>(w), static_cast<double>(h));
+            double colour = n % 5 == 0 ? 0x508EDF : n % 11 == 0 ? uni(-2, 0x2000000) : std::floor(uni(0, 0x1000000));
+            double alphas[] = {1, 1, 0.9995, 0.998, uni(0, 1), uni(0, 1), uni(-0.2, 1.3), NAN};
+            double alpha = alphas[rng() % (n == 7 && round % 13 == 0 ? 8 : 7)];
+            std::vector<HSpan> expect = tri_as_first_written(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2);
+            std::vector<HSpan> rows;
+            rt::tri_rows(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, rows);
+            rt::fill_tri(a.surface, a.pen, t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, colour, alpha);
+            px_hspans(b.surface, b.pen, expect, colour, alpha);
+            auto message = [&] {
+                return testing::Message() << "round " << round << " kind " << kind << " (" << t.x0 << ", "
+                                          << t.y0 << ") (" << t.x1 << ", " << t.y1 << ") (" << t.x2 << ", "
+                                          << t.y2 << ") alpha " << alpha;
+            };
+            ASSERT_TRUE(same_bits(rows, expect)) << message();
+            ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
+                                   b.surface.pixels.data()))
+                << message();
+        }
+    }
+}
+
+}  // namespace
