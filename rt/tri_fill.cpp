@@ -196,7 +196,9 @@ inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
     if (r0 > r1 || area.l >= area.r) return;
     // Every end lies within the vertices' columns, give or take the rounding: wholly
     // left or right of the area, no row reaches it; wholly inside, none needs cutting.
-    double left = std::min(std::min(t.a.x, t.b.x), t.c.x), right = std::max(std::max(t.a.x, t.b.x), t.c.x);
+    double left = t.a.x < t.b.x ? t.a.x : t.b.x, right = t.a.x < t.b.x ? t.b.x : t.a.x;
+    left = t.c.x < left ? t.c.x : left;
+    right = right < t.c.x ? t.c.x : right;
     if (right < area.l - 1 || left >= area.r + 1) return;
     bool clip = !(left >= area.l && right <= area.r - 1);
     int64_t split = first_row_from(t.b.y);  // the first row below the middle vertex

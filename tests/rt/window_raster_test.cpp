@@ -66,4 +66,24 @@ TEST_F(WindowRaster, TextThroughTheFontBuiltins) {
     EXPECT_EQ(rt::display(rt::g_fit(12, 1000, "whole")), "whole");
 }
 
+// Triangles reach the canvas row by row, inside the clip only; one with no row centre
+// within its height draws nothing.
+TEST_F(WindowRaster, TrianglesFillTheirRows) {
+    rt::g_tri(0, 0, 10, 0, 0, 10, 0x00FF00);  // row r covers columns 0 to 9 - r
+    EXPECT_EQ(at(9, 0), 0x00FF00u);
+    EXPECT_EQ(at(10, 0), 0u);
+    EXPECT_EQ(at(0, 9), 0x00FF00u);
+    EXPECT_EQ(at(1, 9), 0u);
+    EXPECT_EQ(at(0, 10), 0u);
+    rt::u_clip(20, 0, 5, 5);
+    rt::g_tri_a(15, 0, 35, 0, 15, 20, 0xFF0000, 1);
+    rt::u_unclip();
+    EXPECT_EQ(at(20, 0), 0xFF0000u);
+    EXPECT_EQ(at(19, 0), 0u);
+    EXPECT_EQ(at(25, 0), 0u);
+    EXPECT_EQ(at(20, 5), 0u);
+    rt::g_tri(30, 20.6, 39, 20.6, 35, 21.4, 0xFFFFFF);  // between the centres of rows 20 and 21
+    for (int x = 30; x < 40; x++) EXPECT_EQ(at(x, 20) | at(x, 21), 0u);
+}
+
 }  // namespace
