@@ -37,3 +37,17 @@ inline void same_random_start(gfx::WindowCanvas& a, gfx::WindowCanvas& b, std::m
     a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(30, 110));
     a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(20, 70));
 }
+
+// Two canvases of one random size (40 to 99 by 30 to 79) with the same random pixels,
+// for drawing the same things two ways: every third round with the same random clip,
+// every tenth with rows longer than the surface is wide.
+struct CanvasPair {
+    gfx::WindowCanvas a, b;
+};
+inline CanvasPair random_canvas_pair(std::mt19937& rng, int round) {
+    uint64_t w = 40 + rng() % 60, h = 30 + rng() % 50;
+    CanvasPair p{make_canvas(w, h), make_canvas(w, h)};
+    same_random_start(p.a, p.b, rng, round % 3 == 0);
+    if (round % 10 == 9) p.a.surface.width = p.b.surface.width = w - 7;
+    return p;
+}

@@ -308,10 +308,7 @@ TEST(Line, EqualsThePixelByPixelBlend) {
     std::mt19937 rng(51);
     auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     for (int round = 0; round < 400; round++) {
-        uint64_t w = 40 + rng() % 60, h = 30 + rng() % 50;
-        WindowCanvas a = make_canvas(w, h), b = make_canvas(w, h);
-        same_random_start(a, b, rng, round % 3 == 0);
-        if (round % 10 == 9) a.surface.width = b.surface.width = w - 7;  // rows longer than the surface is wide
+        auto [a, b] = random_canvas_pair(rng, round);
         for (int n = 0; n < 20; n++) {
             double reach = n % 4 == 0 ? 400 : 120;
             double x0 = uni(-reach, reach), y0 = uni(-reach, reach), x1 = uni(-reach, reach), y1 = uni(-reach, reach);

@@ -121,14 +121,12 @@ TEST(TriFill, EqualsTheRowsAsFirstWritten) {
     std::mt19937 rng(5151);
     auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     for (int round = 0; round < 400; round++) {
-        uint64_t w = 40 + rng() % 60, h = 30 + rng() % 50;
-        WindowCanvas a = make_canvas(w, h), b = make_canvas(w, h);
-        same_random_start(a, b, rng, round % 3 == 0);
-        if (round % 10 == 9) a.surface.width = b.surface.width = w - 7;  // rows longer than the surface is wide
+        auto [a, b] = random_canvas_pair(rng, round);
+        double w = static_cast<double>(a.surface.stride), h = static_cast<double>(a.surface.height);
         a.pen.theme = b.pen.theme = round % 7 == 0;
         for (int n = 0; n < 12; n++) {
             int kind = static_cast<int>(rng() % 10);
-            Tri t = random_tri(rng, kind, static_cast<double>(w), static_cast<double>(h));
+            Tri t = random_tri(rng, kind, w, h);
             double colour = n % 5 == 0 ? 0x508EDF : n % 11 == 0 ? uni(-2, 0x2000000) : std::floor(uni(0, 0x1000000));
             double alphas[] = {1, 1, 0.9995, 0.998, uni(0, 1), uni(0, 1), uni(-0.2, 1.3), NAN};
             double alpha = alphas[rng() % (n == 7 && round % 13 == 0 ? 8 : 7)];
