@@ -63,8 +63,9 @@ void tri_rows(double x0, double y0, double x1, double y1, double x2, double y2, 
 namespace {
 
 // Coordinates whose sizes add up to less than this (x and y apart) take the stepped
-// rows: every end, a whole number below 2^25, is then within 2^-19 of a pixel of the exact x (4001 steps of 2^-32 and
-// the slope's own rounding), and every span is one px_hspans paints without rounding.
+// rows: a stepped end is then within 2^-19 of a pixel of the exact x (4001 steps of
+// 2^-32 and the slope's own rounding), and every span, whole numbers below 2^25, is one
+// px_hspans paints without rounding.
 constexpr double kStepped = 0x1p24;
 constexpr int64_t kOne = int64_t{1} << 32;
 // An end this close to a half (2^-12 of a pixel) is rounded from its exact x.
@@ -199,8 +200,8 @@ inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
     double left = t.a.x < t.b.x ? t.a.x : t.b.x, right = t.a.x < t.b.x ? t.b.x : t.a.x;
     left = t.c.x < left ? t.c.x : left;
     right = right < t.c.x ? t.c.x : right;
-    if (right < area.l - 1 || left >= area.r + 1) return;
-    bool clip = !(left >= area.l && right <= area.r - 1);
+    if (right < area.l - 1.0 || left >= area.r + 1.0) return;
+    bool clip = !(left >= area.l && right <= area.r - 1.0);
     int64_t split = first_row_from(t.b.y);  // the first row below the middle vertex
     Rgb rgb = color_to_rgb(pen, colour);
     float a = static_cast<float>(alpha);
