@@ -101,7 +101,20 @@ struct Blend {
         return (blend_channel_of(a * r, (p >> 16) & 255, a) << 16) |
                (blend_channel_of(a * g, (p >> 8) & 255, a) << 8) | blend_channel_of(a * b, p & 255, a);
     }
+    // The same for a coverage in 0..1, which the caller has checked: both products are then
+    // at least 0 and their sum, rounding and all, below 256, so truncation alone gives the
+    // limited channel.
+    uint32_t unit(uint32_t p, float a) const {
+        float keep = 1.0f - a;
+        uint32_t nr = static_cast<uint32_t>(static_cast<int32_t>(a * r + keep * static_cast<float>((p >> 16) & 255)));
+        uint32_t ng = static_cast<uint32_t>(static_cast<int32_t>(a * g + keep * static_cast<float>((p >> 8) & 255)));
+        uint32_t nb = static_cast<uint32_t>(static_cast<int32_t>(a * b + keep * static_cast<float>(p & 255)));
+        return nr << 16 | ng << 8 | nb;
+    }
 };
+
+// True for a coverage Blend::unit takes (NaN is not).
+inline bool unit_cover(float a) { return a >= 0.0f && a <= 1.0f; }
 
 // new = a * min(c, 255) + (1 - a) * d per channel in single precision, truncated
 // toward zero and limited to 0..255.

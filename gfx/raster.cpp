@@ -158,15 +158,22 @@ bool line_steps(const DrawArea& area, double x0, double y0, double x1, double y1
     return true;
 }
 
-void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
-             float alpha) {
-    DrawArea area = drawing_area(surface, pen);
-    LineSteps steps;
-    if (!line_steps(area, x0, y0, x1, y1, steps)) return;
+namespace {
+
+// std::floor, to the bit (minus zero, NaN and infinities included), without the library
+// call the host build makes of it.
+inline double floor_of(double g) {
+    if (!(std::fabs(g) < 0x1p52)) return g;  // whole already, or not a number
+    double t = static_cast<double>(static_cast<int64_t>(g));
+    if (t == g) return g;
+    return t > g ? t - 1 : t;
+}
+
+// The walk of line_aa with the pixel blend as a parameter: blend(pixel, coverage).
+template <typename BlendFn>
+void line_walk(Surface& surface, const DrawArea& area, const LineSteps& steps, float alpha, BlendFn blend) {
     bool y_major = steps.y_major;
     double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
-    // Colour, area and orientation are settled once; each step blends its two pixels.
-    Blend blend(rgb);
     int64_t major_lo = y_major ? area.t : area.l, major_hi = y_major ? area.b : area.r;
     int64_t minor_lo = y_major ? area.l : area.t, minor_hi = y_major ? area.r : area.b;
     // Pixel (major, minor) of the line is major * major_step + minor * minor_step.
@@ -174,7 +181,7 @@ void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, 
     int64_t minor_step = y_major ? 1 : static_cast<int64_t>(surface.stride);
     uint32_t* pixels = surface.pixels.data();
     while (e <= f) {
-        double i = std::floor(g);
+        double i = floor_of(g);
         double frac = g - i;
         float near = alpha * static_cast<float>(1.0 - frac);
         float far = alpha * static_cast<float>(frac);
@@ -194,6 +201,24 @@ void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, 
         e = e + 1;
         g = g + m;
     }
+}
+
+}  // namespace
+
+void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
+             float alpha) {
+    DrawArea area = drawing_area(surface, pen);
+    LineSteps steps;
+    if (!line_steps(area, x0, y0, x1, y1, steps)) return;
+    // Colour, area and orientation are settled once; each step blends its two pixels.
+    Blend blend(rgb);
+    if (!unit_cover(alpha)) {
+        line_walk(surface, area, steps, alpha, [&blend](uint32_t p, float a) { return blend(p, a); });
+        return;
+    }
+    // Every coverage is then in 0..1 too; a coverage of zero leaves the pixel as it is.
+    line_walk(surface, area, steps, alpha,
+              [&blend](uint32_t p, float a) { return a == 0.0f ? p : blend.unit(p, a); });
 }
 
 void px_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1,

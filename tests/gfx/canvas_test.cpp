@@ -1,7 +1,9 @@
 #include <cmath>
+#include <random>
 
 #include "gfx/raster.h"
 #include "tests/gfx/canvas_fixture.h"
+#include "tests/gfx/old_blend.h"
 
 using namespace kernel;
 using namespace gfx;
@@ -32,6 +34,26 @@ TEST(Canvas, BlendIsSinglePrecisionTruncated) {
     EXPECT_EQ(blend_pixel(0x808080, 255, 0, 255, 2.0f), 0xFF00FFu);
     EXPECT_EQ(blend_pixel(0x000000, 999, 0, 0, 1.0f), 0xFF0000u);
     EXPECT_EQ(blend_pixel(0x123456, 255, 255, 255, NAN), 0u);
+}
+
+// The blend without limits, for coverages in 0..1, gives the limited blend's pixels:
+// random old pixels, colours (above 255 too) and coverages (the ends, tiny ones and
+// values just inside and outside 0..1 among them).
+TEST(Canvas, UnitBlendEqualsTheLimitedBlend) {
+    std::mt19937 rng(5);
+    const float odd[] = {0.0f, -0.0f, 1.0f, 1e-30f, 0.999f, 0.99999994f, 5e-8f, -1e-7f, 1.0000001f, NAN};
+    int unit = 0;
+    for (int i = 0; i < 300000; i++) {
+        Rgb rgb{static_cast<uint32_t>(rng() % 400), static_cast<uint32_t>(rng() % 300), static_cast<uint32_t>(rng() % 256)};
+        uint32_t p = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+        if (i % 5 == 0) p = i % 2 ? 0xFFFFFF : 0;
+        float a = i % 9 == 0 ? odd[rng() % 10] : std::uniform_real_distribution<float>(-0.1f, 1.1f)(rng);
+        ASSERT_EQ(blend_pixel(p, rgb.r, rgb.g, rgb.b, a), old_blend_pixel(p, rgb, a)) << p << " " << a;
+        if (!unit_cover(a)) continue;
+        unit++;
+        ASSERT_EQ(Blend(rgb).unit(p, a), old_blend_pixel(p, rgb, a)) << p << " " << a;
+    }
+    EXPECT_GT(unit, 200000);
 }
 
 TEST(Canvas, DrawingAreaAndRectFill) {

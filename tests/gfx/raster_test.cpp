@@ -5,6 +5,7 @@
 
 #include "gfx/raster.h"
 #include "tests/gfx/canvas_fixture.h"
+#include "tests/gfx/old_blend.h"
 
 using namespace gfx;
 
@@ -274,7 +275,7 @@ void line_one_pixel_at_a_time(Surface& surface, const Pen& pen, double x0, doubl
     auto blend_at = [&](int64_t x, int64_t y, float cover) {
         if (!area.contains(x, y)) return;
         uint32_t& p = pixel_at(surface, x, y);
-        p = blend_pixel(p, rgb.r, rgb.g, rgb.b, cover);
+        p = old_blend_pixel(p, rgb, cover);
     };
     bool y_major = steps.y_major;
     double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
