@@ -128,17 +128,13 @@ void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, i
     }
     int64_t w = x1 - x0, area = w * (y1 - y0);
     if (area < 1024) {
-        for (int32_t y = y0; y < y1; y++) {
-            uint32_t* row = &pixel_at(surface, x0, y);
-            for (int64_t i = 0; i < w; i++) row[i] = blend_pixel(row[i], rgb.r, rgb.g, rgb.b, alpha);
-        }
+        Blend blend(rgb);
+        for (int32_t y = y0; y < y1; y++)
+            blend_row(&pixel_at(surface, x0, y), w, [&blend, alpha](uint32_t p) { return blend(p, alpha); });
         return;
     }
-    BlendTable blend(rgb, alpha);
-    for (int32_t y = y0; y < y1; y++) {
-        uint32_t* row = &pixel_at(surface, x0, y);
-        for (int64_t i = 0; i < w; i++) row[i] = blend(row[i]);
-    }
+    BlendTable table(rgb, alpha);
+    for (int32_t y = y0; y < y1; y++) blend_row(&pixel_at(surface, x0, y), w, [&table](uint32_t p) { return table(p); });
 }
 
 }  // namespace gfx

@@ -140,6 +140,22 @@ inline void fill_row(uint32_t* row, int32_t n, uint32_t word) {
     for (; i < n; i++) row[i] = word;
 }
 
+// Each of the n pixels from row on replaced by blend(old pixel), a pure function of it:
+// a run of one old colour (a panel's plain background) costs one blend.
+template <typename BlendFn>
+inline void blend_row(uint32_t* row, int64_t n, BlendFn blend) {
+    if (n <= 0) return;
+    uint32_t in = row[0], out = blend(in);
+    for (int64_t i = 0; i < n; i++) {
+        uint32_t p = row[i];
+        if (p != in) {
+            in = p;
+            out = blend(p);
+        }
+        row[i] = out;
+    }
+}
+
 // Fills [x0, x1) x [y0, y1) cut to the drawing area: stored outright when
 // alpha >= 0.999f, blended otherwise.
 void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, int32_t x1,

@@ -277,22 +277,54 @@ void rrect(Surface& surface, const Pen& pen, double x, double y, double w, doubl
     // shape is large enough to repay building it.
     std::optional<BlendTable> inner;
     if (!outline && int64_t{c1 - c0} * (r1 - r0) >= 256) inner.emplace(rgb, a);
+    Blend blend(rgb);
+    // With every number finite and moderate, the distance below only grows from the
+    // middle of a row outward (each step of it keeps order), so the pixels it puts fully
+    // inside (filled) or clear of the band (outline) are one run in the middle of the
+    // row: each row is worked out from both ends until that run, which takes one blend or
+    // none. Anything else is worked out pixel by pixel.
+    constexpr double moderate = 0x1p40;
+    bool runs = std::fabs(x) < moderate && std::fabs(y) < moderate && std::fabs(w) < moderate &&
+                std::fabs(h) < moderate;
+    double middle = outline ? -1.0 : -0.5;
     for (int32_t row = r0; row < r1; row++) {
         double qy = (rad - hh) + std::fabs(row + 0.5 - cy);
-        for (int32_t col = c0; col < c1; col++) {
+        uint32_t* line = &pixel_at(surface, 0, row);
+        auto distance = [&](int32_t col) {
             double qx = (rad - hw) + std::fabs(col + 0.5 - cx);
             double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
             // Away from the corners the root is of zero: skip it, the sum stays the same.
             double corner = ox == 0 && oy == 0 ? 0.0 : std::sqrt(ox * ox + oy * oy);
-            double d = std::min(std::max(qx, qy), 0.0) + corner - rad;
+            return std::min(std::max(qx, qy), 0.0) + corner - rad;
+        };
+        auto paint = [&](int32_t col, double d) {
             if (outline) d = std::fabs(d + 0.5);
             double k = 0.5 - d;
             if (k < 0) k = 0;
             if (k > 1) k = 1;
-            if (!(k > kNoCover)) continue;
-            uint32_t& p = pixel_at(surface, col, row);
-            p = inner && k == 1 ? (*inner)(p) : blend_pixel(p, rgb.r, rgb.g, rgb.b, a * static_cast<float>(k));
+            if (!(k > kNoCover)) return;
+            uint32_t& p = line[col];
+            p = inner && k == 1 ? (*inner)(p) : blend(p, a * static_cast<float>(k));
+        };
+        int32_t lo = c0, hi = c1;
+        for (; lo < hi; lo++) {
+            double d = distance(lo);
+            if (runs && d <= middle) break;
+            paint(lo, d);
         }
+        for (; hi > lo; hi--) {
+            double d = distance(hi - 1);
+            if (runs && d <= middle) break;
+            paint(hi - 1, d);
+        }
+        // [lo, hi): a filled shape's full coverage, as paint gives it; an outline's nothing.
+        if (outline || lo >= hi) continue;
+        if (a == 1.0f)
+            fill_row(line + lo, hi - lo, rgb_word(rgb));
+        else if (inner)
+            blend_row(line + lo, hi - lo, [&inner](uint32_t p) { return (*inner)(p); });
+        else
+            blend_row(line + lo, hi - lo, [&blend, a](uint32_t p) { return blend(p, a); });
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -135,5 +136,51 @@ TEST(Canvas, TableFillEqualsPerPixelBlend) {
                     << alpha << " " << rgb.r << " pixel " << i;
             }
         }
+    }
+}
+
+namespace {
+// The blended rectangle as it was first written: every pixel of the cut rectangle blended
+// on its own.
+void rect_one_pixel_at_a_time(Surface& s, const Pen& pen, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Rgb rgb,
+                              float alpha) {
+    DrawArea a = drawing_area(s, pen);
+    for (int64_t y = std::max(y0, a.t); y < std::min(y1, a.b); y++)
+        for (int64_t x = std::max(x0, a.l); x < std::min(x1, a.r); x++)
+            pixel_at(s, x, y) = alpha >= 0.999f ? rgb_word(rgb) : old_blend_pixel(pixel_at(s, x, y), rgb, alpha);
+}
+}  // namespace
+
+// Random rectangles (small and large, cut by random clips) over runs of random colours,
+// with random colours and alphas (outside 0..1 and NaN too): the pixel-by-pixel pixels.
+TEST(Canvas, AlphaRectEqualsThePixelByPixelBlend) {
+    std::mt19937 rng(9);
+    auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    for (int round = 0; round < 300; round++) {
+        WindowCanvas a = make_canvas(90, 70), b = make_canvas(90, 70);
+        for (uint64_t i = 0; i < a.surface.pixels.size();) {
+            uint32_t word = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+            for (int run = uni(1, round % 2 ? 3 : 40); run > 0 && i < a.surface.pixels.size(); run--, i++)
+                a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = word;
+        }
+        if (round % 3 == 0) {
+            a.pen.clip_on = b.pen.clip_on = 1;
+            a.pen.clip_x0 = b.pen.clip_x0 = uni(-10, 40);
+            a.pen.clip_y0 = b.pen.clip_y0 = uni(-10, 30);
+            a.pen.clip_x1 = b.pen.clip_x1 = uni(30, 100);
+            a.pen.clip_y1 = b.pen.clip_y1 = uni(20, 80);
+        }
+        for (int n = 0; n < 8; n++) {
+            int32_t x0 = uni(-20, 100), y0 = uni(-20, 80);
+            int32_t x1 = x0 + uni(0, n % 2 ? 12 : 110), y1 = y0 + uni(0, n % 2 ? 12 : 90);
+            Rgb rgb{static_cast<uint32_t>(uni(0, 300)), static_cast<uint32_t>(uni(0, 255)), static_cast<uint32_t>(uni(0, 255))};
+            const float odd[] = {0.0f, 1.0f, 0.999f, 0.9989f, -0.25f, 1.5f, NAN};
+            float alpha = n == 7 ? odd[uni(0, 6)] : std::uniform_real_distribution<float>(0, 1)(rng);
+            fill_rect_alpha(a.surface, a.pen, x0, y0, x1, y1, rgb, alpha);
+            rect_one_pixel_at_a_time(b.surface, b.pen, x0, y0, x1, y1, rgb, alpha);
+        }
+        ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
+                               b.surface.pixels.data()))
+            << "round " << round;
     }
 }

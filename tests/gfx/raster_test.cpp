@@ -328,3 +328,80 @@ TEST(Line, EqualsThePixelByPixelBlend) {
             << "round " << round;
     }
 }
+
+namespace {
+// The rounded rectangle as it was first written: the distance and coverage of every
+// pixel of the bounding box worked out on its own.
+void rrect_one_pixel_at_a_time(Surface& surface, const Pen& pen, double x, double y, double w, double h,
+                               double radius, double colour, double alpha, bool outline) {
+    for (double v : {x, y, w, h, x + w, y + h})
+        if (v != v) return;
+    DrawArea area = drawing_area(surface, pen);
+    auto cut = [](double lo, double hi, int32_t min, int32_t max, int32_t& a, int32_t& b) {
+        a = lo <= min ? min : (lo >= max ? max : static_cast<int32_t>(lo));
+        b = hi >= max ? max : (hi <= min ? min : static_cast<int32_t>(hi));
+        return a < b;
+    };
+    int32_t c0, c1, r0, r1;
+    if (!cut(std::floor(x), std::ceil(x + w), area.l, area.r, c0, c1)) return;
+    if (!cut(std::floor(y), std::ceil(y + h), area.t, area.b, r0, r1)) return;
+    double hw = w / 2, hh = h / 2;
+    double rad = std::fmax(std::fmin(std::fmin(radius, hw), hh), 0.0);
+    double cx = x + hw, cy = y + hh;
+    Rgb rgb = color_to_rgb(pen, colour);
+    float a = static_cast<float>(alpha);
+    for (int32_t row = r0; row < r1; row++) {
+        double qy = (rad - hh) + std::fabs(row + 0.5 - cy);
+        for (int32_t col = c0; col < c1; col++) {
+            double qx = (rad - hw) + std::fabs(col + 0.5 - cx);
+            double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+            double corner = ox == 0 && oy == 0 ? 0.0 : std::sqrt(ox * ox + oy * oy);
+            double d = std::min(std::max(qx, qy), 0.0) + corner - rad;
+            if (outline) d = std::fabs(d + 0.5);
+            double k = std::clamp(0.5 - d, 0.0, 1.0);
+            if (!(k > 0x1p-150)) continue;
+            uint32_t& p = pixel_at(surface, col, row);
+            p = old_blend_pixel(p, rgb, a * static_cast<float>(k));
+        }
+    }
+}
+}  // namespace
+
+// Random rounded rectangles, filled and outlined: sub-pixel corners, radii from below 0 to
+// beyond the half side (NaN and infinite too), thin and negative sizes, alphas (1, NaN and
+// outside 0..1 among them), clips, the theme remap and far or infinite corners, over
+// random pixels: the same pixels as the pixel-by-pixel distance.
+TEST(RoundRect, EqualsThePixelByPixelDistance) {
+    std::mt19937 rng(52);
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 300; round++) {
+        WindowCanvas a = make_canvas(97, 61), b = make_canvas(97, 61);
+        same_random_start(a, b, rng, round % 3 == 0);
+        a.pen.theme = b.pen.theme = round % 7 == 0;
+        if (round % 4 == 1)  // plain runs, as panels lie under most shapes
+            for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
+                a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = 0x1E1E22 + (i / 200 % 3);
+        for (int n = 0; n < 12; n++) {
+            double x = uni(-30, 100), y = uni(-20, 70), w = uni(-2, 90), h = uni(-2, 60);
+            if (n % 3 == 0) x = std::round(x), y = std::round(y), w = std::round(w), h = std::round(h);
+            double radius = uni(-3, 40);
+            if (n == 4) radius = round % 2 ? NAN : kInf;
+            if (n == 5 && round % 5 == 0) w = 1e300;
+            if (n == 6 && round % 5 == 1) x = -kInf;
+            if (n == 7 && round % 5 == 2) x = -0x1p41, w = 0x1p41 + 50;
+            if (n == 8) w = uni(0, 1.5), h = uni(0, 1.5);
+            double colour = n == 9 ? 0x1E1E22 : std::floor(uni(0, 0x1000000));
+            const double odd[] = {1, 0, NAN, 1.5, -0.25, 0.999};
+            double alpha = n % 4 == 1 ? odd[rng() % 6] : uni(0, 1);
+            bool outline = n % 2 == 1;
+            if (outline)
+                px_rrect_outline(a.surface, a.pen, x, y, w, h, radius, colour, alpha);
+            else
+                px_rrect(a.surface, a.pen, x, y, w, h, radius, colour, alpha);
+            rrect_one_pixel_at_a_time(b.surface, b.pen, x, y, w, h, radius, colour, alpha, outline);
+        }
+        ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
+                               b.surface.pixels.data()))
+            << "round " << round;
+    }
+}
