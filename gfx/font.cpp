@@ -1,5 +1,7 @@
 #include "gfx/font.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -28,6 +30,16 @@ struct LoadedFont {
     int ascender = 0, descender = 0, line_gap = 0;
     std::vector<uint8_t> glyph_state;  // 0 unchecked, 1 readable, 2 damaged
     GlyphCache glyph_cache;
+    // Glyph numbers and advances of the first code points, looked up once: most text is
+    // these and the font's tables are walked for every character otherwise.
+    mutable std::array<int32_t, 128> ascii_glyph = filled(-1);
+    mutable std::array<int32_t, 128> ascii_advance{};
+
+    static std::array<int32_t, 128> filled(int32_t v) {
+        std::array<int32_t, 128> a;
+        a.fill(v);
+        return a;
+    }
 };
 
 void LoadedFontDeleter::operator()(LoadedFont* f) const { delete f; }
@@ -55,9 +67,16 @@ uint32_t next_code_point(std::string_view text, size_t& i) {
     return c.cp;
 }
 
-uint32_t glyph_of(const LoadedFont& f, uint32_t cp) {
+uint32_t glyph_lookup(const LoadedFont& f, uint32_t cp) {
     int g = cp > 0x10FFFF ? 0 : stbtt_FindGlyphIndex(&f.info, static_cast<int>(cp));
     return g > 0 && static_cast<uint32_t>(g) < f.layout.num_glyphs ? static_cast<uint32_t>(g) : 0;
+}
+
+uint32_t glyph_of(const LoadedFont& f, uint32_t cp) {
+    if (cp >= f.ascii_glyph.size()) return glyph_lookup(f, cp);
+    int32_t& g = f.ascii_glyph[cp];
+    if (g < 0) g = static_cast<int32_t>(glyph_lookup(f, cp));
+    return static_cast<uint32_t>(g);
 }
 
 bool glyph_readable(LoadedFont& f, uint32_t glyph) {
@@ -70,6 +89,23 @@ float advance_of(const LoadedFont& f, uint32_t glyph) {
     int advance = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&f.info, static_cast<int>(glyph), &advance, &lsb);
     return static_cast<float>(advance);
+}
+
+// The glyph of code point cp and its advance in font units.
+struct GlyphStep {
+    uint32_t glyph;
+    float advance;
+};
+GlyphStep step_of(const LoadedFont& f, uint32_t cp) {
+    uint32_t glyph = glyph_of(f, cp);
+    if (cp >= f.ascii_advance.size()) return {glyph, advance_of(f, glyph)};
+    // Filled together with the glyph number, which glyph_of has just settled.
+    int32_t& adv = f.ascii_advance[cp];
+    if (adv == 0) {
+        int lsb = 0;
+        stbtt_GetGlyphHMetrics(&f.info, static_cast<int>(glyph), &adv, &lsb);
+    }
+    return {glyph, static_cast<float>(adv)};
 }
 
 CachedGlyph rasterize(LoadedFont& f, uint32_t glyph, float scale) {
@@ -89,20 +125,20 @@ CachedGlyph rasterize(LoadedFont& f, uint32_t glyph, float scale) {
     return g;
 }
 
+// The glyph's bitmap cut to the area once, then row by row: full coverage stores the
+// colour word, partial coverage (always in 0..1) blends.
 void draw_glyph(Surface& surface, const DrawArea& area, const CachedGlyph& g, int64_t column,
-                int64_t baseline, Rgb rgb) {
-    uint32_t word = rgb_word(rgb);
-    int64_t top = baseline - (int64_t{g.ymin} + g.height);
-    for (int32_t i = 0; i < g.height; i++) {
-        int64_t y = top + i;
-        if (y < area.t || y >= area.b) continue;
-        for (int32_t j = 0; j < g.width; j++) {
-            int64_t x = column + g.xmin + j;
-            if (x < area.l || x >= area.r) continue;
-            uint8_t cover = g.coverage[static_cast<size_t>(i) * g.width + j];
-            if (cover == 0) continue;
-            uint32_t& p = pixel_at(surface, x, y);
-            p = cover == 255 ? word : blend_pixel(p, rgb.r, rgb.g, rgb.b, static_cast<float>(cover) / 255.0f);
+                int64_t baseline, uint32_t word, const Blend& blend) {
+    int64_t top = baseline - (int64_t{g.ymin} + g.height), left = column + g.xmin;
+    int64_t i0 = std::max<int64_t>(0, area.t - top), i1 = std::min<int64_t>(g.height, area.b - top);
+    int64_t j0 = std::max<int64_t>(0, area.l - left), j1 = std::min<int64_t>(g.width, area.r - left);
+    for (int64_t i = i0; i < i1; i++) {
+        const uint8_t* cover = g.coverage.data() + i * g.width;
+        uint32_t* row = &pixel_at(surface, left + j0, top + i);
+        for (int64_t j = j0; j < j1; j++) {
+            uint8_t c = cover[j];
+            if (c == 0) continue;
+            row[j - j0] = c == 255 ? word : blend.unit(row[j - j0], static_cast<float>(c) / 255.0f);
         }
     }
 }
@@ -148,7 +184,7 @@ bool font_handle_valid(double handle) {
 float text_width(const LoadedFont& f, std::string_view text, float size) {
     float scale = size / f.units_per_em;
     float sum = -0.0f;
-    for (size_t i = 0; i < text.size();) sum += advance_of(f, glyph_of(f, next_code_point(text, i))) * scale;
+    for (size_t i = 0; i < text.size();) sum += step_of(f, next_code_point(text, i)).advance * scale;
     return sum;
 }
 
@@ -162,14 +198,14 @@ std::string px_fit(double handle, double size, double width, std::string_view te
     const LoadedFont& font = *font_table()[f64_to_int<uint32_t>(handle)];
     float s = static_cast<float>(size), w = static_cast<float>(width);
     float scale = s / font.units_per_em;
-    float dot = advance_of(font, glyph_of(font, '.')) * scale;
+    float dot = step_of(font, '.').advance * scale;
     // One pass over the running width: a prefix plus ".." measures what the prefix's
     // running sum plus two dots does, so the longest prefix that fits is found without
     // measuring any text twice (a name of 100 KB stays one pass per frame).
     float sum = -0.0f;
     size_t fit_end = 0;  // 0: not even one code point fits beside the dots
     for (size_t i = 0; i < text.size();) {
-        sum += advance_of(font, glyph_of(font, next_code_point(text, i))) * scale;
+        sum += step_of(font, next_code_point(text, i)).advance * scale;
         if (sum + dot + dot <= w) fit_end = i;
     }
     if (sum <= w) return std::string(text);
@@ -197,17 +233,20 @@ void draw_text(LoadedFont& f, Surface& surface, const Pen& pen, float fx, float 
     float scale = fs / f.units_per_em;
     int64_t baseline = f64_to_int<int32_t>(std::round(fy + static_cast<float>(f.ascender) * scale));
     uint32_t size_bits = std::bit_cast<uint32_t>(fs);
+    uint32_t word = rgb_word(rgb);
+    Blend blend(rgb);
     float advanced = 0;
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = next_code_point(text, i);
-        uint32_t glyph = glyph_of(f, cp);
-        float advance = advance_of(f, glyph) * scale;
+        GlyphStep step = step_of(f, cp);
+        uint32_t glyph = step.glyph;
+        float advance = step.advance * scale;
         int64_t column = f64_to_int<int32_t>(std::floor(fx + advanced));
         if (column > area.r) break;
         auto key = std::make_pair(cp, size_bits);
         auto it = f.glyph_cache.find(key);
         if (it == f.glyph_cache.end()) it = f.glyph_cache.emplace(key, rasterize(f, glyph, scale)).first;
-        draw_glyph(surface, area, it->second, column, baseline, rgb);
+        draw_glyph(surface, area, it->second, column, baseline, word, blend);
         advanced = advanced + advance;
     }
 }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <random>
 
 #include "gfx/canvas.h"
 #include "gfx/font.h"
 #include "runtime/embedded_files.h"
 #include "runtime/files.h"
+#include "tests/gfx/canvas_fixture.h"
+#include "tests/gfx/old_blend.h"
 
 using namespace gfx;
 using namespace runtime;
@@ -210,6 +215,79 @@ TEST_F(FontCanvas, NothingForBadSizesOrOffCanvasText) {
     EXPECT_EQ(ink().x0, -1);
     canvas.exists = false;
     px_text(canvas, f, 10, 5, 16, 0xFFFFFF, "H");
+}
+
+// Text as it was first drawn: each glyph's pixels (from the glyph cache, which drawing
+// has filled) checked against the area and blended one at a time, the pen placed by the
+// width of the text before it.
+void text_one_pixel_at_a_time(Surface& s, const Pen& pen, int32_t font, float fx, float fy, float fs,
+                              double colour, const std::vector<std::pair<uint32_t, std::string>>& chars) {
+    Rgb rgb = color_to_rgb(pen, colour);
+    DrawArea area = drawing_area(s, pen);
+    if (fy > static_cast<float>(area.b) || fy + 1.3f * fs < static_cast<float>(area.t) || fx > static_cast<float>(area.r))
+        return;
+    int64_t baseline = static_cast<int64_t>(std::round(fy + font_ascender_px(font, fs)));
+    std::string before;
+    for (const auto& [cp, bytes] : chars) {
+        float advanced = static_cast<float>(font_width(font, fs, before));
+        int64_t column = static_cast<int64_t>(std::floor(fx + advanced));
+        if (column > area.r) break;
+        const CachedGlyph& g = font_glyph_cache(font).at({cp, std::bit_cast<uint32_t>(fs)});
+        int64_t top = baseline - (int64_t{g.ymin} + g.height);
+        for (int32_t i = 0; i < g.height; i++)
+            for (int32_t j = 0; j < g.width; j++) {
+                int64_t x = column + g.xmin + j, y = top + i;
+                uint8_t cover = g.coverage[static_cast<size_t>(i) * g.width + j];
+                if (!area.contains(x, y) || cover == 0) continue;
+                uint32_t& p = pixel_at(s, x, y);
+                p = cover == 255 ? rgb_word(rgb) : old_blend_pixel(p, rgb, static_cast<float>(cover) / 255.0f);
+            }
+        before += bytes;
+    }
+}
+
+// Random texts (Latin and CJK, in both fonts) at random sub-pixel places and sizes, cut by
+// random clips and the canvas edges, in random colours and the theme remap, over random
+// pixels: the same pixels as glyph by glyph and pixel by pixel.
+TEST(Fonts, TextEqualsThePixelByPixelBlend) {
+    embedded_add_builtin_assets();
+    const int32_t fonts[] = {font_load("assets/fonts/Daemon.otf"), font_load("assets/font.ttf")};
+    ASSERT_GE(fonts[0], 0);
+    ASSERT_GE(fonts[1], 0);
+    const std::pair<uint32_t, std::string> pool[] = {{'A', "A"}, {'g', "g"}, {'1', "1"}, {' ', " "}, {'W', "W"},
+                                                     {'.', "."}, {'j', "j"}, {0x5B57, "\xE5\xAD\x97"}};
+    std::mt19937 rng(53);
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 200; round++) {
+        WindowCanvas a = make_canvas(120, 50), b = make_canvas(120, 50);
+        for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
+            a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+        if (round % 3 == 0) {
+            a.pen.clip_on = b.pen.clip_on = 1;
+            a.pen.clip_x0 = b.pen.clip_x0 = static_cast<int32_t>(uni(-5, 50));
+            a.pen.clip_y0 = b.pen.clip_y0 = static_cast<int32_t>(uni(-5, 25));
+            a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(40, 130));
+            a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(20, 60));
+        }
+        a.pen.theme = b.pen.theme = round % 7 == 0;
+        for (int n = 0; n < 4; n++) {
+            std::vector<std::pair<uint32_t, std::string>> chars;
+            std::string text;
+            for (int k = static_cast<int>(uni(1, 12)); k > 0; k--) {
+                chars.push_back(pool[rng() % std::size(pool)]);
+                text += chars.back().second;
+            }
+            int32_t font = fonts[rng() % 2];
+            float x = static_cast<float>(uni(-30, 110)), y = static_cast<float>(uni(-25, 45));
+            float size = n == 0 ? 13.0f : static_cast<float>(uni(6, 30));
+            double colour = round % 5 == 0 ? 0xCDD0D8 : std::floor(uni(0, 0x1000000));
+            px_text(a, font, x, y, size, colour, text);
+            text_one_pixel_at_a_time(b.surface, b.pen, font, x, y, size, colour, chars);
+        }
+        ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
+                               b.surface.pixels.data()))
+            << "round " << round;
+    }
 }
 
 TEST_F(FontCanvas, GlyphCachePerCharacterAndExactSize) {
