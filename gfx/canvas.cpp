@@ -110,6 +110,24 @@ BlendTable::BlendTable(Rgb rgb, float alpha) {
     }
 }
 
+namespace {
+
+// fill_row for the long rows of panels and backgrounds: sixteen pixels a turn.
+void fill_wide_row(uint32_t* row, int32_t n, uint32_t word) {
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+    const Quad quad = {word, word, word, word};
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        memcpy(row + i, &quad, sizeof quad);
+        memcpy(row + i + 4, &quad, sizeof quad);
+        memcpy(row + i + 8, &quad, sizeof quad);
+        memcpy(row + i + 12, &quad, sizeof quad);
+    }
+    fill_row(row + i, n - i, word);
+}
+
+}  // namespace
+
 void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, int32_t x1,
                      int32_t y1, Rgb rgb, float alpha) {
     DrawArea a = drawing_area(surface, pen);
@@ -120,10 +138,7 @@ void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, i
     if (y0 >= y1 || x0 >= x1) return;
     if (alpha >= 0.999f) {
         uint32_t word = rgb_word(rgb);
-        for (int32_t y = y0; y < y1; y++) {
-            uint32_t* row = &pixel_at(surface, x0, y);
-            fill_row(row, x1 - x0, word);
-        }
+        for (int32_t y = y0; y < y1; y++) fill_wide_row(&pixel_at(surface, x0, y), x1 - x0, word);
         return;
     }
     int64_t w = x1 - x0, area = w * (y1 - y0);
