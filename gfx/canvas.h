@@ -2,6 +2,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace gfx {
 
 // Surfaces, pens, the program window's canvas and the helpers every drawing routine
@@ -105,6 +109,23 @@ struct Blend {
     // at least 0 and their sum, rounding and all, below 256, so truncation alone gives the
     // limited channel.
     uint32_t unit(uint32_t p, float a) const {
+#if defined(__SSE2__)
+        // The three channels side by side in one register, each lane the same single-
+        // precision steps as unit_each takes.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i old = _mm_cvtsi32_si128(static_cast<int32_t>(p & 0xFFFFFF));
+        __m128 d = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(old, zero), zero));
+        __m128 v = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(a), _mm_setr_ps(b, g, r, 0.0f)),
+                              _mm_mul_ps(_mm_set1_ps(1.0f - a), d));
+        __m128i t = _mm_cvttps_epi32(v);
+        t = _mm_packs_epi32(t, t);
+        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(t, t)));
+#else
+        return unit_each(p, a);
+#endif
+    }
+    // unit one channel at a time.
+    uint32_t unit_each(uint32_t p, float a) const {
         float keep = 1.0f - a;
         uint32_t nr = static_cast<uint32_t>(static_cast<int32_t>(a * r + keep * static_cast<float>((p >> 16) & 255)));
         uint32_t ng = static_cast<uint32_t>(static_cast<int32_t>(a * g + keep * static_cast<float>((p >> 8) & 255)));

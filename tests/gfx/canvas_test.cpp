@@ -53,6 +53,9 @@ TEST(Canvas, UnitBlendEqualsTheLimitedBlend) {
         if (!unit_cover(a)) continue;
         unit++;
         ASSERT_EQ(Blend(rgb).unit(p, a), old_blend_pixel(p, rgb, a)) << p << " " << a;
+        ASSERT_EQ(Blend(rgb).unit_each(p, a), old_blend_pixel(p, rgb, a)) << p << " " << a;
+        // The byte above the channels is no part of the colour.
+        ASSERT_EQ(Blend(rgb).unit(p | 0xAB000000u, a), old_blend_pixel(p, rgb, a)) << p << " " << a;
     }
     EXPECT_GT(unit, 200000);
 }
