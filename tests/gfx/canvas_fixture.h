@@ -25,17 +25,21 @@ inline int count_not(const gfx::Surface& s, uint32_t background = 0) {
     return n;
 }
 
-// Two canvases with the same random pixels and, when asked, the same random clip.
-inline void same_random_start(gfx::WindowCanvas& a, gfx::WindowCanvas& b, std::mt19937& rng, bool clip) {
+// The same random clip rectangle, reaching past a small canvas's edges, on two canvases.
+inline void same_random_clip(gfx::WindowCanvas& a, gfx::WindowCanvas& b, std::mt19937& rng) {
     auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-    for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
-        a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
-    if (!clip) return;
     a.pen.clip_on = b.pen.clip_on = 1;
     a.pen.clip_x0 = b.pen.clip_x0 = static_cast<int32_t>(uni(-10, 40));
     a.pen.clip_y0 = b.pen.clip_y0 = static_cast<int32_t>(uni(-10, 30));
     a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(30, 110));
     a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(20, 70));
+}
+
+// Two canvases with the same random pixels and, when asked, the same random clip.
+inline void same_random_start(gfx::WindowCanvas& a, gfx::WindowCanvas& b, std::mt19937& rng, bool clip) {
+    for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
+        a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+    if (clip) same_random_clip(a, b, rng);
 }
 
 // Two canvases of one random size (40 to 99 by 30 to 79) with the same random pixels,

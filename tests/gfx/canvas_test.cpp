@@ -166,13 +166,7 @@ TEST(Canvas, AlphaRectEqualsThePixelByPixelBlend) {
             for (int run = uni(1, round % 2 ? 3 : 40); run > 0 && i < a.surface.pixels.size(); run--, i++)
                 a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = word;
         }
-        if (round % 3 == 0) {
-            a.pen.clip_on = b.pen.clip_on = 1;
-            a.pen.clip_x0 = b.pen.clip_x0 = uni(-10, 40);
-            a.pen.clip_y0 = b.pen.clip_y0 = uni(-10, 30);
-            a.pen.clip_x1 = b.pen.clip_x1 = uni(30, 100);
-            a.pen.clip_y1 = b.pen.clip_y1 = uni(20, 80);
-        }
+        if (round % 3 == 0) same_random_clip(a, b, rng);
         for (int n = 0; n < 8; n++) {
             int32_t x0 = uni(-20, 100), y0 = uni(-20, 80);
             int32_t x1 = x0 + uni(0, n % 2 ? 12 : 110), y1 = y0 + uni(0, n % 2 ? 12 : 90);

@@ -262,13 +262,7 @@ TEST(Fonts, TextEqualsThePixelByPixelBlend) {
         WindowCanvas a = make_canvas(120, 50), b = make_canvas(120, 50);
         for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
             a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
-        if (round % 3 == 0) {
-            a.pen.clip_on = b.pen.clip_on = 1;
-            a.pen.clip_x0 = b.pen.clip_x0 = static_cast<int32_t>(uni(-5, 50));
-            a.pen.clip_y0 = b.pen.clip_y0 = static_cast<int32_t>(uni(-5, 25));
-            a.pen.clip_x1 = b.pen.clip_x1 = static_cast<int32_t>(uni(40, 130));
-            a.pen.clip_y1 = b.pen.clip_y1 = static_cast<int32_t>(uni(20, 60));
-        }
+        if (round % 3 == 0) same_random_clip(a, b, rng);
         a.pen.theme = b.pen.theme = round % 7 == 0;
         for (int n = 0; n < 4; n++) {
             std::vector<std::pair<uint32_t, std::string>> chars;
