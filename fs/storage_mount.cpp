@@ -20,8 +20,6 @@ using namespace kernel;
 namespace veskfs {
 namespace {
 
-Volume card;
-
 void print_placed(const char* text, const Volume& v) {
     console_write(text);
     print_u64(v.start_sector);
@@ -131,9 +129,15 @@ Status mount(Volume& v, BlockDevice& device, uint32_t start) {
     return Status::ok;
 }
 
-Volume& card_volume() { return card; }
+// Built on first use: a run that never reaches the card then never pays for clearing
+// its 420 KB of tables (on the host, a page fault for every page at start-up).
+Volume& card_volume() {
+    static Volume card;
+    return card;
+}
 
 void storage_mount() {
+    Volume& card = card_volume();
     if (!block_device().start()) {
         console_write("storage: no SD card -- files are read-only from the image\n");
         return;
@@ -176,6 +180,6 @@ void write_default_files(Volume& v) {
     }
 }
 
-void storage_forget() { reset_volume(card, block_device(), 65536); }
+void storage_forget() { reset_volume(card_volume(), block_device(), 65536); }
 
 }  // namespace veskfs
