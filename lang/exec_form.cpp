@@ -220,6 +220,53 @@ struct Builder {
         }
     }
 
+    // Blocks a back edge enters: the targets of the edges a depth-first walk finds
+    // returning to a block still on its path. Every cycle has such an edge, so every
+    // loop passes a head; a block that later blocks only join (the end of an `if`) is
+    // not one, and a call through it pays no check.
+    std::vector<bool> loop_heads() const {
+        size_t count = f.blocks.size();
+        std::vector<bool> head(count);
+        enum State : uint8_t { kNew, kOnPath, kDone };
+        std::vector<uint8_t> state(count, kNew);
+        auto successors = [&](size_t bi) {
+            std::vector<uint64_t> next;
+            const IrTerminator& t = f.blocks[bi].term;
+            if (t.kind == IrTerminator::Jump) next.push_back(t.next_block);
+            if (t.kind == IrTerminator::Branch) {
+                for (const IrCase& c : t.cases) next.push_back(c.next_block);
+                next.push_back(t.default_block);
+            }
+            return next;
+        };
+        struct Visit {
+            size_t block;
+            std::vector<uint64_t> next;
+            size_t at;
+        };
+        std::vector<Visit> path;
+        for (size_t root = 0; root < count; root++) {
+            if (state[root] != kNew) continue;
+            state[root] = kOnPath;
+            path.push_back({root, successors(root), 0});
+            while (!path.empty()) {
+                Visit& v = path.back();
+                if (v.at == v.next.size()) {
+                    state[v.block] = kDone;
+                    path.pop_back();
+                    continue;
+                }
+                uint64_t to = v.next[v.at++];
+                if (to >= count) continue;  // the function's exit
+                if (state[to] == kOnPath) head[to] = true;
+                if (state[to] != kNew) continue;
+                state[to] = kOnPath;
+                path.push_back({to, successors(to), 0});
+            }
+        }
+        return head;
+    }
+
     static bool is_compare(const ExecInstr& x) {
         return x.op >= ExecOp::Eq && x.op <= ExecOp::Ge;
     }
@@ -231,20 +278,10 @@ struct Builder {
         count_uses();
         fold_constant_temps();
         // A step limit is checked after every instruction; a heap budget and Ctrl-C at
-        // function entry and loop heads (blocks a later block jumps back to), which a
-        // program that keeps allocating or looping reaches soon after.
+        // function entry and loop heads, which a program that keeps allocating or
+        // looping reaches soon after.
         bool bounded = in.steps_left != UINT64_MAX;
-        std::vector<bool> loop_head(f.blocks.size());
-        auto back_to = [&](uint64_t target, size_t from) {
-            if (target <= from && target < loop_head.size()) loop_head[target] = true;
-        };
-        for (size_t bi = 0; bi < f.blocks.size(); bi++) {
-            const IrTerminator& t = f.blocks[bi].term;
-            if (t.kind == IrTerminator::Jump) back_to(t.next_block, bi);
-            if (t.kind != IrTerminator::Branch) continue;
-            back_to(t.default_block, bi);
-            for (const IrCase& c : t.cases) back_to(c.next_block, bi);
-        }
+        std::vector<bool> loop_head = loop_heads();
         std::vector<uint32_t> block_pc(f.blocks.size());
         std::vector<size_t> patches;  // jumps whose d and e are still block numbers
         for (size_t bi = 0; bi < f.blocks.size(); bi++) {

@@ -39,8 +39,7 @@ void interp_set_error(Interpreter& in, std::string text) {
     in.pending_error = std::move(text);
 }
 
-void interp_check_break(Interpreter& in) {
-    if (!in.interruptible || --in.break_countdown != 0) return;
+void interp_poll_break(Interpreter& in) {
     in.break_countdown = kBreakEvery;
     if (kernel::key_break_poll()) interp_set_error(in, "interrupted");
 }

@@ -24,7 +24,12 @@ void interp_set_error(Interpreter& in, std::string text);
 // Loop heads and calls of a console run: every kBreakEvery of them, whether Ctrl-C was
 // typed; the run then ends with "interrupted".
 constexpr uint32_t kBreakEvery = 256;
-void interp_check_break(Interpreter& in);
+void interp_poll_break(Interpreter& in);
+// Inline: every call of a console run passes here, and all but one in kBreakEvery
+// only count down.
+inline void interp_check_break(Interpreter& in) {
+    if (in.interruptible && --in.break_countdown == 0) interp_poll_break(in);
+}
 // The register file length of f: its highest register named + 1, at least P + 1 + locals.
 uint64_t register_count(const IrFunction& f);
 // A call of program function fn through the execution form; argument k is

@@ -3,6 +3,7 @@
 // print and the error they end with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -289,4 +290,41 @@ TEST(ExecForm, ConstantOperandsAndCallsThroughValues) {
     }
     src += "  bind u = up print(u(30)) print(keep(50, keep)) print(keep(3, k))\n}\n";
     expect_same_runs(src, "constant operands");
+}
+
+// A run with a heap budget or Ctrl-C checks at function entry and at loop heads only:
+// the end of an `if` that the branches jump forward to is not a loop head, and a loop
+// inside a branch, or one after an `if`, still has one.
+TEST(ExecForm, ChecksSitAtEntryAndLoopHeads) {
+    struct Case {
+        const char* source;
+        const char* function;
+        int checks;
+    } cases[] = {
+        {"fn fib(n) { if n < 2 { n } else { fib(n - 1) + fib(n - 2) } }\n", "fib", 1},
+        {"fn f(n) { bind i = 0 while i < n { bind i = i + 1 } i }\n", "f", 2},
+        {"fn f(n) { bind i = 0 while i < n { if i % 2 == 0 { print(i) } else { print(0) } bind i = i + 1 } i }\n", "f", 2},
+        {"fn f(n) { if n > 0 { bind i = 0 while i < n { bind i = i + 1 } } else { print(n) } n }\n", "f", 2},
+        {"fn f(n) { bind i = 0 while i < n { bind j = 0 while j < n { bind j = j + 1 } bind i = i + 1 } i }\n", "f", 3},
+    };
+    for (const Case& c : cases) {
+        CompileResult compiled = compile_program(std::string(c.source) + "bind main = do { print(1) }\n", "");
+        ASSERT_TRUE(compiled.ok) << compiled.error;
+        bool out_of_memory = false;
+        Interpreter in;
+        in.out_of_memory = &out_of_memory;
+        interp_start(in, compiled.program);
+        auto fn = in.function_index.find(c.function);
+        ASSERT_NE(fn, in.function_index.end()) << c.source;
+        const std::vector<ExecInstr>& code = in.exec[fn->second].code;
+        EXPECT_EQ(std::count_if(code.begin(), code.end(), [](const ExecInstr& x) { return x.op == ExecOp::CheckHeap; }),
+                  c.checks)
+            << c.source;
+    }
+    // Loops behind an `if` still stop on the budget.
+    const char* runaway = "bind main = do { bind s = \"x\" bind n = 0 while true {"
+                          " if n % 2 == 0 { bind s = s + s } else { bind s = s + \"y\" } bind n = n + 1 } }\n";
+    CompileResult compiled = compile_program(runaway, "");
+    ASSERT_TRUE(compiled.ok) << compiled.error;
+    EXPECT_EQ(run(compiled.program, false, 0, 64u << 20).error, std::optional<std::string>("out of memory"));
 }
