@@ -317,7 +317,6 @@ struct Builder {
             }
             if (terminator(b, bi, block_pc[bi])) patches.push_back(out.code.size() - 1);
         }
-        sort_registers();
         auto exit_pc = static_cast<uint32_t>(out.code.size());
         out.code.push_back({ExecOp::Return});
         auto target = [&](uint32_t block) {
@@ -344,7 +343,38 @@ struct Builder {
             ExecInstr& x = out.code[p];
             if (x.op == ExecOp::Jump && out.code[x.d].op == ExecOp::ReturnMove) x = out.code[x.d];
         }
+        results_into_place();
+        sort_registers();
         constant_operands();
+        clears_per_return();
+    }
+
+    // A value computed only to be returned goes straight to the result register: `r =
+    // a; return r` returns a, and `r = x + y; return r` writes register 0 and returns,
+    // where nothing jumps to the return. Register r is never read again either way: the
+    // call ends there.
+    void results_into_place() {
+        std::vector<bool> target(out.code.size() + 1);
+        for (const ExecInstr& x : out.code) {
+            bool jump = x.op == ExecOp::Jump || x.op == ExecOp::Branch ||
+                        (x.op >= ExecOp::JumpEq && x.op <= ExecOp::JumpGe);
+            if (!jump) continue;
+            if (x.d < target.size()) target[x.d] = true;
+            if (x.op != ExecOp::Jump && x.e < target.size()) target[x.e] = true;
+        }
+        for (size_t p = 1; p < out.code.size(); p++) {
+            ExecInstr& x = out.code[p - 1];
+            ExecInstr& ret = out.code[p];
+            if (ret.op != ExecOp::ReturnMove || ret.a == 0 || x.d != ret.a) continue;
+            if (x.op == ExecOp::Move) {
+                x = {ExecOp::ReturnMove, 0, 0, x.a};
+                continue;
+            }
+            bool binary = x.op >= ExecOp::Add && x.op <= ExecOp::Or;
+            if (target[p] || !binary || x.a == 0 || x.b == 0) continue;
+            x.d = 0;
+            ret = {ExecOp::Return};
+        }
     }
 
     // Arithmetic and compares of a register with a constant read the constant from the
@@ -391,32 +421,102 @@ struct Builder {
         out.window_constants = reads;
     }
 
+    // What an instruction leaves in its destination register: nothing (jumps, checks,
+    // returns and IndexStore write none), only numbers, booleans or none, or possibly
+    // an object.
+    enum DestKind : uint8_t { kUnwritten, kPlain, kOwning };
+    static DestKind dest_kind(ExecOp op) {
+        switch (op) {
+        case ExecOp::Sub: case ExecOp::Mul: case ExecOp::Div: case ExecOp::Rem:
+        case ExecOp::Eq: case ExecOp::Ne: case ExecOp::Lt: case ExecOp::Gt: case ExecOp::Le:
+        case ExecOp::Ge: case ExecOp::And: case ExecOp::Or: case ExecOp::SetNone:
+        case ExecOp::CallNone: case ExecOp::Asm:
+        case ExecOp::SubK: case ExecOp::MulK: case ExecOp::DivK: case ExecOp::RemK:
+        case ExecOp::EqK: case ExecOp::NeK: case ExecOp::LtK: case ExecOp::GtK: case ExecOp::LeK:
+        case ExecOp::GeK:
+            return kPlain;
+        case ExecOp::Add: case ExecOp::Move: case ExecOp::Unary: case ExecOp::Index:
+        case ExecOp::List: case ExecOp::CallProgram: case ExecOp::CallOwn: case ExecOp::CallKernel:
+        case ExecOp::CallCore: case ExecOp::CallBuiltin: case ExecOp::CallValue: case ExecOp::Global:
+        case ExecOp::CallTarget: case ExecOp::AddK:
+            return kOwning;
+        default: return kUnwritten;
+        }
+    }
+
     // Which registers a call must release when it returns, and which it only clears.
     void sort_registers() {
-        enum Kind : uint8_t { kUnwritten, kPlain, kOwning };
         std::vector<uint8_t> kind(n, kUnwritten);
         for (uint64_t r = 1; r <= f.param_count && r < n; r++) kind[r] = kOwning;
         for (const ExecInstr& x : out.code) {
-            switch (x.op) {
-            case ExecOp::Sub: case ExecOp::Mul: case ExecOp::Div: case ExecOp::Rem:
-            case ExecOp::Eq: case ExecOp::Ne: case ExecOp::Lt: case ExecOp::Gt: case ExecOp::Le:
-            case ExecOp::Ge: case ExecOp::And: case ExecOp::Or: case ExecOp::SetNone:
-            case ExecOp::CallNone: case ExecOp::Asm:
-                if (x.d < n && kind[x.d] == kUnwritten) kind[x.d] = kPlain;
-                break;
-            case ExecOp::Add: case ExecOp::Move: case ExecOp::Unary: case ExecOp::Index:
-            case ExecOp::List: case ExecOp::CallProgram: case ExecOp::CallOwn: case ExecOp::CallKernel:
-            case ExecOp::CallCore: case ExecOp::CallBuiltin: case ExecOp::CallValue: case ExecOp::Global:
-            case ExecOp::CallTarget:
-                if (x.d < n) kind[x.d] = kOwning;
-                break;
-            default: break;  // jumps, checks, returns and IndexStore write no register
-            }
+            DestKind k = dest_kind(x.op);
+            if (x.d < n && k > kind[x.d]) kind[x.d] = k;
         }
         for (uint32_t r = 1; r < n; r++) {
             if (kind[r] == kOwning) out.owning.push_back(r);
             if (kind[r] == kPlain) out.plain.push_back(r);
         }
+    }
+
+    // Each return clears only the registers some way to it may have written: a call
+    // that returns early (the base case of a recursion) leaves the rest of its window
+    // untouched, so it has nothing more to clear. The sets come from a forward pass
+    // over the code to a fixed point; a very large function keeps the whole lists.
+    void clears_per_return() {
+        size_t count = out.code.size();
+        size_t words = (n + 63) / 64;
+        if (count * words > (size_t{1} << 20)) return;
+        std::vector<uint64_t> in_set(count * words), written(count * words);
+        auto set_of = [&](std::vector<uint64_t>& v, size_t pc) { return v.data() + pc * words; };
+        std::vector<bool> seen(count);
+        std::vector<uint32_t> work;
+        // The parameters are written before the first instruction.
+        for (uint64_t r = 1; r <= f.param_count && r < n; r++) set_of(in_set, 0)[r / 64] |= uint64_t{1} << (r % 64);
+        seen[0] = true;
+        work.push_back(0);
+        while (!work.empty()) {
+            uint32_t pc = work.back();
+            work.pop_back();
+            const ExecInstr& x = out.code[pc];
+            uint64_t* out_set = set_of(written, pc);
+            const uint64_t* from = set_of(in_set, pc);
+            for (size_t w = 0; w < words; w++) out_set[w] = from[w];
+            if (dest_kind(x.op) != kUnwritten && x.d < n) out_set[x.d / 64] |= uint64_t{1} << (x.d % 64);
+            uint32_t next[2];
+            int next_count = 0;
+            bool compare_jump = x.op == ExecOp::Branch || (x.op >= ExecOp::JumpEq && x.op <= ExecOp::JumpGe) ||
+                                (x.op >= ExecOp::JumpEqK && x.op <= ExecOp::JumpGeK);
+            if (x.op == ExecOp::Jump) next[next_count++] = x.d;
+            else if (compare_jump) next[next_count++] = x.d, next[next_count++] = x.e;
+            else if (x.op != ExecOp::Return && x.op != ExecOp::ReturnMove) next[next_count++] = pc + 1;
+            for (int k = 0; k < next_count; k++) {
+                uint32_t to = next[k];
+                if (to >= count) continue;
+                uint64_t* into = set_of(in_set, to);
+                bool grew = !seen[to];
+                for (size_t w = 0; w < words; w++) {
+                    uint64_t merged = into[w] | out_set[w];
+                    grew = grew || merged != into[w];
+                    into[w] = merged;
+                }
+                seen[to] = true;
+                if (grew) work.push_back(to);
+            }
+        }
+        auto has = [&](const uint64_t* set, uint32_t r) { return (set[r / 64] >> (r % 64)) & 1; };
+        for (size_t pc = 0; pc < count; pc++) {
+            ExecInstr& x = out.code[pc];
+            if (x.op != ExecOp::Return && x.op != ExecOp::ReturnMove) continue;
+            const uint64_t* may = set_of(in_set, pc);
+            x.e = static_cast<uint32_t>(out.clears.size());
+            for (uint32_t r : out.owning)
+                if (has(may, r)) out.clears.push_back(r);
+            x.b = static_cast<uint32_t>(out.clears.size()) - x.e;
+            for (uint32_t r : out.plain)
+                if (has(may, r)) out.clears.push_back(r);
+            x.n = static_cast<uint32_t>(out.clears.size()) - x.e - x.b;
+        }
+        out.clears_per_return = true;
     }
 
     // Emits the block's way out; true when that is a jump whose targets are still

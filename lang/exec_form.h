@@ -69,6 +69,11 @@ struct ExecFunction {
     // hold an object, and those that only ever hold numbers, booleans or none. A
     // register in neither stays none.
     std::vector<uint32_t> owning, plain;
+    // With clears_per_return, each Return and ReturnMove clears only clears[e..e+b)
+    // (released) and clears[e+b..e+b+n) (plain): the registers a way to it may have
+    // written. A run that stops elsewhere (an error, a limit) clears owning and plain.
+    std::vector<uint32_t> clears;
+    bool clears_per_return = false;
     // Whether any instruction reads a constant from the window (constants sit there,
     // after the registers, only then).
     bool window_constants = true;

@@ -147,18 +147,20 @@ namespace {
     return S;
 }
 
-// Releases a call's registers and gives its window back with every word none again;
-// the result is S[0]'s reference.
+// Releases a call's registers (`owning`, and `plain` that are only cleared) and gives
+// its window back with every word none again; the result is S[0]'s reference.
 [[gnu::always_inline]] inline uint64_t leave_window(Interpreter& in, const ExecFunction& f, uint64_t* S,
-                                                    const StackMark& mark) {
+                                                    const StackMark& mark, const uint32_t* owning,
+                                                    const uint32_t* owning_end, const uint32_t* plain,
+                                                    const uint32_t* plain_end) {
     uint64_t result = S[0];
     S[0] = kNoneWord;
-    for (uint32_t r : f.owning) {
-        uint64_t w = S[r];
-        S[r] = kNoneWord;
+    for (; owning != owning_end; owning++) {
+        uint64_t w = S[*owning];
+        S[*owning] = kNoneWord;
         word_release(w);
     }
-    for (uint32_t r : f.plain) S[r] = kNoneWord;
+    for (; plain != plain_end; plain++) S[*plain] = kNoneWord;
     if (f.window_constants) std::fill_n(S + f.registers, f.constants.size(), kNoneWord);
     stack_pop(in.stack, mark);
     in.depth--;
@@ -355,7 +357,7 @@ return_move: {
     uint64_t w = S[ip->a];
     word_retain(w);
     put(S, 0, w);
-    goto leave;
+    goto ret;
 }
 check:
     if (!check_bounds(in)) goto leave;
@@ -369,8 +371,17 @@ check_heap:
     if (in.pending_error) goto leave;
     VESK_NEXT;
 ret:
+    // A return clears what the ways to it may have written; any other way out, all.
+    if (f->clears_per_return) {
+        const uint32_t* owning = f->clears.data() + ip->e;
+        const uint32_t* plain = owning + ip->b;
+        result = leave_window(in, *f, S, mark, owning, plain, plain, plain + ip->n);
+        goto left;
+    }
 leave:
-    result = leave_window(in, *f, S, mark);
+    result = leave_window(in, *f, S, mark, f->owning.data(), f->owning.data() + f->owning.size(),
+                          f->plain.data(), f->plain.data() + f->plain.size());
+left:
     if (in.frame_top == floor) return Value::adopt(result);
     {
         const ExecFrame& caller = *--in.frame_top;

@@ -17,9 +17,11 @@
 #include "lang/compile.h"
 #include "lang/interp_ops.h"
 #include "lang/runner.h"
+#include "kernel/heap.h"
 #include "kernel/kernel_init.h"
 #include "runtime/builtins.h"
 #include "runtime/embedded_files.h"
+#include "runtime/run_context.h"
 
 using namespace board;
 using namespace kernel;
@@ -327,4 +329,42 @@ TEST(ExecForm, ChecksSitAtEntryAndLoopHeads) {
     CompileResult compiled = compile_program(runaway, "");
     ASSERT_TRUE(compiled.ok) << compiled.error;
     EXPECT_EQ(run(compiled.program, false, 0, 64u << 20).error, std::optional<std::string>("out of memory"));
+}
+
+// Each return clears only the registers the way to it may have written, and a value
+// computed to be returned goes straight to the result: whatever way a call leaves
+// (an early return, a return inside a loop, an error), the value stack is all none
+// again and every string it held is given back.
+TEST(ExecForm, EveryWayOutLeavesTheStackClean) {
+    kernel_ensure_init();
+    const char* sources[] = {
+        "fn f(n) { if n < 2 { n } else { bind s = \"a\" + str(n) f(n - 1) + f(n - 2) } }\n"
+        "bind main = do { print(f(12)) }\n",
+        "fn f(n) { bind s = \"x\" while true { bind s = s + \"y\" if str_len(s) > n { return s } } }\n"
+        "bind main = do { print(f(5)) print(f(0)) }\n",
+        "fn g(a, b) { if a > b { return a + \"!\" } bind t = b + \"?\" t }\n"
+        "bind main = do { print(g(\"b\", \"a\")) print(g(\"a\", \"b\")) }\n",
+        "fn h(n) { bind s = \"z\" + str(n) if n > 3 { bind r = 5(1) r } else { s } }\n"
+        "bind main = do { print(h(1)) print(h(9)) }\n",
+    };
+    for (const char* src : sources) {
+        expect_same_runs(src, "");
+        CompileResult compiled = compile_program(src, "");
+        ASSERT_TRUE(compiled.ok) << compiled.error;
+        uint64_t before = heap_bytes_in_use();
+        {
+            RunContext run;
+            RunContextScope scope(run);
+            host_console_echo(false);
+            Interpreter in;
+            interp_start(in, compiled.program);
+            interp_call(in, in.function_index.at("__main__"), nullptr, 0);
+            host_console_take();
+            host_console_echo(true);
+            for (size_t c = 0; c < in.stack.chunks.size(); c++)
+                for (uint64_t k = 0; k < in.stack.sizes[c]; k++)
+                    ASSERT_EQ(in.stack.chunks[c][k], kNoneWord) << src << " chunk " << c << " word " << k;
+        }
+        EXPECT_EQ(heap_bytes_in_use(), before) << src;
+    }
 }
