@@ -20,11 +20,13 @@ uint64_t* stack_push_chunk(ValueStack& s, uint64_t words) {
         if (next == s.chunks.size()) {
             s.chunks.emplace_back();
             s.sizes.push_back(0);
+            s.resume.push_back(nullptr);
         }
         s.chunks[next] = std::make_unique_for_overwrite<uint64_t[]>(size);
         std::fill_n(s.chunks[next].get(), size, kNoneWord);
         s.sizes[next] = size;
     }
+    s.resume[next] = s.top;
     s.chunk = next;
     s.top = s.chunks[next].get() + words;
     s.limit = s.chunks[next].get() + s.sizes[next];
@@ -418,7 +420,7 @@ struct Builder {
             if (has_args)
                 for (uint32_t k = 0; k < x.n; k++) read(out.arg_slots[x.e + k]);
         }
-        out.window_constants = reads;
+        out.window_constant_words = reads ? static_cast<uint32_t>(out.constants.size()) : 0;
     }
 
     // What an instruction leaves in its destination register: nothing (jumps, checks,

@@ -74,9 +74,9 @@ struct ExecFunction {
     // written. A run that stops elsewhere (an error, a limit) clears owning and plain.
     std::vector<uint32_t> clears;
     bool clears_per_return = false;
-    // Whether any instruction reads a constant from the window (constants sit there,
-    // after the registers, only then).
-    bool window_constants = true;
+    // The constants a call copies into its window, after the registers: all of them
+    // when any instruction reads one from there, else none.
+    uint32_t window_constant_words = 0;
 };
 
 // One stack of value words per run, in chunks that never move: each active call's
@@ -85,14 +85,18 @@ struct ExecFunction {
 struct ValueStack {
     std::vector<std::unique_ptr<uint64_t[]>> chunks;
     std::vector<uint64_t> sizes;
+    // Per chunk: the top of the chunk before it when a window moved on to this one,
+    // where that chunk's top goes back to when the window is given back.
+    std::vector<uint64_t*> resume;
     size_t chunk = 0;          // the chunk in use
     uint64_t* top = nullptr;   // its first free word
     uint64_t* limit = nullptr; // its end
 };
 
+// The chunk in use when a window was asked for: a window in that same chunk gives back
+// the words from its own start, one at the start of a later chunk goes back to it.
 struct StackMark {
     size_t chunk;
-    uint64_t* top;
 };
 
 // Moves on to a chunk with room for `words` and gives the window at its start.
@@ -100,19 +104,21 @@ uint64_t* stack_push_chunk(ValueStack& s, uint64_t words);
 
 // A window of `words` words; `mark` is what stack_pop needs to give it back.
 inline uint64_t* stack_push(ValueStack& s, uint64_t words, StackMark& mark) {
-    mark = {s.chunk, s.top};
+    mark = {s.chunk};
     if (static_cast<uint64_t>(s.limit - s.top) < words) return stack_push_chunk(s, words);
     uint64_t* window = s.top;
     s.top += words;
     return window;
 }
 // Gives the window back; the caller has set its words to none again.
-inline void stack_pop(ValueStack& s, const StackMark& mark) {
+inline void stack_pop(ValueStack& s, uint64_t* window, const StackMark& mark) {
     if (mark.chunk != s.chunk) {
+        s.top = s.resume[s.chunk];
         s.chunk = mark.chunk;
         s.limit = s.chunks[mark.chunk].get() + s.sizes[mark.chunk];
+        return;
     }
-    s.top = mark.top;
+    s.top = window;
 }
 
 // A program call waiting for its callee to return: the call instruction, the caller's

@@ -135,7 +135,7 @@ namespace {
     in.depth++;
     const ExecFunction& f = in.exec[fn];
     uint32_t n = f.registers;
-    auto constants = f.window_constants ? static_cast<uint32_t>(f.constants.size()) : 0;
+    uint32_t constants = f.window_constant_words;
     uint64_t* S = stack_push(in.stack, n + constants, mark);
     uint64_t given = f.params < count ? f.params : count;
     for (uint64_t k = 0; k < given; k++) {
@@ -161,8 +161,8 @@ namespace {
         word_release(w);
     }
     for (; plain != plain_end; plain++) S[*plain] = kNoneWord;
-    if (f.window_constants) std::fill_n(S + f.registers, f.constants.size(), kNoneWord);
-    stack_pop(in.stack, mark);
+    if (f.window_constant_words) std::fill_n(S + f.registers, f.window_constant_words, kNoneWord);
+    stack_pop(in.stack, S, mark);
     in.depth--;
     return result;
 }
