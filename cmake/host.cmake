@@ -110,8 +110,10 @@ endforeach()
 # `vesk` starts once per program run: its own copy of the C++ library spares the
 # dynamic loader most of its start-up work. It stays position-independent: a fixed
 # load address would save about a millisecond of relocations, but `vesk` runs programs
-# that parse what the network sends, and keeps address randomisation for that.
-target_link_options(vesk PRIVATE -static-libstdc++ -static-libgcc)
+# that parse what the network sends, and keeps address randomisation for that. Its
+# relative relocations are packed (DT_RELR): a few kilobytes of bitmaps for the loader
+# to walk instead of 200 KB of entries to read.
+target_link_options(vesk PRIVATE -static-libstdc++ -static-libgcc -Wl,-z,pack-relative-relocs)
 
 # tests/DIR/*_test.cpp make one GoogleTest binary per folder, test_DIR.
 enable_testing()

@@ -3,6 +3,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 namespace {
 
 constexpr const uint32_t* kIv = kBlake3Iv;
@@ -126,8 +130,18 @@ template <int N, bool kShuffle = false>
     hash_lanes<4, true>(in, counter, cvs);
 }
 
+// Asked of the processor on first use: __builtin_cpu_supports would link the compiler
+// library's feature probe, which runs a string of cpuid at every process start (each
+// one a trap under a hypervisor), also in runs that never hash.
 bool has_avx2() {
-    static const bool yes = __builtin_cpu_supports("avx2");
+    static const bool yes = [] {
+        unsigned a, b, c, d;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+        unsigned lo, hi;
+        asm volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        if ((lo & 6) != 6) return false;  // the system saves the SSE and AVX registers
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+    }();
     return yes;
 }
 #endif
