@@ -12,21 +12,31 @@ FrameFreeLists frame_free_lists = {
 
 namespace {
 
-// One bitmap per order, back to back: bit set = that block is free at that order.
-constexpr uint64_t bitmap_bytes(int order) { return ((1ull << (20 - order)) + 7) / 8; }
-constexpr uint64_t bitmap_offset(int order) {
-    uint64_t off = 0;
-    for (int j = 0; j < order; j++) off += bitmap_bytes(j);
-    return off;
+// Bit set = that block is free at that order. The bits of the blocks below the top
+// order are kept by region (one top-order block, 64 MiB): a region's bits for every
+// order fill one page, so splitting and merging inside a region touch that page alone
+// rather than a page of each order's bitmap. Order 14 has a bit per region.
+constexpr uint64_t kRegionShift = 12 + kFrameMaxOrder;
+constexpr uint64_t kRegions = kFrameLimit >> kRegionShift;  // 64
+constexpr uint64_t kRegionBytes = 4096;
+// Where order k's bits start in a region: after 2^14 + 2^13 + ... + 2^(15-k) bits.
+constexpr uint64_t region_bit_offset(int order) {
+    return (uint64_t{1} << (kFrameMaxOrder + 1)) - (uint64_t{1} << (kFrameMaxOrder + 1 - order));
 }
-constexpr uint64_t kBitmapTotal = bitmap_offset(kFrameMaxOrder + 1);
-static_assert(kBitmapTotal == 262136);
-uint8_t frame_bitmaps[kBitmapTotal];
+static_assert(region_bit_offset(kFrameMaxOrder) <= kRegionBytes * 8);
+alignas(kRegionBytes) uint8_t frame_bitmaps[kRegions * kRegionBytes];
+uint8_t frame_top_bits[kRegions / 8];
 
 uint8_t& bitmap_byte(uint64_t addr, int order, uint8_t& mask) {
-    uint64_t b = addr >> (12 + order);
+    uint64_t region = addr >> kRegionShift;
+    if (order == kFrameMaxOrder) {
+        mask = static_cast<uint8_t>(1u << (region & 7));
+        return frame_top_bits[region >> 3];
+    }
+    uint64_t within = (addr >> (12 + order)) & ((uint64_t{1} << (kFrameMaxOrder - order)) - 1);
+    uint64_t b = region_bit_offset(order) + within;
     mask = static_cast<uint8_t>(1u << (b & 7));
-    return frame_bitmaps[bitmap_offset(order) + (b >> 3)];
+    return frame_bitmaps[region * kRegionBytes + (b >> 3)];
 }
 bool bit_get(uint64_t addr, int order) {
     uint8_t mask;
@@ -116,6 +126,7 @@ void frames_reset() {
         frame_free_lists.count[k] = 0;
     }
     memset(frame_bitmaps, 0, sizeof frame_bitmaps);
+    memset(frame_top_bits, 0, sizeof frame_top_bits);
 }
 
 }  // namespace kernel

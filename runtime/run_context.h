@@ -4,6 +4,7 @@
 // boot context; the program runner makes a fresh context for each run and makes it
 // current for the run's length, so a nested run swaps all of it at once.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,8 +48,10 @@ struct RunContext {
     uint64_t rand_state = kRandSeed;
     // Recent joins of a text and a number in a program run (keys built in a loop):
     // strings never change, so the same text joined with the same number again hands
-    // out the same string.
-    JoinMemo joins[kJoinSlots];
+    // out the same string. kJoinSlots of them, made at the run's first such join: a
+    // context that never joins (the boot's, a run that only prints) never fills 16 KB
+    // of slots.
+    std::unique_ptr<JoinMemo[]> joins;
 };
 
 // The context of the code running now: the boot's own until a run's scope begins.

@@ -2,6 +2,7 @@
 // is decided once when the string is made and kept in the header, so reading a
 // string as text costs nothing afterwards.
 #include <cstring>
+#include <new>
 
 #include "base/byte_order.h"
 #include "runtime/keyed_table.h"
@@ -102,6 +103,8 @@ Value string_concat(const Value& a, const Value& b) {
         bool text_first = a.is_string();
         RunContext& run = run_context();
         if (run.depth == 0) return join_number(text_first, text_side, number_side);
+        if (!run.joins) run.joins.reset(new (std::nothrow) JoinMemo[kJoinSlots]);
+        if (!run.joins) return join_number(text_first, text_side, number_side);
         uint64_t number = number_side.bits();
         JoinMemo& m = run.joins[key_mix(text_side.bits() ^ key_mix(number + text_first)) % kJoinSlots];
         if (m.text.bits() == text_side.bits() && m.number == number && m.text_first == text_first &&
