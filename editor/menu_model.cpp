@@ -14,7 +14,7 @@ namespace editor {
 
 namespace {
 
-const std::string_view kFile[] = {
+constexpr std::string_view kFile[] = {
     "New Project...|project.new|Ctrl+Shift+N|file",
     "Open Project...|project.open|Ctrl+Shift+O|folder",
     "Open Recent >|sub:recent||refresh",
@@ -38,7 +38,7 @@ const std::string_view kFile[] = {
     "Quit|app.quit|Ctrl+Q|x",
 };
 
-const std::string_view kEdit[] = {
+constexpr std::string_view kEdit[] = {
     "Undo|edit.undo|Ctrl+Z|undo",
     "Redo|edit.redo|Ctrl+Y|redo",
     "-",
@@ -60,7 +60,7 @@ const std::string_view kEdit[] = {
     "Auto Key|tl.autokey||key",
 };
 
-const std::string_view kView[] = {
+constexpr std::string_view kView[] = {
     "Hierarchy|view.hier||bars",
     "Assets|view.assets||folder",
     "Inspector|view.inspector||info",
@@ -79,7 +79,7 @@ const std::string_view kView[] = {
     "Zoom to Scene|view.zoom_all||search",
 };
 
-const std::string_view kScene[] = {
+constexpr std::string_view kScene[] = {
     "Add 3D Object >|sub:add3d||cube",
     "Add 2D Control >|sub:add2d||panel",
     "Add FPS >|sub:addfps||actor",
@@ -100,7 +100,7 @@ const std::string_view kScene[] = {
     "Convert to Cutscene|scene.to_cutscene||film",
 };
 
-const std::string_view kPlay[] = {
+constexpr std::string_view kPlay[] = {
     "Play Project|play.project|F5|play",
     "Play This Scene|play.scene|F6|play",
     "Stop|play.stop|Esc|stop",
@@ -117,7 +117,7 @@ const std::string_view kPlay[] = {
     "Clear Keys of Selected|tl.clearkeys||trash",
 };
 
-const std::string_view kBuild[] = {
+constexpr std::string_view kBuild[] = {
     "Build & Export...|build.panel|Ctrl+B|build",
     "Generate Game Sources|build.gen||script",
     "Open Build Folder|build.reveal||folder",
@@ -132,7 +132,7 @@ const std::string_view kBuild[] = {
     "Run Last Build|build.run||play",
 };
 
-const std::string_view kHelp[] = {
+constexpr std::string_view kHelp[] = {
     "About VeskDev|help.about||info",
     "Shortcuts|help.shortcuts|F1|bars",
     "Help|help.help||help",
@@ -145,13 +145,13 @@ const std::string_view kHelp[] = {
     "Open VeskDev Folder|help.reveal||folder",
 };
 
-const std::string_view kNewScene[] = {
+constexpr std::string_view kNewScene[] = {
     "3D Scene / Level|scene.new:3d|Ctrl+N|cube",
     "2D Menu / HUD|scene.new:2d||panel",
     "Cutscene|scene.new:cutscene||film",
 };
 
-const std::string_view kAdd3d[] = {
+constexpr std::string_view kAdd3d[] = {
     "Box|node.add:box||cube",
     "Sphere|node.add:sphere||sphere",
     "Cylinder|node.add:cylinder||sphere",
@@ -162,7 +162,7 @@ const std::string_view kAdd3d[] = {
     "Model (glb / gltf / vmesh)|node.add:model||layers",
 };
 
-const std::string_view kAdd2d[] = {
+constexpr std::string_view kAdd2d[] = {
     "Panel|node.add:panel||panel",
     "Label|node.add:label||text",
     "Button|node.add:button||button",
@@ -170,7 +170,7 @@ const std::string_view kAdd2d[] = {
     "Bar (health / progress)|node.add:bar||bar",
 };
 
-const std::string_view kAddFps[] = {
+constexpr std::string_view kAddFps[] = {
     "Guard (patrols, shoots)|fps.add:guard||actor",
     "Pickup: weapon / ammo / armour|fps.add:pickup||plus",
     "Sliding door|fps.add:door||panel",
@@ -179,7 +179,7 @@ const std::string_view kAddFps[] = {
     "Make this scene an FPS stage|fps.make_stage||actor",
 };
 
-const std::string_view kNodeColor[] = {
+constexpr std::string_view kNodeColor[] = {
     "Red|node.color:0||",    "Orange|node.color:1||", "Yellow|node.color:2||",
     "Green|node.color:3||",  "Blue|node.color:4||",   "Indigo|node.color:5||",
     "Violet|node.color:6||", "White|node.color:7||",  "Grey|node.color:8||",

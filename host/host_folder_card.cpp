@@ -44,16 +44,27 @@ veskfs::PathKind lookup(std::string_view p) {
     return S_ISREG(st.st_mode) ? veskfs::PathKind::file : veskfs::PathKind::none;
 }
 
+// Resolved once, checked to be a regular file before it is opened (a FIFO would block
+// the open), and read straight into the result, sized by the file's length.
 std::optional<std::vector<uint8_t>> read(std::string_view p) {
-    if (lookup(p) != veskfs::PathKind::file) return std::nullopt;
-    int fd = open(host_path(p).c_str(), O_RDONLY | O_CLOEXEC);
+    std::string h = host_path(p);
+    struct stat st;
+    if (h.empty() || stat(h.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    int fd = open(h.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    std::vector<uint8_t> bytes;
-    uint8_t buf[16384];
+    // One byte past the length, so that the read that finds the end needs no growing.
+    std::vector<uint8_t> bytes(static_cast<size_t>(st.st_size) + 1);
+    size_t used = 0;
     ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+    while (true) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n <= 0) break;
+        used += static_cast<size_t>(n);
+    }
     ::close(fd);
     if (n < 0) return std::nullopt;
+    bytes.resize(used);
     return bytes;
 }
 

@@ -1,6 +1,6 @@
 #include "rt/icons.h"
 
-#include <initializer_list>
+#include <array>
 
 #include "rt/theme.h"
 
@@ -8,19 +8,21 @@ namespace rt {
 
 namespace {
 
+// Fixed-size name lists keep the tables constant data: nothing to build at start-up.
+// Unused places are empty and never match.
 struct Row {
-    std::initializer_list<std::string_view> names;
+    std::array<std::string_view, 5> names;
     std::string_view icon;
     double colour;  // file rows only
 };
 
-bool in(std::string_view s, std::initializer_list<std::string_view> names) {
+bool in(std::string_view s, const std::array<std::string_view, 5>& names) {
     for (std::string_view n : names)
-        if (n == s) return true;
+        if (!n.empty() && n == s) return true;
     return false;
 }
 
-const Row kKindRows[] = {
+constexpr Row kKindRows[] = {
     {{"box", "cube"}, "cube", 0},
     {{"sphere", "cylinder", "cone", "capsule", "torus"}, "sphere", 0},
     {{"plane"}, "grid", 0},
@@ -41,7 +43,7 @@ const Row kKindRows[] = {
     {{"knot"}, "orbit", 0},
 };
 
-const Row kExtRows[] = {
+constexpr Row kExtRows[] = {
     {{"glb", "gltf", "vmesh", "obj", "blend"}, "layers", theme::file_model},
     {{"png", "jpg", "jpeg", "bmp", "svg"}, "image", theme::file_image},
     {{"wav", "ogg", "mp3", "flac", "aac"}, "audio", theme::file_audio},
@@ -51,7 +53,7 @@ const Row kExtRows[] = {
     {{"vcut"}, "film", theme::file_cutscene},
     {{"ttf", "otf"}, "text", theme::file_font},
 };
-const Row kPlainFile = {{}, "file", theme::file_plain};
+constexpr Row kPlainFile = {{}, "file", theme::file_plain};
 
 template <size_t N>
 const Row* find(const Row (&rows)[N], std::string_view s) {

@@ -1,7 +1,7 @@
 #include "rt/theme.h"
 
+#include <array>
 #include <cmath>
-#include <initializer_list>
 
 #include "rt/core.h"
 
@@ -9,12 +9,13 @@ namespace rt {
 
 namespace {
 
+// A fixed-size kind list keeps the table constant data; unused places are empty.
 struct KindColour {
-    std::initializer_list<std::string_view> kinds;
+    std::array<std::string_view, 5> kinds;
     double colour;
 };
 
-const KindColour kKinds[] = {
+constexpr KindColour kKinds[] = {
     {{"camera"}, theme::kind_camera},
     {{"light"}, theme::kind_light},
     {{"model", "actor"}, theme::kind_model},
@@ -32,7 +33,7 @@ const KindColour kKinds[] = {
 double kind_col(std::string_view kind) {
     for (const KindColour& row : kKinds)
         for (std::string_view k : row.kinds)
-            if (k == kind) return row.colour;
+            if (!k.empty() && k == kind) return row.colour;
     return c_mix(theme::kind_fallback, theme::kind_fallback_mix, 0.35);
 }
 
