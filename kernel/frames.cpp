@@ -60,6 +60,26 @@ void list_push(uint64_t addr, int order) {
     bit_set(addr, order, true);
 }
 
+// The order of the block frame_free_range takes at f: the largest aligned one that
+// ends by `end`.
+int block_order_at(uint64_t f, uint64_t end) {
+    int k = 0;
+    while (k < kFrameMaxOrder && (f & ((kFrameSize << (k + 1)) - 1)) == 0 && f + (kFrameSize << (k + 1)) <= end) k++;
+    return k;
+}
+
+// What frame_reserve_range has not handed to the lists yet: [reserve_next, reserve_end).
+uint64_t reserve_next = 0, reserve_end = 0;
+
+// Moves the reserve's next block to the free lists; false when it is used up.
+bool feed_reserve() {
+    if (reserve_next + kFrameSize > reserve_end) return false;
+    int k = block_order_at(reserve_next, reserve_end);
+    frame_free(reserve_next, k);
+    reserve_next += kFrameSize << k;
+    return true;
+}
+
 void list_unlink(uint64_t addr, int order) {
     uint64_t next = block_words(addr)[0];
     uint64_t prev = block_words(addr)[1];
@@ -74,9 +94,13 @@ void list_unlink(uint64_t addr, int order) {
 
 FrameAlloc frame_alloc(uint64_t order) {
     if (order > kFrameMaxOrder) return {false, 0};
-    int i = static_cast<int>(order);
-    while (i <= kFrameMaxOrder && frame_free_lists.head[i] == kFrameNone) i++;
-    if (i > kFrameMaxOrder) return {false, 0};
+    int i;
+    while (true) {
+        i = static_cast<int>(order);
+        while (i <= kFrameMaxOrder && frame_free_lists.head[i] == kFrameNone) i++;
+        if (i <= kFrameMaxOrder) break;
+        if (!feed_reserve()) return {false, 0};
+    }
     uint64_t p = frame_free_lists.head[i];
     list_unlink(p, i);
     while (i > static_cast<int>(order)) {
@@ -105,15 +129,22 @@ void frame_free_range(uint64_t start, uint64_t end) {
     // pushed in increasing order; inserting those blocks directly gives the same lists
     // at a fraction of the cost (start-up runs with the caches still off).
     for (uint64_t f = start; f + kFrameSize <= end;) {
-        int k = 0;
-        while (k < kFrameMaxOrder && (f & ((kFrameSize << (k + 1)) - 1)) == 0 && f + (kFrameSize << (k + 1)) <= end) k++;
+        int k = block_order_at(f, end);
         frame_free(f, k);
         f += kFrameSize << k;
     }
 }
 
+void frame_reserve_range(uint64_t start, uint64_t end) {
+    if (end > kFrameLimit) end = kFrameLimit;
+    start = (start + kFrameSize - 1) & ~(kFrameSize - 1);
+    end = end > start ? start + ((end - start) & ~(kFrameSize - 1)) : start;
+    reserve_next = start;
+    reserve_end = end;
+}
+
 uint64_t frame_free_kib() {
-    uint64_t kib = 0;
+    uint64_t kib = (reserve_end - reserve_next) / 1024;
     for (int k = 0; k <= kFrameMaxOrder; k++) kib += frame_free_lists.count[k] << (k + 2);
     return kib;
 }
@@ -121,6 +152,7 @@ uint64_t frame_free_kib() {
 bool frame_is_free(uint64_t address, int order) { return bit_get(address, order); }
 
 void frames_reset() {
+    reserve_next = reserve_end = 0;
     for (int k = 0; k <= kFrameMaxOrder; k++) {
         frame_free_lists.head[k] = kFrameNone;
         frame_free_lists.count[k] = 0;

@@ -31,11 +31,15 @@ FrameAlloc frame_alloc(uint64_t order);
 FrameFreed frame_free(uint64_t address, int order);
 // Feeds every whole frame of [start, end) (end capped at 4 GiB) to the allocator.
 void frame_free_range(uint64_t start, uint64_t end);
+// The same frames, handed to the free lists block by block as allocations need them:
+// a free block keeps its list links in its own first words, so feeding all of memory
+// at start-up would write to a page of every block. Counted as free all along.
+void frame_reserve_range(uint64_t start, uint64_t end);
 // Free memory in KiB: the sum over orders of count x 2^(order + 2).
 uint64_t frame_free_kib();
 // Whether the block at address is free as a whole block of this order.
 bool frame_is_free(uint64_t address, int order);
-// Forgets every free block (tests start from an empty pool).
+// Forgets every free block and the reserve (tests start from an empty pool).
 void frames_reset();
 
 }  // namespace kernel

@@ -52,7 +52,7 @@ void kernel_init() {
         console_write("interrupts enabled (VBAR_EL1+intc, 100Hz heartbeat)\n");
 
     uint64_t base = 0, size = 0;
-    if (board_memory_range(base, size)) frame_free_range(base, base + size);
+    if (board_memory_range(base, size)) frame_reserve_range(base, base + size);
     console_write("mm: ");
     print_u64(frame_free_kib());
     console_write(" KiB free (frame allocator)\n");

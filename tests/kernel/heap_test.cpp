@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -63,6 +64,37 @@ TEST_F(HeapTest, RangeFeedEqualsFreeingFrameByFrame) {
     for (uint64_t f = base + 4 * kFrameSize; f + kFrameSize <= end; f += kFrameSize) frame_free(f, 0);
     EXPECT_EQ(fast, free_lists());
     EXPECT_EQ(frame_free_kib(), (20000 - 4) * 4u);
+}
+
+// A reserved range counts as free from the start but writes nothing until allocations
+// need it; taken whole, then all given back, it holds the eager feed's blocks.
+TEST_F(HeapTest, ReservedRangeFeedsOnDemandAndEndsAsTheEagerFeed) {
+    uint64_t start = base + 3 * kFrameSize + 100, end = base + 20000 * kFrameSize + 5;
+    auto sorted_lists = [] {
+        auto lists = free_lists();
+        for (auto& l : lists) std::sort(l.begin(), l.end());
+        return lists;
+    };
+    frame_free_range(start, end);
+    auto eager = sorted_lists();
+    frames_reset();
+    frame_reserve_range(start, end);
+    EXPECT_EQ(frame_free_kib(), (20000 - 4) * 4u);
+    for (int k = 0; k <= kFrameMaxOrder; k++) EXPECT_EQ(frame_free_lists.count[k], 0u) << k;
+    // The range's first block (order 2, at frame 4) is fed for the first frame.
+    FrameAlloc first = frame_alloc(0);
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(first.address, base + 4 * kFrameSize);
+    EXPECT_EQ(frame_free_kib(), (20000 - 5) * 4u);
+    EXPECT_EQ(frame_free_lists.count[0] + frame_free_lists.count[1], 2u);
+    // Blocks of every size, largest first, until nothing is left; then all back.
+    std::vector<FrameFreed> taken{{first.address, 0}};
+    for (int k = kFrameMaxOrder; k >= 0; k--)
+        for (FrameAlloc a = frame_alloc(k); a.ok; a = frame_alloc(k)) taken.push_back({a.address, k});
+    EXPECT_EQ(frame_free_kib(), 0u);
+    for (const FrameFreed& t : taken) frame_free(t.address, t.order);
+    EXPECT_EQ(frame_free_kib(), (20000 - 4) * 4u);
+    EXPECT_EQ(sorted_lists(), eager);
 }
 
 TEST_F(HeapTest, SizeClassesAndFrameRuns) {
