@@ -28,9 +28,13 @@ bool in_folder(const std::string& real) {
 }
 
 // The host path of a card path, or "" when it leaves the folder (also through a link).
+// A path the system cannot find fails realpath too: one lstat answers that, where
+// realpath would read every part of the path first (programs ask for absent files often).
 std::string host_path(std::string_view card) {
+    std::string path = joined(card);
+    struct stat st;
     char real[PATH_MAX];
-    if (!realpath(joined(card).c_str(), real) || !in_folder(real)) return "";
+    if (lstat(path.c_str(), &st) != 0 || !realpath(path.c_str(), real) || !in_folder(real)) return "";
     return real;
 }
 
