@@ -9,7 +9,12 @@
 namespace kernel {
 
 namespace {
-SelfTest* selftests = nullptr;
+struct SelfTestRow {
+    const char* name;
+    void (*run)();
+};
+SelfTestRow selftests[kMaxSelfTests];
+size_t selftest_count = 0;
 
 std::string& arg_text() {
     static std::string text;
@@ -19,12 +24,15 @@ std::string& arg_text() {
 
 std::string_view selftest_arg() { return arg_text(); }
 
-SelfTest::SelfTest(const char* n, void (*r)()) : name(n), run(r), next(selftests) { selftests = this; }
+SelfTest::SelfTest(const char* name, void (*run)()) {
+    if (selftest_count < kMaxSelfTests) selftests[selftest_count++] = {name, run};
+}
 
+// The latest registered of a name wins.
 bool selftest_run(const char* name) {
-    for (SelfTest* t = selftests; t; t = t->next) {
-        if (strcmp(t->name, name) == 0) {
-            t->run();
+    for (size_t i = selftest_count; i-- > 0;) {
+        if (strcmp(selftests[i].name, name) == 0) {
+            selftests[i].run();
             return true;
         }
     }

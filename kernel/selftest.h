@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 namespace kernel {
@@ -10,12 +11,13 @@ namespace kernel {
 // They are not a command of the user's shell: the console runs "selftest NAME" lines
 // only when the system was booted with the word "vesk.selftests" on its command line
 // (the QEMU tests pass it in the device tree's bootargs).
+// The object holds nothing: its constructor adds a row to one table here, so start-up
+// writes to that table alone rather than to a page of every file's data.
 struct SelfTest {
-    const char* name;
-    void (*run)();
-    SelfTest* next;
     SelfTest(const char* name, void (*run)());
 };
+// More than the table holds are left out (and their "selftest" lines say so).
+constexpr size_t kMaxSelfTests = 64;
 
 // The boot word that turns the self-tests on.
 inline constexpr std::string_view kSelfTestBootWord = "vesk.selftests";
