@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace lang {
 
@@ -255,6 +256,46 @@ constexpr KeywordForm kForms[] = {
 constexpr size_t kFormCount = std::size(kForms);
 constexpr size_t kMaxFormBytes = 33;
 
+// What runs reads the forms from one block of text with small offsets into it:
+// kForms itself is only read while compiling, so its 544 text pointers are never
+// relocated at start-up.
+struct PackedForm {
+    uint16_t offset;
+    uint8_t length;
+    TokenKind kind;
+    bool value;
+};
+
+constexpr size_t pool_bytes() {
+    size_t n = 0;
+    for (const KeywordForm& f : kForms) n += f.text.size();
+    return n;
+}
+
+struct FormPool {
+    std::array<char, pool_bytes()> bytes{};
+    std::array<PackedForm, kFormCount> forms{};
+};
+
+constexpr FormPool build_pool() {
+    FormPool pool;
+    size_t at = 0;
+    for (size_t i = 0; i < kFormCount; i++) {
+        const KeywordForm& f = kForms[i];
+        pool.forms[i] = {static_cast<uint16_t>(at), static_cast<uint8_t>(f.text.size()), f.kind, f.value};
+        for (char c : f.text) pool.bytes[at++] = c;
+    }
+    return pool;
+}
+
+constexpr FormPool kPool = build_pool();
+static_assert(pool_bytes() <= UINT16_MAX);
+
+std::string_view form_text(size_t i) {
+    const PackedForm& f = kPool.forms[i];
+    return {kPool.bytes.data() + f.offset, f.length};
+}
+
 // The forms ordered by byte length, with the start of each length's run, so a lookup
 // compares only against forms of the identifier's own length.
 struct LengthIndex {
@@ -285,10 +326,10 @@ Token keyword_lookup(std::string_view text) {
     Token t;
     if (text.size() <= kMaxFormBytes) {
         for (size_t i = kByLength.start[text.size()]; i < kByLength.start[text.size() + 1]; i++) {
-            const KeywordForm& f = kForms[kByLength.order[i]];
-            if (f.text == text) {
-                t.kind = f.kind;
-                t.boolean = f.value;
+            size_t form = kByLength.order[i];
+            if (form_text(form) == text) {
+                t.kind = kPool.forms[form].kind;
+                t.boolean = kPool.forms[form].value;
                 return t;
             }
         }
@@ -298,6 +339,13 @@ Token keyword_lookup(std::string_view text) {
     return t;
 }
 
-std::span<const KeywordForm> keyword_forms() { return kForms; }
+std::span<const KeywordForm> keyword_forms() {
+    static const std::array<KeywordForm, kFormCount> forms = [] {
+        std::array<KeywordForm, kFormCount> out{};
+        for (size_t i = 0; i < kFormCount; i++) out[i] = {form_text(i), kPool.forms[i].kind, kPool.forms[i].value};
+        return out;
+    }();
+    return forms;
+}
 
 }  // namespace lang
