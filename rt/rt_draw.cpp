@@ -1,5 +1,6 @@
 // The game view's frame and the software scene pass.
 #include <cmath>
+#include <vector>
 
 #include "rt/core_keys.h"
 #include "rt/plat_os.h"
@@ -10,6 +11,7 @@
 #include "rt/rt_gizmo.h"
 #include "rt/rt_midi.h"
 #include "rt/rt_scene.h"
+#include "rt/rt_scene_keys.h"
 #include "rt/rt_scene_store.h"
 #include "rt/rt_solid.h"
 #include "rt/store.h"
@@ -30,40 +32,52 @@ bool is_primitive(const Value& kind) {
     return false;
 }
 
-bool shown(double row) { return to_num(nd_get(row, "vis")) > 0.5; }
-
 double val(double row, std::string_view column, double t) { return to_num(nd_val(row, column, t)); }
 
-// The values a pass takes once per drawn node, all at the pass time.
+// The values the passes take once per drawn node, all at the pass time.
 struct Node {
     double row;
+    Value kind;
+    bool primitive;
     Xform x;  // world position, own rx and rz, world yaw, own scales
     double colour;
     bool selected;
     double alpha;
     double wire_colour;
-
-    Node(double r, double t, bool editing) : row(r) {
-        static constexpr std::string_view kOwn[5] = {"sx", "sy", "sz", "rx", "rz"};
-        double own[5];
-        scene_store::values_at(r, kOwn, t, own);
-        Vec3 p = nd_world_pos_t(r, t);
-        x = {p.x, p.y, p.z, own[0], own[1], own[2], own[3], nd_world_yaw_t(r, t), own[4]};
-        colour = to_num(nd_colour(r));
-        selected = editing && rt_selected(to_num(nd_id(r)));
-        alpha = selected ? 1 : 0.85;
-        wire_colour = selected ? theme::selection : colour;
-    }
 };
 
-void solid_pass(double n, double t, bool editing) {
-    sw_solid_begin();
+// Every shown node that is not 2-D, in row order, evaluated once for both passes:
+// drawing writes nothing they read.
+std::vector<Node> frame_nodes(double n, double t, bool editing) {
+    static constexpr std::string_view kOwn[5] = {"sx", "sy", "sz", "rx", "rz"};
+    scene_store::ColumnRead kinds("kind"), vis("vis"), ids("id"), colours("col");
+    scene_store::ColumnValues own_at(kOwn, t);
+    Value sel = editing ? get_value(keys::sel_ids, Value::number(0)) : Value();
+    std::vector<Node> nodes;
     for (double row = 0; row < n; row++) {
-        Value kind = nd_get(row, "kind");
-        if (!shown(row) || !is_primitive(kind)) continue;
-        Node nd(row, t, editing);
-        sw_shape(kind, nd.x, nd.colour, 1, true);
+        const Value& kind = kinds.at(row);
+        if (!(to_num(vis.at(row)) > 0.5) || nd_is_2d(kind)) continue;
+        double own[5];
+        own_at.at(row, own);
+        Vec3 p = nd_world_pos_t(row, t);
+        Node& nd = nodes.emplace_back();
+        nd.row = row;
+        nd.kind = kind;
+        nd.primitive = is_primitive(kind);
+        nd.x = {p.x, p.y, p.z, own[0], own[1], own[2], own[3], nd_world_yaw_t(row, t), own[4]};
+        nd.colour = to_num(colours.at(row));
+        // What rt_selected answers, with the selection read once.
+        nd.selected = editing && l_index(sel, Value::number(to_num(ids.at(row)))) >= 0;
+        nd.alpha = nd.selected ? 1 : 0.85;
+        nd.wire_colour = nd.selected ? theme::selection : nd.colour;
     }
+    return nodes;
+}
+
+void solid_pass(const std::vector<Node>& nodes) {
+    sw_solid_begin();
+    for (const Node& nd : nodes)
+        if (nd.primitive) sw_shape(nd.kind, nd.x, nd.colour, 1, true);
     sw_solid_flush();
 }
 
@@ -74,9 +88,10 @@ struct LabelAt {
 };
 
 // One node of the wire pass, by the first line of the kind table that matches.
-LabelAt wire_node(const Value& kind, const Node& nd, double t, bool solid, bool gizmos) {
+LabelAt wire_node(const Node& nd, double t, bool solid, bool gizmos) {
+    const Value& kind = nd.kind;
     const Xform& x = nd.x;
-    if (is_primitive(kind)) {
+    if (nd.primitive) {
         if (!solid || nd.selected || kind_is(kind, "plane"))
             sw_shape(kind, x, nd.wire_colour, solid ? 0.6 : nd.alpha, false);
         return {false, 0, 0};
@@ -124,14 +139,11 @@ LabelAt wire_node(const Value& kind, const Node& nd, double t, bool solid, bool 
     return gizmo;
 }
 
-void wire_pass(double n, double t, bool solid, bool editing, bool gizmos) {
-    for (double row = 0; row < n; row++) {
-        Value kind = nd_get(row, "kind");
-        if (!shown(row) || nd_is_2d(kind)) continue;
-        Node nd(row, t, editing);
-        LabelAt label = wire_node(kind, nd, t, solid, gizmos);
+void wire_pass(const std::vector<Node>& nodes, double t, bool solid, bool editing, bool gizmos) {
+    for (const Node& nd : nodes) {
+        LabelAt label = wire_node(nd, t, solid, gizmos);
         if (editing && label.any)
-            sw_label(nd.x.px, nd.x.py + label.dy, nd.x.pz, label.size, nd.colour, nd_get(row, "name"));
+            sw_label(nd.x.px, nd.x.py + label.dy, nd.x.pz, label.size, nd.colour, nd_get(nd.row, "name"));
     }
 }
 
@@ -154,8 +166,9 @@ double model_handle(const Value& src) {
 void draw_scene_sw(double t, bool solid, bool editing) {
     double n = nd_count();
     bool gizmos = get(keys::view_gizmos, 1) > 0.5 || !editing;
-    if (solid) solid_pass(n, t, editing);
-    wire_pass(n, t, solid, editing, gizmos);
+    std::vector<Node> nodes = frame_nodes(n, t, editing);
+    if (solid) solid_pass(nodes);
+    wire_pass(nodes, t, solid, editing, gizmos);
     draw_effects(editing ? get(keys::now.name, t) : t, editing, false);
 }
 

@@ -9,6 +9,7 @@
 #include "rt/rt_draw.h"
 #include "rt/rt_fx.h"
 #include "rt/rt_scene.h"
+#include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/theme.h"
 #include "rt/rt_solid.h"
@@ -158,10 +159,12 @@ void draw_swarm_native(double row, double x, double y, double z, double t) {
 
 void draw_effects(double t, bool ed, bool native) {
     double n = list_len(nk("id"));
+    // Read once: drawing writes no column.
+    scene_store::ColumnRead kinds("kind"), vis("vis");
     for (double row = 0; row < n; row++) {
-        Value kind = nd_get(row, "kind");
+        const Value& kind = kinds.at(row);
         bool swarm = kind_is(kind, "swarm"), knot = kind_is(kind, "knot");
-        if (!(to_num(nd_get(row, "vis")) > 0.5) || !(swarm || knot)) continue;
+        if (!(to_num(vis.at(row)) > 0.5) || !(swarm || knot)) continue;
         Vec3 p = nd_world_pos_t(row, t);
         if (swarm) draw_swarm_sw(row, p.x, p.y, p.z, t, native);
         else if (!native) draw_knot_sw(row, p.x, p.y, p.z, t);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/f64_int.h"
 #include "rt/rt_scene_keys.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
@@ -34,6 +35,15 @@ Value list_at(const std::string& key) { return get_value(key, Value()); }
 const Value& item_or_zero(std::span<const Value> items, size_t i) {
     static const Value zero = Value::number(0);
     return i < items.size() ? items[i] : zero;
+}
+
+ColumnRead::ColumnRead(std::string_view column) : list_(list_at(column_key(column))), items_(list_items(list_)) {}
+
+// As list_get reads a row: below 0 (or NaN) gives 0, a fraction is cut toward 0.
+const Value& ColumnRead::at(double row) const {
+    static const Value zero = Value::number(0);
+    if (!(row >= 0)) return zero;
+    return item_or_zero(items_, base::f64_to_int<uint64_t>(row));
 }
 
 }  // namespace scene_store

@@ -53,6 +53,10 @@ void insert_by_time(const KeyLists& k, std::vector<size_t>& order, size_t i) {
     order.insert(order.begin() + static_cast<long>(at), i);
 }
 
+}  // namespace
+
+namespace scene_store {
+
 // Each node's tracks (its keys per property, in time order), built from the five key
 // lists and used while none of them has been written since: a lookup reads only the
 // node's own keys instead of every key of the scene.
@@ -112,6 +116,12 @@ private:
     KeyLists lists_;
     std::unordered_map<uint64_t, std::vector<Track>> by_node_;
 };
+
+}  // namespace scene_store
+
+using scene_store::KeyIndex;
+
+namespace {
 
 bool is_angle(std::string_view prop) { return prop == "rx" || prop == "ry" || prop == "rz"; }
 
@@ -235,15 +245,29 @@ double key_max_time() {
 namespace scene_store {
 
 void values_at(double row, std::span<const std::string_view> columns, double t, std::span<double> out) {
-    for (size_t c = 0; c < columns.size(); c++) out[c] = to_num(nd_get(row, columns[c]));
-    if (t < 0 || key_count() < 1) return;
-    Value id = nd_id(row);
+    ColumnValues(columns, t).at(row, out);
+}
+
+ColumnValues::ColumnValues(std::span<const std::string_view> columns, double t)
+    : names_(columns), id_("id"), t_(t) {
+    columns_.reserve(columns.size());
+    for (std::string_view c : columns) columns_.emplace_back(c);
+    if (t >= 0 && key_count() >= 1) keys_ = &KeyIndex::current();
+}
+
+void ColumnValues::at(double row, std::span<double> out) const {
+    for (size_t c = 0; c < columns_.size(); c++) out[c] = to_num(columns_[c].at(row));
+    if (!keys_) return;
+    const Value& id = id_.at(row);
     if (!id.is_number()) return;
-    double node = id.as_number();
-    const KeyIndex& index = KeyIndex::current();
-    for (size_t c = 0; c < columns.size(); c++)
-        if (const std::vector<size_t>* order = index.track(node, columns[c]))
-            out[c] = eval_track(index.lists(), *order, columns[c], t);
+    const std::vector<KeyIndex::Track>* tracks = keys_->tracks(id.as_number());
+    if (!tracks) return;
+    for (size_t c = 0; c < names_.size(); c++)
+        for (const KeyIndex::Track& track : *tracks)
+            if (track.prop == names_[c]) {
+                out[c] = eval_track(keys_->lists(), track.order, names_[c], t_);
+                break;
+            }
 }
 
 }  // namespace scene_store

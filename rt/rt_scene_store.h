@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rt/value.h"
 
@@ -21,6 +22,35 @@ inline bool is_text(const Value& v, std::string_view s) { return v.is_string() &
 // The numbers nd_val gives for several columns of one row at t, with one walk of the
 // keyframe lists.
 void values_at(double row, std::span<const std::string_view> columns, double t, std::span<double> out);
+
+// One column list read once for many rows: at(row) is what nd_get gives. Hold it only
+// while nothing writes the scene.
+class ColumnRead {
+public:
+    explicit ColumnRead(std::string_view column);
+    const Value& at(double row) const;
+
+private:
+    Value list_;
+    std::span<const Value> items_;
+};
+
+class KeyIndex;
+
+// values_at for many rows of the same columns and time: the column lists, the key
+// lists and their index are read once. Hold it only while nothing writes the scene.
+class ColumnValues {
+public:
+    ColumnValues(std::span<const std::string_view> columns, double t);
+    void at(double row, std::span<double> out) const;
+
+private:
+    std::span<const std::string_view> names_;
+    std::vector<ColumnRead> columns_;
+    ColumnRead id_;
+    double t_;
+    const KeyIndex* keys_ = nullptr;  // none when t is before 0 or the scene has no keys
+};
 // A row, key or clip index that names an existing item: 0 <= i < count.
 inline bool in_range(double i, double count) { return i >= 0 && i < count; }
 

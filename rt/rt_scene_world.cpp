@@ -1,6 +1,7 @@
 // World transforms: only the yaw composes down the parent chain; the ancestors'
 // other rotations and scales do not move a descendant.
 #include <bit>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -27,10 +28,10 @@ struct Placement {
 };
 uint64_t placement_reads = 0;
 
-Placement placement_at(double row, double t) {
+Placement placement_at(const scene_store::ColumnValues& values, double row) {
     placement_reads++;
     double v[4];
-    scene_store::values_at(row, kPlacement, t, v);
+    values.at(row, v);
     return {v[0], v[1], v[2], v[3]};
 }
 
@@ -60,7 +61,10 @@ public:
         for (size_t r = 0; r < par.size(); r++) par_[r] = to_num(par[r]);
         parent_row_.resize(par.size());
         for (size_t r = 0; r < par.size(); r++) parent_row_[r] = par_[r] > 0 ? row_of(par_[r]) : -1;
-        for (Times& m : times_) m.used = false;
+        for (Times& m : times_) {
+            m.used = false;
+            m.values.reset();
+        }
     }
     double row_of(double id) const {
         auto it = first_row_.find(id);
@@ -80,11 +84,12 @@ public:
     // The placement of a row at t: cached for the rows of the id column.
     Placement placement(double row, double t) {
         if (!(row >= 0 && row < static_cast<double>(rows_)) || row != static_cast<double>(static_cast<size_t>(row)))
-            return placement_at(row, t);
+            return placement_at(scene_store::ColumnValues(kPlacement, t), row);
         Times& m = times_at(t);
         size_t r = static_cast<size_t>(row);
         if (!m.have[r]) {
-            m.placed[r] = placement_at(row, t);
+            if (!m.values) m.values.emplace(kPlacement, t);
+            m.placed[r] = placement_at(*m.values, row);
             m.have[r] = 1;
         }
         return m.placed[r];
@@ -97,6 +102,8 @@ private:
         uint64_t last_use = 0;
         std::vector<Placement> placed;
         std::vector<uint8_t> have;
+        // The lists the placements are read from, while the store is unchanged.
+        std::optional<scene_store::ColumnValues> values;
     };
     Times& times_at(double t) {
         uint64_t bits = std::bit_cast<uint64_t>(t);
@@ -114,6 +121,7 @@ private:
         oldest->last_use = use_;
         oldest->placed.resize(rows_);
         oldest->have.assign(rows_, 0);
+        oldest->values.reset();
         return *oldest;
     }
 
