@@ -13,6 +13,7 @@
 // insertion into those dominated a frame): the records, their order and the pixels are
 // the same; sw_queue_record gives a record's text as the lists would hold it, and the
 // two store lists stay empty.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,12 +46,32 @@ std::string sw_queue_record(double i);
 // emitters that queue many faces in one call (nothing changes those keys meanwhile).
 class FaceStep {
 public:
+    // A world corner with its projection, worked out once for every face that shares it.
+    struct Corner {
+        Vec3 world, screen;
+        bool usable;  // in front of the near limit and a finite point
+    };
+
     FaceStep();
+    Corner corner(const Vec3& world) const;
     void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, double colour, double alpha) const;
+    // The same face step as quad() of the corners' world points.
+    void quad(const Corner& a, const Corner& b, const Corner& c, const Corner& d, double colour,
+              double alpha) const;
 
 private:
+    // c_r, c_g and c_b of the last colour shaded: a shape's faces share one colour.
+    struct Channels {
+        uint64_t colour_bits;
+        double r, g, b;
+    };
+    const Channels& channels(double colour) const;
+
     CamView cam_;
     double amb_;
+    double near_;
+    mutable Channels last_{};
+    mutable bool have_last_ = false;
 };
 
 // ---- Solid shape emitters: unit shapes placed by a node transform --------------------

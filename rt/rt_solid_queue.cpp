@@ -109,19 +109,35 @@ FaceQueue& queue() {
 
 }  // namespace
 
-FaceStep::FaceStep() : cam_(CamView::read()), amb_(to_num(sc_get("amb", num(0.25)))) {}
+FaceStep::FaceStep()
+    : cam_(CamView::read()), amb_(to_num(sc_get("amb", num(0.25)))), near_(face_near - cam_.cam_zd) {}
+
+FaceStep::Corner FaceStep::corner(const Vec3& world) const {
+    Vec3 s = cam_.project(world.x, world.y, world.z);
+    // A corner that is not a finite point (a scene can hold nan or 1e309) would break
+    // the depth order: a face with one is dropped like a face behind the eye.
+    return {world, s, !(s.z < near_) && finite(s)};
+}
+
+const FaceStep::Channels& FaceStep::channels(double colour) const {
+    uint64_t bits = std::bit_cast<uint64_t>(colour);
+    if (!have_last_ || last_.colour_bits != bits) {
+        last_ = {bits, c_r(colour), c_g(colour), c_b(colour)};
+        have_last_ = true;
+    }
+    return last_;
+}
 
 void FaceStep::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, double colour,
                     double alpha) const {
-    const Vec3* corner[4] = {&a, &b, &c, &d};
-    Vec3 s[4];
-    double near = face_near - cam_.cam_zd;
-    for (int k = 0; k < 4; k++) {
-        s[k] = cam_.project(corner[k]->x, corner[k]->y, corner[k]->z);
-        // A corner that is not a finite point (a scene can hold nan or 1e309) would
-        // break the depth order: such a face is dropped like a face behind the eye.
-        if (s[k].z < near || !finite(s[k])) return;
-    }
+    quad(corner(a), corner(b), corner(c), corner(d), colour, alpha);
+}
+
+void FaceStep::quad(const Corner& ca, const Corner& cb, const Corner& cc, const Corner& cd, double colour,
+                    double alpha) const {
+    if (!(ca.usable && cb.usable && cc.usable && cd.usable)) return;
+    const Vec3 &a = ca.world, &b = cb.world, &c = cc.world, &d = cd.world;
+    const Vec3 s[4] = {ca.screen, cb.screen, cc.screen, cd.screen};
     double ux = c.x - a.x, uy = c.y - a.y, uz = c.z - a.z;
     double vx = d.x - b.x, vy = d.y - b.y, vz = d.z - b.z;
     double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
@@ -129,7 +145,8 @@ void FaceStep::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, 
     if (len < min_normal) return;
     double lam = std::fabs((nx / len) * light_x + (ny / len) * light_y + (nz / len) * light_z);
     double shade = amb_ + (1 - amb_) * lam;
-    double shaded = c_rgb(c_r(colour) * shade, c_g(colour) * shade, c_b(colour) * shade);
+    const Channels& ch = channels(colour);
+    double shaded = c_rgb(ch.r * shade, ch.g * shade, ch.b * shade);
     double depth = (s[0].z + s[1].z + s[2].z + s[3].z) * 0.25;
     if (!std::isfinite(depth)) return;
 

@@ -26,9 +26,9 @@ double sw_solid_box(const Xform& t, double colour, double alpha) {
     static constexpr int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7},
                                         {1, 5, 6, 2}, {4, 5, 1, 0}, {3, 2, 6, 7}};
     Placement at(t);
-    Vec3 w[8];
-    for (int i = 0; i < 8; i++) w[i] = at.place(corner[i].x, corner[i].y, corner[i].z);
     FaceStep step;
+    FaceStep::Corner w[8];
+    for (int i = 0; i < 8; i++) w[i] = step.corner(at.place(corner[i].x, corner[i].y, corner[i].z));
     for (const auto& f : faces) step.quad(w[f[0]], w[f[1]], w[f[2]], w[f[3]], colour, alpha);
     return 0;
 }
@@ -41,19 +41,20 @@ double sw_solid_plane(double px, double py, double pz, double sx, double sz, dou
     return 0;
 }
 
-// Grid point (i, j) is the same value whichever cell asks for it, so each is placed once.
+// Grid point (i, j) is the same value whichever cell asks for it, so each is placed
+// and projected once.
 void sw_solid_sphere(const Xform& t, double colour, double alpha) {
     Placement at(t);
-    Vec3 p[sphere_bands + 1][sphere_segments + 1];
+    FaceStep step;
+    FaceStep::Corner p[sphere_bands + 1][sphere_segments + 1];
     for (int i = 0; i <= sphere_bands; i++) {
         double th = (i / double(sphere_bands)) * half_turn;
         double st = std::sin(th), ct = std::cos(th);
         for (int j = 0; j <= sphere_segments; j++) {
             double ph = (j / double(sphere_segments)) * full_turn;
-            p[i][j] = at.place(st * std::cos(ph), -ct, st * std::sin(ph));
+            p[i][j] = step.corner(at.place(st * std::cos(ph), -ct, st * std::sin(ph)));
         }
     }
-    FaceStep step;
     for (int i = 0; i < sphere_bands; i++)
         for (int j = 0; j < sphere_segments; j++)
             step.quad(p[i][j], p[i][j + 1], p[i + 1][j + 1], p[i + 1][j], colour, alpha);
@@ -61,21 +62,29 @@ void sw_solid_sphere(const Xform& t, double colour, double alpha) {
 
 namespace {
 
-// Ring point k at local height y of the 12-sided round shapes.
-Vec3 ring_point(const Placement& at, int k, double y) {
-    double a = (k / double(round_segments)) * full_turn;
-    return at.place(std::cos(a), y, std::sin(a));
-}
+// The ring points k = 0 to 12 at local height y of the 12-sided round shapes, each
+// placed and projected once (point 12 is worked out from its own angle, not taken as
+// point 0).
+struct Ring {
+    FaceStep::Corner at[round_segments + 1];
+    Ring(const FaceStep& step, const Placement& place, double y) {
+        for (int k = 0; k <= round_segments; k++) {
+            double a = (k / double(round_segments)) * full_turn;
+            at[k] = step.corner(place.place(std::cos(a), y, std::sin(a)));
+        }
+    }
+};
 
 }  // namespace
 
 void sw_solid_cylinder(const Xform& t, double colour, double alpha) {
     Placement at(t);
     FaceStep step;
-    Vec3 c0 = at.place(0, -1, 0), c1 = at.place(0, 1, 0);
+    FaceStep::Corner c0 = step.corner(at.place(0, -1, 0)), c1 = step.corner(at.place(0, 1, 0));
+    Ring low(step, at, -1), high(step, at, 1);
     for (int k = 0; k < round_segments; k++) {
-        Vec3 p0 = ring_point(at, k, -1), p1 = ring_point(at, k + 1, -1);
-        Vec3 p2 = ring_point(at, k + 1, 1), p3 = ring_point(at, k, 1);
+        const FaceStep::Corner &p0 = low.at[k], &p1 = low.at[k + 1];
+        const FaceStep::Corner &p2 = high.at[k + 1], &p3 = high.at[k];
         step.quad(p0, p1, p2, p3, colour, alpha);
         step.quad(c0, p1, p0, c0, colour, alpha);
         step.quad(c1, p3, p2, c1, colour, alpha);
@@ -85,9 +94,10 @@ void sw_solid_cylinder(const Xform& t, double colour, double alpha) {
 void sw_solid_cone(const Xform& t, double colour, double alpha) {
     Placement at(t);
     FaceStep step;
-    Vec3 apex = at.place(0, -1, 0), base = at.place(0, 1, 0);
+    FaceStep::Corner apex = step.corner(at.place(0, -1, 0)), base = step.corner(at.place(0, 1, 0));
+    Ring ring(step, at, 1);
     for (int k = 0; k < round_segments; k++) {
-        Vec3 q0 = ring_point(at, k, 1), q1 = ring_point(at, k + 1, 1);
+        const FaceStep::Corner &q0 = ring.at[k], &q1 = ring.at[k + 1];
         step.quad(apex, q1, q0, apex, colour, alpha);
         step.quad(base, q0, q1, base, colour, alpha);
     }

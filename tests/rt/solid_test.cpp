@@ -1,13 +1,17 @@
 // The gizmos, the node shapes and the face queue, against a recording raster. The
 // camera is at rest throughout unless a test moves it: eye 2 behind the origin, focal
 // length 600, centre (400, 300), near limit for faces at view depth 0.08 - 2.
+#include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "rt/rt_cam.h"
+#include "rt/rt_cam_wire.h"
 #include "rt/rt_gizmo.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
@@ -19,6 +23,8 @@ using namespace host;
 using namespace rt;
 constexpr double col = 0x336699;
 constexpr double white = 16777215;
+
+void sw_solid_box_emit(const Xform& t, double colour, double alpha) { sw_solid_box(t, colour, alpha); }
 
 class Solid : public RtTest {
 protected:
@@ -281,6 +287,101 @@ TEST_F(Solid, TrianglesAndPoleCellsShadeByTheirThreeCorners) {
     sw_solid_begin();
     sw_quad(a, b, c, a, white, 1);
     EXPECT_EQ(shaded(0), square);
+}
+
+// The emitters as they were written before corners were shared: every face places and
+// projects its own four corners through sw_quad.
+namespace per_face {
+
+constexpr double half_turn = 3.14159265, full_turn = 6.2831853;
+
+void box(const Xform& t, double colour, double alpha) {
+    static constexpr Vec3 corner[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                       {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    static constexpr int faces[6][4] = {{0, 1, 2, 3}, {5, 4, 7, 6}, {4, 0, 3, 7},
+                                        {1, 5, 6, 2}, {4, 5, 1, 0}, {3, 2, 6, 7}};
+    Placement at(t);
+    auto w = [&](int i) { return at.place(corner[i].x, corner[i].y, corner[i].z); };
+    for (const auto& f : faces) sw_quad(w(f[0]), w(f[1]), w(f[2]), w(f[3]), colour, alpha);
+}
+
+void sphere(const Xform& t, double colour, double alpha) {
+    Placement at(t);
+    auto p = [&](int i, int j) {
+        double th = (i / 6.0) * half_turn, ph = (j / 10.0) * full_turn;
+        return at.place(std::sin(th) * std::cos(ph), -std::cos(th), std::sin(th) * std::sin(ph));
+    };
+    for (int i = 0; i < 6; i++)
+        for (int j = 0; j < 10; j++) sw_quad(p(i, j), p(i, j + 1), p(i + 1, j + 1), p(i + 1, j), colour, alpha);
+}
+
+Vec3 ring(const Placement& at, int k, double y) {
+    double a = (k / 12.0) * full_turn;
+    return at.place(std::cos(a), y, std::sin(a));
+}
+
+void cylinder(const Xform& t, double colour, double alpha) {
+    Placement at(t);
+    Vec3 c0 = at.place(0, -1, 0), c1 = at.place(0, 1, 0);
+    for (int k = 0; k < 12; k++) {
+        Vec3 p0 = ring(at, k, -1), p1 = ring(at, k + 1, -1), p2 = ring(at, k + 1, 1), p3 = ring(at, k, 1);
+        sw_quad(p0, p1, p2, p3, colour, alpha);
+        sw_quad(c0, p1, p0, c0, colour, alpha);
+        sw_quad(c1, p3, p2, c1, colour, alpha);
+    }
+}
+
+void cone(const Xform& t, double colour, double alpha) {
+    Placement at(t);
+    Vec3 apex = at.place(0, -1, 0), base = at.place(0, 1, 0);
+    for (int k = 0; k < 12; k++) {
+        Vec3 q0 = ring(at, k, 1), q1 = ring(at, k + 1, 1);
+        sw_quad(apex, q1, q0, apex, colour, alpha);
+        sw_quad(base, q0, q1, base, colour, alpha);
+    }
+}
+
+}  // namespace per_face
+
+// Over random placements, cameras (the eye inside shapes too, so that corners fall
+// behind the near limit) and colours, with a few non-finite numbers: the emitters
+// queue the very records and depths, in the same order, as the per-face path.
+TEST_F(Solid, SharedCornersQueueWhatPerFaceStepsQueue) {
+    using Emit = void (*)(const Xform&, double, double);
+    const std::pair<Emit, Emit> shapes[] = {{sw_solid_box_emit, per_face::box},
+                                            {sw_solid_sphere, per_face::sphere},
+                                            {sw_solid_cylinder, per_face::cylinder},
+                                            {sw_solid_cone, per_face::cone}};
+    std::mt19937 rng(51);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    auto queued_faces = [&](Emit emit, const Xform& x, double colour, double alpha) {
+        sw_solid_begin();
+        emit(x, colour, alpha);
+        std::vector<std::string> out;
+        for (double i = 0; i < queued(); i++)
+            out.push_back(record(i) + ";" + std::to_string(std::bit_cast<uint64_t>(sw_queue_depth(i))));
+        return out;
+    };
+    size_t faces = 0;
+    for (int round = 0; round < 400; round++) {
+        cam_set(u(-3, 3), u(-3, 3), u(-3, 3), u(-4, 4), u(-1.5, 1.5), u(0.5, 6));
+        sc_set("amb", num(u(0, 1)));
+        Xform x{u(-3, 3), u(-3, 3), u(-3, 3), u(-2, 2), u(-2, 2), u(-2, 2), u(-4, 4), u(-4, 4), u(-4, 4)};
+        if (round % 40 == 7) x.sy = NAN;
+        if (round % 40 == 13) x.px = std::numeric_limits<double>::infinity();
+        if (round % 40 == 21) x.sz = 0;
+        if (round % 40 == 29) {  // screen x beyond the largest double while the depth is finite
+            cam_set(0, 0, 0, 0, 0, 2);
+            x = {0, 0, 3, 1e306, 1, 1, 0, 0, 0};
+        }
+        double colour = std::floor(u(0, 16777216)), alpha = u(0, 1);
+        for (const auto& [shared, reference] : shapes) {
+            std::vector<std::string> got = queued_faces(shared, x, colour, alpha);
+            ASSERT_EQ(got, queued_faces(reference, x, colour, alpha)) << "round " << round;
+            faces += got.size();
+        }
+    }
+    EXPECT_GT(faces, 20000u);  // most rounds queue faces: the comparison is not vacuous
 }
 
 }  // namespace
