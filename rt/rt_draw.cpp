@@ -76,8 +76,9 @@ std::vector<Node> frame_nodes(double n, double t, bool editing) {
 
 void solid_pass(const std::vector<Node>& nodes) {
     sw_solid_begin();
+    FaceStep step;  // queueing faces changes no camera key
     for (const Node& nd : nodes)
-        if (nd.primitive) sw_shape(nd.kind, nd.x, nd.colour, 1, true);
+        if (nd.primitive) sw_solid_shape(step, nd.kind, nd.x, nd.colour, 1);
     sw_solid_flush();
 }
 
