@@ -161,9 +161,7 @@ void row(const TlFrame& f, const Entry& e, double R) {
 }  // namespace
 
 std::vector<Value> tl_layers() {
-    std::vector<Value> out;
-    for (double r = 0, n = rt::nd_count(); r < n; r++)
-        if (rt::key_node_has(rt::to_num(rt::nd_id(r)))) out.push_back(rt::nd_id(r));
+    std::vector<Value> out = rt::key_nodes_in_rows();
     Value selected = sel_ids();
     for (const Value& id : list_items(selected)) {
         bool listed = false;

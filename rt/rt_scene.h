@@ -66,6 +66,9 @@ void key_remove_node(double node);
 void key_remove_prop(double node, std::string_view prop);
 bool key_has(double node, std::string_view prop);
 bool key_node_has(double node);
+// The ids of the rows, in row order, whose node has keys (key_node_has of each), with
+// the key lists looked at once.
+std::vector<Value> key_nodes_in_rows();
 Value key_list(double node, std::string_view prop);
 Value key_props_of(double node);
 Value key_times_of(double node);

@@ -86,6 +86,11 @@ public:
         auto it = by_node_.find(node_key(node));
         return it == by_node_.end() ? nullptr : &it->second;
     }
+    // Every key whose node is this number, whatever its prop, in index order.
+    const std::vector<size_t>* keys_of(double node) const {
+        auto it = keys_by_node_.find(node_key(node));
+        return it == keys_by_node_.end() ? nullptr : &it->second;
+    }
     const std::vector<size_t>* track(double node, std::string_view prop) const {
         if (const std::vector<Track>* all = tracks(node))
             for (const Track& t : *all)
@@ -100,10 +105,13 @@ private:
     void build() {
         lists_ = KeyLists();
         by_node_.clear();
+        keys_by_node_.clear();
         for (size_t i = 0; i < lists_.count(); i++) {
             const Value& node = KeyLists::at(lists_.node, i);
             const Value& prop = KeyLists::at(lists_.prop, i);
-            if (!node.is_number() || std::isnan(node.as_number()) || !prop.is_string()) continue;
+            if (!node.is_number() || std::isnan(node.as_number())) continue;
+            keys_by_node_[node_key(node.as_number())].push_back(i);
+            if (!prop.is_string()) continue;
             std::vector<Track>& tracks = by_node_[node_key(node.as_number())];
             std::string_view name = runtime::string_bytes(prop);
             auto it = std::find_if(tracks.begin(), tracks.end(), [&](const Track& t) { return t.prop == name; });
@@ -115,6 +123,7 @@ private:
     uint64_t versions_[5] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
     KeyLists lists_;
     std::unordered_map<uint64_t, std::vector<Track>> by_node_;
+    std::unordered_map<uint64_t, std::vector<size_t>> keys_by_node_;
 };
 
 }  // namespace scene_store
@@ -208,11 +217,25 @@ Value key_props_of(double node) {
     return out;
 }
 
+std::vector<Value> key_nodes_in_rows() {
+    scene_store::ColumnRead ids("id");
+    const KeyIndex& index = KeyIndex::current();
+    std::vector<Value> out;
+    for (double r = 0, n = nd_count(); r < n; r++) {
+        const Value& id = ids.at(r);
+        if (index.tracks(to_num(id))) out.push_back(id);
+    }
+    return out;
+}
+
 Value key_times_of(double node) {
-    KeyLists k;
+    // The node's keys in index order, as a scan of the lists meets them.
+    const KeyIndex& index = KeyIndex::current();
+    const KeyLists& k = index.lists();
     std::vector<double> times;
-    for (size_t i = 0; i < k.count(); i++) {
-        if (!is_number(KeyLists::at(k.node, i), node)) continue;
+    static const std::vector<size_t> none;
+    const std::vector<size_t>* own = index.keys_of(node);
+    for (size_t i : own ? *own : none) {
         double ti = k.time(i);
         size_t at = 0;
         bool near = false;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -487,6 +488,51 @@ TEST_F(SceneStore, KeyLookupsSeeEveryWriteToTheKeyLists) {
     EXPECT_TRUE(key_node_has(4));
     sc_new(text("K"), text("3d"));
     EXPECT_FALSE(key_node_has(4));
+}
+
+// The key times of a node and the keyed rows read the per-node index; they answer as
+// scans of the key lists do, over random lists with -0 and NaN nodes, a text node, keys
+// whose prop is not a text, near and equal times.
+TEST_F(SceneStore, KeyTimesAndKeyedRowsAnswerAsScans) {
+    auto times_by_scan = [](double node) {
+        std::vector<double> times;
+        for (double i = 0; i < key_count(); i++) {
+            Value n = key_get(i, "node");
+            if (!(n.is_number() && n.as_number() == node)) continue;
+            double ti = to_num(key_get(i, "t"));
+            size_t at = 0;
+            bool near = false;
+            while (at < times.size() && times[at] <= ti + 0.0005) {
+                near = near || std::fabs(times[at] - ti) < 0.0005;
+                at++;
+            }
+            if (!near) times.insert(times.begin() + long(at), ti);
+        }
+        return times;
+    };
+    std::mt19937 rng(51);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    const Value nodes[] = {num(1), num(2), num(3), num(0), num(-0.0), num(std::nan("")), text("2")};
+    const Value props[] = {text("px"), text("py"), text("col"), num(4)};
+    for (int round = 0; round < 40; round++) {
+        sc_new(text("K"), text("3d"));
+        for (int i = 0; i < 4; i++) nd_add(text("box"), text("B"), 0);
+        for (int k = pick(30); k-- > 0;) {
+            list_push("k_node", nodes[pick(7)]);
+            list_push("k_prop", props[pick(4)]);
+            list_push("k_t", num(pick(8) * 0.0003));
+            list_push("k_v", num(1));
+            list_push("k_e", text("linear"));
+        }
+        for (double node : {1.0, 2.0, 3.0, 0.0, -0.0, std::nan("")})
+            EXPECT_EQ(numbers(key_times_of(node)), times_by_scan(node)) << "round " << round << " node " << node;
+        std::vector<double> keyed;
+        for (double r = 0; r < nd_count(); r++)
+            if (key_node_has(to_num(nd_id(r)))) keyed.push_back(to_num(nd_id(r)));
+        std::vector<double> got;
+        for (const Value& id : key_nodes_in_rows()) got.push_back(to_num(id));
+        EXPECT_EQ(got, keyed) << "round " << round;
+    }
 }
 
 // nd_find answers as a scan of the id column would after every kind of write to it:
