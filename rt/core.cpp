@@ -238,7 +238,9 @@ double c_rgb(double r, double g, double b) {
     auto channel = [](double v) {
         if (v < 0) v = 0;
         if (v > 255) v = 255;
-        return std::floor(v);
+        // From 1 to 255 the whole part by truncation is the floor, without the library
+        // call each shaded face paid; below 1 (0, -0) and NaN keep floor's answer.
+        return v >= 1 ? static_cast<double>(static_cast<int>(v)) : std::floor(v);
     };
     return channel(r) * 65536 + channel(g) * 256 + channel(b);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 
 #include "rt/ds.h"
 #include "rt/icons.h"
@@ -65,6 +69,24 @@ TEST_F(Helpers, ColourNumbers) {
         {rt::c_parse(rt::text("a,300,b")), rgb(0, 255, 0)},
     };
     for (size_t i = 0; i < std::size(cases); i++) EXPECT_EQ(cases[i].got, cases[i].want) << "case " << i;
+}
+
+// c_rgb's channels against clamping and floor, bit for bit (-0, NaN and the ends of the
+// range included), over the edges and random channels.
+TEST_F(Helpers, ColourChannelsAreClampedFloors) {
+    auto channel = [](double v) { return std::floor(v < 0 ? 0 : v > 255 ? 255 : v); };
+    auto reference = [&](double r, double g, double b) { return channel(r) * 65536 + channel(g) * 256 + channel(b); };
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {0, -0.0, 0.5, 0.9999999, 1, 1.5, 127.99, 254.999, 255, 255.5, 256, -1, -0.5,
+                                  1e300, -1e300, inf, -inf, std::nan("")};
+    std::mt19937 rng(51);
+    std::uniform_real_distribution<double> any(-300, 600);
+    for (int i = 0; i < 2000; i++) values.push_back(any(rng));
+    for (size_t i = 0; i < values.size(); i++) {
+        double r = values[i], g = values[(i * 7 + 3) % values.size()], b = values[(i * 13 + 5) % values.size()];
+        EXPECT_EQ(std::bit_cast<uint64_t>(rt::c_rgb(r, g, b)), std::bit_cast<uint64_t>(reference(r, g, b)))
+            << r << " " << g << " " << b;
+    }
 }
 
 TEST_F(Helpers, CategoryColours) {
