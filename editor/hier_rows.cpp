@@ -24,6 +24,41 @@ namespace editor {
 
 namespace {
 
+// The children of each parent and the first row of each id, looked up by value, for
+// the id and par columns as they are: kept while neither column is written, since the
+// panel asks for the rows every frame.
+struct TreeIndex {
+    bool indexed = false;
+    std::unordered_map<double, std::vector<size_t>> kids;
+    std::unordered_map<double, size_t> first;
+
+    static bool whole(const Value& v) { return v.is_number() && std::floor(v.as_number()) == v.as_number(); }
+
+    static const TreeIndex& of(std::span<const Value> id, std::span<const Value> par) {
+        static rt::scene_store::ColumnStamp stamp{"id", "par"};
+        static TreeIndex index;
+        if (stamp.changed()) index.build(id, par);
+        return index;
+    }
+
+private:
+    void build(std::span<const Value> id, std::span<const Value> par) {
+        kids.clear();
+        first.clear();
+        // Whole numbers compare by the runtime's equality exactly as doubles do; any
+        // other id or parent value takes the plain scans.
+        indexed = true;
+        for (auto col : {id, par})
+            for (const Value& v : col)
+                if (!whole(v)) indexed = false;
+        if (!indexed) return;
+        kids.reserve(par.size());
+        first.reserve(id.size());
+        for (size_t r = 0; r < par.size(); r++) kids[par[r].as_number()].push_back(r);
+        for (size_t r = id.size(); r-- > 0;) first[id[r].as_number()] = r;
+    }
+};
+
 // The id, par, name and kind columns read once, with the children of each parent and
 // the first row of each id looked up by value. The panel asks for the rows every
 // frame, so the per-parent scans of the columns would cost n * n store reads.
@@ -37,26 +72,15 @@ public:
           id_(list_items(ids_)),
           par_(list_items(pars_)),
           name_(list_items(names_)),
-          kind_(list_items(kinds_)) {
-        // Whole numbers compare by the runtime's equality exactly as doubles do; any
-        // other id or parent value takes the plain scans.
-        indexed_ = true;
-        for (auto col : {id_, par_})
-            for (const Value& v : col)
-                if (!whole(v)) indexed_ = false;
-        if (!indexed_) return;
-        kids_.reserve(par_.size());
-        first_.reserve(id_.size());
-        for (size_t r = 0; r < par_.size(); r++) kids_[par_[r].as_number()].push_back(r);
-        for (size_t r = id_.size(); r-- > 0;) first_[id_[r].as_number()] = r;
-    }
+          kind_(list_items(kinds_)),
+          index_(TreeIndex::of(id_, par_)) {}
 
     // Rows whose par equals p, in row order.
     std::vector<size_t> children(const Value& p) const {
-        if (indexed_) {
-            if (!whole(p)) return {};
-            auto it = kids_.find(p.as_number());
-            return it == kids_.end() ? std::vector<size_t>{} : it->second;
+        if (index_.indexed) {
+            if (!TreeIndex::whole(p)) return {};
+            auto it = index_.kids.find(p.as_number());
+            return it == index_.kids.end() ? std::vector<size_t>{} : it->second;
         }
         std::vector<size_t> out;
         for (size_t r = 0; r < par_.size(); r++)
@@ -65,10 +89,10 @@ public:
     }
     // The first row whose id equals c; -1 when none.
     long row_of(const Value& c) const {
-        if (indexed_) {
-            if (!whole(c)) return -1;
-            auto it = first_.find(c.as_number());
-            return it == first_.end() ? -1 : long(it->second);
+        if (index_.indexed) {
+            if (!TreeIndex::whole(c)) return -1;
+            auto it = index_.first.find(c.as_number());
+            return it == index_.first.end() ? -1 : long(it->second);
         }
         for (size_t r = 0; r < id_.size(); r++)
             if (rt::eq(id_[r], c)) return long(r);
@@ -81,13 +105,9 @@ public:
     const Value& kind_at(size_t r) const { return rt::scene_store::item_or_zero(kind_, r); }
 
 private:
-    static bool whole(const Value& v) { return v.is_number() && std::floor(v.as_number()) == v.as_number(); }
-
     Value ids_, pars_, names_, kinds_;
     std::span<const Value> id_, par_, name_, kind_;
-    bool indexed_ = false;
-    std::unordered_map<double, std::vector<size_t>> kids_;
-    std::unordered_map<double, size_t> first_;
+    const TreeIndex& index_;
 };
 
 bool matches(const Tree& t, size_t row, std::string_view query) {

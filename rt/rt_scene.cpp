@@ -37,6 +37,24 @@ const Value& item_or_zero(std::span<const Value> items, size_t i) {
     return i < items.size() ? items[i] : zero;
 }
 
+ColumnStamp::ColumnStamp(std::initializer_list<std::string_view> columns) : columns_(columns) {}
+
+bool ColumnStamp::changed() {
+    bool changed = keys_.empty() && !columns_.empty();
+    keys_.resize(columns_.size());
+    versions_.resize(columns_.size());
+    for (size_t c = 0; c < columns_.size(); c++) {
+        std::string key = column_key(columns_[c]);
+        uint64_t version = runtime::state_version(key);
+        if (key != keys_[c] || version != versions_[c]) {
+            keys_[c] = std::move(key);
+            versions_[c] = version;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 ColumnRead::ColumnRead(std::string_view column) : list_(list_at(column_key(column))), items_(list_items(list_)) {}
 
 // As list_get reads a row: below 0 (or NaN) gives 0, a fraction is cut toward 0.

@@ -1,5 +1,7 @@
 #pragma once
 // Inside the scene model: the keys of the current scene and the lists behind them.
+#include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +38,22 @@ private:
 };
 
 class KeyIndex;
+
+// Whether the lists of some columns of the current scene were written since it last
+// looked: a store entry's version moves on with every write, to a number no other
+// write shares, so equal versions under equal keys are the same lists. For work
+// derived from a few columns that would otherwise be redone every frame.
+class ColumnStamp {
+public:
+    explicit ColumnStamp(std::initializer_list<std::string_view> columns);
+    // True the first time and whenever a column's list (or the scene prefix) changed.
+    bool changed();
+
+private:
+    std::vector<std::string_view> columns_;
+    std::vector<std::string> keys_;
+    std::vector<uint64_t> versions_;
+};
 
 // values_at for many rows of the same columns and time: the column lists, the key
 // lists and their index are read once. Hold it only while nothing writes the scene.

@@ -69,7 +69,9 @@ Value nd_children_ids(double id) {
     return out;
 }
 
-std::vector<std::vector<size_t>> nd_parent_cycles() {
+namespace {
+
+std::vector<std::vector<size_t>> find_parent_cycles() {
     Value ids = scene_store::list_at(nk("id"));
     Value pars = scene_store::list_at(nk("par"));
     std::span<const Value> id = list_items(ids), par = list_items(pars);
@@ -100,6 +102,17 @@ std::vector<std::vector<size_t>> nd_parent_cycles() {
         std::rotate(cycle.begin(), std::min_element(cycle.begin(), cycle.end()), cycle.end());
         cycles.push_back(std::move(cycle));
     }
+    return cycles;
+}
+
+}  // namespace
+
+// The hierarchy asks every frame: the loops are found again only when the id or par
+// column changed.
+std::vector<std::vector<size_t>> nd_parent_cycles() {
+    static scene_store::ColumnStamp stamp{"id", "par"};
+    static std::vector<std::vector<size_t>> cycles;
+    if (stamp.changed()) cycles = find_parent_cycles();
     return cycles;
 }
 

@@ -49,6 +49,12 @@ public:
         if (store == store_ && writes == writes_) return;
         store_ = store;
         writes_ = writes;
+        for (Times& m : times_) {
+            m.used = false;
+            m.values.reset();
+        }
+        // The rows of ids and parents change only with those two columns.
+        if (!ids_and_parents_.changed()) return;
         Value ids = scene_store::list_at(nk("id"));
         Value pars = scene_store::list_at(nk("par"));
         std::span<const Value> id = list_items(ids), par = list_items(pars);
@@ -61,10 +67,6 @@ public:
         for (size_t r = 0; r < par.size(); r++) par_[r] = to_num(par[r]);
         parent_row_.resize(par.size());
         for (size_t r = 0; r < par.size(); r++) parent_row_[r] = par_[r] > 0 ? row_of(par_[r]) : -1;
-        for (Times& m : times_) {
-            m.used = false;
-            m.values.reset();
-        }
     }
     double row_of(double id) const {
         auto it = first_row_.find(id);
@@ -127,6 +129,7 @@ private:
 
     const void* store_ = nullptr;
     uint64_t writes_ = 0;
+    scene_store::ColumnStamp ids_and_parents_{"id", "par"};
     size_t rows_ = 0;
     std::unordered_map<double, size_t> first_row_;
     std::vector<double> par_;

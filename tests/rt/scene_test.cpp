@@ -353,6 +353,9 @@ TEST_F(SceneStore, WorldTransformsReadOnceGiveTheWalksNumbers) {
     expect_walked(1);
     nd_del_id(5);
     expect_walked(-1);
+    list_set(nk("par"), 1, num(0));  // a script's st_lset of a parent
+    list_set(nk("id"), 3, num(1));   // and of an id, now a duplicate
+    expect_walked(0.5);
     // Another scene in another store is never answered from this one's reading.
     {
         runtime::RunContext other;
@@ -488,6 +491,33 @@ TEST_F(SceneStore, KeyLookupsSeeEveryWriteToTheKeyLists) {
     EXPECT_TRUE(key_node_has(4));
     sc_new(text("K"), text("3d"));
     EXPECT_FALSE(key_node_has(4));
+}
+
+// The parent loops are found again after every write to the id or par column, a
+// switch of scene prefix and in another run's store.
+TEST_F(SceneStore, ParentLoopsFollowEveryWriteToIdsAndParents) {
+    auto loops = [] {
+        std::vector<std::vector<double>> out;
+        for (const std::vector<size_t>& cycle : nd_parent_cycles()) out.emplace_back(cycle.begin(), cycle.end());
+        return out;
+    };
+    using Loops = std::vector<std::vector<double>>;
+    sc_parse("node|id=1|par=3\nnode|id=2|par=1\nnode|id=3|par=2\nnode|id=4\n");
+    EXPECT_EQ(loops(), (Loops{{0, 2, 1}}));
+    EXPECT_EQ(loops(), (Loops{{0, 2, 1}}));  // asked again, unchanged
+    list_set(nk("par"), 0, num(0));          // a script's st_lset breaks the loop
+    EXPECT_EQ(loops(), Loops{});
+    list_set(nk("par"), 3, num(4));  // a node its own parent
+    EXPECT_EQ(loops(), (Loops{{3}}));
+    list_set(nk("id"), 3, num(9));  // its id changes: the parent names no row
+    EXPECT_EQ(loops(), Loops{});
+    {
+        runtime::RunContext other;
+        runtime::RunContextScope inner(other);
+        sc_parse("node|id=1|par=2\nnode|id=2|par=1\n");
+        EXPECT_EQ(loops(), (Loops{{0, 1}}));
+    }
+    EXPECT_EQ(loops(), Loops{});
 }
 
 // The key times of a node and the keyed rows read the per-node index; they answer as
