@@ -80,6 +80,12 @@ public:
     }
     double surface_w() override { return ok() ? static_cast<double>(c().surface.width) : 0; }
     double surface_h() override { return ok() ? static_cast<double>(c().surface.height) : 0; }
+    bool reach(int32_t& l, int32_t& t, int32_t& r, int32_t& b) override {
+        if (!ok()) return false;
+        DrawArea a = drawing_area(c().surface, c().pen);
+        l = a.l, t = a.t, r = a.r, b = a.b;
+        return true;
+    }
 
 private:
     static WindowCanvas& c() { return run_context().window; }

@@ -2,6 +2,7 @@
 // The one door through which the compiled half draws: the raster builtins, the
 // raster clip and the font measures, called as the builtins would be by name.
 // The live raster draws into the program window; tests put a recording one in place.
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ public:
     // The drawing surface's size in pixels; 0 by 0 without one.
     virtual double surface_w() = 0;
     virtual double surface_h() = 0;
+    // The pixels a draw can reach now, the clip within the surface: columns l to r and
+    // rows t to b, half-open. False when the raster cannot say (a recording raster):
+    // then nothing may be left out on the strength of it.
+    virtual bool reach(int32_t& l, int32_t& t, int32_t& r, int32_t& b) {
+        (void)l, (void)t, (void)r, (void)b;
+        return false;
+    }
 };
 
 Raster& raster();

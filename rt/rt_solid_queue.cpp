@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rt/core.h"
+#include "rt/raster.h"
 #include "rt/rt_cam_keys.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
@@ -184,10 +185,28 @@ void sw_quad_xyz(double ax, double ay, double az, double bx, double by, double b
     sw_quad({ax, ay, az}, {bx, by, bz}, {cx, cy, cz}, {dx, dy, dz}, colour, alpha);
 }
 
+namespace {
+
+// A face all of whose corners lie more than two pixels beyond one side of the reach
+// paints nothing: a triangle's spans start and end within a pixel and a half of its
+// corners. Half the faces of a large level can lie outside the view.
+bool beyond(const double* f, int32_t l, int32_t t, int32_t r, int32_t b) {
+    double x0 = std::min(std::min(f[0], f[2]), std::min(f[4], f[6]));
+    double x1 = std::max(std::max(f[0], f[2]), std::max(f[4], f[6]));
+    double y0 = std::min(std::min(f[1], f[3]), std::min(f[5], f[7]));
+    double y1 = std::max(std::max(f[1], f[3]), std::max(f[5], f[7]));
+    return x1 < l - 2.0 || x0 > r + 2.0 || y1 < t - 2.0 || y0 > b + 2.0;
+}
+
+}  // namespace
+
 void sw_solid_flush() {
     FaceQueue& q = queue();
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    bool bounded = raster().reach(l, t, r, b);
     for (const Face& face : q.in_order()) {
         const double* f = face.f;
+        if (bounded && beyond(f, l, t, r, b)) continue;
         g_tri_a(f[0], f[1], f[2], f[3], f[4], f[5], f[8], f[9]);
         g_tri_a(f[0], f[1], f[4], f[5], f[6], f[7], f[8], f[9]);
     }

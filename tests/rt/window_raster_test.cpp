@@ -1,6 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "gfx/font.h"
+#include "rt/rt_cam.h"
+#include "rt/rt_solid.h"
 #include "rt/ds.h"
 #include "runtime/embedded_files.h"
 #include "runtime/run_context.h"
@@ -84,6 +93,69 @@ TEST_F(WindowRaster, TrianglesFillTheirRows) {
     EXPECT_EQ(at(20, 5), 0u);
     rt::g_tri(30, 20.6, 39, 20.6, 35, 21.4, 0xFFFFFF);  // between the centres of rows 20 and 21
     for (int x = 30; x < 40; x++) EXPECT_EQ(at(x, 20) | at(x, 21), 0u);
+}
+
+// The flush leaves out faces beyond the clip: the pixels are those of every queued
+// face's two triangles filled in queue order, over random faces in, across and beyond
+// random clips (the surface's edges too), opaque and blended.
+TEST_F(WindowRaster, SolidFlushPaintsWhatEveryTriangleWould) {
+    WindowCanvas& c = run_context().window;
+    std::mt19937 rng(51);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    rt::cam_set(0, 0, 0, 0, 0, 2);
+    rt::cam_viewport(0, 0, 40, 30);
+    auto pixels = [&] {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < 30; y++)
+            for (int x = 0; x < 40; x++) out.push_back(at(x, y));
+        return out;
+    };
+    auto clear_and_clip = [&](int round) {
+        rt::u_unclip();
+        rt::g_rect(0, 0, 40, 30, 0x203040);
+        if (round % 5 != 0) rt::u_clip(std::floor(u(-10, 30)), std::floor(u(-10, 20)), std::floor(u(5, 40)), std::floor(u(5, 30)));
+    };
+    int beyond = 0, faces = 0;
+    for (int round = 0; round < 300; round++) {
+        rt::sw_solid_begin();
+        for (int k = 0; k < 10; k++) {
+            double x = u(-3, 2.5), y = u(-2.5, 2), z = u(0.5, 3), s = u(0.02, 0.6);
+            rt::sw_quad({x, y, z}, {x + s, y + u(-s, s), z + u(-0.2, 0.2)}, {x + s, y + s, z},
+                        {x + u(-s, s), y + s, z + u(-0.2, 0.2)}, std::floor(u(0, 16777216)), k % 3 ? 1 : u(0, 1));
+        }
+        std::vector<std::vector<double>> records;
+        for (double i = 0; i < rt::sw_queue_len(); i++) {
+            std::vector<double> r;
+            std::string text = rt::sw_queue_record(i);
+            for (const char* p = text.c_str(); *p;) {
+                char* end;
+                r.push_back(std::strtod(p, &end));
+                p = *end == ',' ? end + 1 : end;
+            }
+            records.push_back(r);
+        }
+        uint32_t seed = rng();
+        rng.seed(seed);
+        clear_and_clip(round);
+        rt::sw_solid_flush();
+        std::vector<uint32_t> flushed = pixels();
+        rng.seed(seed);
+        clear_and_clip(round);
+        for (const std::vector<double>& f : records) {
+            rt::g_tri_a(f[0], f[1], f[2], f[3], f[4], f[5], f[8], f[9]);
+            rt::g_tri_a(f[0], f[1], f[4], f[5], f[6], f[7], f[8], f[9]);
+            double x0 = std::min({f[0], f[2], f[4], f[6]}), x1 = std::max({f[0], f[2], f[4], f[6]});
+            double y0 = std::min({f[1], f[3], f[5], f[7]}), y1 = std::max({f[1], f[3], f[5], f[7]});
+            int l = c.pen.clip_on ? std::max(0, c.pen.clip_x0) : 0, r = c.pen.clip_on ? std::min(40, c.pen.clip_x1) : 40;
+            int t = c.pen.clip_on ? std::max(0, c.pen.clip_y0) : 0, b = c.pen.clip_on ? std::min(30, c.pen.clip_y1) : 30;
+            beyond += x1 < l - 2 || x0 > r + 2 || y1 < t - 2 || y0 > b + 2;
+            faces++;
+        }
+        ASSERT_EQ(flushed, pixels()) << "round " << round;
+    }
+    // Both kinds are common: the comparison covers faces left out and faces drawn.
+    EXPECT_GT(beyond, faces / 5);
+    EXPECT_LT(beyond, faces * 4 / 5);
 }
 
 }  // namespace
