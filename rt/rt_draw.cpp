@@ -4,6 +4,7 @@
 
 #include "rt/core_keys.h"
 #include "rt/plat_os.h"
+#include "rt/raster.h"
 #include "rt/rt_cam_wire.h"
 #include "rt/rt_data.h"
 #include "rt/rt_draw.h"
@@ -77,8 +78,12 @@ std::vector<Node> frame_nodes(double n, double t, bool editing) {
 void solid_pass(const std::vector<Node>& nodes) {
     sw_solid_begin();
     FaceStep step;  // queueing faces changes no camera key
+    // The flush follows with the same clip: a shape wholly beyond it is not queued.
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    bool bounded = raster().reach(l, t, r, b);
     for (const Node& nd : nodes)
-        if (nd.primitive) sw_solid_shape(step, nd.kind, nd.x, nd.colour, 1);
+        if (nd.primitive && !(bounded && step.shape_beyond(nd.x, l, t, r, b)))
+            sw_solid_shape(step, nd.kind, nd.x, nd.colour, 1);
     sw_solid_flush();
 }
 

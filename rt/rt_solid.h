@@ -58,6 +58,11 @@ public:
     // The same face step as quad() of the corners' world points.
     void quad(const Corner& a, const Corner& b, const Corner& c, const Corner& d, double colour,
               double alpha) const;
+    // True when no face of a unit shape placed by t (any emitter here, a plane too) can
+    // paint a pixel of columns l to r, rows top to bottom (half-open): its corners lie
+    // in a ball about the position, and the ball lies behind the near limit or beyond a
+    // side with pixels to spare. False whenever that cannot be shown.
+    bool shape_beyond(const Xform& t, int32_t l, int32_t top, int32_t r, int32_t bottom) const;
 
 private:
     // c_r, c_g and c_b of the last colour shaded: a shape's faces share one colour.

@@ -2,7 +2,9 @@
 // camera is at rest throughout unless a test moves it: eye 2 behind the origin, focal
 // length 600, centre (400, 300), near limit for faces at view depth 0.08 - 2.
 #include <bit>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <map>
@@ -382,6 +384,41 @@ TEST_F(Solid, SharedCornersQueueWhatPerFaceStepsQueue) {
         }
     }
     EXPECT_GT(faces, 20000u);  // most rounds queue faces: the comparison is not vacuous
+}
+
+// A shape found wholly beyond a reach queues only faces beyond it by the flush's rule
+// (no corner within two pixels of it), over random shapes, cameras and reaches; and
+// shapes are found beyond often enough for that to say something.
+TEST_F(Solid, ShapesFoundBeyondTheReachQueueNoFaceWithinIt) {
+    std::mt19937 rng(51);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const char* kinds[] = {"box", "sphere", "cylinder", "cone", "plane", "torus"};
+    int found = 0;
+    for (int round = 0; round < 3000; round++) {
+        cam_set(u(-3, 3), u(-3, 3), u(-3, 3), u(-4, 4), u(-1.5, 1.5), u(0.5, 6));
+        cam_viewport(u(0, 100), u(0, 100), u(50, 400), u(50, 300));
+        int32_t l = int32_t(u(0, 300)), t = int32_t(u(0, 200));
+        int32_t r = l + int32_t(u(1, 300)), b = t + int32_t(u(1, 200));
+        Xform x{u(-8, 8), u(-8, 8), u(-8, 8), u(0, 2), u(0, 2), u(0, 2), u(-4, 4), u(-4, 4), u(-4, 4)};
+        FaceStep step;
+        if (!step.shape_beyond(x, l, t, r, b)) continue;
+        found++;
+        sw_solid_begin();
+        sw_solid_shape(step, text(kinds[round % 6]), x, col, 1);
+        for (double i = 0; i < queued(); i++) {
+            std::vector<double> f;
+            std::string rec = record(i);
+            for (const char* p = rec.c_str(); *p;) {
+                char* end;
+                f.push_back(std::strtod(p, &end));
+                p = *end == ',' ? end + 1 : end;
+            }
+            double x0 = std::min({f[0], f[2], f[4], f[6]}), x1 = std::max({f[0], f[2], f[4], f[6]});
+            double y0 = std::min({f[1], f[3], f[5], f[7]}), y1 = std::max({f[1], f[3], f[5], f[7]});
+            EXPECT_TRUE(x1 < l - 2 || x0 > r + 2 || y1 < t - 2 || y0 > b + 2) << "round " << round << " face " << i;
+        }
+    }
+    EXPECT_GT(found, 300);
 }
 
 }  // namespace
