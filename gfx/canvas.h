@@ -124,6 +124,26 @@ struct Blend {
         return unit_each(p, a);
 #endif
     }
+    // unit for two pixels at once, as two calls of unit would give them.
+    void unit2(uint32_t& p0, float a0, uint32_t& p1, float a1) const {
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        uint64_t both = (uint64_t{p1 & 0xFFFFFF} << 32) | (p0 & 0xFFFFFF);
+        __m128i wide = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(both)), zero);
+        __m128 d0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(wide, zero));
+        __m128 d1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(wide, zero));
+        __m128 c = _mm_setr_ps(b, g, r, 0.0f);
+        __m128 v0 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(a0), c), _mm_mul_ps(_mm_set1_ps(1.0f - a0), d0));
+        __m128 v1 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(a1), c), _mm_mul_ps(_mm_set1_ps(1.0f - a1), d1));
+        __m128i t = _mm_packs_epi32(_mm_cvttps_epi32(v0), _mm_cvttps_epi32(v1));
+        uint64_t out = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(t, t)));
+        p0 = static_cast<uint32_t>(out);
+        p1 = static_cast<uint32_t>(out >> 32);
+#else
+        p0 = unit(p0, a0);
+        p1 = unit(p1, a1);
+#endif
+    }
     // unit one channel at a time.
     uint32_t unit_each(uint32_t p, float a) const {
         float keep = 1.0f - a;

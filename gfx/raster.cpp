@@ -169,33 +169,92 @@ inline double floor_of(double g) {
     return t > g ? t - 1 : t;
 }
 
+// The area and the surface's strides along the line's major and minor axes: pixel
+// (major, minor) of the line is major * major_step + minor * minor_step.
+struct LineAxes {
+    int64_t major_lo, major_hi, minor_lo, minor_hi, major_step, minor_step;
+};
+
+LineAxes line_axes(const Surface& surface, const DrawArea& area, bool y_major) {
+    int64_t stride = static_cast<int64_t>(surface.stride);
+    if (y_major) return {area.t, area.b, area.l, area.r, stride, 1};
+    return {area.l, area.r, area.t, area.b, 1, stride};
+}
+
+// One step's first minor pixel (floor of g) and the coverage of it and the next.
+struct StepCover {
+    double i;
+    float near, far;
+};
+
+inline StepCover step_cover(double g, float alpha) {
+    double i = floor_of(g);
+    double frac = g - i;
+    return {i, alpha * static_cast<float>(1.0 - frac), alpha * static_cast<float>(frac)};
+}
+
 // The walk of line_aa with the pixel blend as a parameter: blend(pixel, coverage).
 template <typename BlendFn>
 void line_walk(Surface& surface, const DrawArea& area, const LineSteps& steps, float alpha, BlendFn blend) {
-    bool y_major = steps.y_major;
     double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
-    int64_t major_lo = y_major ? area.t : area.l, major_hi = y_major ? area.b : area.r;
-    int64_t minor_lo = y_major ? area.l : area.t, minor_hi = y_major ? area.r : area.b;
-    // Pixel (major, minor) of the line is major * major_step + minor * minor_step.
-    int64_t major_step = y_major ? static_cast<int64_t>(surface.stride) : 1;
-    int64_t minor_step = y_major ? 1 : static_cast<int64_t>(surface.stride);
+    LineAxes ax = line_axes(surface, area, steps.y_major);
     uint32_t* pixels = surface.pixels.data();
     while (e <= f) {
-        double i = floor_of(g);
-        double frac = g - i;
-        float near = alpha * static_cast<float>(1.0 - frac);
-        float far = alpha * static_cast<float>(frac);
+        StepCover c = step_cover(g, alpha);
         int64_t major = static_cast<int64_t>(e);
         // A minor coordinate this far out misses the area; keep it from overflowing.
-        if (std::fabs(i) < 0x1p62 && major >= major_lo && major < major_hi) {
-            int64_t minor = static_cast<int64_t>(i), base = major * major_step;
-            if (minor >= minor_lo && minor < minor_hi) {
-                uint32_t& p = pixels[base + minor * minor_step];
-                p = blend(p, near);
+        if (std::fabs(c.i) < 0x1p62 && major >= ax.major_lo && major < ax.major_hi) {
+            int64_t minor = static_cast<int64_t>(c.i), base = major * ax.major_step;
+            if (minor >= ax.minor_lo && minor < ax.minor_hi) {
+                uint32_t& p = pixels[base + minor * ax.minor_step];
+                p = blend(p, c.near);
             }
-            if (minor + 1 >= minor_lo && minor + 1 < minor_hi) {
-                uint32_t& p = pixels[base + (minor + 1) * minor_step];
-                p = blend(p, far);
+            if (minor + 1 >= ax.minor_lo && minor + 1 < ax.minor_hi) {
+                uint32_t& p = pixels[base + (minor + 1) * ax.minor_step];
+                p = blend(p, c.far);
+            }
+        }
+        e = e + 1;
+        g = g + m;
+    }
+}
+
+// line_walk for a coverage in 0..1 and a minor coordinate well inside 64 bits: the
+// steps outside the area's major range only advance g, and a step whose two pixels both
+// lie inside the area blends them together without further checks. The same pixels as
+// line_walk with the unit blend.
+void line_walk_unit(Surface& surface, const DrawArea& area, const LineSteps& steps, float alpha,
+                    const Blend& blend) {
+    double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
+    LineAxes ax = line_axes(surface, area, steps.y_major);
+    // Both pixels inside: minor - minor_lo below this, as an unsigned number.
+    uint64_t pair_room = static_cast<uint64_t>(ax.minor_hi - 1 - ax.minor_lo);
+    uint32_t* pixels = surface.pixels.data();
+    while (e <= f && e < static_cast<double>(ax.major_lo)) {
+        e = e + 1;
+        g = g + m;
+    }
+    double last = std::min(f, static_cast<double>(ax.major_hi - 1));
+    while (e <= last) {
+        StepCover c = step_cover(g, alpha);
+        int64_t minor = static_cast<int64_t>(c.i);
+        uint32_t* p = pixels + static_cast<int64_t>(e) * ax.major_step;
+        if (static_cast<uint64_t>(minor - ax.minor_lo) < pair_room) {
+            uint32_t* q0 = p + minor * ax.minor_step;
+            uint32_t* q1 = q0 + ax.minor_step;
+            uint32_t n0 = *q0, n1 = *q1;
+            blend.unit2(n0, c.near, n1, c.far);
+            // A coverage of zero leaves the pixel as it is.
+            *q0 = c.near == 0.0f ? *q0 : n0;
+            *q1 = c.far == 0.0f ? *q1 : n1;
+        } else {
+            if (minor >= ax.minor_lo && minor < ax.minor_hi && c.near != 0.0f) {
+                uint32_t& px = p[minor * ax.minor_step];
+                px = blend.unit(px, c.near);
+            }
+            if (minor + 1 >= ax.minor_lo && minor + 1 < ax.minor_hi && c.far != 0.0f) {
+                uint32_t& px = p[(minor + 1) * ax.minor_step];
+                px = blend.unit(px, c.far);
             }
         }
         e = e + 1;
@@ -217,6 +276,12 @@ void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, 
         return;
     }
     // Every coverage is then in 0..1 too; a coverage of zero leaves the pixel as it is.
+    // The slope is at most 1 in size, so a start this close keeps every minor coordinate
+    // of the walk (at most 2^32 steps) far inside 64 bits.
+    if (std::fabs(steps.minor) < 0x1p40 && std::fabs(steps.slope) <= 1) {
+        line_walk_unit(surface, area, steps, alpha, blend);
+        return;
+    }
     line_walk(surface, area, steps, alpha,
               [&blend](uint32_t p, float a) { return a == 0.0f ? p : blend.unit(p, a); });
 }
