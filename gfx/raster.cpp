@@ -262,13 +262,29 @@ void line_walk_unit(Surface& surface, const DrawArea& area, const LineSteps& ste
     }
 }
 
+// True when no step of the walk can touch a pixel of the area's minor range: each step
+// touches floor(g) and floor(g) + 1, and g runs from the start to the end value. Only
+// for moderate lines (|g| < 2^30, at most 2^20 steps), where the rounding the walk's
+// sums gather stays far below the two-pixel margin kept here.
+bool misses_minor_range(const LineSteps& steps, const LineAxes& ax) {
+    double steps_n = steps.last - steps.first;
+    if (!(steps_n <= 0x1p20)) return false;
+    double g0 = steps.minor, g1 = steps.minor + steps.slope * steps_n;
+    if (!(std::fabs(g0) < 0x1p30 && std::fabs(g1) < 0x1p30)) return false;
+    double lo = std::min(g0, g1), hi = std::max(g0, g1);
+    return hi < static_cast<double>(ax.minor_lo) - 3 || lo > static_cast<double>(ax.minor_hi) + 2;
+}
+
 }  // namespace
 
 void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
              float alpha) {
     DrawArea area = drawing_area(surface, pen);
+    // A line of no strength leaves every pixel as it is (each coverage is then zero).
+    if (alpha == 0.0f) return;
     LineSteps steps;
     if (!line_steps(area, x0, y0, x1, y1, steps)) return;
+    if (misses_minor_range(steps, line_axes(surface, area, steps.y_major))) return;
     // Colour, area and orientation are settled once; each step blends its two pixels.
     Blend blend(rgb);
     if (!unit_cover(alpha)) {

@@ -302,9 +302,9 @@ void line_one_pixel_at_a_time(Surface& surface, const Pen& pen, double x0, doubl
 }  // namespace
 
 // Random lines (steep and flat, short and far-reaching, both directions, end points off
-// the canvas, huge and non-finite ones) with random colours (channels above 255 too),
-// alphas (NaN included), clips and strides, over random pixels: the same pixels as the
-// pixel-by-pixel blend.
+// the canvas, huge and non-finite ones, along the area's edges) with random colours
+// (channels above 255 too), alphas (NaN and zero included), clips and strides, over
+// random pixels: the same pixels as the pixel-by-pixel blend.
 TEST(Line, EqualsThePixelByPixelBlend) {
     std::mt19937 rng(51);
     auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
@@ -318,8 +318,18 @@ TEST(Line, EqualsThePixelByPixelBlend) {
             if (n == 7 && round % 7 == 0) x0 = 1e300;
             if (n == 8 && round % 11 == 0) y1 = kInf;
             if (n == 9 && round % 13 == 0) y0 = -1e18;
+            if (n == 11 || n == 12) {
+                // Along the area's edges, just inside and just outside them.
+                DrawArea area = drawing_area(a.surface, a.pen);
+                bool flat = n == 11;
+                double edge = (rng() % 2 ? (flat ? area.t : area.l) : (flat ? area.b : area.r)) + uni(-4.5, 4.5);
+                double tilt = uni(-3, 3);
+                if (flat) y0 = edge, y1 = edge + tilt;
+                else x0 = edge, x1 = edge + tilt;
+            }
             Rgb rgb{static_cast<uint32_t>(rng() % 300), static_cast<uint32_t>(rng() % 300), static_cast<uint32_t>(rng() % 256)};
             float alpha = n == 10 && round % 17 == 0 ? NAN : static_cast<float>(uni(-0.2, 1.3));
+            if (n == 13 && round % 3 == 0) alpha = round % 2 ? 0.0f : -0.0f;
             line_aa(a.surface, a.pen, x0, y0, x1, y1, rgb, alpha);
             line_one_pixel_at_a_time(b.surface, b.pen, x0, y0, x1, y1, rgb, alpha);
         }
