@@ -328,9 +328,10 @@ std::string cfg_unquote(std::string_view text) {
 
 bool is_true(const Value& v) { return v.is_true() || (v.is_number() && v.as_number() == 1); }
 
-bool rt_selected(double id) {
-    Value ids = get_value(keys::sel_ids, Value::number(0));
-    return l_index(ids, Value::number(id)) >= 0;
-}
+Value rt_selection() { return get_value(keys::sel_ids, Value::number(0)); }
+
+bool rt_selected(const Value& selection, double id) { return l_index(selection, Value::number(id)) >= 0; }
+
+bool rt_selected(double id) { return rt_selected(rt_selection(), id); }
 
 }  // namespace rt

@@ -70,6 +70,9 @@ std::string cfg_unquote(std::string_view text);
 
 bool is_true(const Value& v);    // true or the number 1
 bool rt_selected(double id);     // id in the state list "sel_ids"
+// The same for many ids: the list read once with rt_selection.
+Value rt_selection();
+bool rt_selected(const Value& selection, double id);
 
 // Splits at every `sep` byte, empty pieces included (as str_split with a one-byte
 // separator gives them); the views point into `text`.

@@ -53,7 +53,7 @@ std::vector<Node> frame_nodes(double n, double t, bool editing) {
     static constexpr std::string_view kOwn[5] = {"sx", "sy", "sz", "rx", "rz"};
     scene_store::ColumnRead kinds("kind"), vis("vis"), ids("id"), colours("col");
     scene_store::ColumnValues own_at(kOwn, t);
-    Value sel = editing ? get_value(keys::sel_ids, Value::number(0)) : Value();
+    Value sel = editing ? rt_selection() : Value();
     std::vector<Node> nodes;
     for (double row = 0; row < n; row++) {
         const Value& kind = kinds.at(row);
@@ -67,8 +67,7 @@ std::vector<Node> frame_nodes(double n, double t, bool editing) {
         nd.primitive = is_primitive(kind);
         nd.x = {p.x, p.y, p.z, own[0], own[1], own[2], own[3], nd_world_yaw_t(row, t), own[4]};
         nd.colour = to_num(colours.at(row));
-        // What rt_selected answers, with the selection read once.
-        nd.selected = editing && l_index(sel, Value::number(to_num(ids.at(row)))) >= 0;
+        nd.selected = editing && rt_selected(sel, to_num(ids.at(row)));
         nd.alpha = nd.selected ? 1 : 0.85;
         nd.wire_colour = nd.selected ? theme::selection : nd.colour;
     }
