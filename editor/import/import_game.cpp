@@ -98,6 +98,8 @@ void import_generic(std::string_view folder) {
     if (!proj_create(projects, name, 0, 1280, 720)) return;
     put_text(keys::proj_source, rt::p_norm(folder));
     put_text(keys::proj_title, name);
+    // The author survives proj_close; an earlier import's credit is not this game's.
+    put_text(keys::proj_author, "");
     assets_scan();
     new_scene("3d");
     rt::sc_set("name", text("Gallery"));

@@ -45,12 +45,14 @@ protected:
 
 TEST_F(ImportTest, GenericImportByteForByte) {
     generic_fixture();
+    put_text("proj_author", "The Orvane team (original game), rebuilt with VeskDev");  // an earlier import's
     put_text("pick_path", "games/Kart");
     do_action("project.import_go");
     EXPECT_EQ(text("status"), "Imported Kart: 12 models in the gallery, assets indexed, run_original.bat written");
     EXPECT_EQ(text("proj_root"), "ed/projects/Kart");
     EXPECT_EQ(text("proj_source"), "games/Kart");
     EXPECT_EQ(text("proj_start"), "scenes/title.vscene");
+    EXPECT_NE(host_read("ed/projects/Kart/veskdev.toml").find("\nauthor=\n"), std::string::npos);
     for (std::string_view f :
          {"scenes/gallery.vscene", "scenes/title.vscene", "veskdev.toml", "run_original.bat", "run_original.sh"})
         expect_reference(f);
