@@ -11,6 +11,7 @@
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
 #include "rt/value.h"
+#include "runtime/builtins.h"
 
 using namespace runtime;
 
@@ -50,10 +51,8 @@ std::string crlf_lines(std::initializer_list<std::string> lines) {
     return out;
 }
 
-std::string without_vesk_word(std::string s) {
-    for (size_t at; (at = s.find("vesk ")) != std::string::npos;) s.erase(at, 5);
-    return s;
-}
+// One pass left to right, as str_replace does: "vevesk sk" keeps its "vesk".
+std::string without_vesk_word(std::string_view s) { return rt::display(str_replace(s, "vesk ", "")); }
 
 }  // namespace
 

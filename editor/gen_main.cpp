@@ -29,23 +29,10 @@ std::string last_component(std::string_view path) {
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-struct Script {
-    std::string name, file;  // the script name, and its entry in the folder listing
-};
-
-// The folder's scripts in listing order. A file is read by its listed name, so that
-// Boss.VESK is found on a card or disk that tells the letter cases apart.
-std::vector<Script> scripts_listed() {
-    std::vector<Script> out;
-    for (const std::string& entry : script_entries()) {
-        std::string base = rt::p_base(entry);
-        out.push_back({base.substr(0, base.size() - rt::p_ext(entry).size() - 1), entry});
-    }
-    return out;
-}
-
-std::string script_text(const Script& s) {
-    Value v = rt::plat_read(rt::text(rt::p_join(proj_root(), "scripts/" + s.file)));
+// A script is read under the path its `use` line names, the extension in lower case, so
+// the hooks dispatched are those of the file the game loads.
+std::string script_text(std::string_view name) {
+    Value v = rt::plat_read(rt::text(rt::p_join(proj_root(), "scripts/" + std::string(name) + ".vesk")));
     return v.is_string() ? rt::display(v) : std::string();
 }
 
@@ -79,9 +66,13 @@ std::string_view hook_args(std::string_view hook) {
     return "(i, arg)";
 }
 
+// Each entry's base name without its extension, in the case the entry has.
 std::vector<std::string> script_names() {
     std::vector<std::string> out;
-    for (const Script& s : scripts_listed()) out.push_back(s.name);
+    for (const std::string& entry : script_entries()) {
+        std::string base = rt::p_base(entry);
+        out.push_back(base.substr(0, base.size() - rt::p_ext(entry).size() - 1));
+    }
     return out;
 }
 
@@ -92,14 +83,13 @@ std::string gen_main_text(std::string_view variant) {
     out += "use \"rt/plat_" + std::string(variant) + ".vesk\"\n";
     Value modules = runtime_files();
     for (const Value& f : list_items(modules)) out += "use \"rt/" + last_component(rt::display(f)) + "\"\n";
-    std::vector<Script> scripts = scripts_listed();
-    for (const Script& s : scripts) out += "use \"scripts/" + s.name + ".vesk\"\n";
+    std::vector<std::string> scripts = script_names();
+    for (const std::string& s : scripts) out += "use \"scripts/" + s + ".vesk\"\n";
     out += "\nfn user_scripts() { return [";
-    for (size_t i = 0; i < scripts.size(); i++) out += (i ? ", \"" : "\"") + scripts[i].name + "\"";
+    for (size_t i = 0; i < scripts.size(); i++) out += (i ? ", \"" : "\"") + scripts[i] + "\"";
     out += "] }\n\nfn user_script(name, hook, i, dt, arg) {\n";
-    for (const Script& script : scripts) {
-        const std::string& s = script.name;
-        std::string body = script_text(script);
+    for (const std::string& s : scripts) {
+        std::string body = script_text(s);
         out += "    if name == \"" + s + "\" {\n";
         for (std::string_view h : script_hooks()) {
             if (body.find("fn " + s + "_" + std::string(h) + "(") == std::string::npos) continue;

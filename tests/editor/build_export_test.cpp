@@ -39,7 +39,7 @@ protected:
         host_write("ed/assets/font.ttf", "editor font");
         host_write("g/assets/fonts/ui.ttf", "the project's own font");
         host_write("g/scripts/player.vesk", script_template("player"));
-        host_write("g/scripts/Boss.VESK",
+        host_write("g/scripts/Boss.vesk",
                    "# fn Boss_ready( is found even in a comment\nfn Boss_draw (i) {}\nfn Boss_hit(i, other) {}\n");
         host_write("g/scripts/notes.txt", "fn notes_ready(");
         mkdir(folder.host_path("g/scripts/old.vesk").c_str(), 0755);
@@ -94,6 +94,12 @@ TEST_F(ExportTest, EntryFileCases) {
                            "        return 0.0\n"),
               std::string::npos);
     EXPECT_NE(desktop.find("use \"scripts/Boss.vesk\"\n"), std::string::npos);
+    // Boss.VESK is listed as Boss, but read where its `use` line looks: on a disk that tells
+    // the letter cases apart there is no such file, so no hook is dispatched to it.
+    std::rename(folder.host_path("g/scripts/Boss.vesk").c_str(), folder.host_path("g/scripts/Boss.VESK").c_str());
+    std::string upper = gen_main_text("desktop");
+    EXPECT_NE(upper.find("use \"scripts/Boss.vesk\"\n"), std::string::npos);
+    EXPECT_NE(upper.find("    if name == \"Boss\" {\n        return 0.0\n    }\n"), std::string::npos);
     EXPECT_EQ(desktop.find("notes"), std::string::npos);
     EXPECT_EQ(desktop.find("old"), std::string::npos);
     // Fields of the game_boot line: the first scene without a start, the title's quotes
@@ -162,6 +168,10 @@ TEST_F(ExportTest, TargetCases) {
     EXPECT_EQ(lines(gen_build_bat("mac")), 10);
     EXPECT_EQ(lines(gen_build_sh("rpi")), 5);
     EXPECT_NE(gen_build_sh("web").find("\"$VESK\" build . --platform web --out dist\n"), std::string::npos);
+    // "vesk " goes in one pass left to right: what the pass leaves behind stays.
+    EXPECT_NE(gen_build_sh("vevesk sk").find("\n\"$VESK\" build . --platform vesk --pack --out dist\n"),
+              std::string::npos);
+    EXPECT_NE(gen_build_bat("vevesk sk").find("\" build . --platform vesk --pack --out dist\r\n"), std::string::npos);
     // Only the first ten characters after the command's prefix name the target.
     fixture();
     do_action("build.target:abcdefghijklmno");
