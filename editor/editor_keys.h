@@ -3,6 +3,7 @@
 // editor keeps between calls lives in the store under these plain global keys.
 #include <string_view>
 
+#include "lang/version.h"
 #include "rt/core_keys.h"
 #include "rt/plat_os_keys.h"
 #include "rt/rt_ai_keys.h"
@@ -27,7 +28,7 @@ using rt::TextKey;
 // Frame loop and start-up.
 inline constexpr NumKey frame_ms{"frame_ms", 0}, quit{"quit", 0};
 inline constexpr TextKey vesk_version{"vesk_version"};
-inline constexpr std::string_view kVeskVersion = "2030.1";  // the value of vesk_version
+inline constexpr std::string_view kVeskVersion = lang::kVeskVersion;  // the value of vesk_version
 inline constexpr NumKey theme_black{"theme_black", 0}, menu_open{"menu_open", -1}, ctx_open{"ctx_open", 0};
 inline constexpr TextKey modal{"modal"};
 

@@ -20,6 +20,7 @@
 #include "kernel/start_picture.h"
 #include "lang/loader.h"
 #include "lang/runner.h"
+#include "lang/version.h"
 #include "runtime/embedded_files.h"
 #include "runtime/paths.h"
 #include "runtime/run_context.h"
@@ -77,6 +78,7 @@ constexpr const char* kUsage =
     "       vesk [--headless] eval <source>            run one line of Vesk\n"
     "       vesk [--headless] demo                     a built-in test program\n"
     "       vesk --help                                this text\n"
+    "       vesk --version                             the language's version\n"
     "A program's window shows in a window of its own when a display is available;\n"
     "--headless (or VESK_HEADLESS=1) keeps it off the screen.\n";
 
@@ -94,6 +96,10 @@ int run_command(int argc, char** argv);
 int main(int argc, char** argv) {
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        std::printf("vesk %.*s\n", int(lang::kVeskVersion.size()), lang::kVeskVersion.data());
         return 0;
     }
     if (argc >= 2 && std::string(argv[1]) == "--headless") {

@@ -1,4 +1,4 @@
-"""build/host/vesk's command line: help and wrong use with their streams and exit
+"""build/host/vesk's command line: help, version and wrong use with their streams and exit
 statuses, and the program window shown only when a display is there and not refused."""
 import os
 import pathlib
@@ -21,7 +21,7 @@ def vesk(*args, env=None, cwd=None):
 
 usage = vesk("--help")[1]
 assert usage.startswith("usage: vesk"), usage
-for word in ("run", "eval", "demo", "--help", "--headless"):
+for word in ("run", "eval", "demo", "--help", "--version", "--headless"):
     assert word in usage, (word, usage)
 
 # (arguments, exit status, usage on stdout, usage on stderr)
@@ -41,6 +41,10 @@ for args, status, on_out, on_err in CASES:
     code, out, err = vesk(*args)
     assert code == status, (args, code)
     assert (out == usage) == on_out and (err == usage) == on_err, (args, out, err)
+
+# The version as other language runners answer it: one line on stdout; extra words are wrong use.
+assert vesk("--version") == (0, "vesk 2030.1\n", ""), vesk("--version")
+assert vesk("--version", "x")[0] == 2
 
 # A program's window: SDL's dummy video driver stands in for a display. The SDL
 # window attaches a keyboard and mouse, which the program sees in os_info.
