@@ -121,6 +121,8 @@ set(VESK_IMAGE_DIR ${CMAKE_SOURCE_DIR}/build/rpi CACHE PATH "where kernel8.img i
 set(VESK_TEST_ENV
     VESK_SOURCE=${CMAKE_SOURCE_DIR} VESK_BUILD=${CMAKE_BINARY_DIR}
     VESK_IMAGE_DIR=${VESK_IMAGE_DIR})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/test_main.cpp PROPERTIES COMPILE_DEFINITIONS
+  "VESK_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\";VESK_BUILD_DIR=\"${CMAKE_BINARY_DIR}\"")
 file(GLOB VESK_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(d ${VESK_TEST_DIRS})
   if(NOT IS_DIRECTORY ${d})
@@ -129,8 +131,8 @@ foreach(d ${VESK_TEST_DIRS})
   get_filename_component(name ${d} NAME)
   file(GLOB_RECURSE cases CONFIGURE_DEPENDS ${d}/*_test.cpp)
   if(cases)
-    add_executable(test_${name} ${cases})
-    target_link_libraries(test_${name} PRIVATE ${VESK_CORE} GTest::gtest GTest::gtest_main)
+    add_executable(test_${name} ${cases} ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
+    target_link_libraries(test_${name} PRIVATE ${VESK_CORE} GTest::gtest)
     add_test(NAME ${name} COMMAND test_${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VESK_TEST_ENV}" TIMEOUT 600)
   endif()
