@@ -4,9 +4,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
+# A configured tree keeps its toolchain; naming it again makes CMake warn that it went unused.
+rpi_toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-rpi.cmake)
+if grep -qs '^CMAKE_TOOLCHAIN_FILE:' build/rpi/CMakeCache.txt; then rpi_toolchain=(); fi
 cmake -S . -B build/host -G Ninja -DVESK_TARGET=host -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake -S . -B build/rpi -G Ninja -DVESK_TARGET=rpi -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-rpi.cmake >/dev/null
+      "${rpi_toolchain[@]}" >/dev/null
 cmake --build build/rpi -j "$jobs"
 cmake --build build/host -j "$jobs"
 if [ "${VESK_FUZZ:-1}" = 1 ]; then

@@ -27,8 +27,11 @@ progress() {
   if [ -t 1 ] && [ -n "${total:-}" ]; then echo; fi
 }
 : >"$log"
+# A configured tree keeps its toolchain; naming it again makes CMake warn that it went unused.
+rpi_toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-rpi.cmake)
+if grep -qs '^CMAKE_TOOLCHAIN_FILE:' build/rpi/CMakeCache.txt; then rpi_toolchain=(); fi
 if ! { cmake -S . -B build/rpi -G Ninja -DVESK_TARGET=rpi -DCMAKE_BUILD_TYPE=Release \
-         -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-rpi.cmake &&
+         "${rpi_toolchain[@]}" &&
        cmake --build build/rpi -j "$(nproc)" --target kernel.elf; } 2>&1 | progress; then
   echo
   cat "$log"
