@@ -2,7 +2,8 @@
 script of its play.args (tests/editor/play_fixture/shooter): a click on "Special Agent"
 in the menu starts the stage; the agent walks to the keycard and the SMG, takes them,
 walks through the door, which opens for the keycard, pauses in the guards' room with
-Tab and aborts with Q. The intro card (frame 20), the paused status screen (frame 410:
+Tab and aborts with Q. The intro card (frame 20, the patrolling guard already a step
+along its route), the paused status screen (frame 410:
 keycard complete, 0:06) and the failed scene ("Mission aborted", frame 450) equal the
 reviewed PNGs under tests/modes/shooter/ref/. The image's play self-test plays the same
 script (tests/editor/play_image_test.py)."""
