@@ -270,6 +270,10 @@ void hdmi_audio_refill(HdmiRegs& regs) {
 
 void hdmi_tone_test(HdmiRegs& regs) {
     if (!hdmi_audio_start(regs, true) || !hdmi_audio.running) return;
+    hdmi_tone_play(regs);
+}
+
+void hdmi_tone_play(HdmiRegs& regs) {
     hdmi_audio.state.tone_end = regs.now_ms() + 2000;
     console_write("  playing a 2 s 440 Hz tone...\n");
     uint64_t until = regs.now_ms() + 2300;

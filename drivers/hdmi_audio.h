@@ -52,6 +52,8 @@ void hdmi_audio_fill(HdmiAudioState& state, uint32_t chunk, uint64_t now_ms);
 // The refill rule: up to 8 chunks behind the DMA's control block.
 void hdmi_audio_refill(HdmiRegs& regs);
 void hdmi_tone_test(HdmiRegs& regs);
+// The tone on a running stream, refilled through these registers, and the lines after it.
+void hdmi_tone_play(HdmiRegs& regs);
 void hdmi_audio_select_port(HdmiRegs& regs, int port);
 
 // Pieces of the stream, for tests and the host's player.

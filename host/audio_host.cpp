@@ -1,11 +1,12 @@
 // The audio seam on the host. Without VESK_AUDIO_WAV the driver answers as on a board
-// without HDMI audio. With it, the driver's ring and fill run as on the Pi 5, the DMA's
-// position is the clock's (48,000 frames a second), and every chunk the position has
-// passed is appended to that WAV file just before the refill rewrites it.
+// without HDMI audio. With it, the driver's ring, fill and test tone run as on the Pi 5,
+// the DMA's position is the clock's (48,000 frames a second), and every chunk the
+// position has passed is appended to that WAV file just before the refill rewrites it.
 #include <cstdio>
 #include <cstdlib>
 
 #include "board/audio.h"
+#include "board/cpu.h"
 #include "drivers/hdmi_audio.h"
 #include "host/null_regs.h"
 #include "kernel/phys.h"
@@ -19,14 +20,25 @@ struct RefusingHdmi final : host::NullRegs<HdmiRegs> {
     void edid(uint8_t record[129]) override { record[0] = 0; }
 };
 
-// The DMA as the clock moves it: CONBLK_AD of the block being played.
+void append_chunk(uint64_t chunk);
+
+// The DMA as the clock moves it: CONBLK_AD of the block being played, CS active while the
+// stream runs. Reading the position first records every chunk played since the last read,
+// as the ring holds it now: a refill that comes later than the ring lasts hears the
+// chunks it did not rewrite played again, as the real DMA replays them.
 struct ClockDma final : host::NullRegs<HdmiRegs> {
-    uint64_t start_us = 0;
+    uint64_t start_us = 0, recorded = 0;
     uint32_t read(uint64_t address) override {
+        if (address == kDmaCs) return hdmi_audio.running ? 1 : 0;
         if (address != kDmaConblkAd) return 0;
-        uint64_t frames = (kernel::uptime_us() - start_us) * 48000 / 1000000;
-        uint64_t block = (frames / kAudioChunkFrames) % kAudioChunks;
-        return static_cast<uint32_t>((hdmi_audio.state.control_blocks + 32 * block) / 32);
+        uint64_t played = (kernel::uptime_us() - start_us) * 48000 / 1000000 / kAudioChunkFrames;
+        for (; recorded < played; recorded++) append_chunk(recorded % kAudioChunks);
+        return static_cast<uint32_t>((hdmi_audio.state.control_blocks + 32 * (played % kAudioChunks)) / 32);
+    }
+    // The stream's clock runs on while the driver waits; tests move a pinned clock in the yield.
+    void wait_us(uint32_t us) override {
+        uint64_t until = kernel::uptime_us() + us;
+        while (kernel::uptime_us() < until) board::board_yield();
     }
     void edid(uint8_t record[129]) override { record[0] = 0; }
 };
@@ -56,6 +68,7 @@ void write_wav_header() {
 
 // The samples of one chunk back out of their subframes (bits 12 to 27).
 void append_chunk(uint64_t chunk) {
+    if (!wav) return;
     const uint8_t* src = kernel::phys_ptr(hdmi_audio.state.ring + chunk * kAudioChunkBytes);
     uint8_t out[kAudioChunkFrames * 4];
     for (uint32_t i = 0; i < kAudioChunkFrames * 2; i++) {
@@ -90,21 +103,20 @@ bool board_audio_start(bool verbose) {
     s.tone_phase = 0;
     for (uint32_t i = 0; i < kAudioChunks; i++) hdmi_audio_fill(s, i, kernel::uptime_ms());
     clock_dma.start_us = kernel::uptime_us();
+    clock_dma.recorded = 0;
     hdmi_audio.running = true;
     return true;
 }
 
 void board_audio_refill() {
     if (!hdmi_audio.running || !wav) return;
-    uint64_t playing = (uint64_t{clock_dma.read(kDmaConblkAd)} * 32 - hdmi_audio.state.control_blocks) / 32;
-    for (uint64_t c = hdmi_audio.state.next_chunk, i = 0; c != playing && i < 8; c = (c + 1) % kAudioChunks, i++)
-        append_chunk(c);
     hdmi_audio_refill(clock_dma);
 }
 
+// The driver's tone through the same ring, with its lines; the host has no MAI to dump.
 void board_audio_tone() {
-    if (!board_audio_start(true)) return;
-    if (wav) hdmi_audio.state.tone_end = kernel::uptime_ms() + 2000;
+    if (!board_audio_start(true) || !wav) return;
+    hdmi_tone_play(clock_dma);
 }
 
 void board_audio_select(int port) {
