@@ -9,6 +9,7 @@
 and nothing else (for outside timers); `net_bench.py -- CMD...` runs CMD inside the same
 network instead."""
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -23,7 +24,16 @@ netns.enter_namespace()
 SIZE = 256 * 1024
 BIG = 1 << 20
 URL = "http://10.77.0.1:8080/blob.bin"
-CASES = {"delay": {"delay_ms": 50}, "loss": {"loss": 0.05}}
+
+
+def random_loss(share, seed):
+    """A drop rule losing each frame either way with the chance `share`, repeatable by seed."""
+    rng = random.Random(seed)
+    return lambda direction, frame, index: rng.random() < share
+
+
+# The relay's settings for each case, from a run's seed.
+CASES = {"delay": lambda seed: {"delay_ms": 50}, "loss": lambda seed: {"drop": random_loss(0.05, seed)}}
 RUNS = 5
 
 
@@ -48,11 +58,11 @@ def relayed(net, case, seed, only=None):
     """One relayed fetch of 1 MB per side (or the one side asked for)."""
     result = {}
     if only in (None, "stack"):
-        relay = Relay.for_tap("vrs", "vtaps", seed=seed, **CASES[case])
+        relay = Relay.for_tap("vrs", "vtaps", **CASES[case](seed))
         result["stack"] = stack_fetch(net, "vtaps", "/big.bin")
         relay.close()
     if only in (None, "curl"):
-        relay = Relay.for_namespace("vrc", "10.77.0.200", seed=seed, **CASES[case])
+        relay = Relay.for_namespace("vrc", "10.77.0.200", **CASES[case](seed))
         result["curl"] = curl_fetch(relay, "http://10.77.0.1:8080/big.bin")
         relay.close()
     return result

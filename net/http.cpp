@@ -109,49 +109,39 @@ struct RoadAnswer {
     size_t length = 0;
     std::string error;
     bool said = false;
+    bool orderly = false;  // the server closed in order (matters to an answer without a length)
 };
 
-constexpr uint64_t kQuietUs = 3000000;
-
-// Reads the answer until the server closes or goes quiet for 3 s, the answer is whole by
-// its own framing, its header block runs too long, the buffer is full or time runs out.
+// Reads the answer until it is whole by its own framing, the server closes or resets
+// the connection, its header block runs too long, the buffer is full or time runs out.
+// Silence is no end: while the answer is incomplete both sides resend what was lost, so
+// the road waits for the deadline.
 RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
     uint8_t* answer = http_answer_buffer();
     RoadAnswer out;
     size_t& n = out.length;
-    // The silence runs from the last data, or from the request's acknowledgement when
-    // that comes after the reading began.
-    uint64_t quiet_from = uptime_us();
-    bool sending = tcp_slot(slot).unacked_len > 0;
     while (n < kHttpAnswerMax) {
         uint64_t now = uptime_us();
         if (now >= deadline) {
             out.error = deadline_text();
             break;
         }
-        if (sending && tcp_slot(slot).unacked_len == 0) {
-            sending = false;
-            quiet_from = std::max(quiet_from, tcp_slot(slot).last_heard_us);
-        }
-        uint64_t quiet_end = quiet_from + kQuietUs;
-        uint64_t quiet = sending || quiet_end <= now ? kQuietUs : quiet_end - now;
-        uint64_t wait = deadline - now < quiet ? deadline - now : quiet;
-        size_t k = tcp_recv_wait(slot, answer + n, kHttpAnswerMax - n, wait);
+        size_t k = tcp_recv_wait(slot, answer + n, kHttpAnswerMax - n, deadline - now);
         if (k == 0) {
             const TcpSlot& s = tcp_slot(slot);
-            // Quiet while our request is still being sent again is not the server's silence,
-            // nor is quiet that began before the server acknowledged it (a resend
-            // acknowledged late in a wait leaves the server its whole 3 s to answer).
-            bool open = s.state == TcpState::Established && uptime_us() < deadline;
-            if (open && (sending || s.unacked_len > 0 || uptime_us() < quiet_end)) continue;
-            if (uptime_us() >= deadline && s.state != TcpState::Closed) out.error = deadline_text();
-            if (s.gave_up) {
+            if (s.state != TcpState::Closed) {
+                if (uptime_us() < deadline) continue;
+                out.error = deadline_text();
+            } else if (s.gave_up) {
                 out.error = "connection lost: nothing acknowledged after " + std::to_string(kTcpMaxRetransmits) + " resends";
+            } else if (s.refused) {
+                // Only an orderly close ends an answer that has no length of its own.
+                out.error = "connection reset by the server after " + std::to_string(n) + " bytes";
             }
+            out.orderly = s.peer_finished;
             break;
         }
         n += k;
-        quiet_from = uptime_us();
         HttpProgress p = http_answer_progress(answer, n);
         if (p == HttpProgress::Complete || p == HttpProgress::HeaderTooLong) break;
     }
@@ -190,6 +180,7 @@ RoadAnswer tls_request(const UrlParts& u, std::string_view method, std::string_v
         HttpsOutcome o = https_request(u.host, u.port, method, u.path, content_type, body);
         if (o.ok) {
             out.length = o.length;
+            out.orderly = o.orderly;
             if (o.length == 0) out.error = "no answer";
             break;
         }
@@ -292,7 +283,9 @@ HttpResult http_request(std::string_view method, std::string_view url, std::stri
     RoadAnswer a = u->tls ? tls_request(*u, method, content_type, body, deadline)
                           : plain_request(*u, method, content_type, body, deadline);
     HttpChecked c{};
-    if (a.error.empty() && a.length > 0) c = http_check_answer(http_answer_buffer(), a.length, a.length >= kHttpAnswerMax);
+    if (a.error.empty() && a.length > 0) {
+        c = http_check_answer(http_answer_buffer(), a.length, a.length >= kHttpAnswerMax, a.orderly);
+    }
     if (!a.error.empty() && !a.said) say(a.error);
     if (!c.error.empty()) say(c.error);
     last_status = c.result.status;

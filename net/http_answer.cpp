@@ -159,7 +159,7 @@ HttpProgress http_answer_progress(const uint8_t* a, size_t n) {
     return HttpProgress::Partial;
 }
 
-HttpChecked http_check_answer(const uint8_t* a, size_t n, bool cut) {
+HttpChecked http_check_answer(const uint8_t* a, size_t n, bool cut, bool orderly) {
     auto fail = [](std::string why) { return HttpChecked{{0, {}}, std::move(why)}; };
     if (!is_http(a, n)) {
         if (cut) return fail(cut_text());
@@ -194,6 +194,9 @@ HttpChecked http_check_answer(const uint8_t* a, size_t n, bool cut) {
         return out;
     }
     if (cut) return fail(cut_text());
+    // Without a length the body ends only where the server closed in order; a reset or a
+    // close without close_notify may have cut it anywhere.
+    if (!orderly) return fail("answer ended early: no orderly close after " + std::to_string(have) + " bytes");
     return out;
 }
 

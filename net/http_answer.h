@@ -22,11 +22,12 @@ enum class HttpProgress : uint8_t {
 HttpProgress http_answer_progress(const uint8_t* answer, size_t n);
 
 // The answer's status and body; `error` names what was wrong (then status 0, no body).
-// `cut`: reading stopped because the answer buffer was full.
+// `cut`: reading stopped because the answer buffer was full; `orderly`: the server ended
+// it with an orderly close (a FIN, or TLS close_notify), not a reset or a bare close.
 struct HttpChecked {
     HttpResult result;
     std::string error;
 };
-HttpChecked http_check_answer(const uint8_t* answer, size_t n, bool cut);
+HttpChecked http_check_answer(const uint8_t* answer, size_t n, bool cut, bool orderly);
 
 }  // namespace net

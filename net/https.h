@@ -15,6 +15,7 @@ struct HttpsOutcome {
     std::string error;
     bool sent = false;  // request bytes reached the connection: no second attempt
     bool final = false;  // refused by the server or out of time: no second attempt
+    bool orderly = false;  // ended by close_notify or by the answer's own framing
 };
 HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_view method, std::string_view path,
                            std::string_view content_type, std::string_view body);

@@ -14,7 +14,7 @@ using TlsLog = void (*)(void* ctx, std::string_view text);
 struct TlsHandshakeResult {
     TlsSession session;
     std::string error;  // empty on success
-    bool final = false;  // the server refused or time ran out: a second attempt cannot help
+    bool final = false;  // the server refused, its certificate failed or time ran out: a second attempt cannot help
 };
 
 // Resolves, connects and runs a full TLS 1.3 handshake (ChaCha20-Poly1305, X25519) with

@@ -57,6 +57,7 @@ struct Handshake {
     uint8_t request_context[255];
     size_t request_context_len = 0;
     std::string refusal;  // the alert the server sent, when it sent one
+    bool cert_refused = false;  // its certificate failed our checks: the same on every try
     uint8_t final_hash[32];  // transcript through the server Finished
 
     ~Handshake() {
@@ -219,7 +220,10 @@ std::string certificate(Handshake& hs, const uint8_t* body, size_t len) {
         q += elen;
     }
     crypto::CertVerdict v = crypto::cert_chain_check(chain, hs.host, hs.key);
-    if (v != crypto::CertVerdict::ok) return rejected + std::string(crypto::cert_verdict_text(v));
+    if (v != crypto::CertVerdict::ok) {
+        hs.cert_refused = true;
+        return rejected + std::string(crypto::cert_verdict_text(v));
+    }
     hs.have_cert = true;
     return "";
 }
@@ -464,7 +468,7 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
         }
         if (type == 22) err = server_hello(hs, rec + 5, len);
         else if (type == 23) err = protected_record(hs, b, rec, len);
-        if (!err.empty()) return {result.session, err, !hs.refusal.empty()};
+        if (!err.empty()) return {result.session, err, !hs.refusal.empty() || hs.cert_refused};
     }
     hs.emit("tls: server Finished; keys derived\n");
     std::string err = client_finish(hs, result.session);

@@ -4,6 +4,7 @@
 
 #include "crypto/chacha20_poly1305.h"
 #include "crypto/wipe.h"
+#include "kernel/uptime.h"
 #include "net/tls_keys.h"
 #include "net/tls_transport.h"
 
@@ -105,7 +106,7 @@ TlsOpened tls_record_open(TlsTrafficKeys& keys, const uint8_t header[5], uint8_t
     return {true, body[end - 1], end - 1};
 }
 
-TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap) {
+TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAnswerWhole whole) {
     TlsBuffers& b = g_buffers;
     const TlsTransport* t = tls_transport();
     size_t written = 0;
@@ -122,11 +123,16 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap) {
             }
             if (s.fill == kTlsRxSize) return {written, "record too large"};
             if (tls_deadline_passed()) return {written, kTlsTimeLimit};
-            size_t n = t->recv(b.rx + s.fill, kTlsRxSize - s.fill, tls_wait_left(kReadWaitUs));
+            uint64_t wait = tls_wait_left(kReadWaitUs);
+            uint64_t asked_at = kernel::uptime_us();
+            size_t n = t->recv(b.rx + s.fill, kTlsRxSize - s.fill, wait);
             if (n == 0) {
                 if (tls_deadline_passed()) return {written, kTlsTimeLimit};
-                // Quiet between records is the end of the answer; inside one it is a cut.
-                if (avail == 0) return {written, ""};
+                // The transport answers 0 before its wait is over only once the peer closed.
+                bool closed = kernel::uptime_us() - asked_at < wait;
+                if (whole && !closed) continue;
+                // Quiet (or a close) between records is the end of the answer; inside one it is a cut.
+                if (avail == 0) return {written, "", TlsEnd::closed};
                 return {written, "truncated record"};
             }
             s.fill += n;
@@ -148,8 +154,9 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap) {
             memcpy(dest + written, plain, k);
             written += k;
             if (written == cap) return {written, ""};
+            if (whole && whole(dest, written)) return {written, "", TlsEnd::whole};
         } else if (o.inner_type == 21) {
-            if (o.len >= 2 && plain[1] == 0) return {written, ""};  // close_notify
+            if (o.len >= 2 && plain[1] == 0) return {written, "", TlsEnd::close_notify};
             uint8_t d = o.len >= 2 ? plain[1] : 0;
             return {written, "server alert " + decimal(d) + " (" + tls_alert_name(d) + ")"};
         } else if (o.inner_type == 22) {

@@ -51,12 +51,21 @@ TlsOpened tls_record_open(TlsTrafficKeys& keys, const uint8_t header[5], uint8_t
 
 // Collects the server's application data into dest, from the session's read position on.
 // A close_notify, or the peer going quiet between records, ends the answer; a record that
-// does not open, is too large, is cut off, or an alert ends it with an error text.
+// does not open, is too large, is cut off, or an alert ends it with an error text. With
+// `whole`, the answer also ends once whole(dest, written) holds, and quiet ends nothing:
+// the read waits for the deadline (tls_set_deadline) unless the peer closes.
+enum class TlsEnd : uint8_t {
+    closed,        // quiet, or the connection closed, between records
+    close_notify,  // the server's orderly close
+    whole,         // `whole` said so
+};
 struct TlsReadResult {
     size_t written;
-    std::string error;  // empty: the answer is complete
+    std::string error;  // empty: the answer ended as `end` says
+    TlsEnd end = TlsEnd::closed;
 };
-TlsReadResult tls_read_app_data(TlsSession& session, uint8_t* dest, size_t cap);
+using TlsAnswerWhole = bool (*)(const uint8_t* answer, size_t n);
+TlsReadResult tls_read_app_data(TlsSession& session, uint8_t* dest, size_t cap, TlsAnswerWhole whole = nullptr);
 
 // The name of a TLS alert description (RFC 8446 section 6), "alert N" when unknown.
 std::string tls_alert_name(uint8_t description);

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             net::HttpResult r = net::http_parse_answer(rest.data(), rest.size());
             if (r.body.size() > 3 * rest.size()) __builtin_trap();
             net::http_answer_progress(rest.data(), rest.size());
-            net::HttpChecked c = net::http_check_answer(rest.data(), rest.size(), data[0] & 0x80);
+            net::HttpChecked c = net::http_check_answer(rest.data(), rest.size(), data[0] & 0x80, data[0] & 0x40);
             if (c.result.body.size() > 3 * rest.size()) __builtin_trap();
             break;
         }

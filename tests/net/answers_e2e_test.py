@@ -7,6 +7,7 @@ saying a name does not exist or has no address (no other server asked)."""
 import os
 import socket
 import socketserver
+import struct
 import subprocess
 import sys
 import threading
@@ -56,8 +57,10 @@ http {{
 
 
 class Misbehaving(socketserver.BaseRequestHandler):
-    """/pause: half the body, 4 s of silence, the rest; /headers: header lines without
-    end; /drip: a byte every 0.3 s, never the whole body."""
+    """/pause: half the body, 3.5 s of silence, the rest; /unframed-pause: no length, half
+    the body, silence past the deadline; /unframed-reset: no length, half the body, a
+    reset; /headers: header lines without end; /drip: a byte every 0.3 s, never the whole
+    body."""
 
     def handle(self):
         s = self.request
@@ -65,8 +68,17 @@ class Misbehaving(socketserver.BaseRequestHandler):
         try:
             if path == b"/pause":
                 s.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 20000\r\n\r\n" + b"p" * 10000)
-                time.sleep(4)
+                time.sleep(3.5)
                 s.sendall(b"p" * 10000)
+            elif path == b"/unframed-pause":
+                s.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + b"u" * 10000)
+                time.sleep(DEADLINE_MS / 1000 + 1)
+                s.sendall(b"u" * 10000)
+            elif path == b"/unframed-reset":
+                s.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + b"r" * 10000)
+                time.sleep(0.5)
+                s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                s.close()
             elif path == b"/headers":
                 s.sendall(b"HTTP/1.0 200 OK\r\n")
                 for i in range(100000):
@@ -127,8 +139,17 @@ with netns.Network(dns_extra=["--address=/gone.test/", "--host-record=v6.test,fd
     assert "<<" + want + ">>\n" in text, text[-3000:]
     assert not http_lines(text), text[-3000:]
 
-    # Misbehaving servers: one line each, status 0, within the deadline.
-    cases = [("/pause", "[http] answer ended early: 10000 of 20000 bytes"),
+    # A pause shorter than the deadline is waited out: the whole body, no line.
+    program = net.program("pause.vesk", 'bind main = do {\n  os_boot()\n'
+                          '  bind b = http_get("http://10.77.0.1:8090/pause")\n'
+                          '  print("status=", http_get_status(), " len=", len(b))\n}\n')
+    text = net.run("vesk", ["run", program], env={"VESK_HTTP_DEADLINE_MS": "8000"}).stdout.decode()
+    assert "status=200 len=20000\n" in text and not http_lines(text), text[-2000:]
+
+    # Misbehaving servers: one line each, status 0, within the deadline. Without a length
+    # only the server's orderly close ends the body.
+    cases = [("/unframed-pause", f"[http] no complete answer within {DEADLINE_MS // 1000} s"),
+             ("/unframed-reset", "[http] connection reset by the server after 10019 bytes"),
              ("/headers", "[http] header block over 16384 bytes"),
              ("/drip", f"[http] no complete answer within {DEADLINE_MS // 1000} s")]
     for path, line in cases:

@@ -37,6 +37,7 @@ TEST(HttpAnswer, FramingSaysWhetherItIsWhole) {
         uint16_t status;
         std::string body;
         std::string error;
+        bool orderly = true;
     };
     const std::string head = "HTTP/1.1 200 OK\r\n";
     const Case cases[] = {
@@ -47,6 +48,8 @@ TEST(HttpAnswer, FramingSaysWhetherItIsWhole) {
         {head + "Content-Length: 1x\r\n\r\nh", false, 0, "", "malformed Content-Length"},
         {head + "\r\nclose-delimited", false, 200, "close-delimited", ""},
         {head + "\r\nclose-delimited", true, 0, "", "answer cut at 262144 bytes"},
+        {head + "\r\nclose-delimited", false, 0, "", "answer ended early: no orderly close after 15 bytes", false},
+        {head + "Content-Length: 5\r\n\r\nhello", false, 200, "hello", "", false},
         {"HTTP/1.1 204 No Content\r\nContent-Length: 9\r\n\r\n", false, 204, "", ""},
         {head + "Transfer-Encoding: chunked\r\n\r\nc;ext=1\r\nfirst chunk\n\r\n6\r\nsecond\r\n0\r\nX-T: 1\r\n\r\n", false,
          200, "first chunk\nsecond", ""},
@@ -61,7 +64,7 @@ TEST(HttpAnswer, FramingSaysWhetherItIsWhole) {
     };
     for (const Case& c : cases) {
         const uint8_t* a = reinterpret_cast<const uint8_t*>(c.answer.data());
-        HttpChecked r = http_check_answer(a, c.answer.size(), c.cut);
+        HttpChecked r = http_check_answer(a, c.answer.size(), c.cut, c.orderly);
         EXPECT_EQ(r.error, c.error) << c.answer.substr(0, 200);
         EXPECT_EQ(r.result.status, c.status) << c.answer.substr(0, 200);
         EXPECT_EQ(r.result.body, c.body) << c.answer.substr(0, 200);

@@ -1,7 +1,7 @@
 """Fetches through a relay of our own that loses frames: a lost SYN and a lost request are
 sent again and the fetch completes; at 5% loss both ways (every 20th new frame, each
-mended by one resend) every fetch completes byte for byte; when nothing gets through,
-the fetch fails with a line saying why."""
+mended by one resend) and at 10% random loss every fetch completes byte for byte; when
+nothing gets through, the fetch fails with a line saying why."""
 import os
 import random
 import re
@@ -64,6 +64,18 @@ with netns.Network() as net:
     got = fetches(text)
     assert len(got) == 10, text[-3000:]
     assert all(g == ("200", str(len(DATA)), DATA) for g in got), ([g[:2] for g in got], [l for l in text.split("\n") if l.startswith("[http]")])
+
+    # 10% random loss both ways on 200 KiB answers: a resend lost again leaves seconds of
+    # silence mid-answer, which is waited out while the deadline lasts.
+    big = "".join(rng.choice("abcdefghijklmnopqrstuvwxyz0123456789\n") for _ in range(200 * 1024))
+    net.put("data.txt", big.encode())
+    lossy = random.Random(61)
+    relay = Relay.for_tap("vrr", "vtapr", drop=lambda d, f, i: lossy.random() < 0.10)
+    text = net.run("vesk", ["run", net.program("lossy.vesk", program(5))], tap="vtapr").stdout.decode()
+    relay.close()
+    got = fetches(text)
+    assert len(got) == 5, text[-3000:]
+    assert all(g == ("200", str(len(big)), big) for g in got), ([g[:2] for g in got], [l for l in text.split("\n") if l.startswith("[http]")])
 
     # Nothing of TCP gets through: the fetch says why.
     relay = Relay.for_tap("vrb", "vtapb", drop=lambda d, f, i: tcp_flags(f) is not None)

@@ -59,6 +59,9 @@ def tamper_proxy(listen_port, server_port, mode):
                 client.sendall(rec[:len(rec) // 2])
                 break
             client.sendall(rec)
+        # The upstream thread still reads the client socket: without a shutdown the
+        # close sends nothing while that read holds it.
+        client.shutdown(socket.SHUT_RDWR)
         client.close()
         server.close()
         ls.close()
@@ -100,11 +103,11 @@ with netns.Network() as net:
     assert text.endswith("HTTP 200\n" + body[:2000] + "\n"), text[-3000:]
     assert "[http]" not in text, text
 
-    # By address: the certificate names web.test only. One retry (which s_server, still
-    # holding the first connection, leaves unanswered), then status 0.
+    # By address: the certificate names web.test only. A refused certificate is refused
+    # again on a second try: one line, no retry, status 0.
     text = curl("https://10.77.0.1:PORT/page.txt", 4434)
-    assert "[http] server certificate rejected: wrong host (retrying)\n" in text, text
-    assert text.count("[http] ") == 2, text
+    assert "[http] server certificate rejected: wrong host\n" in text, text
+    assert text.count("[http] ") == 1 and "retrying" not in text, text
     assert text.endswith("HTTP 0\n\n"), text[-500:]
     assert "aaaa" not in text, text
 
@@ -121,6 +124,7 @@ with netns.Network() as net:
     # Without the test CA the built-in set does not know the server.
     del os.environ["VESK_TLS_CA"]
     text = curl("https://web.test:PORT/page.txt", 4435)
-    assert "[http] server certificate rejected: unknown issuer (retrying)\n" in text, text
+    assert "[http] server certificate rejected: unknown issuer\n" in text, text
+    assert "retrying" not in text, text
     assert text.endswith("HTTP 0\n\n"), text[-500:]
 print("1 passed, 0 failed")

@@ -335,7 +335,18 @@ TEST_F(TlsReplay, HttpsRetriesOnlyBeforeTheRequestWentOut) {
              return a;
          }(),
          1, "[http] decrypt failed (bad record)\n", 0},
-        {"answer whole", false, app_record(23, "HTTP/1.1 201 Created\r\n\r\ndone"), 1, "", 201},
+        {"answer without a length ended by close_notify", false,
+         [] {
+             auto a = app_record(23, "HTTP/1.1 201 Created\r\n\r\ndone");
+             append(a, app_record(21, std::string("\x01\x00", 2), 1));
+             return a;
+         }(),
+         1, "", 201},
+        {"answer with a length, no close_notify", false,
+         app_record(23, "HTTP/1.1 201 Created\r\nContent-Length: 4\r\n\r\ndone"), 1, "", 201},
+        {"answer without a length and a bare close: maybe cut", false,
+         app_record(23, "HTTP/1.1 201 Created\r\n\r\ndone"), 1,
+         "[http] answer ended early: no orderly close after 4 bytes\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
