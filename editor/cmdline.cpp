@@ -64,8 +64,8 @@ WindowSize size_pass(const std::vector<std::string>& args) {
         std::vector<std::string_view> parts;
         rt::split_bytes(args[i + 1], 'x', parts);
         if (parts.size() < 2) continue;
-        s.w = rt::max(640, number(parts[0]));
-        s.h = rt::max(480, number(parts[1]));
+        s.w = rt::max(kSmallestWindow.w, number(parts[0]));
+        s.h = rt::max(kSmallestWindow.h, number(parts[1]));
     }
     return s;
 }

@@ -10,6 +10,7 @@ namespace editor {
 struct WindowSize {
     double w = 1360, h = 820;
 };
+inline constexpr WindowSize kSmallestWindow{640, 480};
 // Makes no runtime value, so a host can size its screen before start-up.
 WindowSize size_pass(const std::vector<std::string>& args);
 

@@ -162,16 +162,20 @@ constexpr PlainCommand kPlain[] = {
     {"build.run", build_run},
     {"demo.agent", [] { guard_unsaved("demo.agent_go"); }},
     {"demo.agent_go", [] { demo_agent_open(); }},
-    {"demo.agent_rebuild", [] { demo_agent_build(); }},  // a rebuild never asks
+    {"demo.agent_rebuild", [] { guard_unsaved("demo.agent_rebuild_go"); }},
+    {"demo.agent_rebuild_go", [] { demo_agent_build(); }},
     {"demo.breaker", [] { guard_unsaved("demo.breaker_go"); }},
     {"demo.breaker_go", [] { demo_breaker_open(); }},
-    {"demo.breaker_rebuild", [] { demo_breaker_build(); }},  // a rebuild never asks
+    {"demo.breaker_rebuild", [] { guard_unsaved("demo.breaker_rebuild_go"); }},
+    {"demo.breaker_rebuild_go", [] { demo_breaker_build(); }},
     {"demo.story", [] { guard_unsaved("demo.story_go"); }},
     {"demo.story_go", [] { demo_story_open(); }},
-    {"demo.story_rebuild", [] { demo_story_build(); }},  // a rebuild never asks
+    {"demo.story_rebuild", [] { guard_unsaved("demo.story_rebuild_go"); }},
+    {"demo.story_rebuild_go", [] { demo_story_build(); }},
     {"demo.ovz", [] { guard_unsaved("demo.ovz_go"); }},
     {"demo.ovz_go", [] { demo_ovz_open(); }},
-    {"demo.ovz_rebuild", [] { demo_ovz_build(); }},  // a rebuild never asks
+    {"demo.ovz_rebuild", [] { guard_unsaved("demo.ovz_rebuild_go"); }},
+    {"demo.ovz_rebuild_go", [] { demo_ovz_build(); }},
     {"fps.make_stage", make_stage},
     {"node.set_src", node_set_src},
     {"clip.set_file", clip_set_file},

@@ -23,7 +23,7 @@ constexpr std::string_view kLines[] = {
     "",
     "#VIEWPORT",
     "Right-drag orbits, middle-drag (or Shift + right-drag) pans, the wheel zooms, F focuses",
-    "the selection, Home resets the camera. Hold the right button and use WASD to fly.",
+    "the selection, Shift+Home resets the camera. Hold the right button and use WASD to fly.",
     "Click selects, drag moves along the ground plane (Move tool) or around the up axis",
     "(Rotate tool) or scales (Scale tool). Drag an asset from the browser into the view.",
     "",

@@ -29,7 +29,7 @@ constexpr std::string_view kLines[] = {
     "#VIEWPORT",
     "Q W E R|Select / move / rotate / scale",
     "F|Focus selected",
-    "Home|Reset camera",
+    "Shift+Home|Reset camera",
     "G|Toggle grid",
     "Z|Wire / solid",
     "H|Hide / show selected",

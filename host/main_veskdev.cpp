@@ -65,11 +65,15 @@ int main(int argc, char** argv) {
         std::printf("veskdev %.*s\n", int(editor::keys::kVeskVersion.size()), editor::keys::kVeskVersion.data());
         return 0;
     }
-    // A mistyped option would otherwise start an editor that, headless, never ends.
-    if (auto bad = veskdev_unknown_option(args)) {
-        std::fprintf(stderr, "veskdev: unknown option %s\n%s", bad->c_str(), kUsage);
+    // A mistyped option or a missing value would otherwise start an editor that,
+    // headless, never ends.
+    std::string bad = veskdev_option_error(args);
+    if (!bad.empty()) {
+        std::fprintf(stderr, "veskdev: %s\n%s", bad.c_str(), kUsage);
         return 2;
     }
+    std::string note = veskdev_size_note(args);
+    if (!note.empty()) std::fprintf(stderr, "veskdev: %s\n", note.c_str());
     editor::WindowSize size = editor::size_pass(args);
     host_framebuffer_size(static_cast<uint32_t>(size.w), static_cast<uint32_t>(size.h));
     quiet_kernel_init();

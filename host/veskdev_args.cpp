@@ -10,6 +10,7 @@
 #include "base/path.h"
 #include "base/text.h"
 #include "editor/cmdline.h"
+#include "runtime/number_text.h"
 
 namespace host {
 
@@ -19,6 +20,30 @@ const editor::OptionName* find_option(std::string_view name) {
     for (const editor::OptionName& o : editor::kOptionNames)
         if (o.name == name) return &o;
     return nullptr;
+}
+
+bool is_number(std::string_view s) {
+    double d = 0;
+    return runtime::parse_decimal(s, d);
+}
+
+bool takes_number(std::string_view option) {
+    return option == "--shot" || option == "--tab" || option == "--time" || option == "--seed";
+}
+
+// Width and height of a --size value, when it is two numbers joined by "x".
+std::optional<std::pair<double, double>> size_parts(std::string_view v) {
+    size_t x = v.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    double w = 0, h = 0;
+    if (!runtime::parse_decimal(v.substr(0, x), w) || !runtime::parse_decimal(v.substr(x + 1), h)) return std::nullopt;
+    return std::pair{w, h};
+}
+
+std::string number_text(double n) {
+    std::string out;
+    runtime::number_to_text(out, n);
+    return out;
 }
 
 // "/" followed by the normal form: ".." and "." taken away by the text alone, as the
@@ -55,14 +80,31 @@ std::string open_error(const std::string& abs, bool project) {
 
 }  // namespace
 
-std::optional<std::string> veskdev_unknown_option(const std::vector<std::string>& args) {
+std::string veskdev_option_error(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); i++) {
-        if (!args[i].starts_with('-')) continue;
-        const editor::OptionName* o = find_option(args[i]);
-        if (!o) return args[i];
-        if (o->takes_value) i++;
+        const std::string& a = args[i];
+        if (!a.starts_with('-')) continue;
+        const editor::OptionName* o = find_option(a);
+        if (!o) return "unknown option " + a;
+        if (!o->takes_value) continue;
+        if (i + 1 == args.size() || find_option(args[i + 1])) return a + " needs a value";
+        const std::string& v = args[++i];
+        if (a == "--size" && !size_parts(v)) return "--size " + v + " is not WIDTHxHEIGHT";
+        if (takes_number(a) && !is_number(v)) return a + " " + v + " is not a number";
     }
-    return std::nullopt;
+    return "";
+}
+
+std::string veskdev_size_note(const std::vector<std::string>& args) {
+    std::optional<std::pair<double, double>> asked;
+    for (size_t i = 0; i + 1 < args.size(); i++)
+        if (args[i] == "--size") asked = size_parts(args[i + 1]);
+    if (!asked) return "";
+    editor::WindowSize min = editor::kSmallestWindow;
+    if (asked->first >= min.w && asked->second >= min.h) return "";
+    editor::WindowSize used = editor::size_pass(args);
+    return "--size " + number_text(asked->first) + "x" + number_text(asked->second) +
+           " is below the smallest window; the window is " + number_text(used.w) + "x" + number_text(used.h);
 }
 
 VeskdevFolder veskdev_folder(const std::string& here, const std::vector<std::string>& args) {

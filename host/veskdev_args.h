@@ -8,9 +8,16 @@
 
 namespace host {
 
-// The first argument that looks like an option (a leading "-") and is none of the
-// editor's; the values of the options that take one are not looked at.
-std::optional<std::string> veskdev_unknown_option(const std::vector<std::string>& args);
+// What is wrong with the options, for a host that refuses them before start-up ("" when
+// nothing is): the first argument that looks like an option (a leading "-") and is none
+// of the editor's, an option that takes a value with nothing after it (or another option
+// after it), or a value the option cannot use (a size that is not WxH, a count or time
+// that is not a number). A headless editor started with any of these would never end.
+std::string veskdev_option_error(const std::vector<std::string>& args);
+
+// The sentence that says which size the window takes when the last --size asks for less
+// than the smallest window, or "" when it does not.
+std::string veskdev_size_note(const std::vector<std::string>& args);
 
 struct VeskdevFolder {
     std::string base;                 // host folder shown as the card's root

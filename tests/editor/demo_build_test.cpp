@@ -182,8 +182,8 @@ TEST_F(DemoBuildTest, OnTheImage) {
         std::string_view command, status;
     };
     const Case cases[] = {
-        {"demo.breaker_rebuild", "Could not create ed/projects/VeskBreaker"},
-        {"demo.story_rebuild", "Could not create ed/projects/PobiStory"},
+        {"demo.breaker_rebuild_go", "Could not create ed/projects/VeskBreaker"},
+        {"demo.story_rebuild_go", "Could not create ed/projects/PobiStory"},
         {"demo.breaker_go", "Could not create other/projects/VeskBreaker"},
         {"demo.story_go", "Could not create other/projects/PobiStory"},
     };

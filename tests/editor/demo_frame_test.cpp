@@ -64,10 +64,10 @@ TEST_F(EditorTest, DemosOnTheImageStopAtTheProjectFolder) {
     };
     const Case cases[] = {
         {"demo.agent_go", "Could not create ./projects/VeskAgent"},
-        {"demo.agent_rebuild", "Could not create ./projects/VeskAgent"},
+        {"demo.agent_rebuild_go", "Could not create ./projects/VeskAgent"},
         {"demo.ovz_go", "Orvane (classic): run tools/ovz_import.py in projects/OrvaneZH first (needs ../orvane-zh "
                         "and its engine tools)"},
-        {"demo.ovz_rebuild", "Orvane (classic): run tools/ovz_import.py in projects/OrvaneZH first (needs "
+        {"demo.ovz_rebuild_go", "Orvane (classic): run tools/ovz_import.py in projects/OrvaneZH first (needs "
                              "../orvane-zh and its engine tools)"},
     };
     for (const Case& c : cases) {
@@ -168,19 +168,28 @@ TEST_F(OvzTest, BuildsTitleHubAndLevels) {
     EXPECT_EQ(project_digest(kOvz), digest);
 }
 
-// The open asks before it replaces a dirty scene with nodes; the rebuild never asks.
-TEST_F(OvzTest, OpenAsksFirstRebuildNever) {
+// The open and the rebuild both ask before they replace a dirty scene with nodes;
+// Cancel keeps the edits, Discard runs the command that waited.
+TEST_F(OvzTest, OpenAndRebuildAskFirst) {
     mesh();
     new_scene("3d");
     rt::put("dirty", 1.0);
-    do_action("demo.ovz");
-    EXPECT_EQ(text("modal"), "confirm");
-    EXPECT_EQ(text("unsaved_then"), "demo.ovz_go");
-    EXPECT_FALSE(host_exists(std::string(kOvz) + "/veskdev.toml"));  // nothing ran yet
-    put_text("modal", "");
+    const double nodes = rt::nd_count();
+    ASSERT_GT(nodes, 0);
+    for (std::string_view cmd : {"demo.ovz", "demo.ovz_rebuild"}) {
+        do_action(cmd);
+        EXPECT_EQ(text("modal"), "confirm") << cmd;
+        EXPECT_EQ(text("unsaved_then"), std::string(cmd) + "_go");
+        EXPECT_FALSE(host_exists(std::string(kOvz) + "/veskdev.toml")) << cmd;  // nothing ran yet
+        put_text("modal", "");  // Cancel
+        EXPECT_EQ(rt::nd_count(), nodes) << cmd;
+        EXPECT_EQ(num("dirty"), 1) << cmd;
+    }
     do_action("demo.ovz_rebuild");
-    EXPECT_EQ(text("modal"), "");
+    put_text("modal", "");  // Yes closes the question, then runs what waited
+    do_action("unsaved.discard");
     EXPECT_TRUE(host_exists(std::string(kOvz) + "/veskdev.toml"));
+    EXPECT_EQ(text("proj_name"), "OrvaneZH");
     // An empty scene needs no question.
     rt::sc_clear();
     rt::put("dirty", 1.0);

@@ -3,6 +3,8 @@
 #include <set>
 
 #include "base/text.h"
+#include "editor/dlg_help.h"
+#include "editor/dlg_shortcuts.h"
 #include "editor/menu_model.h"
 
 #include "editor/scene_files.h"
@@ -188,6 +190,28 @@ TEST_F(KeyboardTest, MenuLabelsNameTheKeysThatRunThem) {
         labelled++;
     }
     EXPECT_GT(labelled, 30);
+}
+
+// Home goes to the timeline's start and Shift+Home resets the camera; the pages that
+// name either key say so.
+TEST_F(KeyboardTest, PagesSayWhatHomeDoes) {
+    auto run = [](bool shift) {
+        return shortcuts([](std::string_view k) { return k == "home"; }, {.shift = shift});
+    };
+    ASSERT_EQ(run(false).size(), 1u);
+    EXPECT_EQ(run(false)[0].arg, "tl.home");
+    ASSERT_EQ(run(true).size(), 1u);
+    EXPECT_EQ(run(true)[0].arg, "view.reset_cam");
+    std::vector<std::string_view> home_rows;
+    for (std::string_view row : shortcut_lines())
+        if (row.find("Home") != row.npos) home_rows.push_back(row);
+    EXPECT_EQ(home_rows, (std::vector<std::string_view>{"Shift+Home|Reset camera", "Home / End|Start / end"}));
+    int camera = 0;
+    for (std::string_view line : help_lines()) {
+        EXPECT_EQ(line.find(" Home resets"), line.npos) << line;
+        camera += line.find("Shift+Home resets the camera") != line.npos;
+    }
+    EXPECT_EQ(camera, 1);
 }
 
 // The frame-step and numpad keys have names: from the keyboard's report (SDL and

@@ -74,6 +74,15 @@ CASES = [
     (folder, ["--version"], 0, "veskdev 2030.1\n", "", ""),
     (folder, ["--bogus", "--shot", "2"], 2, "", "veskdev: unknown option --bogus\n" + usage, ""),
     (folder, ["--shot", "2", "-x"], 2, "", "veskdev: unknown option -x\n" + usage, ""),
+    # A value missing or of no use: a headless editor would otherwise never end.
+    (folder, ["--project"], 2, "", "veskdev: --project needs a value\n" + usage, ""),
+    (folder, ["--size"], 2, "", "veskdev: --size needs a value\n" + usage, ""),
+    (folder, ["--shot"], 2, "", "veskdev: --shot needs a value\n" + usage, ""),
+    (folder, ["--project", "--shot", "2"], 2, "", "veskdev: --project needs a value\n" + usage, ""),
+    (folder, ["--size", "800", "--shot", "2"], 2, "", "veskdev: --size 800 is not WIDTHxHEIGHT\n" + usage, ""),
+    (folder, ["--shot", "two"], 2, "", "veskdev: --shot two is not a number\n" + usage, ""),
+    (folder, ["--size", "300x200", "--shot", "1", "--name", "tiny"], 0, "",
+     "veskdev: --size 300x200 is below the smallest window; the window is 640x480\n", ""),
     (folder, ["game/scenes/a.vscene", *shot, "rel"], 0, "", "", ""),
     (folder, [scene, *shot, "abs"], 0, "", "", "rel"),
     (os.path.join(folder, "elsewhere"), ["../game/scenes/a.vscene", *shot, "up"], 0, "", "", "rel"),
@@ -101,6 +110,7 @@ for cwd, args, status, out, err, same_as in CASES:
     if same_as:
         assert same_frame(os.path.join(cwd, args[-1] + ".png"), os.path.join(folder, same_as + ".png")), args
     passed += 1
+assert png_size(os.path.join(folder, "tiny.png")) == (640, 480)
 # The frames compared show what was opened: the scene, the project, the starter scene.
 for a, b in (("rel", "start"), ("proj", "start"), ("proj", "rel")):
     assert not same_frame(os.path.join(folder, a + ".png"), os.path.join(folder, b + ".png")), (a, b)
