@@ -107,6 +107,20 @@ foreach(m ${VESK_HOST_MAINS})
   target_link_libraries(${exe} PRIVATE ${VESK_CORE})
 endforeach()
 
+# The editor's demo projects, made by its own generators on a folder that takes writes
+# (this system's platform writes none), so that `veskdev --project
+# build/host/projects/VeskBreaker --play` opens one on a fresh clone.
+set(VESK_DEMO_FILES)
+foreach(demo VeskAgent VeskBreaker PobiStory OrvaneZH)
+  list(APPEND VESK_DEMO_FILES ${CMAKE_BINARY_DIR}/projects/${demo}/veskdev.toml)
+endforeach()
+add_custom_command(
+  OUTPUT ${VESK_DEMO_FILES}
+  COMMAND demo_projects ${CMAKE_BINARY_DIR}
+  DEPENDS demo_projects
+  COMMENT "demo projects under ${CMAKE_BINARY_DIR}/projects")
+add_custom_target(demo_projects_made ALL DEPENDS ${VESK_DEMO_FILES})
+
 # `vesk` starts once per program run: its own copy of the C++ library spares the
 # dynamic loader most of its start-up work. It stays position-independent: a fixed
 # load address would save about a millisecond of relocations, but `vesk` runs programs

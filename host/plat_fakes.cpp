@@ -49,7 +49,7 @@ FolderPlatform::FolderPlatform() {
 
 FolderPlatform::~FolderPlatform() {
     std::error_code ec;
-    if (!root_.empty()) fs::remove_all(root_, ec);
+    if (!root_.empty() && !keep_) fs::remove_all(root_, ec);
 }
 
 std::string FolderPlatform::host_path(std::string_view path) const {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rt/plat_os.h"
@@ -50,12 +51,14 @@ public:
 };
 
 // File operations happen under `root()`, a fresh temporary folder removed with the
-// object; a path is taken relative to the root (a leading "/" is dropped) and a path
+// object (or a given folder, which is kept); a path is taken relative to the root (a leading "/" is dropped) and a path
 // that climbs out of it is refused. Reads and listings fall back to the system's
 // files when the root does not hold the path, so built-in assets can be copied in.
 class FolderPlatform : public rt::Platform {
 public:
     FolderPlatform();
+    // Writes under `root` (an existing folder), which outlives the object.
+    explicit FolderPlatform(std::string root) : root_(std::move(root)), keep_(true) {}
     ~FolderPlatform() override;
     FolderPlatform(const FolderPlatform&) = delete;
     FolderPlatform& operator=(const FolderPlatform&) = delete;
@@ -68,6 +71,7 @@ public:
 
 private:
     std::string root_;
+    bool keep_ = false;
 };
 
 class UsePlatform {

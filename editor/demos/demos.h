@@ -12,5 +12,8 @@ bool demo_story_open();
 bool demo_story_build();
 bool demo_ovz_open();
 bool demo_ovz_build();
+// The level demo's scenes without the hub mesh test: the project a fresh build makes,
+// whose levels show nothing until the outside tool converts their meshes.
+bool demo_ovz_build_unconverted();
 
 }  // namespace editor

@@ -86,4 +86,10 @@ std::string demo_ovz_dir() { return demo_dir(kOvz); }
 bool demo_ovz_open() { return demo_open_project(kOvz); }
 bool demo_ovz_build() { return demo_build_project(kOvz); }
 
+bool demo_ovz_build_unconverted() {
+    DemoProject unchecked = kOvz;
+    unchecked.ready = nullptr;
+    return demo_build_project(unchecked);
+}
+
 }  // namespace editor
