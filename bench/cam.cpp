@@ -35,7 +35,7 @@ rt::Xform box_at(int i) {
 }
 
 void boxes_per_shape() {
-    for (int i = 0; i < 200; i++) rt::sw_box(box_at(i), rt::theme::kind_model, 0.8);
+    for (int i = 0; i < 200; i++) rt::sw_box(rt::CamView::read(), box_at(i), rt::theme::kind_model, 0.8);
 }
 
 void frame(int n) {
@@ -45,7 +45,7 @@ void frame(int n) {
     boxes_per_shape();
     for (int i = 0; i < 50; i++) {
         double x = (i % 10) * 2 - 9.0, z = (i / 10) * 3 - 6.0;
-        rt::sw_sphere({x, -2, z, 0.7, 0.7, 0.7, 0, 0, 0}, rt::theme::kind_trigger, 0.95);
+        rt::sw_sphere(rt::CamView::read(), {x, -2, z, 0.7, 0.7, 0.7, 0, 0, 0}, rt::theme::kind_trigger, 0.95);
     }
     for (int i = 0; i < 200; i++) rt::sw_axes((i % 20) - 9.5, -1.5, (i / 20) * 2 - 9.0, 0.6);
 }

@@ -3,7 +3,8 @@
 // frame of 1,000.
 //   bench_editor        1,000 frames
 //   bench_editor N      N frames
-//   bench_editor N big  a level of 2,000 keyed primitives in chains of ten, 4,000 keys
+//   bench_editor N big  a level of 2,000 keyed nodes in chains of ten, 4,000 keys: 1,556
+//                       primitives, 222 lights and 222 actors
 //   bench_editor N empty  the starter scene alone
 #include <algorithm>
 #include <chrono>
@@ -39,12 +40,14 @@ int main(int argc, char** argv) {
     editor::new_scene("3d");
     if (size != "empty") editor::proj_tpl_level();
     const char* kinds[] = {"box", "sphere", "cylinder", "cone", "torus"};
+    // The big level's groups mix lights and actors in with their props.
+    const char* big_kinds[] = {"box", "sphere", "light", "cylinder", "cone", "actor", "torus", "box", "sphere"};
     int prims = size == "big" ? 2000 : size == "empty" ? 0 : 200;
     double parent = 0;
     for (int i = 0; i < prims; i++) {
         // The big level hangs its primitives in chains of ten, as grouped props are.
         if (size != "big" || i % 10 == 0) parent = 0;
-        double row = rt::nd_add(rt::text(kinds[i % 5]), rt::text("Prim " + std::to_string(i)), parent);
+        double row = rt::nd_add(rt::text(size == "big" ? big_kinds[i % 9] : kinds[i % 5]), rt::text("Prim " + std::to_string(i)), parent);
         if (size == "big") parent = rt::to_num(rt::nd_id(row));
         rt::nd_set(row, "px", rt::num((i % 20) * 1.5 - 15));
         rt::nd_set(row, "pz", rt::num((i / 20) * 1.5 - 7));

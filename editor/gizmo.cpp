@@ -70,7 +70,7 @@ void draw_rotate(const Frame& f, double row, const rt::Vec3& p, std::string_view
     double c = hover == "ring" || dragging ? kHighlight : kRing;
     rt::g_ring(f.cx, f.cy, kRingR, c);
     rt::g_ring(f.cx, f.cy, kRingR - 1, c);
-    rt::sw_ring({p.x, p.y, p.z, 1, 1, 1, 0, 0, 0}, 1, 0, f.len, 32, kRing, 0.5);
+    rt::sw_ring(rt::CamView::read(), {p.x, p.y, p.z, 1, 1, 1, 0, 0, 0}, 1, 0, f.len, 32, kRing, 0.5);
     std::string yaw = "yaw " + rt::display(rt::fmt1(stored(row, 4) * kDeg));
     rt::g_text(f.cx + 48, f.cy - 6, 10, rt::theme::text, yaw);
 }

@@ -37,6 +37,31 @@ Vec3 CamView::to_view(double x, double y, double z) const {
     return {vx, cam_cp * dy - cam_sp * z1, cam_sp * dy + cam_cp * z1};
 }
 
+bool CamView::ball_beyond(const Vec3& centre, double radius, double near, int32_t l, int32_t top, int32_t r,
+                          int32_t bottom, double spare) const {
+    // Only a true turn keeps distances, and only moderate numbers keep the rounding of
+    // the points far below the pixels spared.
+    auto unit = [](double a, double b) { return std::fabs(a * a + b * b - 1) < 1e-9; };
+    if (!unit(cam_cy, cam_sy) || !unit(cam_cp, cam_sp)) return false;
+    const double limit = 1e6;
+    for (double v : {centre.x, centre.y, centre.z, radius, cam_x, cam_y, cam_z, cam_zd, vp_cx, vp_cy})
+        if (!(std::fabs(v) < limit)) return false;
+    if (!(vp_f >= 1 && vp_f < limit) || !(radius >= 0)) return false;
+    Vec3 v = to_view(centre.x, centre.y, centre.z);
+    double depth = v.z + cam_zd;
+    if (depth + radius < near) return true;
+    // A point of depth d > 0 lands right of column x exactly when its vx > (x - cx) d / f:
+    // the ball lies on that side of the plane through the eye when its centre is farther
+    // from the plane than the radius.
+    auto past = [&](double along, double edge, double centre_px, bool after) {
+        double k = (edge - centre_px) / vp_f;
+        double side = after ? along - k * depth : k * depth - along;
+        return side > radius * std::sqrt(1 + k * k);
+    };
+    return past(v.x, r + spare, vp_cx, true) || past(v.x, l - spare, vp_cx, false) ||
+           past(v.y, bottom + spare, vp_cy, true) || past(v.y, top - spare, vp_cy, false);
+}
+
 void cam_set(double x, double y, double z, double yaw, double pitch, double zd) {
     put(keys::cam_x, x);
     put(keys::cam_y, y);

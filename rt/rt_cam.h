@@ -6,6 +6,7 @@
 //
 // World: x right, y down, z forward. View: vx right, vy down, vz the depth in front
 // of the pivot; the eye sits cam_zd behind the pivot.
+#include <cstdint>
 #include <optional>
 
 #include "rt/vec3.h"
@@ -26,6 +27,12 @@ struct CamView {
     static CamView read();
     Vec3 to_view(double x, double y, double z) const;
     Vec3 project(double x, double y, double z) const;  // what cam_project gives
+    // True when every point within `radius` of `centre` lies at a projected depth
+    // below `near` or lands more than `spare` pixels beyond one side of columns l to r,
+    // rows top to bottom: beyond one plane through the eye. False whenever the numbers
+    // are too large or the camera not a true turn for that to be shown.
+    bool ball_beyond(const Vec3& centre, double radius, double near, int32_t l, int32_t top, int32_t r,
+                     int32_t bottom, double spare) const;
 };
 
 void cam_set(double x, double y, double z, double yaw, double pitch, double zd);

@@ -11,8 +11,6 @@ namespace rt {
 
 namespace {
 
-// A line end is behind the eye when its projected depth is below this.
-constexpr double line_near = 0.08;
 // Lines with both ends this far beyond one side of the viewport are dropped.
 constexpr double off_screen = 2000;
 constexpr double label_gap = 6;
@@ -69,7 +67,7 @@ Vec3 Placement::place(double lx, double ly, double lz) const {
 
 void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, double alpha) {
     Vec3 va = c.to_view(a.x, a.y, a.z), vb = c.to_view(b.x, b.y, b.z);
-    double near = line_near - c.cam_zd;
+    double near = sw_line_near - c.cam_zd;
     bool a_behind = va.z < near, b_behind = vb.z < near;
     if (a_behind && b_behind) return;
     if (a_behind) slide_to(va, vb, near);

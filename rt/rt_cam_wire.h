@@ -37,6 +37,8 @@ private:
 };
 
 // ---- Lines, dots, labels ------------------------------------------------------------------
+// The projected depth of the near limit (0.08 in the description above).
+constexpr double sw_line_near = 0.08;
 double sw_line(double x1, double y1, double z1, double x2, double y2, double z2, double colour,
                double alpha);
 double sw_seg(const Vec3& a, const Vec3& b, double colour, double alpha);
@@ -51,21 +53,33 @@ double sw_point(double x, double y, double z, double r, double colour);
 double sw_label(double x, double y, double z, double size, double colour, std::string_view text);
 double sw_label(double x, double y, double z, double size, double colour, const Value& text);
 
+// The cosine and sine of ring point k = 0 to count of a ring of `count` points, at the
+// angle k / count of the shapes' turn (6.2831853): the doubles the ring walk works out,
+// computed once. Always there for 4, 8, 16, 20, 24, 28 and 32; for another whole count
+// up to 64 while a spare table is free; nothing otherwise.
+struct UnitCircle {
+    static constexpr int most = 64;
+    int count = 0;
+    double cos[most + 1], sin[most + 1];
+};
+const UnitCircle* unit_circle(double count);
+
 // ---- Wire shapes: unit shapes (-1 to 1 on each local axis) placed by a transform ----------
-double sw_box(const Xform& t, double colour, double alpha);
+// Each takes the camera read once by its caller, who draws many.
+void sw_box(const CamView& cam, const Xform& t, double colour, double alpha);
 // The polyline through ring points k = 0, 1, ... while k <= count, at the angle
 // k / count of the turn: axis 1 lies in the horizontal x-z plane at y = offset, axis 0
 // in the y-z plane at x = offset, any other axis in the x-y plane at z = offset.
-void sw_ring(const Xform& t, double axis, double offset, double radius, double count, double colour,
-             double alpha);
-void sw_sphere(const Xform& t, double colour, double alpha);
-void sw_cylinder(const Xform& t, double colour, double alpha);
-void sw_cone(const Xform& t, double colour, double alpha);
-void sw_capsule(const Xform& t, double colour, double alpha);
-void sw_torus(const Xform& t, double colour, double alpha);
+void sw_ring(const CamView& cam, const Xform& t, double axis, double offset, double radius, double count,
+             double colour, double alpha);
+void sw_sphere(const CamView& cam, const Xform& t, double colour, double alpha);
+void sw_cylinder(const CamView& cam, const Xform& t, double colour, double alpha);
+void sw_cone(const CamView& cam, const Xform& t, double colour, double alpha);
+void sw_capsule(const CamView& cam, const Xform& t, double colour, double alpha);
+void sw_torus(const CamView& cam, const Xform& t, double colour, double alpha);
 // A horizontal rectangle of half-sizes hx and hz, turned by the yaw, with its diagonals.
-double sw_plane(double px, double py, double pz, double hx, double hz, double yaw, double colour,
-                double alpha);
+void sw_plane(const CamView& cam, double px, double py, double pz, double hx, double hz, double yaw,
+              double colour, double alpha);
 
 // ---- Ground grid and axes gizmo ---------------------------------------------------------
 // A lattice on the plane y = height from -n to n each way, every fifth line major, the

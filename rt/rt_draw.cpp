@@ -92,26 +92,46 @@ struct LabelAt {
     double dy, size;
 };
 
+// The pixels the wire pass may reach, read once with the camera: a node whose lines all
+// lie beyond them is left out.
+struct WireView {
+    CamView cam = CamView::read();
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    bool bounded = raster().reach(l, t, r, b);
+
+    // Every line of the shape or gizmo lies within `radius` of the centre. The four
+    // pixels spared cover the ends of an anti-aliased line.
+    bool beyond(double x, double y, double z, double radius) const {
+        return bounded && cam.ball_beyond({x, y, z}, radius * (1 + 1e-9) + 1e-6, sw_line_near, l, t, r, b, 4);
+    }
+    bool beyond(const Xform& x) const {
+        return beyond(x.px, x.py, x.pz, std::sqrt(x.sx * x.sx + x.sy * x.sy + x.sz * x.sz + 1));
+    }
+};
+
 // One node of the wire pass, by the first line of the kind table that matches.
-LabelAt wire_node(const Node& nd, double t, bool solid, bool gizmos) {
+LabelAt wire_node(const WireView& view, const Node& nd, double t, bool solid, bool gizmos) {
+    const CamView& cam = view.cam;
     const Value& kind = nd.kind;
     const Xform& x = nd.x;
     if (nd.primitive) {
-        if (!solid || nd.selected || kind_is(kind, "plane"))
-            sw_shape(kind, x, nd.wire_colour, solid ? 0.6 : nd.alpha, false);
+        if ((!solid || nd.selected || kind_is(kind, "plane")) && !view.beyond(x))
+            sw_wire_shape(cam, kind, x, nd.wire_colour, solid ? 0.6 : nd.alpha);
         return {false, 0, 0};
     }
     if (kind_is(kind, "model")) {
-        sw_box({x.px, x.py - x.sy, x.pz, x.sx, x.sy, x.sz, 0, x.ry, 0}, nd.wire_colour, 0.8);
+        sw_box(cam, {x.px, x.py - x.sy, x.pz, x.sx, x.sy, x.sz, 0, x.ry, 0}, nd.wire_colour, 0.8);
         sw_line(x.px, x.py, x.pz, x.px + 1.4 * x.sx * std::sin(x.ry), x.py, x.pz + 1.4 * x.sx * std::cos(x.ry),
                 nd.colour, 0.9);
         return {true, -2 * x.sy, 11};
     }
     if (kind_is(kind, "actor")) {
-        if (kind_is(nd_ex(nd.row, "shape", empty_text()), "sphere"))
-            sw_sphere({x.px, x.py + x.sy - x.sx, x.pz, x.sx, x.sx, x.sx, 0, x.ry, 0}, nd.wire_colour, 0.95);
-        else
-            sw_actor_gizmo(x.px, x.py + x.sy, x.pz, x.ry, 2 * x.sy, nd.wire_colour, 0.95);
+        if (kind_is(nd_ex(nd.row, "shape", empty_text()), "sphere")) {
+            Xform ball{x.px, x.py + x.sy - x.sx, x.pz, x.sx, x.sx, x.sx, 0, x.ry, 0};
+            if (!view.beyond(ball)) sw_sphere(cam, ball, nd.wire_colour, 0.95);
+        } else if (!view.beyond(x.px, x.py, x.pz, 2 * std::fabs(x.sy))) {
+            sw_actor_gizmo(cam, x.px, x.py + x.sy, x.pz, x.ry, 2 * x.sy, nd.wire_colour, 0.95);
+        }
         return {true, -x.sy, 11};
     }
     if (kind_is(kind, "text3d")) {
@@ -122,18 +142,20 @@ LabelAt wire_node(const Node& nd, double t, bool solid, bool gizmos) {
     if (!gizmos) return {false, 0, 0};
     LabelAt gizmo{true, -x.sy / 2, 10};
     if (kind_is(kind, "light")) {
-        sw_light_gizmo(x.px, x.py, x.pz, val(nd.row, "b", t), nd.wire_colour, 0.9);
+        double range = val(nd.row, "b", t);
+        if (!view.beyond(x.px, x.py, x.pz, 0.8 + std::fabs(range)))
+            sw_light_gizmo(cam, x.px, x.py, x.pz, range, nd.wire_colour, 0.9);
     } else if (kind_is(kind, "camera")) {
-        sw_camera_gizmo(x.px, x.py, x.pz, x.ry, x.rx, nd.wire_colour, 0.9);
+        sw_camera_gizmo(cam, x.px, x.py, x.pz, x.ry, x.rx, nd.wire_colour, 0.9);
     } else if (kind_is(kind, "spawn")) {
-        sw_spawn_gizmo(x.px, x.py, x.pz, x.ry, nd.wire_colour, 0.95);
+        sw_spawn_gizmo(cam, x.px, x.py, x.pz, x.ry, nd.wire_colour, 0.95);
     } else if (kind_is(kind, "trigger")) {
-        sw_box({x.px, x.py, x.pz, x.sx, x.sy, x.sz, 0, x.ry, 0}, nd.wire_colour, 0.8);
+        sw_box(cam, {x.px, x.py, x.pz, x.sx, x.sy, x.sz, 0, x.ry, 0}, nd.wire_colour, 0.8);
         double bottom = x.py + x.sy;
         sw_line(x.px - x.sx, bottom, x.pz - x.sz, x.px + x.sx, bottom, x.pz + x.sz, nd.colour, 0.3);
         sw_line(x.px + x.sx, bottom, x.pz - x.sz, x.px - x.sx, bottom, x.pz + x.sz, nd.colour, 0.3);
     } else if (kind_is(kind, "audio") || kind_is(kind, "music") || kind_is(kind, "midi")) {
-        sw_audio_gizmo(x.px, x.py, x.pz, 3 * val(nd.row, "d", t), nd.wire_colour, 0.9);
+        sw_audio_gizmo(cam, x.px, x.py, x.pz, 3 * val(nd.row, "d", t), nd.wire_colour, 0.9);
     } else if (kind_is(kind, "empty")) {
         sw_axes(x.px, x.py, x.pz, 0.6);
         if (nd.selected) sw_point(x.px, x.py, x.pz, 3, theme::selection);
@@ -145,8 +167,9 @@ LabelAt wire_node(const Node& nd, double t, bool solid, bool gizmos) {
 }
 
 void wire_pass(const std::vector<Node>& nodes, double t, bool solid, bool editing, bool gizmos) {
+    const WireView view;  // drawing changes no camera key
     for (const Node& nd : nodes) {
-        LabelAt label = wire_node(nd, t, solid, gizmos);
+        LabelAt label = wire_node(view, nd, t, solid, gizmos);
         if (editing && label.any)
             sw_label(nd.x.px, nd.x.py + label.dy, nd.x.pz, label.size, nd.colour, nd_get(nd.row, "name"));
     }

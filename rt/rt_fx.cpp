@@ -124,20 +124,21 @@ void draw_swarm_sw(double row, double x, double y, double z, double t, bool nati
         Vec3 p = s.particle(k, x, y, z, t);
         double colour = s.colour(k, t);
         if (s.c < 0.5) {
-            sw_box({p.x, p.y, p.z, s.sx, s.sx, s.sx, 0.2 * t + k, 0.15 * t + 0.5 * k, 0}, colour, 0.8);
+            sw_box(cam, {p.x, p.y, p.z, s.sx, s.sx, s.sx, 0.2 * t + k, 0.15 * t + 0.5 * k, 0}, colour, 0.8);
         } else if (s.c < 1.5) {
             Vec3 sp = cam.project(p.x, p.y, p.z);
             if (!(sp.z > 0.05 - cam.cam_zd)) continue;  // cam_visible
             double scale = cam.vp_f / max(0.05, sp.z + cam.cam_zd);  // cam_scale_at
             raster().disc(sp.x, sp.y, max(1, s.sx * scale), colour, 0.55 + 0.45 * std::sin(2 * t + 2.1 * k));
         } else if (!native) {
-            sw_sphere({p.x, p.y, p.z, s.sx, s.sx, s.sx, 0, 0, 0}, colour, 0.8);
+            sw_sphere(cam, {p.x, p.y, p.z, s.sx, s.sx, s.sx, 0, 0, 0}, colour, 0.8);
         }
     }
 }
 
 void draw_knot_sw(double row, double x, double y, double z, double t) {
-    Knot(row).each_bead(x, y, z, t, [](const Xform& bead, double colour) { sw_box(bead, colour, 0.9); });
+    CamView cam = CamView::read();
+    Knot(row).each_bead(x, y, z, t, [&](const Xform& bead, double colour) { sw_box(cam, bead, colour, 0.9); });
 }
 
 void draw_knot_native(double row, double x, double y, double z, double t) {
@@ -170,7 +171,7 @@ void draw_effects(double t, bool ed, bool native) {
         else if (!native) draw_knot_sw(row, p.x, p.y, p.z, t);
         if (ed && rt_selected(to_num(nd_id(row)))) {
             double b = column(row, "b");
-            sw_sphere({p.x, p.y, p.z, b, b, b, 0, 0, 0}, theme::selection, 0.35);
+            sw_sphere(CamView::read(), {p.x, p.y, p.z, b, b, b, 0, 0, 0}, theme::selection, 0.35);
         }
     }
 }

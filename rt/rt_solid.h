@@ -98,6 +98,8 @@ inline bool kind_is(const Value& kind, std::string_view name) {
 // have shapes of their own; any other kind (a non-text too) is a box. A capsule and a
 // torus are solid spheres. A plane uses only the position, sx, sz and the yaw.
 double sw_shape(const Value& kind, const Xform& t, double colour, double alpha, bool solid);
+// sw_shape's wire form with the camera read once, for a pass that draws many shapes.
+void sw_wire_shape(const CamView& cam, const Value& kind, const Xform& t, double colour, double alpha);
 // sw_shape's solid form through one face step, for a pass that queues many shapes.
 void sw_solid_shape(const FaceStep& step, const Value& kind, const Xform& t, double colour, double alpha);
 

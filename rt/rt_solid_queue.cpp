@@ -130,31 +130,12 @@ const FaceStep::Channels& FaceStep::channels(double colour) const {
 }
 
 bool FaceStep::shape_beyond(const Xform& t, int32_t l, int32_t top, int32_t r, int32_t bottom) const {
-    const CamView& c = cam_;
-    // Only a true turn keeps distances, and only moderate numbers keep the rounding of
-    // the corners far below the pixels spared.
-    auto unit = [](double a, double b) { return std::fabs(a * a + b * b - 1) < 1e-9; };
-    if (!unit(c.cam_cy, c.cam_sy) || !unit(c.cam_cp, c.cam_sp)) return false;
-    const double limit = 1e6;
-    for (double v : {t.px, t.py, t.pz, t.sx, t.sy, t.sz, c.cam_x, c.cam_y, c.cam_z, c.cam_zd, c.vp_cx, c.vp_cy})
-        if (!(std::fabs(v) < limit)) return false;
-    if (!(c.vp_f >= 1 && c.vp_f < limit)) return false;
-    // Every corner is the position plus a turned offset of at most this length.
+    for (double v : {t.sx, t.sy, t.sz})
+        if (!(std::fabs(v) < 1e6)) return false;
+    // Every corner is the position plus a turned offset of at most this length. Four
+    // pixels are spared, two more than the flush's.
     double radius = std::sqrt(t.sx * t.sx + t.sy * t.sy + t.sz * t.sz + 1) * (1 + 1e-9) + 1e-6;
-    Vec3 v = c.to_view(t.px, t.py, t.pz);
-    double depth = v.z + c.cam_zd;  // a drawn face's corners all have depth >= face_near
-    if (depth + radius < face_near) return true;
-    // A point of depth d > 0 lands right of column x exactly when its vx > (x - cx) d / f:
-    // the ball lies on that side of the plane through the eye when its centre is farther
-    // from the plane than the radius. Four pixels are spared, two more than the flush's.
-    const double spare = 4;
-    auto past = [&](double along, double edge, double centre, bool after) {
-        double k = (edge - centre) / c.vp_f;
-        double side = after ? along - k * depth : k * depth - along;
-        return side > radius * std::sqrt(1 + k * k);
-    };
-    return past(v.x, r + spare, c.vp_cx, true) || past(v.x, l - spare, c.vp_cx, false) ||
-           past(v.y, bottom + spare, c.vp_cy, true) || past(v.y, top - spare, c.vp_cy, false);
+    return cam_.ball_beyond({t.px, t.py, t.pz}, radius, face_near, l, top, r, bottom, 4);
 }
 
 void FaceStep::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, double colour,

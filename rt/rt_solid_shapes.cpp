@@ -135,15 +135,19 @@ void sw_solid_shape(const FaceStep& step, const Value& kind, const Xform& t, dou
     else solid_box(step, t, colour, alpha);
 }
 
+void sw_wire_shape(const CamView& cam, const Value& kind, const Xform& t, double colour, double alpha) {
+    if (kind_is(kind, "plane")) sw_plane(cam, t.px, t.py, t.pz, t.sx, t.sz, t.ry, colour, alpha);
+    else if (kind_is(kind, "sphere")) sw_sphere(cam, t, colour, alpha);
+    else if (kind_is(kind, "cylinder")) sw_cylinder(cam, t, colour, alpha);
+    else if (kind_is(kind, "cone")) sw_cone(cam, t, colour, alpha);
+    else if (kind_is(kind, "capsule")) sw_capsule(cam, t, colour, alpha);
+    else if (kind_is(kind, "torus")) sw_torus(cam, t, colour, alpha);
+    else sw_box(cam, t, colour, alpha);
+}
+
 double sw_shape(const Value& kind, const Xform& t, double colour, double alpha, bool solid) {
     if (solid) sw_solid_shape(FaceStep(), kind, t, colour, alpha);
-    else if (kind_is(kind, "plane")) sw_plane(t.px, t.py, t.pz, t.sx, t.sz, t.ry, colour, alpha);
-    else if (kind_is(kind, "sphere")) sw_sphere(t, colour, alpha);
-    else if (kind_is(kind, "cylinder")) sw_cylinder(t, colour, alpha);
-    else if (kind_is(kind, "cone")) sw_cone(t, colour, alpha);
-    else if (kind_is(kind, "capsule")) sw_capsule(t, colour, alpha);
-    else if (kind_is(kind, "torus")) sw_torus(t, colour, alpha);
-    else sw_box(t, colour, alpha);
+    else sw_wire_shape(CamView::read(), kind, t, colour, alpha);
     return 0;
 }
 

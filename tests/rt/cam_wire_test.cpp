@@ -137,7 +137,7 @@ TEST_F(WireTest, RotationsAboutXThenYThenZ) {
 }
 
 TEST_F(WireTest, RingOfFourSegments) {
-    sw_ring({0, 0, 0, 1, 1, 1, 0, 0, 0}, 2, 0, 1, 4, col, 1);
+    sw_ring(CamView::read(), {0, 0, 0, 1, 1, 1, 0, 0, 0}, 2, 0, 1, 4, col, 1);
     expect_lines({{700, 300, 400, 600, col, 1},
                   {400, 600, 100, 300, col, 1},
                   {100, 300, 400, 0, col, 1},
@@ -152,13 +152,13 @@ TEST_F(WireTest, RingCountsAndAxes) {
     } counts[] = {{0, 0}, {-3, 0}, {2.5, 2}, {std::nan(""), 0}, {INFINITY, 0}, {7, 7}};
     for (const Case& c : counts) {
         raster.calls.clear();
-        sw_ring(at_five, 1, 0, 1, c.count, col, 1);
+        sw_ring(CamView::read(), at_five, 1, 0, 1, c.count, col, 1);
         EXPECT_EQ(lines().size(), c.segments) << c.count;
     }
     // Only 0 and 1 choose other planes than x-y.
     auto first_end = [&](double axis) {
         raster.calls.clear();
-        sw_ring(at_five, axis, 0, 1, 4, col, 1);
+        sw_ring(CamView::read(), at_five, axis, 0, 1, 4, col, 1);
         return lines().at(0);
     };
     Line xy = first_end(2);
@@ -171,7 +171,7 @@ TEST_F(WireTest, RingCountsAndAxes) {
 TEST_F(WireTest, RingTurnIsTheDecimalConstant) {
     // The last point lies at 6.2831853, about 7.2e-9 short of the full turn: at a
     // radius of 1e5 units that shows as a fifth of a pixel.
-    sw_ring({0, 0, 0, 1, 1, 1, 0, 0, 0}, 2, 0, 1e5, 4, col, 1);
+    sw_ring(CamView::read(), {0, 0, 0, 1, 1, 1, 0, 0, 0}, 2, 0, 1e5, 4, col, 1);
     auto got = lines();
     ASSERT_EQ(got.size(), 4u);
     EXPECT_NEAR(got[3][3], 300 + 300 * 1e5 * std::sin(6.2831853), 1e-4);
@@ -179,7 +179,7 @@ TEST_F(WireTest, RingTurnIsTheDecimalConstant) {
 }
 
 TEST_F(WireTest, BoxAtHalfScale) {
-    sw_box({0, 0, 0, 0.5, 0.5, 0.5, 0, 0, 0}, col, 0.8);
+    sw_box(CamView::read(), {0, 0, 0, 0.5, 0.5, 0.5, 0, 0, 0}, col, 0.8);
     double a = 0.8;
     expect_lines({{200, 100, 600, 100, col, a}, {600, 100, 600, 500, col, a}, {600, 500, 200, 500, col, a},
                   {200, 500, 200, 100, col, a}, {280, 180, 520, 180, col, a}, {520, 180, 520, 420, col, a},
@@ -199,14 +199,14 @@ TEST_F(WireTest, ShapeSegmentsAndAlphaFactors) {
         void (*draw)(const Xform&, double, double);
         std::vector<Run> runs;
     } cases[] = {
-        {"box", [](const Xform& x, double c, double a) { sw_box(x, c, a); }, {{12, 1}}},
-        {"sphere", sw_sphere, {{72, 1}, {32, 0.6}}},
-        {"cylinder", sw_cylinder, {{44, 1}}},
-        {"cone", sw_cone, {{24, 1}}},
-        {"capsule", sw_capsule, {{44, 1}, {40, 0.7}}},
-        {"torus", sw_torus, {{48, 1}, {48, 0.6}}},
+        {"box", [](const Xform& x, double c, double a) { sw_box(CamView::read(), x, c, a); }, {{12, 1}}},
+        {"sphere", [](const Xform& x, double c, double a) { sw_sphere(CamView::read(), x, c, a); }, {{72, 1}, {32, 0.6}}},
+        {"cylinder", [](const Xform& x, double c, double a) { sw_cylinder(CamView::read(), x, c, a); }, {{44, 1}}},
+        {"cone", [](const Xform& x, double c, double a) { sw_cone(CamView::read(), x, c, a); }, {{24, 1}}},
+        {"capsule", [](const Xform& x, double c, double a) { sw_capsule(CamView::read(), x, c, a); }, {{44, 1}, {40, 0.7}}},
+        {"torus", [](const Xform& x, double c, double a) { sw_torus(CamView::read(), x, c, a); }, {{48, 1}, {48, 0.6}}},
         {"plane",
-         [](const Xform& x, double c, double a) { sw_plane(x.px, x.py, x.pz, x.sx, x.sz, x.ry, c, a); },
+         [](const Xform& x, double c, double a) { sw_plane(CamView::read(), x.px, x.py, x.pz, x.sx, x.sz, x.ry, c, a); },
          {{4, 1}, {2, 0.35}}},
     };
     for (const Case& c : cases) {
@@ -232,7 +232,7 @@ TEST_F(WireTest, ShapesDrawAsSeparateSegments) {
     auto place = [&](double x, double y, double z) {
         return r3_local(x, y, z, t.px, t.py, t.pz, t.sx, t.sy, t.sz, t.rx, t.ry, t.rz);
     };
-    sw_box(t, col, 1);
+    sw_box(CamView::read(), t, col, 1);
     std::vector<Line> shape = lines();
     raster.calls.clear();
     const Vec3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
@@ -249,7 +249,7 @@ TEST_F(WireTest, ShapesDrawAsSeparateSegments) {
 
     // The cone: a ring of 20 at y = 1, then four lines to the apex.
     raster.calls.clear();
-    sw_cone(t, col, 1);
+    sw_cone(CamView::read(), t, col, 1);
     shape = lines();
     raster.calls.clear();
     for (int k = 1; k <= 20; k++) {

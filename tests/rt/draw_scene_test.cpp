@@ -3,6 +3,7 @@
 // origin, focal length 600, centre (400, 300)).
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "host/plat_fakes.h"
@@ -153,6 +154,62 @@ TEST_F(DrawScene, TextActorsTriggersAndTheYawChain) {
     Vec3 at = cam_project(0, 0, 5);  // (1, 0, 0) turned by pi/2 about y is (0, 0, -1)
     EXPECT_NEAR(lines[3].args[0], at.x, 1e-9);
     EXPECT_NEAR(lines[3].args[1], at.y, 1e-9);
+}
+
+// A recording raster that answers a reach, so the wire pass may leave nodes out.
+class ReachRaster : public RecordingRaster {
+public:
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    bool reach(int32_t& l0, int32_t& t0, int32_t& r0, int32_t& b0) override {
+        l0 = l, t0 = t, r0 = r, b0 = b;
+        return true;
+    }
+};
+
+// Over random nodes, cameras and reaches, the wire pass with a reach draws the lines
+// it draws without one, or none when every one of them lies beyond the reach with two
+// pixels to spare; labels are never left out; and nodes are left out often enough for
+// that to say something.
+TEST_F(DrawScene, WireNodesLeftOutBeyondTheReachWouldDrawNothingWithinIt) {
+    std::mt19937 rng(64);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const char* kinds[] = {"box",     "sphere", "cylinder", "cone",  "plane",
+                           "torus",   "capsule", "light",   "actor", "actor"};
+    ReachRaster reach;
+    int left_out = 0;
+    for (int round = 0; round < 3000; round++) {
+        runtime::state_store().clear();
+        sc_new(text("Test"), text("3d"));
+        int k = round % 10;
+        double row = node(kinds[k], u(-8, 8), u(-8, 8), u(-8, 8));
+        for (const char* c : {"sx", "sy", "sz"}) nd_set(row, c, num(u(-2, 2)));
+        for (const char* c : {"rx", "ry", "rz"}) nd_set(row, c, num(u(-4, 4)));
+        nd_set(row, "b", num(u(-5, 5)));
+        if (k == 9) nd_ex_set(row, "shape", text("sphere"));
+        cam_set(u(-3, 3), u(-3, 3), u(-3, 3), u(-4, 4), u(-1.5, 1.5), u(0.5, 6));
+        cam_viewport(u(0, 100), u(0, 100), u(50, 400), u(50, 300));
+        reach.l = int32_t(u(0, 300)), reach.t = int32_t(u(0, 200));
+        reach.r = reach.l + int32_t(u(1, 300)), reach.b = reach.t + int32_t(u(1, 200));
+        raster.calls.clear();
+        draw_scene_sw(0, false, true);
+        reach.calls.clear();
+        set_raster(&reach);
+        draw_scene_sw(0, false, true);
+        set_raster(&raster);
+        EXPECT_EQ(reach.of("text").size(), raster.of("text").size()) << "round " << round;
+        std::vector<RasterCall> all = raster.of("line"), drawn = reach.of("line");
+        if (drawn.size() == all.size()) continue;
+        left_out++;
+        ASSERT_TRUE(drawn.empty()) << "round " << round;
+        for (const RasterCall& c : all) {
+            const std::vector<double>& a = c.args;
+            double x0 = std::min(a[0], a[2]), x1 = std::max(a[0], a[2]);
+            double y0 = std::min(a[1], a[3]), y1 = std::max(a[1], a[3]);
+            EXPECT_TRUE(x1 < reach.l - 2 || x0 > reach.r + 2 || y1 < reach.t - 2 || y0 > reach.b + 2)
+                << "round " << round << " kind " << kinds[k];
+        }
+    }
+    EXPECT_GT(left_out, 300);
 }
 
 TEST_F(DrawScene, EffectHelpersAndCounts) {

@@ -65,11 +65,11 @@ TEST_F(Solid, GizmosAndWireFormsDrawTheirLinesInNumberAndAlpha) {
         std::function<void()> draw;
         std::map<double, int> alphas;
     } cases[] = {
-        {"camera", [&] { sw_camera_gizmo(0, 0, 0, 0, 0, col, a); }, {{0.9, 22}}},
-        {"light", [&] { sw_light_gizmo(0, 0, 0, 1, col, a); }, {{0.225, 32}, {0.54, 32}, {0.9, 82}}},
-        {"spawn", [&] { sw_spawn_gizmo(0, 0, 0, 0, col, 0.95); }, {{0.95, 22}}},
-        {"audio", [&] { sw_audio_gizmo(0, 0, 2, 3, col, a); }, {{0.27, 24}, {0.63, 16}, {0.9, 12}}},
-        {"actor", [&] { sw_actor_gizmo(0, 0, 0, 0, 2, col, 0.95); }, {{0.665, 40}, {0.95, 45}}},
+        {"camera", [&] { sw_camera_gizmo(CamView::read(), 0, 0, 0, 0, 0, col, a); }, {{0.9, 22}}},
+        {"light", [&] { sw_light_gizmo(CamView::read(), 0, 0, 0, 1, col, a); }, {{0.225, 32}, {0.54, 32}, {0.9, 82}}},
+        {"spawn", [&] { sw_spawn_gizmo(CamView::read(), 0, 0, 0, 0, col, 0.95); }, {{0.95, 22}}},
+        {"audio", [&] { sw_audio_gizmo(CamView::read(), 0, 0, 2, 3, col, a); }, {{0.27, 24}, {0.63, 16}, {0.9, 12}}},
+        {"actor", [&] { sw_actor_gizmo(CamView::read(), 0, 0, 0, 0, 2, col, 0.95); }, {{0.665, 40}, {0.95, 45}}},
         {"box", [&] { sw_shape(text("box"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{1, 12}}},
         {"trigger", [&] { sw_shape(text("trigger"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{1, 12}}},
         {"model", [&] { sw_shape(text("model"), {0, 0, 3, 1, 1, 1, 0, 0, 0}, col, 1, false); }, {{1, 12}}},
@@ -98,34 +98,34 @@ TEST_F(Solid, GizmoPointsLieWhereTheMarkersSay) {
         EXPECT_NEAR(l[3], to[1], 1e-6) << i;
     };
     // Camera: pyramid edges P-A first, the up triangle C-T and D-T as lines 9 and 10.
-    sw_camera_gizmo(0, 0, 0, 0, 0, col, 0.9);
+    sw_camera_gizmo(CamView::read(), 0, 0, 0, 0, 0, col, 0.9);
     expect_from_to(0, at_rest(0, 0, 0), at_rest(-0.9, 0.55, 1.6));
     expect_from_to(8, at_rest(0.9, -0.55, 1.6), at_rest(0, -0.88, 1.6));
     raster.calls.clear();
-    sw_camera_gizmo(0, 0, 0, std::numbers::pi / 2, 0, col, 0.9);  // looks along +x
+    sw_camera_gizmo(CamView::read(), 0, 0, 0, std::numbers::pi / 2, 0, col, 0.9);  // looks along +x
     expect_from_to(0, at_rest(0, 0, 0), at_rest(1.6, 0.55, 0.9));
     // Spawn: the arrow tip at (0, 0, 1.2), its first barb to (0.25, 0, 0.8).
     raster.calls.clear();
-    sw_spawn_gizmo(0, 0, 0, 0, col, 0.95);
+    sw_spawn_gizmo(CamView::read(), 0, 0, 0, 0, col, 0.95);
     expect_from_to(1, at_rest(0, -1.6, 0), at_rest(0, -1.3, 0.9));
     expect_from_to(20, at_rest(0, 0, 1.2), at_rest(0.25, 0, 0.8));
     // Light: the first ray from P + (0.45, 0, 0); the range circle starts at +x.
     raster.calls.clear();
-    sw_light_gizmo(0, 0, 0, 1, col, 0.9);
+    sw_light_gizmo(CamView::read(), 0, 0, 0, 1, col, 0.9);
     expect_from_to(104, at_rest(1, 0, 0), at_rest(std::cos(6.2831853 / 32), 0, std::sin(6.2831853 / 32)));
     expect_from_to(136, at_rest(0.45, 0, 0), at_rest(0.8, 0, 0));
     // Audio: a radius of 0 still draws the outer circle at 0.8.
     raster.calls.clear();
-    sw_audio_gizmo(0, 0, 0, 0, col, 0.9);
+    sw_audio_gizmo(CamView::read(), 0, 0, 0, 0, col, 0.9);
     expect_from_to(28, at_rest(0.8, 0, 0), at_rest(0.8 * std::cos(6.2831853 / 24), 0, 0.8 * std::sin(6.2831853 / 24)));
     // Actor of height 2: front outline from (0.44, -1, 0); facing line (0,-1,0)-(0,-1,1).
     raster.calls.clear();
-    sw_actor_gizmo(0, 0, 0, 0, 2, col, 0.95);
+    sw_actor_gizmo(CamView::read(), 0, 0, 0, 0, 2, col, 0.95);
     expect_from_to(44, at_rest(0.44, -1, 0), at_rest(0.44 * std::cos(6.2831853 / 20), -1 + std::sin(6.2831853 / 20), 0));
     expect_from_to(84, at_rest(0, -1, 0), at_rest(0, -1, 1));
     // A marker at the eye loses only the lines wholly behind the near limit.
     raster.calls.clear();
-    sw_spawn_gizmo(0, 0, -2, 0, col, 0.95);
+    sw_spawn_gizmo(CamView::read(), 0, 0, -2, 0, col, 0.95);
     EXPECT_GT(lines().size(), 0u);
     EXPECT_LT(lines().size(), 22u);
 }
