@@ -1,6 +1,7 @@
 #pragma once
 // The asset index (as_path, as_rel, as_ext), asset kinds, and what the editor does
 // with an asset file.
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,12 @@ namespace editor {
 std::string_view assets_kind(std::string_view ext);
 bool assets_skip_dirs(std::string_view name);
 std::string assets_root();
-void assets_walk(std::string_view base, std::string_view folder, double depth);
+// One scan's walk: the folders entered (by identity) and how many were listed.
+struct AssetsWalk {
+    std::set<std::string> folders;
+    int listings = 0;
+};
+void assets_walk(AssetsWalk& walk, std::string_view base, std::string_view folder, double depth);
 void assets_scan();
 
 // A node for the asset at the drop point, a script on the selection, or the scene opened.

@@ -1,8 +1,9 @@
 // The asset index: as_path, as_rel and as_ext rebuilt by walking the project root
-// (and the source root), bounded in depth and count.
+// (and the source root), bounded in depth, count and folders listed.
 #include <string>
 
 #include "base/text.h"
+#include "editor/assets.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/panels.h"
@@ -10,6 +11,7 @@
 #include "rt/store.h"
 #include "rt/value.h"
 #include "runtime/builtins_window.h"
+#include "runtime/files.h"
 
 using namespace runtime;
 
@@ -21,6 +23,9 @@ using rt::text;
 
 constexpr double kMaxDepth = 5;
 constexpr double kMaxRows = 4000;
+// Folders listed in one scan: with each folder entered once, a tree this large still
+// lists in well under the panel's rescan period.
+constexpr int kMaxListings = 1000;
 
 std::string ext_of(std::string_view name) {
     std::string n(name);
@@ -80,14 +85,18 @@ bool assets_skip_dirs(std::string_view name) {
     return false;
 }
 
-void assets_walk(std::string_view base, std::string_view folder, double depth) {
-    if (depth > kMaxDepth || rt::list_len(keys::as_path) > kMaxRows) return;
+void assets_walk(AssetsWalk& walk, std::string_view base, std::string_view folder, double depth) {
+    if (depth > kMaxDepth || rt::list_len(keys::as_path) > kMaxRows || walk.listings >= kMaxListings) return;
+    // A link back to a folder already walked (or to one of its parents) is not entered
+    // again: k such links would otherwise cost k^depth listings.
+    if (!walk.folders.insert(folder_identity(folder)).second) return;
+    walk.listings++;
     for (const ListingEntry& e : fs_list(folder)) {
         const std::string& name = e.name;
         bool is_folder = e.is_folder;
         std::string path = folder.empty() ? name : name.empty() ? std::string(folder) : rt::p_join(folder, name);
         if (is_folder) {
-            if (!assets_skip_dirs(name)) assets_walk(base, path, depth + 1);
+            if (!assets_skip_dirs(name)) assets_walk(walk, base, path, depth + 1);
             continue;
         }
         std::string ext = ext_of(name);
@@ -109,9 +118,12 @@ void assets_scan() {
     rt::list_clear(keys::as_rel);
     rt::list_clear(keys::as_ext);
     std::string root = assets_root();
-    assets_walk(root, root, 0);
+    AssetsWalk walk;
+    assets_walk(walk, root, root, 0);
     std::string src = get_text(keys::proj_source);
-    if (!src.empty() && is_dir(src)) assets_walk(src, src, 0);
+    // The source root lists its own files even where it lies in the project.
+    walk.folders.clear();
+    if (!src.empty() && is_dir(src)) assets_walk(walk, src, src, 0);
     rt::put(keys::as_stale, 0.0);
     rt::put(keys::as_scan_t, rt::get(keys::now));
 }

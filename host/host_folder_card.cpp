@@ -154,7 +154,7 @@ bool write(std::string_view p, const uint8_t* data, size_t len) {
     return ::close(fd) == 0 && put == len;
 }
 
-const CardOps folder_card{mounted, lookup, read, read_dir, head, make_folder, write, nullptr};
+const CardOps folder_card{mounted, lookup, read, read_dir, head, make_folder, write, nullptr, host_path};
 
 }  // namespace
 

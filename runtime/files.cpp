@@ -138,6 +138,16 @@ FolderListing list_dir(std::string_view path) {
     return listing;
 }
 
+std::string folder_identity(std::string_view path) {
+    std::string r = resolve_path(split_path(path));
+    const CardOps& card = card_ops();
+    if (card.mounted() && card.real_path) {
+        std::string real = card.real_path(r);
+        if (!real.empty()) return real;
+    }
+    return r;
+}
+
 void fs_list_folder(std::string_view path, FolderListing& listing) {
     // The card layer would keep only the first bytes of a longer path and could list
     // some other folder (the root when the cut breaks a character): list nothing.

@@ -29,6 +29,9 @@ bool fs_mkdir(std::string_view path);
 bool file_write(std::string_view path, std::string_view bytes);
 
 FolderListing list_dir(std::string_view path);
+// What a folder path really is (through the card's links), for walks that must enter
+// each folder once.
+std::string folder_identity(std::string_view path);
 void fs_list_folder(std::string_view path, FolderListing& listing);
 void listing_add(FolderListing& listing, std::string_view name, uint8_t is_folder, uint64_t size);
 void listing_sort(FolderListing& listing);

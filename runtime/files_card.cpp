@@ -54,7 +54,7 @@ bool damaged(std::string_view path) {
     return listing.status != ListStatus::read && read_file_checked(card, path, bytes) == ReadStatus::read_error;
 }
 
-const CardOps veskfs_card{mounted, lookup, read_file, read_dir, read_object_head, make_dir, write, damaged};
+const CardOps veskfs_card{mounted, lookup, read_file, read_dir, read_object_head, make_dir, write, damaged, nullptr};
 const CardOps* installed = nullptr;
 
 }  // namespace

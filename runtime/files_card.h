@@ -33,6 +33,9 @@ struct CardOps {
     // Whether the file or folder at a path cannot be read because a block on the way
     // failed its check (damage, not absence); nullptr for cards that cannot tell.
     bool (*damaged)(std::string_view path);
+    // Where a folder path really leads, so that a walk can tell a folder met again
+    // through a link; nullptr for cards without links (a path is its own identity).
+    std::string (*real_path)(std::string_view path);
 };
 
 // The bytes of a path the card layer reads; longer paths are cut by it.

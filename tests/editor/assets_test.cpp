@@ -1,5 +1,7 @@
 // Asset import on the writable fake (kind folders, never over an existing file) and
-// on the system's own platform (always fails).
+// on the system's own platform (always fails); the asset scan's bounds.
+#include <unistd.h>
+
 #include "editor/assets.h"
 #include "editor/editor_state.h"
 #include "editor/panels.h"
@@ -79,4 +81,30 @@ TEST_F(FolderEditorTest, ScanStopsEnteringFoldersPastFourThousand) {
     ASSERT_EQ(rel.size(), 4003u);
     EXPECT_EQ(rel[4000], "b/one.png");
     EXPECT_EQ(rel[4002], "z.png");
+}
+
+// Links back to the project folder and to a parent are followed only to folders not yet
+// walked: eight self-links and a loop below list each real folder once (they would
+// cost 8^5 listings), and the project still indexes every file once.
+TEST_F(FolderEditorTest, ScanEntersEachRealFolderOnce) {
+    for (const char* f : {"p/main.vesk", "p/a/x.png", "p/a/b/y.png"}) host_write(f, "x");
+    for (int i = 0; i < 8; i++)
+        ASSERT_EQ(symlink(".", folder.host_path("p/self" + std::to_string(i)).c_str()), 0);
+    ASSERT_EQ(symlink("..", folder.host_path("p/a/b/up").c_str()), 0);
+    put_text("proj_root", "p");
+    AssetsWalk walk;
+    assets_walk(walk, "p", "p", 0);
+    EXPECT_EQ(walk.listings, 3);
+    EXPECT_EQ(list("as_rel"), (std::vector<std::string>{"a/b/y.png", "a/x.png", "main.vesk"}));
+    assets_scan();
+    EXPECT_EQ(list("as_rel"), (std::vector<std::string>{"a/b/y.png", "a/x.png", "main.vesk"}));
+}
+
+// Distinct folders past the bound are not listed: the scan stops at 1000 listings.
+TEST_F(FolderEditorTest, ScanBoundsFoldersListed) {
+    for (int i = 0; i < 1100; i++) host_write("p/d" + std::to_string(i) + "/x.png", "");
+    AssetsWalk walk;
+    assets_walk(walk, "p", "p", 0);
+    EXPECT_EQ(walk.listings, 1000);
+    EXPECT_EQ(rt::list_len("as_path"), 999);
 }

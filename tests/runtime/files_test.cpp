@@ -64,7 +64,7 @@ struct FakeCard {
     }
 };
 const CardOps fake_card{FakeCard::mounted, FakeCard::lookup, FakeCard::read, FakeCard::read_dir,
-                        FakeCard::head, FakeCard::mkdir, FakeCard::write, nullptr};
+                        FakeCard::head, FakeCard::mkdir, FakeCard::write, nullptr, nullptr};
 
 struct WithCard : ::testing::Test {
     void SetUp() override {

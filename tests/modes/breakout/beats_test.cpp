@@ -31,7 +31,7 @@ struct BeatCard {
     static bool write(std::string_view, const uint8_t*, size_t) { return false; }
 };
 const runtime::CardOps beat_card{BeatCard::mounted, BeatCard::lookup, BeatCard::read, BeatCard::read_dir,
-                                 BeatCard::head,    BeatCard::mkdir,  BeatCard::write, nullptr};
+                                 BeatCard::head,    BeatCard::mkdir,  BeatCard::write, nullptr, nullptr};
 
 class Beats : public BrickTest {
 protected:
