@@ -4,11 +4,25 @@ namespace board {
 
 UsbKeyRing usb_key_ring{};
 uint8_t usb_kbd_report[8] = {};
+uint8_t usb_kbd_downs[32] = {};
 PointerState pointer_state{};
 
 void usb_key_push(uint8_t byte) { usb_key_ring.push(byte); }
 
 int usb_key_pop() { return usb_key_ring.pop(); }
+
+void usb_kbd_note_report(const uint8_t report[8]) {
+    auto down = [](uint8_t code) { usb_kbd_downs[code / 8] |= static_cast<uint8_t>(1u << (code % 8)); };
+    for (int bit = 0; bit < 8; bit++)
+        if ((report[0] >> bit & 1) && !(usb_kbd_report[0] >> bit & 1)) down(static_cast<uint8_t>(0xE0 + bit));
+    for (int i = 2; i < 8; i++) {
+        uint8_t k = report[i];
+        bool held = false;
+        for (int j = 2; j < 8; j++) held |= usb_kbd_report[j] == k;
+        if (k >= 4 && !held) down(k);
+    }
+    for (int i = 0; i < 8; i++) usb_kbd_report[i] = report[i];
+}
 
 void pointer_ensure_initialised(uint32_t screen_w, uint32_t screen_h) {
     if (pointer_state.initialised) return;

@@ -22,6 +22,13 @@ int usb_key_pop();
 
 // The latest boot-keyboard report: modifier bits, reserved, six usage codes.
 extern uint8_t usb_kbd_report[8];
+// Usage codes that went down in any report since the runtime last took them (bit c % 8
+// of byte c / 8; the modifiers as 0xE0 to 0xE7), so that a key pressed and let go
+// between two frames is still a press.
+extern uint8_t usb_kbd_downs[32];
+// Notes the codes a new report puts down that the latest did not hold, then makes it
+// the latest.
+void usb_kbd_note_report(const uint8_t report[8]);
 
 struct PointerState {
     uint8_t initialised;

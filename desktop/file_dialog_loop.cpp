@@ -63,6 +63,7 @@ std::string file_dialog(int mode, std::string_view title, std::span<const std::s
         if (saved.size() == c.surface.pixels.size()) c.surface.pixels = saved;
         dialog_draw(s, c.surface, c.pen);
         present();
+        input_frame();
         if (!c.open) break;  // Ctrl+Q during a run closed the window
         if (auto chosen = dialog_step(s, frame_input())) {
             result = *chosen;

@@ -52,7 +52,7 @@ void keyboard_report(const HidEndpoint& e, const uint8_t report[8]) {
         if (control && ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'))) byte &= 0x1f;
         board::usb_key_push(static_cast<uint8_t>(byte));
     }
-    std::memcpy(board::usb_kbd_report, report, 8);
+    board::usb_kbd_note_report(report);
 }
 
 void recover(XhciRegs& regs, XhciHost& h, HidEndpoint& e) {

@@ -120,6 +120,9 @@ void app_start(EditorRun& run) {
 bool app_running() { return window_is_open() && rt::get(keys::quit) < 0.5; }
 
 void app_frame(EditorRun& run) {
+    // The frame's input first: after the last frame nothing more is taken, so what was
+    // typed after Ctrl+Q stays for the console.
+    input_frame();
     rt::put(keys::frame, run.frames);
     pen_theme(rt::get(keys::theme_black) > 0.5);
     rt::u_begin();

@@ -127,15 +127,13 @@ double edit_keys(double cur, double n) {
         rt::edit_take(kCode, line_at(cur));
         dirty();
     }
-    double moved = cur;
-    if (in.key_pressed("up") && cur > 0) moved = cur - 1;
-    if (in.key_pressed("down") && cur < n - 1) moved = cur + 1;
-    if (in.key_pressed("pageup")) moved = std::max(0.0, cur - kPage);
-    if (in.key_pressed("pagedown")) moved = std::min(n - 1, cur + kPage);
-    if (moved != cur) {
-        cur = moved;
-        rt::edit_take(kCode, line_at(cur));
-    }
+    // The moves of one frame apply one after another, each from where the last left.
+    double before = cur;
+    if (in.key_pressed("up") && cur > 0) cur--;
+    if (in.key_pressed("down") && cur < n - 1) cur++;
+    if (in.key_pressed("pageup")) cur = std::max(0.0, cur - kPage);
+    if (in.key_pressed("pagedown")) cur = std::min(n - 1, cur + kPage);
+    if (cur != before) rt::edit_take(kCode, line_at(cur));
     if (in.key_pressed("tab")) rt::edit_take(kCode, line_at(cur) + "    ");
     if (rt::u_ctrl() && in.key_pressed("s")) script_save();
     if (in.key_pressed("escape")) put_text(keys::focus, "");

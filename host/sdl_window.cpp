@@ -31,11 +31,14 @@ int last_x, last_y;  // the latest window position of the mouse
 void key_bytes(const char* bytes) { host_usb_keys(bytes); }
 
 // SDL scancodes are USB usage codes; the modifiers map to the report's byte 0.
+// Each event is a report of its own, so a tap between two frames is seen as a press.
 void update_report(SDL_Scancode code, bool down) {
-    uint8_t* r = usb_kbd_report;
+    uint8_t r[8];
+    memcpy(r, usb_kbd_report, 8);
     if (code >= SDL_SCANCODE_LCTRL && code <= SDL_SCANCODE_RGUI) {
         uint8_t bit = static_cast<uint8_t>(1u << (code - SDL_SCANCODE_LCTRL));
         r[0] = down ? (r[0] | bit) : (r[0] & ~bit);
+        host_usb_report(r);
         return;
     }
     if (code > 0xFF) return;
@@ -43,12 +46,14 @@ void update_report(SDL_Scancode code, bool down) {
     for (int i = 2; i < 8; i++)
         if (r[i] == usage) {
             if (!down) r[i] = 0;
+            host_usb_report(r);
             return;
         }
     if (!down) return;
     for (int i = 2; i < 8; i++)
         if (r[i] == 0) {
             r[i] = usage;
+            host_usb_report(r);
             return;
         }
 }

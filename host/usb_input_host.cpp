@@ -37,7 +37,7 @@ void host_usb_keys(const std::string& bytes) {
     for (char c : bytes) usb_key_push(static_cast<uint8_t>(c));
 }
 
-void host_usb_report(const uint8_t report[8]) { memcpy(usb_kbd_report, report, 8); }
+void host_usb_report(const uint8_t report[8]) { usb_kbd_note_report(report); }
 
 void host_mouse_report(uint8_t buttons, int dx, int dy, int wheel) {
     ScreenArea s = screen_area();

@@ -41,17 +41,20 @@ void hold_all(Pop pop) {
 
 }  // namespace
 
-int next_key_byte() {
+int take_key_byte() {
     for (;;) {
         int b = held.pop();
         if (b < 0) b = serial_rx_pop();
         if (b < 0) b = usb_key_pop();
-        if (b < 0) {
-            usb_poll();
-            b = usb_key_pop();
-        }
         if (b < 0 || keep(b)) return b;
     }
+}
+
+int next_key_byte() {
+    int b = take_key_byte();
+    if (b >= 0) return b;
+    usb_poll();
+    return take_key_byte();
 }
 
 void key_break_arm(bool on) {

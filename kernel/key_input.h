@@ -6,6 +6,9 @@ namespace kernel {
 // serial receive ring, then the USB key ring (polling USB once when it is empty); -1
 // when none has one.
 int next_key_byte();
+// The same from what has already arrived, without polling either source: the frame's
+// input step polls each once and then drains with this.
+int take_key_byte();
 
 // While armed (a program run from the console), byte 3 (Ctrl-C) from either source is
 // taken out of the input and remembered instead of handed out; arming nests.

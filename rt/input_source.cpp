@@ -32,8 +32,10 @@ public:
         return wheel;
     }
     void forget_typed() override {
-        text_take();
-        run_context().input.key_events.clear();
+        InputState& in = run_context().input;
+        in.text.clear();
+        in.key_events.clear();
+        for (uint8_t& d : in.downs) d = 0;
     }
 };
 

@@ -80,6 +80,7 @@ double game_frame() {
     if (embedded) return 0;
     u_end();
     present();
+    runtime::input_frame();
     if (esc_quits()) put(keys::game_quit, 1);
     double frames = get(keys::game_frames) + 1;
     put(keys::game_frames, frames);

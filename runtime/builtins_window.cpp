@@ -213,6 +213,7 @@ Value call(Op op, const Value* a, uint64_t n) {
         case Op::WindowIsOpen: return Value::boolean(window_is_open());
         case Op::Present:
             present();
+            input_frame();
             frame_count++;
             return none();
         case Op::GetWidth: return num(c.exists ? static_cast<double>(c.surface.width) : 0);

@@ -2,12 +2,10 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "board/usb_input.h"
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
 using namespace base;
-using namespace board;
 
 namespace runtime {
 
@@ -19,23 +17,30 @@ constexpr std::string_view kDigits = "0123456789";
 void push(std::string_view name) { run_context().input.key_events.push_back(name); }
 void type(uint8_t b) { run_context().input.text.push_back(static_cast<char>(b)); }
 
-void plain_byte(uint8_t b) {
+// True when the byte ends the frame's share (see key_byte).
+bool plain_byte(uint8_t b) {
     InputState& in = run_context().input;
+    bool lf_after_cr = b == 10 && in.after_cr;
+    in.after_cr = b == 13;
     switch (b) {
         case 8:
-        case 127: push("backspace"); type(8); return;
-        case 9: push("tab"); return;
+        case 127: push("backspace"); type(8); return false;
+        case 9: push("tab"); return false;
         case 10:
-        case 13: push("enter"); type(10); return;
+        case 13:
+            if (lf_after_cr) return false;  // CR LF is one Enter
+            push("enter");
+            type(10);
+            return true;
         case 17:
             // Ctrl+Q: ends a program run; a program that quits by its own shortcut sees it.
             push("ctrl_q");
             in.quit_request = 1;
-            return;
-        case 27: in.esc_state = 1; return;
+            return true;
+        case 27: in.esc_state = 1; return false;
         default: break;
     }
-    if (b < 32 || b > 126) return;
+    if (b < 32 || b > 126) return false;
     type(b);
     if (b >= 'a' && b <= 'z') push(kLetters.substr(b - 'a', 1));
     else if (b >= 'A' && b <= 'Z') push(kLetters.substr(b - 'A', 1));
@@ -44,6 +49,7 @@ void plain_byte(uint8_t b) {
     // The editor's frame-step keys; a focused text field takes the byte as text instead.
     else if (b == ',') push("comma");
     else if (b == '.') push("period");
+    return false;
 }
 
 bool code_down(const uint8_t report[8], uint8_t code) {
@@ -52,6 +58,8 @@ bool code_down(const uint8_t report[8], uint8_t code) {
         if (report[i] == code) return true;
     return false;
 }
+
+bool went_down(const uint8_t downs[32], uint8_t code) { return downs[code / 8] >> (code % 8) & 1; }
 
 bool in_events(std::string_view name) {
     const auto& ev = run_context().input.key_events;
@@ -80,11 +88,11 @@ constexpr Named kKeys[] = {
 
 }  // namespace
 
-void key_byte(uint8_t b) {
+bool key_byte(uint8_t b) {
     InputState& in = run_context().input;
     if (b == '[' && in.esc_state != 0) {
         in.esc_state = in.esc_state == 1 ? 2 : 0;
-        return;
+        return false;
     }
     if (in.esc_state == 2) {
         if (b == 'A') push("up");
@@ -92,13 +100,13 @@ void key_byte(uint8_t b) {
         else if (b == 'C') push("right");
         else if (b == 'D') push("left");
         in.esc_state = 0;
-        return;
+        return false;
     }
     if (in.esc_state == 1) {
         push("escape");
         in.esc_state = 0;
     }
-    plain_byte(b);
+    return plain_byte(b);
 }
 
 std::string text_take() {
@@ -130,34 +138,26 @@ KeyCodes key_code_by_name(std::string_view name) {
     return KeyCodes{0, {0, 0}};
 }
 
+// A key tapped between two frames is down for the one frame that sees its press.
 bool key_down(std::string_view name) {
+    const InputState& in = run_context().input;
     std::string lower = ascii_lower(name);
     KeyCodes codes = key_code_by_name(lower);
     for (int i = 0; i < codes.count; i++)
-        if (code_down(run_context().input.report, codes.code[i])) return true;
+        if (code_down(in.report, codes.code[i]) || went_down(in.downs, codes.code[i])) return true;
     return in_events(lower);
 }
 
 bool key_pressed(std::string_view name) {
-    // A lone ESC left pending at the end of the frame counts as the escape key now.
-    InputState& in = run_context().input;
-    if (in.esc_state == 1) push("escape");
-    in.esc_state = 0;
+    const InputState& in = run_context().input;
     std::string lower = ascii_lower(name);
     if (in_events(lower)) return true;
     KeyCodes codes = key_code_by_name(lower);
     for (int i = 0; i < codes.count; i++)
-        if (code_down(in.report, codes.code[i]) && !code_down(in.prev_report, codes.code[i]))
-            return true;
+        if (went_down(in.downs, codes.code[i])) return true;
     return false;
 }
 
-MouseSnapshot mouse_state() {
-    usb_poll();
-    if (!usb_hid_attached(1)) return MouseSnapshot{-10000, -10000, 0};
-    ScreenArea s = screen_area();
-    pointer_ensure_initialised(s.width, s.height);
-    return MouseSnapshot{pointer_state.x, pointer_state.y, pointer_state.buttons};
-}
+MouseSnapshot mouse_state() { return run_context().input.mouse; }
 
 }  // namespace runtime

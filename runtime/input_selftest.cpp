@@ -23,6 +23,7 @@ void run_keys_selftest() {
     // Bounded: gives up after ten seconds of counter time.
     while (!done && board_counter() - start < freq * 10) {
         present();
+        input_frame();
         for (std::string_view e : run_context().input.key_events) {
             events += events.empty() ? "" : ",";
             events += e;

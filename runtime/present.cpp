@@ -4,11 +4,7 @@
 
 #include "board/audio.h"
 #include "board/framebuffer.h"
-#include "board/serial.h"
-#include "board/usb_input.h"
-#include "kernel/key_input.h"
 #include "kernel/start_picture.h"
-#include "kernel/serial_ring.h"
 #include "runtime/rt_table.h"
 #include "runtime/run_context.h"
 #include "runtime/window.h"
@@ -103,36 +99,17 @@ void copy_to_framebuffer(const Surface& surface, const FramebufferInfo& fb) {
 }
 
 void present() {
-    usb_poll();
-    ScreenArea screen = screen_area();
-    int64_t px = -10000, py = -10000;
-    if (usb_hid_attached(1)) {
-        pointer_ensure_initialised(screen.width, screen.height);
-        px = pointer_state.x;
-        py = pointer_state.y;
-    }
     RunContext& run = run_context();
     WindowCanvas& c = run.window;
     if (c.exists) {
+        // The pointer of the frame's input record: drawing polls nothing.
+        MouseSnapshot m = run.input.mouse;
         std::array<Saved, 176> saved;
-        size_t n = (px >= 0 && py >= 0) ? draw_pointer(c.surface, px, py, saved) : 0;
+        size_t n = (m.x >= 0 && m.y >= 0) ? draw_pointer(c.surface, m.x, m.y, saved) : 0;
         copy_to_framebuffer(c.surface, framebuffer_info);
         for (size_t i = 0; i < n; i++) c.surface.pixels.data()[saved[i].index] = saved[i].word;
     }
     board_audio_refill();
-    InputState& in = run.input;
-    bool in_run = run.depth > 0;
-    in.key_events.clear();
-    board_serial_poll();
-    for (int b; (b = next_key_byte()) >= 0;) key_byte(static_cast<uint8_t>(b));
-    memcpy(in.prev_report, in.report, 8);
-    usb_poll();
-    memcpy(in.report, usb_kbd_report, 8);
-    usb_poll();
-    in.wheel = pointer_state.wheel;
-    pointer_state.wheel = 0;
-    if (in.quit_request && in_run && c.exists) c.open = 0;
-    in.quit_request = 0;
 }
 
 }  // namespace runtime

@@ -2,6 +2,8 @@
 // keys, the Build tab's fields and buttons, the console's Clear. The dock's rows of the
 // frames at each step are compared with reviewed pictures under tests/editor/ref/dock/
 // (VESK_UPDATE_REFS=1 writes them).
+#include <set>
+
 #include "dialogs_run.h"
 #include "editor/editor_keys.h"
 #include "editor/layout_constants.h"
@@ -94,6 +96,34 @@ TEST_F(DockTabsRunTest, CodeViewKeys) {
               (std::vector<std::string>{"", "fn enemy_update(i, dt) {", "    ", "}"}));
     EXPECT_EQ(num("ed_dirty"), 1);
     picture("code_update_hook.png");
+}
+
+// The moving keys of one frame apply one after another: (line, keys, line after).
+TEST_F(DockTabsRunTest, CodeViewMovesOfOneFrameApplyInTurn) {
+    std::string file;
+    for (int i = 0; i < 30; i++) file += "line" + std::to_string(i) + "\n";
+    host_write("g/scripts/long.vesk", file);
+    put_text("proj_root", "g");
+    script_open("g/scripts/long.vesk");
+    show(2);
+    click_line(0);
+    ASSERT_EQ(text("focus"), "code");
+    const struct {
+        double from;
+        std::set<std::string> keys;
+        double to;
+    } cases[] = {
+        {5, {"up", "down"}, 5},         {0, {"up", "down"}, 1},  {29, {"up", "down"}, 29},
+        {25, {"down", "pageup"}, 6},    {0, {"pageup", "pagedown"}, 20},
+        {15, {"pageup", "pagedown"}, 20}, {28, {"down", "pagedown"}, 29},
+    };
+    for (const auto& c : cases) {
+        rt::put("ed_cur", c.from);
+        input.pressed = c.keys;
+        frame();
+        input.pressed.clear();
+        EXPECT_EQ(num("ed_cur"), c.to) << c.from;
+    }
 }
 
 TEST_F(DockTabsRunTest, BuildTabFields) {

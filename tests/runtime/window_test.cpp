@@ -27,6 +27,7 @@ protected:
         run_context().input = InputState{};
         pointer_state = PointerState{};
         memset(usb_kbd_report, 0, 8);
+        memset(usb_kbd_downs, 0, sizeof usb_kbd_downs);
         while (usb_key_pop() >= 0) {}
         while (serial_rx_pop() >= 0) {}
         host_usb_attach(0, false);
@@ -51,7 +52,7 @@ protected:
     }
     void frame(const std::string& serial) {
         host_serial_feed(serial);
-        present();
+        input_frame();
     }
 };
 
@@ -128,7 +129,8 @@ TEST_F(WindowTest, PointerIsDrawnOnScreenAndRestoredInTheCanvas) {
     for (uint64_t i = 0; i < run_context().window.surface.pixels.size(); i++) run_context().window.surface.pixels.data()[i] = 0x0000FF;
     host_usb_attach(1, true);
     host_clock_set(0);
-    present();  // first sight of the mouse: centred
+    input_frame();  // first sight of the mouse: centred
+    present();
     EXPECT_EQ(pointer_state.x, 20);
     auto screen = [&](int x, int y) { return reinterpret_cast<uint32_t*>(mem.data())[y * 40 + x]; };
     EXPECT_EQ(screen(20, 20), 0x1A1423u);
@@ -137,13 +139,18 @@ TEST_F(WindowTest, PointerIsDrawnOnScreenAndRestoredInTheCanvas) {
     EXPECT_EQ(pixel_at(run_context().window.surface, 20, 20), 0x0000FFu);
     // Near the bottom-right corner only the part inside the canvas is drawn.
     host_mouse_report(0, 100, 100, 0);
+    present();  // the pointer of the frame's record
+    EXPECT_EQ(screen(20, 20), 0x1A1423u);
+    input_frame();
     present();
     EXPECT_EQ(screen(39, 39), 0x1A1423u);
     EXPECT_EQ(pixel_at(run_context().window.surface, 39, 39), 0x0000FFu);
     host_mouse_report(0, -100, -100, 0);
+    input_frame();
     present();
     EXPECT_EQ(screen(0, 0), 0x1A1423u);
     host_usb_attach(1, false);
+    input_frame();
     present();
     EXPECT_EQ(screen(0, 0), 0x0000FFu);
 }
@@ -153,11 +160,14 @@ TEST_F(WindowTest, OnePixelCanvasKeepsItsPixel) {
     ASSERT_TRUE(open_window(1, 1));
     pixel_at(run_context().window.surface, 0, 0) = 0x445566;
     host_usb_attach(1, true);
+    input_frame();
     present();
     EXPECT_EQ(pointer_state.x, 0);
     EXPECT_EQ(pixel_at(run_context().window.surface, 0, 0), 0x445566u);
     EXPECT_EQ(mouse_state().x, 0);
     host_usb_attach(1, false);
+    EXPECT_EQ(mouse_state().x, 0);  // the frame's record until the next frame
+    input_frame();
     EXPECT_EQ(mouse_state().x, -10000);
 }
 
@@ -172,7 +182,8 @@ TEST_F(WindowTest, KeyByteMachine) {
         {"\x1bx", {"escape", "x"}, "x"},
         {"\x1b[[x", {"x"}, "x"},      // ESC [ [ drops back to normal
         {"\x1b[Zq", {"q"}, "q"},      // unknown final byte dropped
-        {"\r\n", {"enter", "enter"}, "\n\n"},
+        {"\r\n", {"enter"}, "\n"},  // CR LF is one Enter
+        {"\n", {"enter"}, "\n"},
         {"\x7f\x08", {"backspace", "backspace"}, "\b\b"},
         {"A1 ;\t", {"a", "1", "space", "tab"}, "A1 ;"},
         {"[", {}, "["},
@@ -190,8 +201,8 @@ TEST_F(WindowTest, KeyByteMachine) {
     frame("\x1b[");
     frame("A");
     EXPECT_EQ(events(), std::vector<std::string>{"up"});
-    frame("\x1b");
-    EXPECT_TRUE(events().empty());
+    frame("\x1b");  // a lone ESC at the end of what arrived
+    EXPECT_EQ(events(), std::vector<std::string>{"escape"});
     EXPECT_TRUE(key_pressed("escape"));
     EXPECT_EQ(run_context().input.esc_state, 0);
     EXPECT_TRUE(key_down("ESCAPE"));
@@ -203,8 +214,57 @@ TEST_F(WindowTest, KeyByteMachine) {
     // Serial bytes come first, then the USB key ring.
     host_usb_keys("u");
     host_serial_feed("s");
-    present();
+    input_frame();
     EXPECT_EQ(text_take(), "su");
+}
+
+// Lines typed together reach the frames one at a time, each with its own Enter; the
+// keys around them keep their order.
+TEST_F(WindowTest, EachFrameTakesOneLine) {
+    frame("one\rtwo\r\nthree\r\x1b[Bx");
+    EXPECT_EQ(events(), (std::vector<std::string>{"o", "n", "e", "enter"}));
+    EXPECT_EQ(text_take(), "one\n");
+    input_frame();
+    EXPECT_EQ(text_take(), "two\n");  // its LF belongs to the CR
+    input_frame();
+    EXPECT_EQ(events(), (std::vector<std::string>{"t", "h", "r", "e", "e", "enter"}));
+    EXPECT_EQ(text_take(), "three\n");
+    input_frame();
+    EXPECT_EQ(events(), (std::vector<std::string>{"down", "x"}));
+    EXPECT_EQ(text_take(), "x");
+    input_frame();
+    EXPECT_TRUE(events().empty());
+}
+
+// A key pressed and let go between two frames is pressed, and down, in the next frame
+// only; a key held over frames is pressed once. The frame step polls once.
+TEST_F(WindowTest, TapsBetweenFramesArePresses) {
+    const uint8_t f1[8] = {0, 0, 0x3A, 0, 0, 0, 0, 0}, ctrl_s[8] = {0x01, 0, 0x16, 0, 0, 0, 0, 0}, none[8] = {};
+    int polls = 0;
+    host_usb_set_poll_hook([&] { polls++; });
+    host_usb_report(f1);
+    host_usb_report(none);
+    host_usb_report(ctrl_s);
+    host_usb_report(none);
+    input_frame();
+    EXPECT_EQ(polls, 1);
+    for (std::string_view k : {"f1", "s", "ctrl", "lctrl"}) {
+        EXPECT_TRUE(key_pressed(k)) << k;
+        EXPECT_TRUE(key_down(k)) << k;
+    }
+    EXPECT_FALSE(key_pressed("f2"));
+    EXPECT_FALSE(key_down("rctrl"));
+    input_frame();
+    EXPECT_FALSE(key_pressed("f1"));
+    EXPECT_FALSE(key_down("f1"));
+    host_usb_report(f1);
+    input_frame();
+    host_usb_report(f1);  // the same report again: still held, no new press
+    input_frame();
+    EXPECT_TRUE(key_down("f1"));
+    EXPECT_FALSE(key_pressed("f1"));
+    host_usb_report(none);
+    host_usb_set_poll_hook(nullptr);
 }
 
 TEST_F(WindowTest, KeyNames) {
@@ -229,17 +289,17 @@ TEST_F(WindowTest, KeyNames) {
 TEST_F(WindowTest, KeyDownAndPressedFollowTheReportSnapshots) {
     uint8_t rshift[8] = {0x20, 0, 0, 0, 0, 0, 0, 0};
     host_usb_report(rshift);
-    present();
+    input_frame();
     EXPECT_TRUE(key_down("lshift"));
     EXPECT_TRUE(key_down("rshift"));
     EXPECT_TRUE(key_pressed("Shift"));
-    present();
+    input_frame();
     EXPECT_TRUE(key_down("shift"));
     EXPECT_FALSE(key_pressed("shift"));
     uint8_t lshift_a[8] = {0x02, 0, 0x04, 0x58, 0, 0, 0, 0};
     host_usb_report(lshift_a);
-    EXPECT_FALSE(key_down("a"));  // the snapshot changes only in present
-    present();
+    EXPECT_FALSE(key_down("a"));  // the record changes only in the frame step
+    input_frame();
     EXPECT_FALSE(key_down("rshift"));
     EXPECT_TRUE(key_down("a"));
     EXPECT_TRUE(key_pressed("a"));
@@ -268,10 +328,10 @@ TEST_F(WindowTest, WheelIsTakenOncePerFrame) {
     host_usb_attach(1, true);
     host_mouse_report(1, 3, -2, 5);
     host_mouse_report(5, 0, 0, -1);
+    input_frame();
     EXPECT_EQ(mouse_state().buttons, 5);
-    present();
     EXPECT_EQ(run_context().input.wheel, 4);
-    present();
+    input_frame();
     EXPECT_EQ(run_context().input.wheel, 0);
 }
 
@@ -291,6 +351,7 @@ TEST_F(WindowTest, ArrowFollowsItsCurve) {
     host_usb_attach(1, true);
     pointer_state = PointerState{1, 0, 0, 0, 0};
     host_clock_set(0);
+    input_frame();
     present();
     auto screen = [&](int x, int y) { return reinterpret_cast<uint32_t*>(mem.data())[y * 16 + x]; };
     for (int r = 0; r < 16; r++)
