@@ -9,6 +9,7 @@
 #include "kernel/key_input.h"
 #include "kernel/start_picture.h"
 #include "kernel/serial_ring.h"
+#include "net/dhcp.h"
 #include "runtime/rt_table.h"
 #include "runtime/run_context.h"
 #include "runtime/window.h"
@@ -104,6 +105,7 @@ void copy_to_framebuffer(const Surface& surface, const FramebufferInfo& fb) {
 
 void present() {
     usb_poll();
+    net::dhcp_keep_idle();
     ScreenArea screen = screen_area();
     int64_t px = -10000, py = -10000;
     if (usb_hid_attached(1)) {
