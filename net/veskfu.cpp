@@ -81,9 +81,20 @@ bool install_local(std::string_view name) {
     }
     say("veskfu: downloaded, installing...\n");
     VpkgPackage pkg;
-    if (!vpkg_parse(g_download, got.length, pkg)) {
-        say("veskfu: blob downloaded but unpack failed (malformed .vpkg?)\n");
-        return false;
+    switch (vpkg_check(g_download, got.length, pkg)) {
+        case VpkgStatus::ok: break;
+        case VpkgStatus::malformed: say("veskfu: blob downloaded but unpack failed (malformed .vpkg?)\n"); return false;
+        case VpkgStatus::untrusted:
+            say("veskfu: blob downloaded but unpack failed (signed by a key that is not trusted)\n");
+            return false;
+        case VpkgStatus::bad_signature:
+            say("veskfu: blob downloaded but unpack failed (bad signature)\n");
+            return false;
+        case VpkgStatus::no_keys:
+            say("veskfu: blob downloaded but unpack failed (no package key is trusted)\n");
+            say("veskfu: to trust a signer, add its public key (64 hex digits) as a line of veskfs /" +
+                std::string(kPackageKeysFile) + "\n");
+            return false;
     }
     if (!vpkg_install(g_download, got.length, file_name)) {
         say(kStoreFailed);

@@ -291,8 +291,27 @@ TEST_F(Veskfu, RefusedPackagesLeaveTheCardAsItWas) {
         EXPECT_EQ(tree(), before) << why;
     }
     EXPECT_EQ(card_volume().history.root_count, roots);
-    set_trusted_package_keys({});  // the built-in set does not hold the test key
+    set_trusted_package_keys({});  // no key is built in, and the card names none
     EXPECT_FALSE(install(good));
+}
+
+// The trusted keys are the card's file, read when a signature is checked; each refusal
+// says why.
+TEST_F(Veskfu, TrustedKeysComeFromTheCard) {
+    set_trusted_package_keys({});
+    std::vector<uint8_t> good = fixture("signed.vpkg"), foreign = fixture("foreign.vpkg");
+    std::vector<uint8_t> flipped = good;
+    flipped.back() ^= 1;
+    std::string key_hex;
+    for (uint8_t b : trusted_keys[0]) key_hex += "0123456789abcdef"[b >> 4], key_hex += "0123456789abcdef"[b & 15];
+    VpkgPackage pkg;
+    EXPECT_EQ(vpkg_check(good.data(), good.size(), pkg), VpkgStatus::no_keys);
+    write_text("veskfu-keys", "# trusted signers\nnot a key\n  " + key_hex + " \r\n");
+    EXPECT_EQ(vpkg_check(good.data(), good.size(), pkg), VpkgStatus::ok);
+    EXPECT_EQ(vpkg_check(foreign.data(), foreign.size(), pkg), VpkgStatus::untrusted);
+    EXPECT_EQ(vpkg_check(flipped.data(), flipped.size(), pkg), VpkgStatus::bad_signature);
+    EXPECT_EQ(vpkg_check(good.data(), 99, pkg), VpkgStatus::malformed);
+    EXPECT_TRUE(install(good));
 }
 
 TEST_F(Veskfu, Vpk1Layouts) {
