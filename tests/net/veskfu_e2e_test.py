@@ -190,6 +190,37 @@ with netns.Network() as net:
     assert tool("cat", card, "pkg-tool/readme.txt") == b"a small tool\n"
     assert tool("cat", card, "packages/tool") == b"1.0"
 
+    # An author's own key: made and packed by the tool, trusted through the card's file.
+    pack = [sys.executable, os.path.join(HERE, "..", "..", "tools", "veskfu_pack.py")]
+    assert "usage:" in subprocess.run(pack + ["--help"], check=True, capture_output=True, text=True).stdout
+    mine = subprocess.run(pack + ["key", os.path.join(d, "mine.pem")], check=True, capture_output=True,
+                          text=True).stdout.strip()
+    subprocess.run(pack + ["key", os.path.join(d, "theirs.pem")], check=True, capture_output=True)
+    src = os.path.join(d, "src")
+    os.makedirs(os.path.join(src, "bin"))
+    with open(os.path.join(src, "bin", "hello"), "wb") as f:
+        f.write(b'print("hello")\n')
+    with open(os.path.join(src, "notes.txt"), "wb") as f:
+        f.write(b"notes\n")
+    for pem, name in (("mine.pem", "hello"), ("theirs.pem", "stranger")):
+        out = os.path.join(d, name + ".vpkg")
+        subprocess.run(pack + ["vpkg", os.path.join(d, pem), src, name, "2.0", out], check=True, capture_output=True)
+        net.put(name + ".vpkg", open(out, "rb").read())
+    net.put("catalog.txt", b"hello 2.0 hello.vpkg Mine\nstranger 2.0 stranger.vpkg Theirs\n")
+    env_keys = os.environ.pop("VESK_PKG_KEYS")
+    tool("put", card, "veskfu-keys", data=(mine + "\n").encode())
+    text = shell("veskfu install hello", "veskfu install stranger")
+    assert text == (
+        "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n"
+        "veskfu: downloading hello.vpkg ...\nveskfu: downloaded, installing...\n"
+        "veskfu: installed (see 'veskfu list' / 'ls packages')\nveskfu: installed; run it with `vesk run pkg-hello`\n"
+        "veskfu: downloading stranger.vpkg ...\nveskfu: downloaded, installing...\n"
+        "veskfu: blob downloaded but unpack failed (signed by a key that is not trusted)\n"), text
+    assert tool("cat", card, "bin/hello") == b'print("hello")\n'
+    assert tool("cat", card, "pkg-hello/notes.txt") == b"notes\n"
+    assert "stranger" not in tool("tree", card).decode()
+    os.environ["VESK_PKG_KEYS"] = env_keys
+
     # A catalog without a length that never ends is a failure after 8 s, not half a
     # catalog; a chunked one and one that pauses mid-body sync whole.
     tool("put", card, "repo", data=b"10.77.0.1:8081\n")
