@@ -33,6 +33,7 @@ constexpr std::string_view kStoreFailed =
     "queued work)\n";
 
 Catalog g_catalog;
+std::string g_installed;  // where the last installed package's files went
 uint8_t g_sync_answer[kSyncAnswerMax];
 uint8_t g_download[kDownloadMax];
 
@@ -100,6 +101,13 @@ bool install_local(std::string_view name) {
         say(kStoreFailed);
         return false;
     }
+    // The package's own name names its folder, whatever the catalog called it; a package
+    // of bin files alone has no folder.
+    g_installed = "pkg-" + std::string(pkg.folder_name);
+    for (size_t i = 0; i < pkg.count; i++) {
+        if (pkg.entries[i].kind != 1) break;
+        if (i + 1 == pkg.count) g_installed = "bin/" + std::string(pkg.entries[0].name);
+    }
     say("veskfu: installed (see 'veskfu list' / 'ls packages')\n");
     return true;
 }
@@ -112,6 +120,7 @@ bool install_archive(std::string_view name, std::string_view version, const uint
     UntarResult r = untar_with(tar, len, folder, &packages, 1);
     switch (r.status) {
         case UntarStatus::ok:
+            g_installed = folder;
             say("veskfu: installed " + std::string(name) + " (" + std::string(version) + ") -- source in pkg-" +
                 std::string(name) + "/\n");
             if (r.passed_over) {
@@ -240,7 +249,10 @@ void pkg_list(std::string_view query) {
     if (!shown) say("veskfu: no catalog entry matches\n");
 }
 
+std::string_view pkg_installed_path() { return g_installed; }
+
 bool pkg_install(std::string_view name) {
+    g_installed.clear();
     // The name becomes a folder, a file name and part of a request: one plain name only.
     if (!plain_name(name)) {
         say("veskfu: not a package name\n");

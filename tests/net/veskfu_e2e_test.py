@@ -206,10 +206,11 @@ with netns.Network() as net:
         out = os.path.join(d, name + ".vpkg")
         subprocess.run(pack + ["vpkg", os.path.join(d, pem), src, name, "2.0", out], check=True, capture_output=True)
         net.put(name + ".vpkg", open(out, "rb").read())
-    net.put("catalog.txt", b"hello 2.0 hello.vpkg Mine\nstranger 2.0 stranger.vpkg Theirs\n")
+    # The catalog's name need not be the package's: the hint names the folder made.
+    net.put("catalog.txt", b"greet 2.0 hello.vpkg Mine\nstranger 2.0 stranger.vpkg Theirs\n")
     env_keys = os.environ.pop("VESK_PKG_KEYS")
     tool("put", card, "veskfu-keys", data=(mine + "\n").encode())
-    text = shell("veskfu install hello", "veskfu install stranger")
+    text = shell("veskfu install greet", "veskfu install stranger")
     assert text == (
         "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n"
         "veskfu: downloading hello.vpkg ...\nveskfu: downloaded, installing...\n"
