@@ -48,6 +48,7 @@ net::HttpResult call_http_get(std::string_view url);
 void call_pkg_sync();
 void call_pkg_list(std::string_view query);
 bool call_pkg_install(std::string_view name);
+std::string_view call_pkg_installed_path();
 
 // The language runner: an error text, or none when the program ran.
 std::optional<std::string> call_run_path(std::string_view path, std::span<const std::string> args);

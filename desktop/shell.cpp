@@ -130,8 +130,8 @@ void cmd_veskfu(std::string_view args) {
         if (!call_card_mounted()) {
             write("veskfu: storage first -- `sd format` puts veskfs on the card\n");
         } else if (call_pkg_install(rest)) {
-            write("veskfu: installed; run it with `vesk run pkg-");
-            write(rest);
+            write("veskfu: installed; run it with `vesk run ");
+            write(call_pkg_installed_path());
             write("`\n");
         }
     } else {

@@ -29,6 +29,10 @@ void dhcp_lease_taken(const DhcpReply& lease);
 // From every receive pass: a renewal or rebinding request when one is due, the end of
 // an expired lease.
 void dhcp_keep();
+// From the frame and from sleeps: once T1 has come, a receive pass (which runs dhcp_keep
+// and takes the server's answer), so a machine that makes no network calls keeps its
+// lease. Nothing before T1, or without a lease.
+void dhcp_keep_idle();
 // A received frame that answers the running renewal; true when it was taken.
 bool dhcp_intake(const uint8_t* frame, size_t length);
 // Whether a lease is held and when its stages come, in milliseconds since boot.

@@ -99,6 +99,10 @@ void dhcp_keep() {
     running = false;
 }
 
+void dhcp_keep_idle() {
+    if (lease.held && eth_running() && uptime_ms() >= lease.t1_ms) eth_poll();
+}
+
 bool dhcp_intake(const uint8_t* f, size_t n) {
     if (!lease.held || uptime_ms() < lease.t1_ms) return false;
     auto r = dhcp_parse(f, n, lease.xid);

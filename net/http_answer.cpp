@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "base/text.h"
 
@@ -97,8 +98,10 @@ int hex_value(uint8_t c) {
 }
 
 // Decodes the chunked transfer coding: hex sizes, extensions after ";" ignored, the
-// trailer section skipped.
-Chunks decode_chunks(const uint8_t* p, size_t n, std::string& out) {
+// trailer section skipped. The data goes to out (which may lie in the same buffer before
+// p: it never overtakes the input), or nowhere when out is null; `written` counts it.
+Chunks decode_chunks(const uint8_t* p, size_t n, uint8_t* out, size_t& written) {
+    written = 0;
     size_t pos = 0;
     for (;;) {
         size_t len, next;
@@ -116,7 +119,8 @@ Chunks decode_chunks(const uint8_t* p, size_t n, std::string& out) {
         pos += next;
         if (size == 0) break;
         if (n - pos < size) return Chunks::NeedMore;
-        out.append(reinterpret_cast<const char*>(p + pos), size);
+        if (out) memmove(out + written, p + pos, size);
+        written += size;
         pos += size;
         size_t left = n - pos;
         if (left == 0) return Chunks::NeedMore;
@@ -139,7 +143,7 @@ Chunks decode_chunks(const uint8_t* p, size_t n, std::string& out) {
     }
 }
 
-std::string cut_text() { return "answer cut at " + std::to_string(kHttpAnswerMax) + " bytes"; }
+std::string cut_text(size_t n) { return "answer cut at " + std::to_string(n) + " bytes"; }
 
 }  // namespace
 
@@ -151,53 +155,63 @@ HttpProgress http_answer_progress(const uint8_t* a, size_t n) {
     Framing f = read_framing(a, end);
     if (f.no_body) return HttpProgress::Complete;
     if (f.chunked) {
-        std::string ignored;
-        Chunks c = decode_chunks(a + end, n - end, ignored);
+        size_t ignored;
+        Chunks c = decode_chunks(a + end, n - end, nullptr, ignored);
         return c == Chunks::NeedMore ? HttpProgress::Partial : HttpProgress::Complete;
     }
     if (f.has_length && !f.bad_length && n - end >= f.length) return HttpProgress::Complete;
     return HttpProgress::Partial;
 }
 
-HttpChecked http_check_answer(const uint8_t* a, size_t n, bool cut, bool orderly) {
-    auto fail = [](std::string why) { return HttpChecked{{0, {}}, std::move(why)}; };
+bool http_answer_settled(const uint8_t* a, size_t n) { return http_answer_progress(a, n) != HttpProgress::Partial; }
+
+HttpBody http_take_body(uint8_t* a, size_t n, bool cut, bool orderly) {
+    auto fail = [](std::string why) { return HttpBody{0, 0, std::move(why)}; };
     if (!is_http(a, n)) {
-        if (cut) return fail(cut_text());
-        return {http_parse_answer(a, n), {}};
+        if (cut) return fail(cut_text(n));
+        return {0, n, {}};
     }
     size_t end = header_end(a, n);
     if ((end == kNone && n > kHttpHeaderMax) || (end != kNone && end > kHttpHeaderMax)) {
         return fail("header block over " + std::to_string(kHttpHeaderMax) + " bytes");
     }
     if (end == kNone) return fail("answer ended early: header block cut after " + std::to_string(n) + " bytes");
-    HttpChecked out{http_parse_answer(a, n), {}};
+    uint16_t status = http_parse_answer(a, end).status;
     Framing f = read_framing(a, end);
-    if (f.no_body) return out;
+    if (f.no_body) return {status, 0, {}};
     size_t have = n - end;
     if (f.chunked) {
-        std::string body;
-        Chunks c = decode_chunks(a + end, have, body);
+        size_t length;
+        Chunks c = decode_chunks(a + end, have, a, length);
         if (c == Chunks::Malformed) return fail("malformed chunked body");
         if (c == Chunks::NeedMore) {
-            return fail(cut ? cut_text() : "answer ended early: chunked body unfinished after " + std::to_string(have) + " bytes");
+            return fail(cut ? cut_text(n) : "answer ended early: chunked body unfinished after " + std::to_string(have) + " bytes");
         }
-        out.result.body = utf8_lossy(reinterpret_cast<const uint8_t*>(body.data()), body.size());
-        return out;
+        return {status, length, {}};
     }
     if (f.bad_length) return fail("malformed Content-Length");
     if (f.has_length) {
         if (have < f.length) {
-            return fail(cut ? cut_text()
+            return fail(cut ? cut_text(n)
                             : "answer ended early: " + std::to_string(have) + " of " + std::to_string(f.length) + " bytes");
         }
-        out.result.body = utf8_lossy(a + end, static_cast<size_t>(f.length));
-        return out;
+        memmove(a, a + end, static_cast<size_t>(f.length));
+        return {status, static_cast<size_t>(f.length), {}};
     }
-    if (cut) return fail(cut_text());
+    if (cut) return fail(cut_text(n));
     // Without a length the body ends only where the server closed in order; a reset or a
     // close without close_notify may have cut it anywhere.
     if (!orderly) return fail("answer ended early: no orderly close after " + std::to_string(have) + " bytes");
-    return out;
+    memmove(a, a + end, have);
+    return {status, have, {}};
+}
+
+HttpChecked http_check_answer(const uint8_t* a, size_t n, bool cut, bool orderly) {
+    std::vector<uint8_t> copy(a, a + n);
+    HttpBody b = http_take_body(copy.data(), n, cut, orderly);
+    if (!b.error.empty()) return {{0, {}}, std::move(b.error)};
+    // An answer that is not HTTP is taken as it is.
+    return {{b.status, utf8_lossy(copy.data(), b.length)}, {}};
 }
 
 }  // namespace net

@@ -20,10 +20,22 @@ enum class HttpProgress : uint8_t {
     HeaderTooLong,
 };
 HttpProgress http_answer_progress(const uint8_t* answer, size_t n);
+// Whether reading can stop: whole, or its header block already too long.
+bool http_answer_settled(const uint8_t* answer, size_t n);
 
 // The answer's status and body; `error` names what was wrong (then status 0, no body).
 // `cut`: reading stopped because the answer buffer was full; `orderly`: the server ended
 // it with an orderly close (a FIN, or TLS close_notify), not a reset or a bare close.
+// The raw form: the body moved (a chunked one decoded) to the start of the answer's own
+// buffer, its length, and the status; `error` as below. An answer that is not HTTP is
+// its own body, status 0.
+struct HttpBody {
+    uint16_t status;
+    size_t length;
+    std::string error;
+};
+HttpBody http_take_body(uint8_t* answer, size_t n, bool cut, bool orderly);
+
 struct HttpChecked {
     HttpResult result;
     std::string error;

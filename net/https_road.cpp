@@ -17,8 +17,6 @@ void console_log(void*, std::string_view text) {
     if (!tls_is_diag_line(text)) console_write(text.data(), text.size());
 }
 
-bool answer_whole(const uint8_t* answer, size_t n) { return http_answer_progress(answer, n) != HttpProgress::Partial; }
-
 }  // namespace
 
 HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_view method, std::string_view path,
@@ -31,7 +29,7 @@ HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_vie
     if (sent < request.size()) {
         out.error = "write request failed";
     } else {
-        TlsReadResult r = tls_read_app_data(hs.session, http_answer_buffer(), kHttpAnswerMax, answer_whole);
+        TlsReadResult r = tls_read_app_data(hs.session, http_answer_buffer(), kHttpAnswerMax, http_answer_settled);
         out.ok = r.error.empty();
         out.length = out.ok ? r.written : 0;
         out.orderly = r.end != TlsEnd::closed;

@@ -33,10 +33,16 @@ constexpr std::string_view kStoreFailed =
     "queued work)\n";
 
 Catalog g_catalog;
+std::string g_installed;  // where the last installed package's files went
 uint8_t g_sync_answer[kSyncAnswerMax];
 uint8_t g_download[kDownloadMax];
 
 void say(std::string_view text) { console_write(text.data(), text.size()); }
+
+// Why a request failed, when its answer said so (cut short, malformed, not status 200).
+void say_why(const RepoGet& got) {
+    if (!got.error.empty()) say("veskfu: " + got.error + "\n");
+}
 
 std::string_view as_text(const uint8_t* p, size_t n) { return {reinterpret_cast<const char*>(p), n}; }
 
@@ -65,6 +71,7 @@ bool install_local(std::string_view name) {
     say("veskfu: downloading " + file_name + " ...\n");
     RepoGet got = http_get_repo("/" + file_name, g_download, kDownloadMax);
     if (!got.ok) {
+        say_why(got);
         say("veskfu: download failed\n");
         return false;
     }
@@ -75,13 +82,31 @@ bool install_local(std::string_view name) {
     }
     say("veskfu: downloaded, installing...\n");
     VpkgPackage pkg;
-    if (!vpkg_parse(g_download, got.length, pkg)) {
-        say("veskfu: blob downloaded but unpack failed (malformed .vpkg?)\n");
-        return false;
+    switch (vpkg_check(g_download, got.length, pkg)) {
+        case VpkgStatus::ok: break;
+        case VpkgStatus::malformed: say("veskfu: blob downloaded but unpack failed (malformed .vpkg?)\n"); return false;
+        case VpkgStatus::untrusted:
+            say("veskfu: blob downloaded but unpack failed (signed by a key that is not trusted)\n");
+            return false;
+        case VpkgStatus::bad_signature:
+            say("veskfu: blob downloaded but unpack failed (bad signature)\n");
+            return false;
+        case VpkgStatus::no_keys:
+            say("veskfu: blob downloaded but unpack failed (no package key is trusted)\n");
+            say("veskfu: to trust a signer, add its public key (64 hex digits) as a line of veskfs /" +
+                std::string(kPackageKeysFile) + "\n");
+            return false;
     }
     if (!vpkg_install(g_download, got.length, file_name)) {
         say(kStoreFailed);
         return false;
+    }
+    // The package's own name names its folder, whatever the catalog called it; a package
+    // of bin files alone has no folder.
+    g_installed = "pkg-" + std::string(pkg.folder_name);
+    for (size_t i = 0; i < pkg.count; i++) {
+        if (pkg.entries[i].kind != 1) break;
+        if (i + 1 == pkg.count) g_installed = "bin/" + std::string(pkg.entries[0].name);
     }
     say("veskfu: installed (see 'veskfu list' / 'ls packages')\n");
     return true;
@@ -92,16 +117,22 @@ bool install_archive(std::string_view name, std::string_view version, const uint
     std::string folder = "pkg-" + std::string(cut_text(name, kRegistryFolderMax));
     veskfs::BatchFile record{name, reinterpret_cast<const uint8_t*>(version.data()), version.size()};
     veskfs::FolderBatch packages{"packages", &record, 1, false, false, false, 0};
-    switch (untar_with(tar, len, folder, &packages, 1).status) {
+    UntarResult r = untar_with(tar, len, folder, &packages, 1);
+    switch (r.status) {
         case UntarStatus::ok:
+            g_installed = folder;
             say("veskfu: installed " + std::string(name) + " (" + std::string(version) + ") -- source in pkg-" +
                 std::string(name) + "/\n");
+            if (r.passed_over) {
+                say("veskfu: " + std::to_string(r.passed_over) + " of " + std::to_string(r.files + r.passed_over) +
+                    " files passed over (a folder holds 32 files; a later file of the same name replaces an earlier one)\n");
+            }
             return true;
         case UntarStatus::no_files:
             say("veskfu: package unpacked to no installable files\n");
             return false;
         case UntarStatus::damaged:
-            say("veskfu: the package archive is cut short (an entry runs past its end) -- skipped\n");
+            say("veskfu: the package archive is cut short (it ends inside an entry or before its end blocks) -- nothing installed\n");
             return false;
         case UntarStatus::no_memory:
             say("veskfu: not enough memory to unpack the package -- skipped\n");
@@ -117,12 +148,15 @@ bool install_registry(std::string_view name) {
     say("veskfu: resolving " + std::string(name) + " ...\n");
     std::string resolve = ("/api/package?name=" + std::string(name)).substr(0, kResolveArea);
     RepoGet record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
-    if (!record.ok) record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
-    if (!record.ok) {
+    if (!record.ok && record.status == 0) record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
+    if (!record.ok && record.status == 0) {
+        say_why(record);
         say("veskfu: could not reach the registry\n");
         return false;
     }
-    std::optional<std::string_view> found = registry_version(as_text(g_sync_answer, record.length));
+    // A status other than 200 (404 for a name it does not know) is the registry's answer.
+    std::optional<std::string_view> found;
+    if (record.ok) found = registry_version(as_text(g_sync_answer, record.length));
     if (!found) {
         say("veskfu: package not found or has no published version\n");
         return false;
@@ -136,12 +170,13 @@ bool install_registry(std::string_view name) {
         memset(archive.get(), 0, kArchiveMax);
         got = http_get_registry(path, archive.get(), kArchiveMax);
     }
-    if (!got.ok) {
-        say("veskfu: download failed\n");
-        return false;
-    }
     if (got.cut || got.length >= kArchiveMax) {
         say("veskfu: package too large for the in-kernel installer (>8MB) -- skipped\n");
+        return false;
+    }
+    if (!got.ok) {
+        say_why(got);
+        say("veskfu: download failed\n");
         return false;
     }
     GunzipResult tar = gunzip(archive.get(), got.length);
@@ -171,7 +206,10 @@ size_t pkg_sync() {
         say("veskfu: syncing catalog from " + std::string(registry_host()) + " (HTTPS)...\n");
     }
     RepoGet got = http_get_repo(local ? "/catalog.txt" : "/api/packages", g_sync_answer, kSyncAnswerMax);
+    // Part of a catalog would read as a shorter one.
+    if (got.ok && got.cut) got = {false, 0, true, "the catalog is over " + std::to_string(kSyncAnswerMax) + " bytes"};
     if (!got.ok) {
+        say_why(got);
         g_catalog.len = 0;
         say("veskfu: sync failed (TLS/connect error, or no catalog served).\n");
         say("veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n");
@@ -211,7 +249,10 @@ void pkg_list(std::string_view query) {
     if (!shown) say("veskfu: no catalog entry matches\n");
 }
 
+std::string_view pkg_installed_path() { return g_installed; }
+
 bool pkg_install(std::string_view name) {
+    g_installed.clear();
     // The name becomes a folder, a file name and part of a request: one plain name only.
     if (!plain_name(name)) {
         say("veskfu: not a package name\n");

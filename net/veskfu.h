@@ -15,6 +15,9 @@ size_t pkg_sync();
 void pkg_list(std::string_view query);
 // True when the package was installed; a package is written whole or not at all.
 bool pkg_install(std::string_view name);
+// Where the last successful install put its files ("pkg-NAME" or, for a package of bin
+// files alone, "bin/FILE"), the path to run it by.
+std::string_view pkg_installed_path();
 
 // Forgets the catalog (tests, as at start).
 void pkg_forget_catalog();

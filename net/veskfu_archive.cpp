@@ -147,15 +147,21 @@ GunzipResult gunzip(const uint8_t* data, size_t len) {
 TarScan tar_scan(const uint8_t* data, size_t len, TarFile* files) {
     TarScan scan{true, 0};
     size_t pos = 0;
-    while (len >= kTarBlock && pos <= len - kTarBlock) {
+    // An archive ends with two zero blocks; one that stops before them, inside an entry or
+    // its padding, is cut, and nothing of it installs.
+    for (;;) {
+        if (len < kTarBlock || pos > len - kTarBlock) return {false, 0};
         const uint8_t* header = data + pos;
-        if (all_zero(header, kTarBlock)) break;
+        if (all_zero(header, kTarBlock)) {
+            if (pos + kTarBlock > len - kTarBlock || !all_zero(header + kTarBlock, kTarBlock)) return {false, 0};
+            return scan;
+        }
         size_t name_len = 0;
         while (name_len < 100 && header[name_len]) name_len++;
         size_t size = tar_size(header);
         size_t start = pos + kTarBlock;
-        // An entry that runs past the end means the archive is cut: nothing of it installs.
-        if (size > len - start) return {false, 0};
+        size_t padded = (size + kTarBlock - 1) / kTarBlock * kTarBlock;
+        if (size > len - start || padded > len - start) return {false, 0};
         uint8_t type = header[156];
         if ((type == '0' || type == 0) && size != 0) {
             std::string_view name(reinterpret_cast<const char*>(header), name_len);
@@ -163,11 +169,8 @@ TarScan tar_scan(const uint8_t* data, size_t len, TarFile* files) {
             if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
             if (plain_name(name) && scan.count < kTarMaxFiles) files[scan.count++] = {name, data + start, size};
         }
-        size_t padded = (size + kTarBlock - 1) / kTarBlock * kTarBlock;
-        if (padded > len - start) break;
         pos = start + padded;
     }
-    return scan;
 }
 
 UntarResult untar_with(const uint8_t* data, size_t len, std::string_view folder, veskfs::FolderBatch* also,
@@ -189,7 +192,7 @@ UntarResult untar_with(const uint8_t* data, size_t len, std::string_view folder,
     bool ok = veskfs::fs_put_files(veskfs::card_volume(), batches, 1 + also_count) == veskfs::Status::ok;
     for (size_t i = 0; i < also_count; i++) also[i].written = batches[1 + i].written;
     if (!ok) return {UntarStatus::write_failed, 0};
-    return {UntarStatus::ok, batches[0].written};
+    return {UntarStatus::ok, batches[0].written, static_cast<uint32_t>(scan.count - batches[0].written)};
 }
 
 long untar(const uint8_t* data, size_t len, std::string_view folder) {

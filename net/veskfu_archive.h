@@ -33,7 +33,7 @@ struct TarFile {
     size_t len;
 };
 struct TarScan {
-    bool ok;  // false: an entry runs past the end of the archive
+    bool ok;  // false: the archive is cut (inside an entry, its padding, or before its two zero blocks)
     size_t count;
 };
 // Checks every header before anything is written; files holds kTarMaxFiles rows.
@@ -45,7 +45,8 @@ TarScan tar_scan(const uint8_t* data, size_t len, TarFile* files);
 enum class UntarStatus : uint8_t { ok, damaged, no_files, write_failed, no_memory };
 struct UntarResult {
     UntarStatus status;
-    uint32_t files;  // written into the folder
+    uint32_t files;        // written into the folder
+    uint32_t passed_over = 0;  // beyond the folder's 32 entries, or replaced by a later one of the same name
 };
 UntarResult untar_with(const uint8_t* data, size_t len, std::string_view folder, veskfs::FolderBatch* also,
                        size_t also_count);

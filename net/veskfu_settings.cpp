@@ -1,36 +1,76 @@
 #include "net/veskfu_settings.h"
 
 #include <cstring>
+#include <vector>
+
+#include "fs/fs_read.h"
+#include "fs/storage_mount.h"
 
 namespace net {
 
 namespace {
 
-// The project's release key; its private half is kept off the device and out of the tree.
-constexpr PackageKey kBuiltinKeys[] = {{
-    0x2a, 0x48, 0xb0, 0x6d, 0x1a, 0x05, 0xe2, 0x12, 0xc0, 0xc1, 0x45, 0x6e, 0xc9, 0x36, 0x74, 0xef,
-    0x30, 0x1b, 0xef, 0x0e, 0x0f, 0x38, 0xb6, 0x77, 0xb8, 0xe3, 0x11, 0x52, 0xce, 0x47, 0xd4, 0x80,
-}};
-
 std::string_view g_host = kRegistryHost;
-std::span<const PackageKey> g_keys = kBuiltinKeys;
+std::span<const PackageKey> g_override;
+std::vector<PackageKey> g_card_keys;
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// One key of 64 hexadecimal digits, blanks around it allowed.
+bool parse_key(std::string_view line, PackageKey& key) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) line.remove_suffix(1);
+    if (line.size() != 64) return false;
+    for (size_t i = 0; i < 32; i++) {
+        int hi = hex_digit(line[2 * i]), lo = hex_digit(line[2 * i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        key[i] = static_cast<uint8_t>(hi << 4 | lo);
+    }
+    return true;
+}
 
 }  // namespace
 
+std::vector<PackageKey> parse_package_keys(std::string_view text) {
+    std::vector<PackageKey> keys;
+    while (!text.empty()) {
+        size_t lf = text.find('\n');
+        PackageKey key;
+        if (parse_key(text.substr(0, lf), key)) keys.push_back(key);
+        text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
+    }
+    return keys;
+}
+
 std::string_view registry_host() { return g_host; }
-std::span<const PackageKey> trusted_package_keys() { return g_keys; }
+
+std::span<const PackageKey> trusted_package_keys() {
+    if (!g_override.empty()) return g_override;
+    // Read afresh each time, so a key added to the card counts without a restart.
+    g_card_keys.clear();
+    alignas(8) uint8_t block[veskfs::kBlockSize];
+    veskfs::PathObject o = veskfs::read_path_object(veskfs::card_volume(), kPackageKeysFile, block);
+    if (o.status == veskfs::ReadStatus::read) {
+        size_t n = o.length < veskfs::kBlockSize ? o.length : veskfs::kBlockSize;
+        g_card_keys = parse_package_keys(std::string_view(reinterpret_cast<const char*>(block), n));
+    }
+    return g_card_keys;
+}
 
 bool package_key_trusted(const uint8_t key[32]) {
     static constexpr uint8_t kZero[32] = {};
     if (memcmp(key, kZero, 32) == 0) return false;
-    for (const PackageKey& k : g_keys)
+    for (const PackageKey& k : trusted_package_keys())
         if (memcmp(k.data(), key, 32) == 0) return true;
     return false;
 }
 
 void set_registry_host(std::string_view host) { g_host = host.empty() ? kRegistryHost : host; }
-void set_trusted_package_keys(std::span<const PackageKey> keys) {
-    g_keys = keys.empty() ? std::span<const PackageKey>(kBuiltinKeys) : keys;
-}
+void set_trusted_package_keys(std::span<const PackageKey> keys) { g_override = keys; }
 
 }  // namespace net

@@ -7,6 +7,8 @@
 #include "fs/fs_read.h"
 #include "fs/storage_mount.h"
 #include "kernel/uptime.h"
+#include "net/http.h"
+#include "net/http_answer.h"
 #include "net/tls.h"
 #include "net/tls_record.h"
 #include "net/tls_transport.h"
@@ -31,12 +33,6 @@ std::string fitted(std::string text) { return text.size() <= kRequestArea ? text
 
 void quiet(void*, std::string_view) {}
 
-size_t find_blank_line(const uint8_t* p, size_t n) {
-    for (size_t i = 0; i + 4 <= n; i++)
-        if (p[i] == '\r' && p[i + 1] == '\n' && p[i + 2] == '\r' && p[i + 3] == '\n') return i;
-    return n;
-}
-
 RepoGet get_local(const RepoAddress& a, std::string_view path, uint8_t* buf, size_t cap) {
     std::string request = repo_request(path);
     if (request.empty()) return {false, 0, false};
@@ -44,8 +40,12 @@ RepoGet get_local(const RepoAddress& a, std::string_view path, uint8_t* buf, siz
     uint32_t address = base::get_be32(a.ip);  // the transport's numbers read the first byte highest
     if (!t->connect(address, a.port)) return {false, 0, false};
     if (!t->send(reinterpret_cast<const uint8_t*>(request.data()), request.size())) return {false, 0, false};
-    size_t n = repo_read_answer();
-    return repo_answer_body(g_answer, n, buf, cap);
+    RepoRead r = repo_read_answer();
+    if (r.length == 0) return {false, 0, false};
+    if (!r.closed && !http_answer_settled(g_answer, r.length) && r.length < kRepoAnswerMax) {
+        return {false, 0, false, "no complete answer within " + std::to_string(kRepoAnswerUs / 1000000) + " s"};
+    }
+    return repo_answer_body(g_answer, r.length, r.length == kRepoAnswerMax, r.closed, buf, cap);
 }
 
 }  // namespace
@@ -102,38 +102,34 @@ std::string registry_request(std::string_view path, std::string_view host) {
                   "\r\nConnection: close\r\nUser-Agent: VeskOS\r\n\r\n");
 }
 
-RepoGet repo_answer_body(const uint8_t* answer, size_t n, uint8_t* buf, size_t cap) {
-    if (n <= 11 || memcmp(answer, "HTTP/1.", 7) != 0 || memcmp(answer + 9, "200", 3) != 0) return {false, 0, false};
-    size_t blank = find_blank_line(answer, n);
-    if (blank == n) return {false, 0, false};
-    size_t body = n - (blank + 4);
-    size_t k = body < cap ? body : cap;
-    memmove(buf, answer + blank + 4, k);
-    return {true, k, body > cap || n == kRepoAnswerMax};
+RepoGet repo_answer_body(uint8_t* answer, size_t n, bool full, bool orderly, uint8_t* buf, size_t cap) {
+    HttpBody b = http_take_body(answer, n, full, orderly);
+    if (!b.error.empty()) return {false, 0, full, std::move(b.error)};
+    if (b.status != 200) {
+        return {false, 0, false, "the server answered " + (b.status ? std::to_string(b.status) : "without a status"), b.status};
+    }
+    size_t k = b.length < cap ? b.length : cap;
+    memmove(buf, answer, k);
+    return {true, k, b.length > cap};
 }
 
-size_t registry_answer_body(uint8_t* buf, size_t n) {
-    if (n < 4) return n;
-    size_t blank = find_blank_line(buf, n);
-    if (blank == n) return n;
-    size_t body = n - (blank + 4);
-    memmove(buf, buf + blank + 4, body);
-    return body;
-}
-
-size_t repo_read_answer() {
+RepoRead repo_read_answer() {
     const TlsTransport* t = tls_transport();
     uint64_t deadline = kernel::uptime_us() + kRepoAnswerUs;
-    size_t fill = 0;
-    while (fill < kRepoAnswerMax) {
+    RepoRead out{0, false};
+    while (out.length < kRepoAnswerMax) {
         uint64_t now = kernel::uptime_us();
         if (now >= deadline) break;
-        // The transport returns 0 once the server closed and all is read, or at the deadline.
-        size_t n = t->recv(g_answer + fill, kRepoAnswerMax - fill, deadline - now);
-        if (n == 0) break;
-        fill += n;
+        // The transport answers 0 before its wait is over only once the server closed.
+        size_t n = t->recv(g_answer + out.length, kRepoAnswerMax - out.length, deadline - now);
+        if (n == 0) {
+            out.closed = kernel::uptime_us() < deadline;
+            break;
+        }
+        out.length += n;
+        if (http_answer_settled(g_answer, out.length)) break;
     }
-    return fill;
+    return out;
 }
 
 const uint8_t* repo_answer() { return g_answer; }
@@ -154,9 +150,12 @@ RepoGet http_get_registry(std::string_view path, uint8_t* buf, size_t cap) {
     size_t record = tls_record_seal(hs.session.client_keys, 23, reinterpret_cast<const uint8_t*>(request.data()),
                                     request.size());
     if (tls_transport()->send(tls_buffers().tx, record)) {
-        TlsReadResult r = tls_read_app_data(hs.session, buf, cap);
+        tls_set_deadline(kernel::uptime_us() + kHttpDeadlineUs);
+        TlsReadResult r = tls_read_app_data(hs.session, buf, cap, http_answer_settled);
+        tls_set_deadline(0);
         // A record that failed to open or was cut is a damaged answer, not a shorter one.
-        if (r.error.empty() && r.written > 0) out = {true, registry_answer_body(buf, r.written), r.written == cap};
+        if (!r.error.empty()) out.error = r.error;
+        else if (r.written > 0) out = repo_answer_body(buf, r.written, r.written == cap, r.end != TlsEnd::closed, buf, cap);
     }
     crypto::wipe(&hs.session, sizeof hs.session);
     return out;

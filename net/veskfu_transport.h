@@ -20,11 +20,14 @@ std::optional<RepoAddress> parse_repo_addr(std::string_view text);
 std::optional<RepoAddress> read_repo_addr();
 
 // A request's outcome; the body is at the start of the caller's buffer. `cut` says the
-// answer filled the buffer, so more may have been sent than was kept.
+// answer did not fit, so more was sent than was kept. `error` says why a request failed
+// once an answer was read (cut short, malformed, a status other than 200).
 struct RepoGet {
     bool ok;
     size_t length;
     bool cut;
+    std::string error = {};
+    uint16_t status = 0;  // an answer's status other than 200
 };
 // GET on the local repository when "repo" names one, else on the registry.
 RepoGet http_get_repo(std::string_view path, uint8_t* buf, size_t cap);
@@ -32,20 +35,25 @@ RepoGet http_get_repo(std::string_view path, uint8_t* buf, size_t cap);
 RepoGet http_get_registry(std::string_view path, uint8_t* buf, size_t cap);
 
 // The local road's answer buffer, filled from the open connection by repo_read_answer
-// until the server closes, the buffer is full or 8 s have passed.
+// until the answer is whole by its own framing, the server closes, the buffer is full
+// or 8 s have passed.
 constexpr size_t kRepoAnswerMax = 131072;
 constexpr uint64_t kRepoAnswerUs = 8000000;
-size_t repo_read_answer();
+struct RepoRead {
+    size_t length;
+    bool closed;  // the server closed the connection
+};
+RepoRead repo_read_answer();
 const uint8_t* repo_answer();
 
 // The request texts, or "" when the path does not fit or holds a byte below 0x21
 // (a blank or a line break would end the request line early).
 std::string repo_request(std::string_view path);
 std::string registry_request(std::string_view path, std::string_view host);
-// A local answer: "HTTP/1." with status 200 and a blank line; its body is copied.
-RepoGet repo_answer_body(const uint8_t* answer, size_t n, uint8_t* buf, size_t cap);
-// A registry answer: the bytes after the first blank line moved to the start; the
-// length of what remains (the whole answer when it has no blank line).
-size_t registry_answer_body(uint8_t* buf, size_t n);
+// The body of a raw answer of n bytes, read as the HTTP client reads its answers (length,
+// chunked coding, orderly close; `full`: reading stopped at a full buffer), moved to the
+// start of buf (which may be the answer's own buffer) when the status is 200. A body
+// longer than cap keeps its first cap bytes and says `cut`.
+RepoGet repo_answer_body(uint8_t* answer, size_t n, bool full, bool orderly, uint8_t* buf, size_t cap);
 
 }  // namespace net

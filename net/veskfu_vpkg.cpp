@@ -51,39 +51,46 @@ struct Reader {
     }
 };
 
-bool signature_good(const uint8_t* data, size_t len) {
-    if (len < kVpk2Signed) return false;
+VpkgStatus signature_status(const uint8_t* data, size_t len) {
+    if (len < kVpk2Signed) return VpkgStatus::malformed;
     const uint8_t* key = data + 4;
-    if (!package_key_trusted(key)) return false;
-    return crypto::ed25519_verify(key, data + kVpk2Signed, len - kVpk2Signed, data + 36);
+    if (trusted_package_keys().empty()) return VpkgStatus::no_keys;
+    if (!package_key_trusted(key)) return VpkgStatus::untrusted;
+    if (!crypto::ed25519_verify(key, data + kVpk2Signed, len - kVpk2Signed, data + 36)) return VpkgStatus::bad_signature;
+    return VpkgStatus::ok;
 }
 
 }  // namespace
 
-bool vpkg_parse(const uint8_t* data, size_t len, VpkgPackage& out) {
-    if (len < 4 || len > kVpkgMaxSize) return false;
+VpkgStatus vpkg_check(const uint8_t* data, size_t len, VpkgPackage& out) {
+    if (len < 4 || len > kVpkgMaxSize) return VpkgStatus::malformed;
     bool signed_kind = memcmp(data, "VPK2", 4) == 0;
-    if (!signed_kind && memcmp(data, "VPK1", 4) != 0) return false;
-    if (signed_kind && !signature_good(data, len)) return false;
+    if (!signed_kind && memcmp(data, "VPK1", 4) != 0) return VpkgStatus::malformed;
+    if (signed_kind) {
+        VpkgStatus s = signature_status(data, len);
+        if (s != VpkgStatus::ok) return s;
+    }
     Reader r{data, len, signed_kind ? kVpk2Signed : 4};
     out.name = r.text(r.u16());
     out.version = r.text(r.u16());
     size_t count = r.u16();
     // The name becomes a folder and a file name: it must be one plain name.
-    if (!r.ok || count > kVpkgMaxEntries || !plain_name(out.name)) return false;
+    if (!r.ok || count > kVpkgMaxEntries || !plain_name(out.name)) return VpkgStatus::malformed;
     out.folder_name = out.name.substr(0, kVpkgFolderNameMax);
-    if (!base::utf8_valid(out.folder_name)) return false;
+    if (!base::utf8_valid(out.folder_name)) return VpkgStatus::malformed;
     for (size_t i = 0; i < count; i++) {
         VpkgEntry& e = out.entries[i];
         e.kind = signed_kind ? static_cast<uint8_t>(r.u8()) : 0;
         e.name = r.text(r.u16());
         e.len = r.u32();
         e.data = r.bytes(e.len);
-        if (!r.ok || !plain_name(e.name)) return false;
+        if (!r.ok || !plain_name(e.name)) return VpkgStatus::malformed;
     }
     out.count = count;
-    return true;
+    return VpkgStatus::ok;
 }
+
+bool vpkg_parse(const uint8_t* data, size_t len, VpkgPackage& out) { return vpkg_check(data, len, out) == VpkgStatus::ok; }
 
 bool vpkg_install(const uint8_t* data, size_t len, std::string_view blob_name) {
     VpkgPackage pkg;

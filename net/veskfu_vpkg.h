@@ -28,7 +28,9 @@ struct VpkgPackage {
 };
 
 // Checks the whole file (magic, key and signature, every length, every name, the count)
-// and points into it; false when anything is wrong.
+// and points into it; says what was wrong, or false.
+enum class VpkgStatus : uint8_t { ok, malformed, no_keys, untrusted, bad_signature };
+VpkgStatus vpkg_check(const uint8_t* data, size_t len, VpkgPackage& out);
 bool vpkg_parse(const uint8_t* data, size_t len, VpkgPackage& out);
 
 // Installs a checked package in one commit: its entries, the version record

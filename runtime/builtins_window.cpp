@@ -12,6 +12,7 @@
 #include "gfx/picture.h"
 #include "gfx/raster.h"
 #include "kernel/console.h"
+#include "net/dhcp.h"
 #include "runtime/builtin_args.h"
 #include "runtime/builtins.h"
 #include "runtime/files.h"
@@ -111,7 +112,10 @@ void sleep_ms(double ms) {
     if (target < start) target = UINT64_MAX;
     if (uptime_ms() >= target) return;
     // Asleep through whole ticks (10 ms), then the rest counted closely.
-    while (uptime_ms() + 10 < target) board_idle();
+    while (uptime_ms() + 10 < target) {
+        board_idle();
+        net::dhcp_keep_idle();  // a sleeping program keeps its lease
+    }
     do board_spin_us(500);
     while (uptime_ms() < target);
 }

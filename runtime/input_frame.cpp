@@ -3,6 +3,7 @@
 #include "board/serial.h"
 #include "board/usb_input.h"
 #include "kernel/key_input.h"
+#include "net/dhcp.h"
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
@@ -17,6 +18,7 @@ void input_frame() {
     in.polls++;
     board_serial_poll();
     usb_poll();
+    net::dhcp_keep_idle();  // an idle editor keeps its lease too
     in.key_events.clear();
     // Typed bytes in arrival order, serial first; a line or Ctrl+Q ends the frame's share,
     // and what follows stays queued for the next frame (or the console after the editor),

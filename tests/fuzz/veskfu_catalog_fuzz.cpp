@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     net::registry_version(text);
     net::parse_repo_addr(text);
     std::vector<uint8_t> buf(64);
-    net::repo_answer_body(data, size, buf.data(), buf.size());
     std::vector<uint8_t> answer(data, data + size);
-    net::registry_answer_body(answer.data(), answer.size());
+    net::repo_answer_body(answer.data(), answer.size(), size & 1, size & 2, buf.data(), buf.size());
+    answer.assign(data, data + size);
+    net::repo_answer_body(answer.data(), answer.size(), false, true, answer.data(), answer.size());
     return 0;
 }

@@ -44,10 +44,10 @@ TEST(HttpAnswer, FramingSaysWhetherItIsWhole) {
         {head + "Content-Length: 5\r\n\r\nhello", false, 200, "hello", ""},
         {head + "content-length:  5 \r\n\r\nhello, and more", false, 200, "hello", ""},
         {head + "Content-Length: 10\r\n\r\nhel", false, 0, "", "answer ended early: 3 of 10 bytes"},
-        {head + "Content-Length: 10\r\n\r\nhel", true, 0, "", "answer cut at 262144 bytes"},
+        {head + "Content-Length: 10\r\n\r\nhel", true, 0, "", "answer cut at 42 bytes"},
         {head + "Content-Length: 1x\r\n\r\nh", false, 0, "", "malformed Content-Length"},
         {head + "\r\nclose-delimited", false, 200, "close-delimited", ""},
-        {head + "\r\nclose-delimited", true, 0, "", "answer cut at 262144 bytes"},
+        {head + "\r\nclose-delimited", true, 0, "", "answer cut at 34 bytes"},
         {head + "\r\nclose-delimited", false, 0, "", "answer ended early: no orderly close after 15 bytes", false},
         {head + "Content-Length: 5\r\n\r\nhello", false, 200, "hello", "", false},
         {"HTTP/1.1 204 No Content\r\nContent-Length: 9\r\n\r\n", false, 204, "", ""},
@@ -72,6 +72,23 @@ TEST(HttpAnswer, FramingSaysWhetherItIsWhole) {
         bool settled = c.error.empty() || c.error == "malformed chunked body";
         bool whole = settled && c.answer.find("close-delimited") == std::string::npos && c.answer[0] == 'H';
         EXPECT_EQ(http_answer_progress(a, c.answer.size()) == HttpProgress::Complete, whole) << c.answer.substr(0, 200);
+    }
+}
+
+// Package downloads are binary: the raw body keeps every byte, a chunked one decoded in place.
+TEST(HttpAnswer, RawBodyKeepsItsBytes) {
+    const std::string binary("\x1f\x8b\x00\xff\xfe", 5);
+    const std::string cases[] = {
+        "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\n" + binary,
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n" + binary.substr(0, 2) + "\r\n3\r\n" +
+            binary.substr(2) + "\r\n0\r\n\r\n",
+        "HTTP/1.0 200 OK\r\n\r\n" + binary,
+    };
+    for (std::string answer : cases) {
+        HttpBody b = http_take_body(reinterpret_cast<uint8_t*>(answer.data()), answer.size(), false, true);
+        EXPECT_EQ(b.error, "");
+        EXPECT_EQ(b.status, 200);
+        EXPECT_EQ(answer.substr(0, b.length), binary);
     }
 }
 

@@ -1,6 +1,7 @@
 """DHCP leases kept and lost against dnsmasq with a 2-minute lease and one address (lease
-time run faster in the client): renewed at T1 while held; when dnsmasq has forgotten it
-and given the address to a second client, the first one's renewal is refused and the
+time run faster in the client): renewed at T1 while held, also by a program that only
+sleeps; when dnsmasq has forgotten it and given the address to a second client, the
+first one's renewal is refused and the
 console says the lease is lost."""
 import os
 import re
@@ -28,6 +29,16 @@ bind main = do {
 }
 '''
 
+# Makes no network call after the lease: it only sleeps.
+IDLE = r'''
+bind main = do {
+  os_boot()
+  print("ip ", os_info("ip"))
+  sleep_ms(4000)
+  print("ip after ", os_info("ip"))
+}
+'''
+
 LOST = "net: DHCP lease of 10.77.0.50 lost"
 
 with netns.Network(taps=("vtap0", "vtap1"), dhcp_range="10.77.0.50,10.77.0.50,2m") as net:
@@ -41,6 +52,14 @@ with netns.Network(taps=("vtap0", "vtap1"), dhcp_range="10.77.0.50,10.77.0.50,2m
     assert "ip 10.77.0.50\n" in out and "ip after 10.77.0.50\n" in out, out
     assert LOST not in out, out
     acks = open(log).read().count("DHCPACK(vbr0) 10.77.0.50")
+    assert acks >= 3, open(log).read()[-3000:]
+
+    # The same while the program sleeps: the renewals run from the sleep, not from
+    # network calls.
+    before = open(log).read().count("DHCPACK(vbr0) 10.77.0.50")
+    out = net.run("vesk", ["run", net.program("idle.vesk", IDLE)], env={"VESK_DHCP_TIME_DIVISOR": "60"}).stdout.decode()
+    assert "ip 10.77.0.50\n" in out and "ip after 10.77.0.50\n" in out and LOST not in out, out
+    acks = open(log).read().count("DHCPACK(vbr0) 10.77.0.50") - before
     assert acks >= 3, open(log).read()[-3000:]
 
     # Two minutes in 10 s. While the first client polls, dnsmasq starts again with no

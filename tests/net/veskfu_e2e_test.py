@@ -1,6 +1,6 @@
 """veskfu over the stack in a private namespace: a python HTTPS registry on port 443 with a
-certificate of the test's own CA, python's http.server as local repository, and a server
-that keeps its connection open. Sync, list, search and install on both roads, switched by
+certificate of the test's own CA, python's http.server as local repository, and repositories
+of its own that hold their connection open, answer in chunks or pause. Sync, list, search and install on both roads, switched by
 writing "repo" on the card; every installed file read back byte for byte, then the same
 card booted in QEMU."""
 import http.server
@@ -77,8 +77,13 @@ class Registry(http.server.BaseHTTPRequestHandler):
         pass
 
 
-def keep_open_server(port, body):
-    """Answers every request and then holds the connection open without closing."""
+LONG = b"".join(b"p%02d 1 p%02d.vpkg Package %02d\n" % (i, i, i) for i in range(40))
+
+
+def odd_repo(port, mode):
+    """A repository of the test's own serving LONG as its catalog: "held" without a length
+    and never closing, "chunked" in chunks of 100 bytes, "pause" with its length and 3 s
+    of silence mid-body."""
     ls = socket.socket()
     ls.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     ls.bind(("10.77.0.1", port))
@@ -89,8 +94,19 @@ def keep_open_server(port, body):
         while True:
             c, _ = ls.accept()
             c.recv(4096)
-            c.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + body)
-            held.append(c)
+            if mode == "held":
+                c.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + LONG[:len(LONG) // 2])
+                held.append(c)
+                continue
+            if mode == "chunked":
+                chunks = [LONG[i:i + 100] for i in range(0, len(LONG), 100)]
+                c.sendall(b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                          b"".join(b"%x\r\n%s\r\n" % (len(k), k) for k in chunks) + b"0\r\n\r\n")
+            else:
+                c.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(LONG) + LONG[:len(LONG) // 2])
+                time.sleep(3)
+                c.sendall(LONG[len(LONG) // 2:])
+            c.close()
 
     threading.Thread(target=run, daemon=True).start()
 
@@ -107,7 +123,8 @@ with netns.Network() as net:
     registry = http.server.ThreadingHTTPServer(("10.77.0.1", 443), Registry)
     registry.socket = ctx.wrap_socket(registry.socket, server_side=True)
     threading.Thread(target=registry.serve_forever, daemon=True).start()
-    keep_open_server(8081, b"held 1 held.vpkg Held open\n")
+    for port, mode in ((8081, "held"), (8082, "chunked"), (8083, "pause")):
+        odd_repo(port, mode)
 
     os.environ.update(VESK_TLS_CA=os.path.join(d, "ca.pem"), VESK_REGISTRY="web.test",
                       VESK_PKG_KEYS=open(os.path.join(fx, "trusted.hex")).read())
@@ -173,14 +190,51 @@ with netns.Network() as net:
     assert tool("cat", card, "pkg-tool/readme.txt") == b"a small tool\n"
     assert tool("cat", card, "packages/tool") == b"1.0"
 
-    # A server that keeps the connection open: the answer ends after 8 s with what came.
+    # An author's own key: made and packed by the tool, trusted through the card's file.
+    pack = [sys.executable, os.path.join(HERE, "..", "..", "tools", "veskfu_pack.py")]
+    assert "usage:" in subprocess.run(pack + ["--help"], check=True, capture_output=True, text=True).stdout
+    mine = subprocess.run(pack + ["key", os.path.join(d, "mine.pem")], check=True, capture_output=True,
+                          text=True).stdout.strip()
+    subprocess.run(pack + ["key", os.path.join(d, "theirs.pem")], check=True, capture_output=True)
+    src = os.path.join(d, "src")
+    os.makedirs(os.path.join(src, "bin"))
+    with open(os.path.join(src, "bin", "hello"), "wb") as f:
+        f.write(b'print("hello")\n')
+    with open(os.path.join(src, "notes.txt"), "wb") as f:
+        f.write(b"notes\n")
+    for pem, name in (("mine.pem", "hello"), ("theirs.pem", "stranger")):
+        out = os.path.join(d, name + ".vpkg")
+        subprocess.run(pack + ["vpkg", os.path.join(d, pem), src, name, "2.0", out], check=True, capture_output=True)
+        net.put(name + ".vpkg", open(out, "rb").read())
+    # The catalog's name need not be the package's: the hint names the folder made.
+    net.put("catalog.txt", b"greet 2.0 hello.vpkg Mine\nstranger 2.0 stranger.vpkg Theirs\n")
+    env_keys = os.environ.pop("VESK_PKG_KEYS")
+    tool("put", card, "veskfu-keys", data=(mine + "\n").encode())
+    text = shell("veskfu install greet", "veskfu install stranger")
+    assert text == (
+        "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n"
+        "veskfu: downloading hello.vpkg ...\nveskfu: downloaded, installing...\n"
+        "veskfu: installed (see 'veskfu list' / 'ls packages')\nveskfu: installed; run it with `vesk run pkg-hello`\n"
+        "veskfu: downloading stranger.vpkg ...\nveskfu: downloaded, installing...\n"
+        "veskfu: blob downloaded but unpack failed (signed by a key that is not trusted)\n"), text
+    assert tool("cat", card, "bin/hello") == b'print("hello")\n'
+    assert tool("cat", card, "pkg-hello/notes.txt") == b"notes\n"
+    assert "stranger" not in tool("tree", card).decode()
+    os.environ["VESK_PKG_KEYS"] = env_keys
+
+    # A catalog without a length that never ends is a failure after 8 s, not half a
+    # catalog; a chunked one and one that pauses mid-body sync whole.
     tool("put", card, "repo", data=b"10.77.0.1:8081\n")
-    start = time.monotonic()
     text = shell("veskfu sync", "veskfu list")
-    took = time.monotonic() - start
-    assert text == ("veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n"
-                    "  held 1 held.vpkg Held open\n"), text
-    assert took >= 8, took
+    assert text == ("veskfu: syncing catalog from /repo (HTTP)...\nveskfu: no complete answer within 8 s\n"
+                    "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
+                    "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n"
+                    "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"), text
+    listed = "".join("  " + line.replace("\t", " ") + "\n" for line in LONG.decode().split("\n") if line)
+    for port in (8082, 8083):
+        tool("put", card, "repo", data=b"10.77.0.1:%d\n" % port)
+        text = shell("veskfu sync", "veskfu list")
+        assert text == "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n" + listed, (port, text)
 
     # An empty repo file names no address: back to the registry.
     tool("put", card, "repo", data=b"")

@@ -3,6 +3,7 @@
 // python's zlib), and the local repository road over a scripted transport.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -193,36 +194,33 @@ TEST(VeskfuTransport, RequestsAndAnswers) {
     EXPECT_EQ(repo_request("/" + std::string(444, 'p')).size(), 512u);
     EXPECT_EQ(repo_request("/" + std::string(445, 'p')), "");
 
+    // Both roads read answers as the HTTP client does: framing decoded, a cut or a status
+    // other than 200 refused with its reason, a body over the capacity kept in part.
     uint8_t buf[16];
-    struct Local {
+    struct Answer {
         std::string answer;
+        bool orderly;
         bool ok;
         std::string body;
         bool cut;
-    } locals[] = {
-        {"HTTP/1.0 200 OK\r\nX: y\r\n\r\nbody", true, "body", false},
-        {"HTTP/1.1 404 Not Found\r\n\r\nbody", false, "", false},
-        {"HTTP/1.0 200 OK\r\nno blank line", false, "", false},
-        {"HTTP/1.0 200 OK\r\n\r\n0123456789abcdefXYZ", true, "0123456789abcdef", true},
-        {"HTTP/1.0 200", false, "", false},
+        std::string error;
+    } answers[] = {
+        {"HTTP/1.0 200 OK\r\nX: y\r\n\r\nbody", true, true, "body", false, ""},
+        {"HTTP/1.1 404 Not Found\r\n\r\nbody", true, false, "", false, "the server answered 404"},
+        {"HTTP/1.0 200 OK\r\nno blank line", true, false, "", false, "answer ended early: header block cut after 30 bytes"},
+        {"HTTP/1.0 200 OK\r\n\r\n0123456789abcdefXYZ", true, true, "0123456789abcdef", true, ""},
+        {"HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\nfour", true, false, "", false, "answer ended early: 4 of 8 bytes"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\ntool\r\n0\r\n\r\n", false, true, "tool", false, ""},
+        {"HTTP/1.0 200 OK\r\n\r\nhalf a catal", false, false, "", false, "answer ended early: no orderly close after 12 bytes"},
+        {"no status line", true, false, "", false, "the server answered without a status"},
     };
-    for (const Local& k : locals) {
-        RepoGet g = repo_answer_body(reinterpret_cast<const uint8_t*>(k.answer.data()), k.answer.size(), buf, 16);
+    for (const Answer& k : answers) {
+        std::string a = k.answer;
+        RepoGet g = repo_answer_body(reinterpret_cast<uint8_t*>(a.data()), a.size(), false, k.orderly, buf, 16);
         EXPECT_EQ(g.ok, k.ok) << k.answer;
+        EXPECT_EQ(g.error, k.error) << k.answer;
         EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), g.length), k.body) << k.answer;
         EXPECT_EQ(g.cut, k.cut) << k.answer;
-    }
-    struct Registry {
-        std::string answer, body;
-    } registries[] = {
-        {"HTTP/1.1 404 Not Found\r\n\r\nmissing", "missing"},
-        {"no blank line at all", "no blank line at all"},
-        {"abc", "abc"},
-    };
-    for (const Registry& k : registries) {
-        std::vector<uint8_t> b(k.answer.begin(), k.answer.end());
-        size_t n = registry_answer_body(b.data(), b.size());
-        EXPECT_EQ(std::string(b.begin(), b.begin() + static_cast<long>(n)), k.body);
     }
 }
 
@@ -293,8 +291,27 @@ TEST_F(Veskfu, RefusedPackagesLeaveTheCardAsItWas) {
         EXPECT_EQ(tree(), before) << why;
     }
     EXPECT_EQ(card_volume().history.root_count, roots);
-    set_trusted_package_keys({});  // the built-in set does not hold the test key
+    set_trusted_package_keys({});  // no key is built in, and the card names none
     EXPECT_FALSE(install(good));
+}
+
+// The trusted keys are the card's file, read when a signature is checked; each refusal
+// says why.
+TEST_F(Veskfu, TrustedKeysComeFromTheCard) {
+    set_trusted_package_keys({});
+    std::vector<uint8_t> good = fixture("signed.vpkg"), foreign = fixture("foreign.vpkg");
+    std::vector<uint8_t> flipped = good;
+    flipped.back() ^= 1;
+    std::string key_hex;
+    for (uint8_t b : trusted_keys[0]) key_hex += "0123456789abcdef"[b >> 4], key_hex += "0123456789abcdef"[b & 15];
+    VpkgPackage pkg;
+    EXPECT_EQ(vpkg_check(good.data(), good.size(), pkg), VpkgStatus::no_keys);
+    write_text("veskfu-keys", "# trusted signers\nnot a key\n  " + key_hex + " \r\n");
+    EXPECT_EQ(vpkg_check(good.data(), good.size(), pkg), VpkgStatus::ok);
+    EXPECT_EQ(vpkg_check(foreign.data(), foreign.size(), pkg), VpkgStatus::untrusted);
+    EXPECT_EQ(vpkg_check(flipped.data(), flipped.size(), pkg), VpkgStatus::bad_signature);
+    EXPECT_EQ(vpkg_check(good.data(), 99, pkg), VpkgStatus::malformed);
+    EXPECT_TRUE(install(good));
 }
 
 TEST_F(Veskfu, Vpk1Layouts) {
@@ -383,7 +400,24 @@ TEST_F(Veskfu, UntarFlattensIntoOneFolderInOneCommit) {
 
     std::vector<uint8_t> zeros(1024, 0);
     EXPECT_EQ(untar(zeros.data(), zeros.size(), "pkg-z"), 0);
-    EXPECT_EQ(untar(zeros.data(), 511, "pkg-z"), 0);
+    EXPECT_EQ(untar(zeros.data(), 511, "pkg-z"), -1);
+}
+
+// A tar cut anywhere before its two end blocks installs nothing: inside an entry's data,
+// inside its padding, at a block boundary between entries, after one end block.
+TEST_F(Veskfu, CutTarsLeaveTheCardAsItWas) {
+    std::vector<uint8_t> tar = fixture("plain.tar");
+    size_t first_size = std::strtoul(reinterpret_cast<const char*>(tar.data()) + 124, nullptr, 8);
+    size_t end = tar.size();
+    while (end >= 512 && std::all_of(tar.begin() + long(end - 512), tar.begin() + long(end), [](uint8_t b) { return b == 0; }))
+        end -= 512;  // the end of the last entry
+    ASSERT_GT(first_size % 512, 0u);
+    std::string before = tree();
+    for (size_t cut : {512 + first_size / 2, 512 + first_size + 1, end, end + 512}) {
+        EXPECT_EQ(untar(tar.data(), cut, "pkg-c"), -1) << cut;
+        EXPECT_EQ(tree(), before) << cut;
+    }
+    EXPECT_EQ(untar(tar.data(), end + 1024, "pkg-c"), 4);
 }
 
 TEST_F(Veskfu, HostileArchives) {
@@ -403,7 +437,9 @@ TEST_F(Veskfu, HostileArchives) {
     EXPECT_EQ(tree(), before);
 
     std::string many = decoded("many.tgz");
-    EXPECT_EQ(untar(reinterpret_cast<const uint8_t*>(many.data()), many.size(), "pkg-m"), 32);
+    UntarResult r = untar_with(reinterpret_cast<const uint8_t*>(many.data()), many.size(), "pkg-m", nullptr, 0);
+    EXPECT_EQ(r.files, 32u);
+    EXPECT_EQ(r.passed_over, 1u);
     EXPECT_EQ(lookup_path("pkg-m/f32"), PathKind::none);
     EXPECT_EQ(read_text("pkg-m/f31"), "31");
 }
@@ -493,6 +529,7 @@ TEST_F(VeskfuLocal, SyncListAndSearch) {
     peer.files.erase("/catalog.txt");
     EXPECT_EQ(pkg_sync(), 0u);
     EXPECT_EQ(said(), "veskfu: syncing catalog from /repo (HTTP)...\n"
+                      "veskfu: the server answered 404\n"
                       "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
                       "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n");
     pkg_list("");
@@ -530,7 +567,7 @@ TEST_F(VeskfuLocal, InstallRoad) {
     }
     peer.files.erase("/tool.vpkg");
     EXPECT_FALSE(pkg_install("tool"));
-    EXPECT_EQ(said(), "veskfu: downloading tool.vpkg ...\nveskfu: download failed\n");
+    EXPECT_EQ(said(), "veskfu: downloading tool.vpkg ...\nveskfu: the server answered 404\nveskfu: download failed\n");
     EXPECT_EQ(tree(), before);
 }
 
