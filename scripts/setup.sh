@@ -10,7 +10,7 @@ host_pkgs=(
   qemu-system-arm qemu-system-gui
   googletest libgtest-dev libgmock-dev
   zlib1g-dev libbearssl-dev libstb-dev libsdl2-dev
-  unicode-data fonts-ipafont-gothic fonts-dejavu-core
+  unicode-data fonts-wqy-microhei fonts-dejavu-core
   b3sum openssl ca-certificates dnsmasq nginx iproute2 curl lua5.4 clang libclang-rt-14-dev
 )
 arm_pkgs=(zlib1g-dev:arm64 libbearssl-dev:arm64)
