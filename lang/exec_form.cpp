@@ -147,6 +147,10 @@ struct Builder {
             return x;
         }
         OwnName own = own_name(callee);
+        if (own == OwnName::ListPush && x.n == 2) {
+            x.op = ExecOp::ListPush;
+            return x;
+        }
         if (own != OwnName::None && x.n >= own_min_args(own)) {
             x.op = ExecOp::CallOwn;
             x.sub = static_cast<uint8_t>(own);
@@ -415,7 +419,7 @@ struct Builder {
                 break;
             default: break;
             }
-            bool has_args = x.op == ExecOp::List || x.op == ExecOp::CallTarget ||
+            bool has_args = x.op == ExecOp::List || x.op == ExecOp::CallTarget || x.op == ExecOp::ListPush ||
                             (x.op >= ExecOp::CallProgram && x.op <= ExecOp::CallValue && x.op != ExecOp::CallNone);
             if (has_args)
                 for (uint32_t k = 0; k < x.n; k++) read(out.arg_slots[x.e + k]);
@@ -440,7 +444,7 @@ struct Builder {
         case ExecOp::Add: case ExecOp::Move: case ExecOp::Unary: case ExecOp::Index:
         case ExecOp::List: case ExecOp::CallProgram: case ExecOp::CallOwn: case ExecOp::CallKernel:
         case ExecOp::CallCore: case ExecOp::CallBuiltin: case ExecOp::CallValue: case ExecOp::Global:
-        case ExecOp::CallTarget: case ExecOp::AddK:
+        case ExecOp::CallTarget: case ExecOp::AddK: case ExecOp::ListPush:
             return kOwning;
         default: return kUnwritten;
         }

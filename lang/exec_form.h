@@ -39,6 +39,7 @@ enum class ExecOp : uint8_t {
     AddK, SubK, MulK, DivK, RemK, EqK, NeK, LtK, GtK, LeK, GeK,
     JumpEqK, JumpNeK, JumpLtK, JumpGtK, JumpLeK, JumpGeK,
     CallTarget,   // a: a builtin resolved at build time, in targets
+    ListPush,     // list_push(list, item): its two arguments in arg_slots
 };
 
 struct ExecInstr {

@@ -10,6 +10,7 @@
 #include "runtime/builtins.h"
 #include "runtime/rt_table.h"
 #include "runtime/state_store.h"
+#include "runtime/value_object.h"
 
 using namespace runtime;
 
@@ -203,8 +204,9 @@ Value exec_call(Interpreter& in, uint32_t fn, const uint64_t* base, const uint32
         &&call_value, &&global, &&jump, &&branch, &&ret, &&return_move, &&check, &&check_heap,
         &&add_k, &&sub_k, &&mul_k, &&div_k, &&rem_k, &&eq_k, &&ne_k, &&lt_k, &&gt_k, &&le_k, &&ge_k,
         &&jump_eq_k, &&jump_ne_k, &&jump_lt_k, &&jump_gt_k, &&jump_le_k, &&jump_ge_k, &&call_target,
+        &&list_push,
     };
-    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == static_cast<size_t>(ExecOp::CallTarget) + 1);
+    static_assert(sizeof(kLabels) / sizeof(kLabels[0]) == static_cast<size_t>(ExecOp::ListPush) + 1);
     // Each handler ends by going straight to the next instruction's handler.
 #define VESK_NEXT goto* kLabels[static_cast<uint8_t>((++ip)->op)]
 #define VESK_GOTO(pc) goto* kLabels[static_cast<uint8_t>((ip = f->code.data() + (pc))->op)]
@@ -283,9 +285,26 @@ set_none:
 unary:
     put(S, ip->d, interp_unary(ip->sub, as_value(S[ip->a])).release_bits());
     VESK_NEXT;
-index:
-    put(S, ip->d, rt_index(S[ip->a], S[ip->b]));
+index: {
+    // A list and a whole number within it: the item's word, read here. Everything else
+    // (fractions, negatives, NaN, out of range, strings) takes the general rule.
+    uint64_t lw = S[ip->a], iw = S[ip->b];
+    if (word_tag(lw) == TAG_LIST && word_payload(lw) != 0 && word_is_number(iw)) {
+        const auto* cell = reinterpret_cast<const ListCell*>(static_cast<uintptr_t>(word_payload(lw)));
+        double x = word_to_double(iw);
+        if (x >= 0 && x < static_cast<double>(cell->visible)) {
+            auto slot = static_cast<uint64_t>(x);
+            if (static_cast<double>(slot) == x) {
+                uint64_t w = cell->vector->items[slot].bits();
+                word_retain(w);
+                put(S, ip->d, w);
+                VESK_NEXT;
+            }
+        }
+    }
+    put(S, ip->d, rt_index(lw, iw));
     VESK_NEXT;
+}
 index_store:
     index_store(as_value(S[ip->a]), as_value(S[ip->b]), as_value(S[ip->e]));
     VESK_NEXT;
@@ -336,6 +355,14 @@ call_target: {
 call_none:
     put(S, ip->d, kNoneWord);
     VESK_NEXT;
+list_push: {
+    // `xs = list_push(xs, v)` grows xs itself when no other name holds it: the old list
+    // would be dropped by this very write.
+    const uint32_t* which = arg_slots + ip->e;
+    if (ip->d == which[0] && list_push_in_place(S[which[0]], S[which[1]])) VESK_NEXT;
+    put(S, ip->d, list_append(as_value(S[which[0]]), as_value(S[which[1]])).release_bits());
+    VESK_NEXT;
+}
 call_value: {
     const Value& callee = as_value(S[ip->a]);
     if (callee.is_func() && !((callee.payload() & 0xffffffff) & kLateBit)) {

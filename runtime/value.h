@@ -198,6 +198,10 @@ inline Value list_new() { return list_value_new(nullptr, 0); }
 // may move the shared item array: take the span again after appending.
 std::span<const Value> list_items(const Value& v);
 Value list_append(const Value& list, const Value& v);
+// Appends to the list word itself when nothing else can see the change: the word is its
+// cell's only reference, the cell is its vector's newest view and the item is not the
+// list. False, with nothing changed, otherwise (list_append then makes a new list).
+bool list_push_in_place(uint64_t list, uint64_t item);
 // The item (shared, not copied), or a new empty string when out of range, negative,
 // NaN or not a list.
 Value list_index_get(const Value& list, double index);

@@ -82,6 +82,18 @@ Value list_append(const Value& list, const Value& v) {
     return cell_value_new(vec, vec->length);
 }
 
+bool list_push_in_place(uint64_t list, uint64_t item) {
+    if (word_tag(list) != TAG_LIST || word_payload(list) == 0 || item == list || object_refs(list) != 1)
+        return false;
+    auto* cell = reinterpret_cast<ListCell*>(static_cast<uintptr_t>(word_payload(list)));
+    ListVec* vec = cell->vector;
+    if (cell->visible != vec->length || !vector_reserve_one(vec)) return false;
+    new (&vec->items[vec->length]) Value(Value::borrow(item));
+    vec->length++;
+    cell->visible++;
+    return true;
+}
+
 Value list_index_get(const Value& list, double index) {
     ListCell* cell = cell_of(list);
     uint64_t slot;

@@ -1,5 +1,7 @@
 local xs = {}
-for i = 0, 999999 do xs[#xs + 1] = i end
+local i = 0
+while i < 1000000 do xs[#xs + 1] = i; i = i + 1 end
 local s = 0
-for i = 1, 1000000 do s = s + xs[i] end
+i = 0
+while i < 1000000 do s = s + xs[i + 1]; i = i + 1 end
 print(string.format('%d', s))

@@ -368,3 +368,34 @@ TEST(ExecForm, EveryWayOutLeavesTheStackClean) {
         EXPECT_EQ(heap_bytes_in_use(), before) << src;
     }
 }
+
+// Reading an item: the fast path of a list and a whole number, and every other kind of
+// index or base, which the general rule answers. Growing a list in place: only the
+// name being bound sees the new item; every other name keeps the list it had.
+TEST(ExecForm, IndexAndPushInPlaceKeepEveryListsValue) {
+    const char* bases[] = {"[10, 20, 30]", "list_new()", "\"abc\"", "5", "st_get(\"absent\")"};
+    const char* indexes[] = {"0", "2", "3", "-1", "-0", "1.5", "2.999", "(0 / 0)", "(1 / 0)",
+                             "pow(10, 300)", "\"1\"", "true", "[1]"};
+    std::string src = "bind main = do {\n";
+    for (const char* b : bases)
+        for (const char* i : indexes) src += "  bind xs = " + std::string(b) + " print(\"[\", xs[" + i + "], \"]\")\n";
+    src += "  bind a = [1, 2] bind b = a bind a = list_push(a, 3) print(a, b)\n"
+           "  bind c = list_new() bind c = list_push(c, 1) bind d = c bind c = list_push(c, 2) print(c, d)\n"
+           "  bind e = [1] bind e = list_push(e, e) print(len(e), \" \", len(e[1]))\n"
+           "  bind p = [1] bind q = list_push(p, 2) bind p = list_push(p, 3) print(p, q)\n"
+           "  bind f = list_new() bind g = list_new() bind i = 0\n"
+           "  while i < 6 { bind f = list_push(f, i) if i == 2 { bind g = f } bind i = i + 1 }\n"
+           "  print(f, g)\n"
+           "  bind h = [1] bind k = grow(h) print(h, k)\n"
+           "  bind n = 5 bind n = list_push(n, 1) print(n)\n"
+           "}\n"
+           "fn grow(xs) { bind xs = list_push(xs, 9) xs }\n";
+    expect_same_runs(src, "index and push");
+    // Against the item itself: a fraction truncates; a negative index and one past the end give "".
+    CompileResult compiled = compile_program(
+        "bind main = do {\n  bind xs = [10, 20, 30] print(xs[1.5], xs[-1], xs[3], xs[2])\n"
+        "  bind a = [1, 2] bind b = a bind a = list_push(a, 3) print(a, b)\n}\n",
+        "");
+    ASSERT_TRUE(compiled.ok) << compiled.error;
+    EXPECT_EQ(run(compiled.program, false).printed, "2030\n[1, 2, 3][1, 2]\n");
+}
