@@ -254,8 +254,8 @@ TEST_F(DrawScene, ModelHandlesAreCachedOnlyWhereModelsLoad) {
 
     RecordingPlatform plat;
     UsePlatform use(plat);
-    plat.answers["plat_has_models"] = Value::boolean(true);
-    plat.answers["plat_model_load"] = num(3);
+    plat.answers[rt::PlatOp::has_models] = Value::boolean(true);
+    plat.answers[rt::PlatOp::model_load] = num(3);
     put(keys::proj_root, text("/games/demo"));
     EXPECT_EQ(model_handle(text("models\\tree.obj")), 3);
     EXPECT_EQ(model_handle(text("models\\tree.obj")), 3);
@@ -263,9 +263,9 @@ TEST_F(DrawScene, ModelHandlesAreCachedOnlyWhereModelsLoad) {
     model_handle(text("/art/tree.obj"));
     std::vector<std::string> loads;
     for (const auto& c : plat.calls)
-        if (c.name == "plat_model_load") loads.push_back(display(c.args[0]));
+        if (c.op == rt::PlatOp::model_load) loads.push_back(display(c.args[0]));
     EXPECT_EQ(loads, (std::vector<std::string>{"/games/demo/models/tree.obj", "C:\\art\\tree.obj", "/art/tree.obj"}));
-    plat.answers["plat_model_load"] = num(-1);
+    plat.answers[rt::PlatOp::model_load] = num(-1);
     EXPECT_EQ(model_handle(text("bad.obj")), -1);
     EXPECT_EQ(model_handle(text("bad.obj")), -1);
     EXPECT_EQ(rt::get_value("mdl:bad.obj", num(0)).as_number(), -1);
@@ -275,8 +275,8 @@ TEST_F(DrawScene, NativePassMakesOneFrameInItsOrder) {
     RecordingPlatform plat;
     UsePlatform use(plat);
     plat.draw_natively();
-    plat.answers["plat_has_models"] = Value::boolean(true);
-    plat.answers["plat_model_load"] = num(0);
+    plat.answers[rt::PlatOp::has_models] = Value::boolean(true);
+    plat.answers[rt::PlatOp::model_load] = num(0);
     sc_ex_set("mode", text("story"));
     sc_ex_set("fog", text("8,10,30,160,900,5"));
     double box = node("box", 0, 0, 5);
