@@ -10,6 +10,7 @@
 #include "rt/rt_draw.h"
 #include "rt/rt_fx.h"
 #include "rt/rt_midi.h"
+#include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
 #include "rt/theme.h"
@@ -338,6 +339,30 @@ TEST_F(DrawScene, NativeDoubleLogsEveryCallWithItsArguments) {
     draw_scene_game(0);
     EXPECT_EQ(plat.lines("plat_shape"), Lines{});
     EXPECT_GT(count("hline"), 0u);
+}
+
+TEST_F(DrawScene, NativePassLeavesToAModeTheNodesItsRowClaims) {
+    RecordingPlatform plat;
+    UsePlatform use(plat);
+    plat.draw_natively();
+    ModeHooks saved = mode_row(Mode::brick);
+    mode_register(Mode::brick, {.draws_node = [](double row) { return kind_is(nd_get(row, "tag"), "mine"); }});
+    nd_set(node("box", 1, 0, 5), "tag", text("mine"));
+    node("box", 2, 0, 5);
+    using Lines = std::vector<std::string>;
+    const Lines both = {"plat_shape box 1 0 5 1 1 1 0 0 0 0", "plat_shape box 2 0 5 1 1 1 0 0 0 0"};
+    struct Case {
+        double brick_on, orva_on;  // orva's row claims nothing
+        Lines shapes;
+    };
+    for (const Case& c : {Case{0, 0, both}, Case{1, 0, {both[1]}}, Case{0, 1, both}, Case{1, 1, {both[1]}}}) {
+        put(mode_flag(Mode::brick), c.brick_on);
+        put(mode_flag(Mode::orva), c.orva_on);
+        plat.calls.clear();
+        draw_scene_game(0);
+        EXPECT_EQ(plat.lines("plat_shape"), c.shapes) << c.brick_on << " " << c.orva_on;
+    }
+    mode_register(Mode::brick, saved);
 }
 
 }  // namespace
