@@ -34,9 +34,9 @@ namespace k = modes::keys;
 class FloorCounter : public rt::Platform {
 public:
     long calls = 0;
-    rt::Value call(std::string_view name, std::span<const rt::Value> a) override {
+    rt::Value call(rt::PlatOp op, std::span<const rt::Value> a) override {
         calls++;
-        if (name == "plat_coll_sphere") {
+        if (op == rt::PlatOp::coll_sphere) {
             double x = rt::to_num(a[1]), y = rt::to_num(a[2]), z = rt::to_num(a[3]), r = rt::to_num(a[4]);
             bool touch = y + r > 0;
             rt::Value items[8] = {rt::num(x), rt::num(touch ? -r : y), rt::num(z), rt::num(0),

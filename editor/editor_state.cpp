@@ -32,13 +32,21 @@ std::string read_text(std::string_view path) {
     return utf8_valid(s) ? s : "";
 }
 
-TextProblem text_problem(std::string_view path) {
+TextProblem read_text_checked(std::string_view path, std::string& text) {
+    text.clear();
     if (!file_exists(path)) return fs_is_dir(path) ? TextProblem::folder : TextProblem::missing;
     std::optional<std::vector<uint8_t>> bytes = read_file(path);
     if (!bytes) return fs_is_dir(path) ? TextProblem::folder : TextProblem::unreadable;
     if (bytes->empty()) return TextProblem::empty;
-    std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    return utf8_valid(text) ? TextProblem::none : TextProblem::not_utf8;
+    std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (!utf8_valid(view)) return TextProblem::not_utf8;
+    text.assign(view);
+    return TextProblem::none;
+}
+
+TextProblem text_problem(std::string_view path) {
+    std::string ignored;
+    return read_text_checked(path, ignored);
 }
 
 std::string text_problem_note(TextProblem problem) {

@@ -28,6 +28,8 @@ std::string read_text(std::string_view path);
 // Why a file gives no text to open, for the status line.
 enum class TextProblem { none, missing, folder, unreadable, empty, not_utf8 };
 TextProblem text_problem(std::string_view path);
+// Reads the file once: its text into `text` when the answer is none, else "".
+TextProblem read_text_checked(std::string_view path, std::string& text);
 // " (the file is empty)" and the like; "" for none and for a missing file, which the
 // callers' own words already say.
 std::string text_problem_note(TextProblem problem);

@@ -96,13 +96,15 @@ std::string cycle_note() {
 
 bool open_scene(std::string_view path) {
     if (path.empty()) return false;
-    TextProblem problem = text_problem(path);
+    std::string content;
+    TextProblem problem = read_text_checked(path, content);
     std::string note = text_problem_note(problem);
-    if (problem == TextProblem::none && !looks_like_scene(read_text(path))) note = " (not a scene file)";
-    if (!note.empty() || !rt::sc_load(path)) {
+    if (problem == TextProblem::none && !looks_like_scene(content)) note = " (not a scene file)";
+    if (problem != TextProblem::none || !note.empty()) {
         status("Could not read " + std::string(path) + note);
         return false;
     }
+    rt::sc_load_text(path, content);
     undo_forget();
     sel_clear();
     rt::put(keys::dirty, 0.0);

@@ -31,12 +31,12 @@ namespace {
 
 class ShotPlatform final : public rt::Platform {
 public:
-    Value call(std::string_view name, std::span<const Value> args) override {
-        if (name == "plat_screenshot") {
+    Value call(rt::PlatOp op, std::span<const Value> args) override {
+        if (op == rt::PlatOp::screenshot) {
             std::string file = (args.empty() ? std::string("veskdev") : rt::display(args[0])) + ".png";
             if (!host_framebuffer_png(file)) std::fprintf(stderr, "veskdev: could not write %s\n", file.c_str());
         }
-        return rt::plat_fixed(name, args);
+        return rt::plat_fixed(op, args);
     }
 };
 

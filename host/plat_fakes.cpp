@@ -19,14 +19,14 @@ namespace host {
 
 namespace fs = std::filesystem;
 
-Value RecordingPlatform::call(std::string_view name, std::span<const Value> args) {
-    calls.push_back(Call{std::string(name), std::vector<Value>(args.begin(), args.end())});
-    auto it = answers.find(name);
+Value RecordingPlatform::call(rt::PlatOp op, std::span<const Value> args) {
+    calls.push_back(Call{op, std::string(rt::plat_op_name(op)), std::vector<Value>(args.begin(), args.end())});
+    auto it = answers.find(op);
     if (it != answers.end()) return it->second;
-    return rt::plat_fixed(name, args);
+    return rt::plat_fixed(op, args);
 }
 
-void RecordingPlatform::draw_natively(bool on) { answers["plat_has_3d"] = Value::boolean(on); }
+void RecordingPlatform::draw_natively(bool on) { answers[rt::PlatOp::has_3d] = Value::boolean(on); }
 
 std::vector<std::string> RecordingPlatform::lines(std::string_view part) const {
     std::vector<std::string> out;
@@ -109,23 +109,23 @@ Value listing(const std::string& dir) {
 
 }  // namespace
 
-Value FolderPlatform::call(std::string_view name, std::span<const Value> a) {
+Value FolderPlatform::call(rt::PlatOp op, std::span<const Value> a) {
     auto path = [&](size_t i) { return host_path(rt::display(arg(a, i))); };
     std::error_code ec;
-    if (name == "plat_can_write") return rt::boolean(true);
-    if (name == "plat_write") {
+    if (op == rt::PlatOp::can_write) return rt::boolean(true);
+    if (op == rt::PlatOp::write) {
         std::string p = path(0);
         return rt::boolean(!p.empty() && write_bytes(p, rt::display(arg(a, 1))));
     }
-    if (name == "plat_mkdir") {
+    if (op == rt::PlatOp::mkdir) {
         std::string p = path(0);
         return rt::boolean(!p.empty() && (fs::create_directories(p, ec), fs::is_directory(p, ec)));
     }
-    if (name == "plat_delete") {
+    if (op == rt::PlatOp::delete_file) {
         std::string p = path(0);
         return rt::boolean(!p.empty() && fs::is_regular_file(p, ec) && fs::remove(p, ec));
     }
-    if (name == "plat_copy") {
+    if (op == rt::PlatOp::copy) {
         std::string from = path(0), to = path(1);
         if (from.empty() || to.empty()) return rt::boolean(false);
         std::optional<std::string> bytes = read_bytes(from);
@@ -137,22 +137,22 @@ Value FolderPlatform::call(std::string_view name, std::span<const Value> a) {
         }
         return rt::boolean(write_bytes(to, *bytes));
     }
-    if (name == "plat_read") {
+    if (op == rt::PlatOp::read) {
         std::string p = path(0);
         if (!p.empty() && fs::is_regular_file(p, ec)) {
             std::string bytes = read_bytes(p).value_or("");
             return rt::text(utf8_valid(bytes) ? bytes : "");
         }
     }
-    if (name == "plat_list") {
+    if (op == rt::PlatOp::list) {
         std::string p = path(0);
         if (!p.empty() && fs::is_directory(p, ec)) return listing(p);
     }
-    if (name == "plat_is_dir") {
+    if (op == rt::PlatOp::is_dir) {
         std::string p = path(0);
         if (!p.empty() && fs::exists(p, ec)) return rt::num(fs::is_directory(p, ec) ? 1 : 0);
     }
-    return rt::plat_fixed(name, a);
+    return rt::plat_fixed(op, a);
 }
 
 }  // namespace host

@@ -25,11 +25,12 @@ namespace host {
 class RecordingPlatform : public rt::Platform {
 public:
     struct Call {
+        rt::PlatOp op;
         std::string name;
         std::vector<runtime::Value> args;
     };
     std::vector<Call> calls;
-    std::map<std::string, runtime::Value, std::less<>> answers;  // by operation name
+    std::map<rt::PlatOp, runtime::Value> answers;
 
     // plat_has_3d answers true (or false again).
     void draw_natively(bool on = true);
@@ -37,16 +38,16 @@ public:
     // arguments' display texts, in call order.
     std::vector<std::string> lines(std::string_view part = "") const;
 
-    runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override;
+    runtime::Value call(rt::PlatOp op, std::span<const runtime::Value> args) override;
 };
 
 // Counts the calls and answers this system's fixed answers (the benchmarks' double).
 class CountingPlatform : public rt::Platform {
 public:
     uint64_t calls = 0;
-    runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override {
+    runtime::Value call(rt::PlatOp op, std::span<const runtime::Value> args) override {
         calls++;
-        return rt::plat_fixed(name, args);
+        return rt::plat_fixed(op, args);
     }
 };
 
@@ -67,7 +68,7 @@ public:
     // The host path of a platform path, or "" when it leaves the root.
     std::string host_path(std::string_view path) const;
 
-    runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override;
+    runtime::Value call(rt::PlatOp op, std::span<const runtime::Value> args) override;
 
 private:
     std::string root_;

@@ -27,63 +27,73 @@ enum class Answer : uint8_t {
 };
 
 struct Op {
+    PlatOp op;
     std::string_view name;
     Answer answer;
 };
 
 constexpr Op kOps[] = {
-    {"plat_name", Answer::Name},
-    {"plat_has_audio", Answer::False}, {"plat_has_models", Answer::False},
-    {"plat_can_write", Answer::False}, {"plat_has_dialogs", Answer::False},
-    {"plat_has_midi", Answer::False}, {"plat_has_3d", Answer::False},
-    {"plat_model_load", Answer::MinusOne},
-    {"plat_dlg_open", Answer::EmptyText}, {"plat_dlg_save", Answer::EmptyText},
-    {"plat_dlg_folder", Answer::EmptyText}, {"plat_reveal", Answer::Zero},
-    {"plat_write", Answer::False}, {"plat_mkdir", Answer::False}, {"plat_copy", Answer::False},
-    {"plat_delete", Answer::False}, {"plat_read", Answer::Read},
-    {"plat_list", Answer::List}, {"plat_is_dir", Answer::IsDir},
-    {"plat_cwd", Answer::Cwd}, {"plat_home", Answer::Home},
-    {"plat_args", Answer::Args},
-    {"plat_image_load", Answer::ImageLoad}, {"plat_image_draw", Answer::ImageDraw},
-    {"plat_3d_begin", Answer::Zero}, {"plat_depth", Answer::Zero},
-    {"plat_color", Answer::None}, {"plat_shape", Answer::Zero},
-    {"plat_light", Answer::Zero}, {"plat_model_draw", Answer::Zero},
-    {"plat_model_anim_count", Answer::Zero}, {"plat_model_tris", Answer::Zero},
-    {"plat_mesh_hue", Answer::Zero}, {"plat_sphere_lod", Answer::Zero},
-    {"plat_text3d", Answer::Zero}, {"plat_font_load", Answer::MinusOne},
-    {"plat_tex_load", Answer::MinusOne}, {"plat_3d_flush", Answer::Zero},
-    {"plat_fog", Answer::Zero}, {"plat_shade", Answer::Zero}, {"plat_blend", Answer::Zero},
-    {"plat_post", Answer::Zero}, {"plat_post_now", Answer::Zero},
-    {"plat_frame_blur", Answer::Zero}, {"plat_outline_threshold", Answer::Zero},
-    {"plat_sample_load", Answer::MinusOne}, {"plat_sample_play", Answer::MinusOne},
-    {"plat_sample_play_flat", Answer::MinusOne}, {"plat_sample_play_pitch", Answer::Zero},
-    {"plat_sample_stop", Answer::Zero}, {"plat_voice", Answer::Zero},
-    {"plat_sample_duration", Answer::Zero}, {"plat_listener", Answer::Zero},
-    {"plat_volume", Answer::Zero}, {"plat_sfx", Answer::Zero},
-    {"plat_music_load", Answer::MinusOne}, {"plat_music_play", Answer::Zero},
-    {"plat_music_stop", Answer::Zero}, {"plat_music_pos", Answer::Zero},
-    {"plat_music_volume", Answer::Zero}, {"plat_midi_load", Answer::MinusOne},
-    {"plat_midi_bars", Answer::EmptyList},
-    {"plat_gamepad_connected", Answer::False}, {"plat_gamepad_lx", Answer::Zero},
-    {"plat_gamepad_ly", Answer::Zero}, {"plat_gamepad_rx", Answer::Zero},
-    {"plat_gamepad_ry", Answer::Zero}, {"plat_gamepad_button", Answer::False},
-    {"plat_capture_mouse", Answer::Zero}, {"plat_release_mouse", Answer::Zero},
-    {"plat_tm_load", Answer::MinusOne}, {"plat_tm_group", Answer::MinusOne},
-    {"plat_tm_bounds", Answer::SixZeros}, {"plat_tm_edges", Answer::EmptyList},
-    {"plat_tm_wall_spots", Answer::EmptyList}, {"plat_tm_draw", Answer::Zero},
-    {"plat_tm_draw_lit", Answer::Zero}, {"plat_tm_hole", Answer::Zero},
-    {"plat_tm_fov", Answer::Zero}, {"plat_tm_sprite", Answer::Zero},
-    {"plat_tm_billboard", Answer::Zero}, {"plat_coll_build", Answer::MinusOne},
-    {"plat_coll_sphere", Answer::CollSphere}, {"plat_coll_ray", Answer::CollRay},
-    {"plat_pfx_emit", Answer::Zero}, {"plat_pfx_burst", Answer::Zero},
-    {"plat_pfx_rain", Answer::Zero}, {"plat_pfx_step", Answer::Zero},
-    {"plat_pfx_draw", Answer::Zero}, {"plat_pfx_clear", Answer::Zero},
-    {"plat_pfx_max", Answer::Zero},
-    {"plat_net_send", Answer::Zero}, {"plat_net_recv", Answer::EmptyText},
-    {"plat_screenshot", Answer::None},
-    {"plat_close_window", Answer::CloseWindow},
-    {"plat_text", Answer::Text},
+    {PlatOp::name, "plat_name", Answer::Name},
+    {PlatOp::has_audio, "plat_has_audio", Answer::False}, {PlatOp::has_models, "plat_has_models", Answer::False},
+    {PlatOp::can_write, "plat_can_write", Answer::False}, {PlatOp::has_dialogs, "plat_has_dialogs", Answer::False},
+    {PlatOp::has_midi, "plat_has_midi", Answer::False}, {PlatOp::has_3d, "plat_has_3d", Answer::False},
+    {PlatOp::model_load, "plat_model_load", Answer::MinusOne},
+    {PlatOp::dlg_open, "plat_dlg_open", Answer::EmptyText}, {PlatOp::dlg_save, "plat_dlg_save", Answer::EmptyText},
+    {PlatOp::dlg_folder, "plat_dlg_folder", Answer::EmptyText}, {PlatOp::reveal, "plat_reveal", Answer::Zero},
+    {PlatOp::write, "plat_write", Answer::False}, {PlatOp::mkdir, "plat_mkdir", Answer::False}, {PlatOp::copy, "plat_copy", Answer::False},
+    {PlatOp::delete_file, "plat_delete", Answer::False}, {PlatOp::read, "plat_read", Answer::Read},
+    {PlatOp::list, "plat_list", Answer::List}, {PlatOp::is_dir, "plat_is_dir", Answer::IsDir},
+    {PlatOp::cwd, "plat_cwd", Answer::Cwd}, {PlatOp::home, "plat_home", Answer::Home},
+    {PlatOp::args, "plat_args", Answer::Args},
+    {PlatOp::image_load, "plat_image_load", Answer::ImageLoad}, {PlatOp::image_draw, "plat_image_draw", Answer::ImageDraw},
+    {PlatOp::begin_3d, "plat_3d_begin", Answer::Zero}, {PlatOp::depth, "plat_depth", Answer::Zero},
+    {PlatOp::color, "plat_color", Answer::None}, {PlatOp::shape, "plat_shape", Answer::Zero},
+    {PlatOp::light, "plat_light", Answer::Zero}, {PlatOp::model_draw, "plat_model_draw", Answer::Zero},
+    {PlatOp::model_anim_count, "plat_model_anim_count", Answer::Zero}, {PlatOp::model_tris, "plat_model_tris", Answer::Zero},
+    {PlatOp::mesh_hue, "plat_mesh_hue", Answer::Zero}, {PlatOp::sphere_lod, "plat_sphere_lod", Answer::Zero},
+    {PlatOp::text3d, "plat_text3d", Answer::Zero}, {PlatOp::font_load, "plat_font_load", Answer::MinusOne},
+    {PlatOp::tex_load, "plat_tex_load", Answer::MinusOne}, {PlatOp::flush_3d, "plat_3d_flush", Answer::Zero},
+    {PlatOp::fog, "plat_fog", Answer::Zero}, {PlatOp::shade, "plat_shade", Answer::Zero}, {PlatOp::blend, "plat_blend", Answer::Zero},
+    {PlatOp::post, "plat_post", Answer::Zero}, {PlatOp::post_now, "plat_post_now", Answer::Zero},
+    {PlatOp::frame_blur, "plat_frame_blur", Answer::Zero}, {PlatOp::outline_threshold, "plat_outline_threshold", Answer::Zero},
+    {PlatOp::sample_load, "plat_sample_load", Answer::MinusOne}, {PlatOp::sample_play, "plat_sample_play", Answer::MinusOne},
+    {PlatOp::sample_play_flat, "plat_sample_play_flat", Answer::MinusOne}, {PlatOp::sample_play_pitch, "plat_sample_play_pitch", Answer::Zero},
+    {PlatOp::sample_stop, "plat_sample_stop", Answer::Zero}, {PlatOp::voice, "plat_voice", Answer::Zero},
+    {PlatOp::sample_duration, "plat_sample_duration", Answer::Zero}, {PlatOp::listener, "plat_listener", Answer::Zero},
+    {PlatOp::volume, "plat_volume", Answer::Zero}, {PlatOp::sfx, "plat_sfx", Answer::Zero},
+    {PlatOp::music_load, "plat_music_load", Answer::MinusOne}, {PlatOp::music_play, "plat_music_play", Answer::Zero},
+    {PlatOp::music_stop, "plat_music_stop", Answer::Zero}, {PlatOp::music_pos, "plat_music_pos", Answer::Zero},
+    {PlatOp::music_volume, "plat_music_volume", Answer::Zero}, {PlatOp::midi_load, "plat_midi_load", Answer::MinusOne},
+    {PlatOp::midi_bars, "plat_midi_bars", Answer::EmptyList},
+    {PlatOp::gamepad_connected, "plat_gamepad_connected", Answer::False}, {PlatOp::gamepad_lx, "plat_gamepad_lx", Answer::Zero},
+    {PlatOp::gamepad_ly, "plat_gamepad_ly", Answer::Zero}, {PlatOp::gamepad_rx, "plat_gamepad_rx", Answer::Zero},
+    {PlatOp::gamepad_ry, "plat_gamepad_ry", Answer::Zero}, {PlatOp::gamepad_button, "plat_gamepad_button", Answer::False},
+    {PlatOp::capture_mouse, "plat_capture_mouse", Answer::Zero}, {PlatOp::release_mouse, "plat_release_mouse", Answer::Zero},
+    {PlatOp::tm_load, "plat_tm_load", Answer::MinusOne}, {PlatOp::tm_group, "plat_tm_group", Answer::MinusOne},
+    {PlatOp::tm_bounds, "plat_tm_bounds", Answer::SixZeros}, {PlatOp::tm_edges, "plat_tm_edges", Answer::EmptyList},
+    {PlatOp::tm_wall_spots, "plat_tm_wall_spots", Answer::EmptyList}, {PlatOp::tm_draw, "plat_tm_draw", Answer::Zero},
+    {PlatOp::tm_draw_lit, "plat_tm_draw_lit", Answer::Zero}, {PlatOp::tm_hole, "plat_tm_hole", Answer::Zero},
+    {PlatOp::tm_fov, "plat_tm_fov", Answer::Zero}, {PlatOp::tm_sprite, "plat_tm_sprite", Answer::Zero},
+    {PlatOp::tm_billboard, "plat_tm_billboard", Answer::Zero}, {PlatOp::coll_build, "plat_coll_build", Answer::MinusOne},
+    {PlatOp::coll_sphere, "plat_coll_sphere", Answer::CollSphere}, {PlatOp::coll_ray, "plat_coll_ray", Answer::CollRay},
+    {PlatOp::pfx_emit, "plat_pfx_emit", Answer::Zero}, {PlatOp::pfx_burst, "plat_pfx_burst", Answer::Zero},
+    {PlatOp::pfx_rain, "plat_pfx_rain", Answer::Zero}, {PlatOp::pfx_step, "plat_pfx_step", Answer::Zero},
+    {PlatOp::pfx_draw, "plat_pfx_draw", Answer::Zero}, {PlatOp::pfx_clear, "plat_pfx_clear", Answer::Zero},
+    {PlatOp::pfx_max, "plat_pfx_max", Answer::Zero},
+    {PlatOp::net_send, "plat_net_send", Answer::Zero}, {PlatOp::net_recv, "plat_net_recv", Answer::EmptyText},
+    {PlatOp::screenshot, "plat_screenshot", Answer::None},
+    {PlatOp::close_window, "plat_close_window", Answer::CloseWindow},
+    {PlatOp::text, "plat_text", Answer::Text},
 };
+
+// Each row sits at its enumerator's place: an operation is a table index, never a search.
+constexpr bool rows_in_order() {
+    if (std::size(kOps) != kPlatOpCount) return false;
+    for (size_t i = 0; i < std::size(kOps); i++)
+        if (size_t(kOps[i].op) != i) return false;
+    return true;
+}
+static_assert(rows_in_order(), "kOps holds one row per PlatOp, in enumerator order");
 
 Value arg(std::span<const Value> a, size_t i) { return i < a.size() ? a[i] : Value::none(); }
 
@@ -120,20 +130,15 @@ Platform*& current() {
 
 class FixedPlatform final : public Platform {
 public:
-    Value call(std::string_view name, std::span<const Value> args) override { return plat_fixed(name, args); }
+    Value call(PlatOp op, std::span<const Value> args) override { return plat_fixed(op, args); }
 };
 
 }  // namespace
 
-Value plat_fixed(std::string_view name, std::span<const Value> a) {
-    const Op* op = nullptr;
-    for (const Op& o : kOps)
-        if (o.name == name) {
-            op = &o;
-            break;
-        }
-    if (!op) return Value::none();
-    switch (op->answer) {
+std::string_view plat_op_name(PlatOp op) { return kOps[size_t(op)].name; }
+
+Value plat_fixed(PlatOp op, std::span<const Value> a) {
+    switch (kOps[size_t(op)].answer) {
         case Answer::False: return Value::boolean(false);
         case Answer::Zero: return Value::number(0);
         case Answer::MinusOne: return Value::number(-1);
@@ -181,11 +186,18 @@ Platform& platform() {
 
 void set_platform(Platform* p) { current() = p; }
 
-Value plat_call(std::string_view name, std::initializer_list<Arg> args) {
-    std::vector<Value> values;
-    values.reserve(args.size());
-    for (const Arg& a : args) values.push_back(a.v);
-    return platform().call(name, values);
+Value plat_call(PlatOp op, std::initializer_list<Arg> args) {
+    // The arguments on the stack: the most any caller passes is 18 (plat_tm_draw_lit).
+    constexpr size_t kOnStack = 20;
+    if (args.size() > kOnStack) {
+        std::vector<Value> values;
+        for (const Arg& a : args) values.push_back(a.v);
+        return platform().call(op, values);
+    }
+    Value values[kOnStack];
+    size_t n = 0;
+    for (const Arg& a : args) values[n++] = a.v;
+    return platform().call(op, std::span<const Value>(values, n));
 }
 
 }  // namespace rt

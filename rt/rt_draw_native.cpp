@@ -10,7 +10,6 @@
 #include "rt/rt_data.h"
 #include "rt/rt_draw.h"
 #include "rt/rt_fx.h"
-#include "rt/rt_game_keys.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
@@ -32,7 +31,9 @@ double num_opt(std::string_view key, std::string_view dflt) { return to_number(s
 void frame_state() {
     plat_3d_begin(sc_get("amb", num(0.25)));
     Value mode = sc_ex("mode", empty_text());
-    plat_depth(num_opt("depth", is_any(mode, {"brick", "orva", "story"}) ? "1" : "0"));
+    bool depth = false;
+    for (Mode m : {Mode::brick, Mode::orva, Mode::story}) depth = depth || kind_is(mode, mode_name(m));
+    plat_depth(num_opt("depth", depth ? "1" : "0"));
     Value fog = nums_parse(display(sc_ex("fog", empty_text())));
     std::span<const Value> v = list_items(fog);
     if (v.size() >= 5) plat_fog(v[0], v[1], v[2], v[3], v[4]);
@@ -50,22 +51,6 @@ void lights(double n, double t) {
         count++;
     }
     if (count == 0) plat_light(4, -8, -4, 255, 245, 230, 2.5, 30);
-}
-
-// Rows that a running mode draws itself, or that lie outside the platformer's page.
-bool skipped(double row) {
-    Value kind = nd_get(row, "kind"), tag = nd_get(row, "tag");
-    bool skip = false;
-    if (mode_on(Mode::fps) && (kind_is(kind, "actor") || kind_is(tag, "pickup"))) skip = true;
-    if (mode_on(Mode::brick) && is_any(tag, {"brick", "paddle"})) skip = true;
-    if (mode_on(Mode::orva) && (kind_is(kind, "actor") || kind_is(tag, "level"))) skip = true;
-    if (mode_on(Mode::story)) {
-        if (is_any(tag, {"fruit", "puff", "player", "eggblock", "spring", "flower", "tree", "cloudface"}))
-            skip = true;
-        double px = to_num(nd_get(row, "px")), sx = to_num(nd_get(row, "sx")), pz = to_num(nd_get(row, "pz"));
-        if (std::fabs(px - get(keys::sy_cam_x)) > sx + 22 + std::fabs(pz) * 0.6) skip = true;
-    }
-    return skip;
 }
 
 void model_or_placeholder(double row, const Value& kind, const Vec3& p, double yaw, double sx, double sy,
@@ -88,7 +73,7 @@ void model_or_placeholder(double row, const Value& kind, const Vec3& p, double y
 
 void node_walk(double n, double t) {
     for (double row = 0; row < n; row++) {
-        if (skipped(row)) continue;
+        if (mode_draws_node(row)) continue;
         Value kind = nd_get(row, "kind");
         if (!(to_num(nd_get(row, "vis")) > 0.5) || nd_is_2d(kind)) continue;
         Vec3 p = nd_world_pos_t(row, t);

@@ -69,6 +69,5 @@ inline constexpr NumKey net_on{"net_on", 0};
 // The shooter's pause and death flags, which decide its triggers and weapon view.
 inline constexpr NumKey fp_paused{"fp_paused", 0}, fp_dead{"fp_dead", 0};
 inline constexpr NumKey gv_volume{"gv_volume", 0.8};  // the "volume" action's level
-inline constexpr NumKey sy_cam_x{"sy_cam_x", 0};       // the platformer's camera: its page
 
 }  // namespace rt::keys

@@ -96,4 +96,12 @@ void mode_backdrop(Mode m) {
     if (auto f = mode_row(m).backdrop) f();
 }
 
+bool mode_draws_node(double row) {
+    for (Mode m : kModes) {
+        auto f = mode_row(m).draws_node;
+        if (f && mode_on(m) && f(row)) return true;
+    }
+    return false;
+}
+
 }  // namespace rt

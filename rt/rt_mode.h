@@ -44,6 +44,9 @@ struct ModeHooks {
     void (*lights)() = nullptr;        // native pass, after the scene's lights
     void (*world_native)() = nullptr;  // native pass: what the mode draws of its world
     void (*backdrop)() = nullptr;      // native pass, last: scenery behind the play
+    // Native pass, asked of each scene node while the mode is on: true for a node the
+    // mode draws itself (its bricks, actors, ...) or hides, which the pass then skips.
+    bool (*draws_node)(double row) = nullptr;
 };
 
 // What names a mode: the scene option "mode" value ("fps", "brick", "orva", "story")
@@ -72,5 +75,7 @@ void mode_hud(Mode m, double x, double y, double w, double h);
 void mode_lights(Mode m);
 void mode_world_native(Mode m);
 void mode_backdrop(Mode m);
+// Whether some mode that is on draws (or hides) the scene node at `row` itself.
+bool mode_draws_node(double row);
 
 }  // namespace rt

@@ -54,6 +54,8 @@ void nd_apply_defaults(double row, const Value& kind);
 std::string sc_serialize();
 double sc_parse(std::string_view text);
 bool sc_load(std::string_view path);
+// The scene in `content`, already read from `path` (valid UTF-8), as sc_load loads it.
+void sc_load_text(std::string_view path, std::string_view content);
 
 // ---- Keyframes -----------------------------------------------------------------------
 double key_count();

@@ -203,9 +203,13 @@ bool sc_load(std::string_view path) {
     if (!bytes || bytes->empty()) return false;
     std::string_view content(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     if (!utf8_valid(content)) return false;
+    sc_load_text(path, content);
+    return true;
+}
+
+void sc_load_text(std::string_view path, std::string_view content) {
     read_scene(content);
     sc_set("path", text(path));
-    return true;
 }
 
 }  // namespace rt

@@ -2,10 +2,18 @@
 // 3-D hooks (lights, world, and the scenery behind a breakout scene while it is off).
 #include "modes/breakout/rt_brick.h"
 #include "rt/rt_mode.h"
+#include "rt/rt_scene.h"
+#include "rt/rt_solid.h"
 
 namespace modes {
 
 namespace {
+
+// Its bricks and paddle: the mode draws them where play has put them.
+bool draws_node(double row) {
+    rt::Value tag = rt::nd_get(row, "tag");
+    return rt::kind_is(tag, "brick") || rt::kind_is(tag, "paddle");
+}
 
 [[maybe_unused]] const bool registered = (rt::mode_register(rt::Mode::brick, {.enter = brick_enter,
                                                                                .leave = brick_leave,
@@ -13,7 +21,8 @@ namespace {
                                                                                .hud = brick_hud,
                                                                                .lights = brick_lights,
                                                                                .world_native = brick_world_native,
-                                                                               .backdrop = brick_deco_native}),
+                                                                               .backdrop = brick_deco_native,
+                                                                               .draws_node = draws_node}),
                                           true);
 
 }  // namespace

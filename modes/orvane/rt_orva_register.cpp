@@ -1,10 +1,17 @@
 // The Orvane mode's row in the mode registry, filled at start-up.
 #include "modes/orvane/rt_orva.h"
 #include "rt/rt_mode.h"
+#include "rt/rt_scene.h"
+#include "rt/rt_solid.h"
 
 namespace modes {
 
 namespace {
+
+// Its monsters and the level mesh: the mode draws them.
+bool draws_node(double row) {
+    return rt::kind_is(rt::nd_get(row, "kind"), "actor") || rt::kind_is(rt::nd_get(row, "tag"), "level");
+}
 
 void hud(double x, double y, double w, double h) { orva_hud(x, y, w, h); }
 void world_native() { orva_world_native(); }
@@ -15,6 +22,7 @@ void world_native() { orva_world_native(); }
                                               .update = orva_update,
                                               .hud = hud,
                                               .world_native = world_native,
+                                              .draws_node = draws_node,
                                           }),
                                           true);
 

@@ -58,7 +58,7 @@ inline constexpr NumKey sy_paused{"sy_paused", 0};
 inline constexpr NumKey sy_beat{"sy_beat", 0};
 inline constexpr NumKey sy_shake{"sy_shake", 0};
 // The follow point; read with the current target as its default.
-using rt::keys::sy_cam_x;  // rt owns it: the editor's view follows it
+inline constexpr NumKey sy_cam_x{"sy_cam_x", 0};
 inline constexpr NumKey sy_cam_y{"sy_cam_y", 0};
 
 inline constexpr std::string_view state_intro = "intro", state_play = "play";

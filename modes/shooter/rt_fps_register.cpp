@@ -2,10 +2,17 @@
 // start, frame, exit action and drawing reach the mode through it.
 #include "modes/shooter/rt_fps.h"
 #include "rt/rt_mode.h"
+#include "rt/rt_scene.h"
+#include "rt/rt_solid.h"
 
 namespace modes {
 
 namespace {
+
+// Its guards and pickups: the mode draws them.
+bool draws_node(double row) {
+    return rt::kind_is(rt::nd_get(row, "kind"), "actor") || rt::kind_is(rt::nd_get(row, "tag"), "pickup");
+}
 
 void fail(const Value& reason) { fps_fail(reason); }
 void message(const Value& text) { fps_message(text); }
@@ -21,7 +28,8 @@ void message(const Value& text) { fps_message(text); }
                                        .message = message,
                                        .view_model = fps_draw_view,
                                        .hud = fps_hud,
-                                       .world_native = fps_world_native}),
+                                       .world_native = fps_world_native,
+                                       .draws_node = draws_node}),
      true);
 
 }  // namespace

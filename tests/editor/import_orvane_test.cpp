@@ -48,11 +48,11 @@ protected:
 class SoundPlatform : public rt::Platform {
 public:
     explicit SoundPlatform(rt::Platform& files) : files_(files) {}
-    runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override {
-        if (name == "plat_has_audio") return runtime::Value::boolean(true);
-        if (name == "plat_sample_load") return rt::num(1);
-        if (name == "plat_sample_duration") return rt::num(4);
-        return files_.call(name, args);
+    runtime::Value call(rt::PlatOp op, std::span<const runtime::Value> args) override {
+        if (op == rt::PlatOp::has_audio) return runtime::Value::boolean(true);
+        if (op == rt::PlatOp::sample_load) return rt::num(1);
+        if (op == rt::PlatOp::sample_duration) return rt::num(4);
+        return files_.call(op, args);
     }
 
 private:

@@ -3,10 +3,15 @@
 
 base < board < kernel < drivers < fs, gfx, net, crypto < runtime < lang
      < rt < modes < desktop, editor, daw < host
+
+And rt/ reaches a game mode only through its registry row: outside the registry
+itself, rt/ code names no mode's node tag and no state key a mode defines. That rule
+first shows itself failing on a small planted tree, then runs on the real one.
 """
 import os
 import re
 import sys
+import tempfile
 
 LAYERS = [
     ["base"],
@@ -54,8 +59,76 @@ def upward_includes(root):
     return found
 
 
+# The node tags that only a mode gives meaning to (its row's draws_node names them).
+MODE_TAGS = {"brick", "paddle", "level", "fruit", "puff", "eggblock", "spring", "flower", "tree", "cloudface"}
+# The registry names the modes and their flag keys: that is its job.
+REGISTRY = {"rt/rt_mode.h", "rt/rt_mode.cpp"}
+KEY_DECL = re.compile(r"\bconstexpr\s+(?:rt::)?(?:NumKey|TextKey|ListKey)\b([^;]*);")
+KEY_TEXT = re.compile(r'\w+\s*\{\s*"([^"]*)"')
+STRING = re.compile(r'"((?:\\.|[^"\\\n])*)"')
+COMMENT = re.compile(r"//[^\n]*")
+
+
+def tree_files(root, folder):
+    for dirpath, dirs, names in os.walk(os.path.join(root, folder)):
+        dirs.sort()
+        for name in sorted(names):
+            if SOURCE.search(name):
+                path = os.path.join(dirpath, name)
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    yield os.path.relpath(path, root), f.read()
+
+
+def mode_names_in_rt(root):
+    """(file, line number, text, what it is) for each mode tag or mode key that rt/ code names."""
+    mode_keys = set()
+    for _, text in tree_files(root, "modes"):
+        for decl in KEY_DECL.finditer(text):
+            mode_keys.update(k.group(1) for k in KEY_TEXT.finditer(decl.group(1)))
+    found = []
+    for rel, text in tree_files(root, "rt"):
+        if rel in REGISTRY:
+            continue
+        for number, line in enumerate(text.split("\n"), 1):
+            for m in STRING.finditer(COMMENT.sub("", line)):
+                if m.group(1) in MODE_TAGS:
+                    found.append((rel, number, m.group(1), "a mode's node tag"))
+                elif m.group(1) in mode_keys:
+                    found.append((rel, number, m.group(1), "a mode's state key"))
+    return found
+
+
+FIXTURE = {
+    "modes/toy/toy_keys.h": 'inline constexpr rt::NumKey toy_on{"toy_on", 0},\n    toy_x{"toy_x", 0};\n',
+    "rt/clean.cpp": '// the "brick" of a comment is no use\nbool f() { return kind_is(tag, "solid"); }\n',
+    "rt/rt_mode.cpp": 'constexpr const char* kFlag = "toy_on";\n',
+    "rt/peek.cpp": 'bool a = kind_is(tag, "eggblock");\ndouble x = get("toy_x");\n',
+}
+FIXTURE_FOUND = [
+    ("rt/peek.cpp", 1, "eggblock", "a mode's node tag"),
+    ("rt/peek.cpp", 2, "toy_x", "a mode's state key"),
+]
+
+
+def check_fixture():
+    """The rule finds exactly the planted names; a clean tree passes."""
+    with tempfile.TemporaryDirectory() as root:
+        for rel, text in FIXTURE.items():
+            os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
+            with open(os.path.join(root, rel), "w") as f:
+                f.write(text)
+        found = mode_names_in_rt(root)
+        os.remove(os.path.join(root, "rt/peek.cpp"))
+        ok = found == FIXTURE_FOUND and not mode_names_in_rt(root)
+        if not ok:
+            print("the mode-name rule missed its planted faults:", found)
+        return ok
+
+
 def main():
     root = os.environ.get("VESK_SOURCE") or os.path.join(os.path.dirname(__file__), "..", "..")
+    if not check_fixture():
+        sys.exit(1)
     failures = []
     for folder in subsystem_folders(root) + ["host"]:
         if folder not in RANK:
@@ -63,11 +136,13 @@ def main():
     for rel, number, target, layer in upward_includes(root):
         failures.append(f"{rel}:{number}: includes {target}, a higher layer ({layer}); "
                         "register a function or table row at start-up instead")
+    for rel, number, name, what in mode_names_in_rt(root):
+        failures.append(f'{rel}:{number}: names "{name}", {what}; ask the mode\'s registry row instead')
     for line in failures:
         print(line)
     if failures:
         sys.exit(1)
-    print("every include points down or sideways")
+    print("every include points down or sideways; rt/ names no mode tag or mode key")
 
 
 main()

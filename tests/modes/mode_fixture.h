@@ -26,7 +26,7 @@ protected:
     // Sound output, with a handle under prefix + name for every sound of the mode's
     // table; the loaded flag keeps a stage or page start from loading them again.
     void with_sounds(std::string_view prefix, rt::NumKey loaded, const rt::Value& names) {
-        plat.answers["plat_has_audio"] = rt::boolean(true);
+        plat.answers[rt::PlatOp::has_audio] = rt::boolean(true);
         rt::put(loaded, 1);
         for (const rt::Value& n : rt::list_items(names)) {
             std::string name = rt::display(n);
@@ -42,7 +42,7 @@ protected:
     std::vector<Sound> sounds() const {
         std::vector<Sound> out;
         for (const auto& c : plat.calls)
-            if (c.name == "plat_sample_play_pitch")
+            if (c.op == rt::PlatOp::sample_play_pitch)
                 out.push_back({sounds_.at(static_cast<size_t>(c.args[0].as_number())), rt::to_num(c.args[1]),
                                rt::to_num(c.args[2])});
         return out;

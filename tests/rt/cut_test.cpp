@@ -111,8 +111,8 @@ TEST_F(CutPlayer, ShakeMovesTheCameraByItsUnclampedStrength) {
 TEST_F(CutPlayer, DialogKeysAndVoices) {
     RecordingPlatform plat;
     UsePlatform use{plat};
-    plat.answers["plat_has_audio"] = Value::boolean(true);
-    plat.answers["plat_sample_load"] = num(7);
+    plat.answers[rt::PlatOp::has_audio] = Value::boolean(true);
+    plat.answers[rt::PlatOp::sample_load] = num(7);
     clip("dialog", 1, 2, "title", "", 0, "linear", "King", "Hail");
     clip("dialog", 4, 2, "say", "vo/line.wav", 0, "linear", "Coda", "Hello");
     cut_tick(1.5, true);
@@ -158,8 +158,8 @@ TEST_F(CutPlayer, AudioFiresOnceInItsWindowAndIsSilentHere) {
     {
         RecordingPlatform plat;
         UsePlatform use{plat};
-        plat.answers["plat_has_audio"] = Value::boolean(true);
-        plat.answers["plat_music_load"] = num(3);
+        plat.answers[rt::PlatOp::has_audio] = Value::boolean(true);
+        plat.answers[rt::PlatOp::music_load] = num(3);
         put("game_music_cur", text("theme.ogg"));
         cut_tick(2.6, true);  // still marked: nothing until the list is emptied
         EXPECT_TRUE(plat.calls.empty());

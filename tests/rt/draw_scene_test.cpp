@@ -11,6 +11,7 @@
 #include "rt/rt_draw.h"
 #include "rt/rt_fx.h"
 #include "rt/rt_midi.h"
+#include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
 #include "rt/theme.h"
@@ -311,8 +312,8 @@ TEST_F(DrawScene, ModelHandlesAreCachedOnlyWhereModelsLoad) {
 
     RecordingPlatform plat;
     UsePlatform use(plat);
-    plat.answers["plat_has_models"] = Value::boolean(true);
-    plat.answers["plat_model_load"] = num(3);
+    plat.answers[rt::PlatOp::has_models] = Value::boolean(true);
+    plat.answers[rt::PlatOp::model_load] = num(3);
     put(keys::proj_root, text("/games/demo"));
     EXPECT_EQ(model_handle(text("models\\tree.obj")), 3);
     EXPECT_EQ(model_handle(text("models\\tree.obj")), 3);
@@ -320,9 +321,9 @@ TEST_F(DrawScene, ModelHandlesAreCachedOnlyWhereModelsLoad) {
     model_handle(text("/art/tree.obj"));
     std::vector<std::string> loads;
     for (const auto& c : plat.calls)
-        if (c.name == "plat_model_load") loads.push_back(display(c.args[0]));
+        if (c.op == rt::PlatOp::model_load) loads.push_back(display(c.args[0]));
     EXPECT_EQ(loads, (std::vector<std::string>{"/games/demo/models/tree.obj", "C:\\art\\tree.obj", "/art/tree.obj"}));
-    plat.answers["plat_model_load"] = num(-1);
+    plat.answers[rt::PlatOp::model_load] = num(-1);
     EXPECT_EQ(model_handle(text("bad.obj")), -1);
     EXPECT_EQ(model_handle(text("bad.obj")), -1);
     EXPECT_EQ(rt::get_value("mdl:bad.obj", num(0)).as_number(), -1);
@@ -332,8 +333,8 @@ TEST_F(DrawScene, NativePassMakesOneFrameInItsOrder) {
     RecordingPlatform plat;
     UsePlatform use(plat);
     plat.draw_natively();
-    plat.answers["plat_has_models"] = Value::boolean(true);
-    plat.answers["plat_model_load"] = num(0);
+    plat.answers[rt::PlatOp::has_models] = Value::boolean(true);
+    plat.answers[rt::PlatOp::model_load] = num(0);
     sc_ex_set("mode", text("story"));
     sc_ex_set("fog", text("8,10,30,160,900,5"));
     double box = node("box", 0, 0, 5);
@@ -395,6 +396,30 @@ TEST_F(DrawScene, NativeDoubleLogsEveryCallWithItsArguments) {
     draw_scene_game(0);
     EXPECT_EQ(plat.lines("plat_shape"), Lines{});
     EXPECT_GT(count("hline"), 0u);
+}
+
+TEST_F(DrawScene, NativePassLeavesToAModeTheNodesItsRowClaims) {
+    RecordingPlatform plat;
+    UsePlatform use(plat);
+    plat.draw_natively();
+    ModeHooks saved = mode_row(Mode::brick);
+    mode_register(Mode::brick, {.draws_node = [](double row) { return kind_is(nd_get(row, "tag"), "mine"); }});
+    nd_set(node("box", 1, 0, 5), "tag", text("mine"));
+    node("box", 2, 0, 5);
+    using Lines = std::vector<std::string>;
+    const Lines both = {"plat_shape box 1 0 5 1 1 1 0 0 0 0", "plat_shape box 2 0 5 1 1 1 0 0 0 0"};
+    struct Case {
+        double brick_on, orva_on;  // orva's row claims nothing
+        Lines shapes;
+    };
+    for (const Case& c : {Case{0, 0, both}, Case{1, 0, {both[1]}}, Case{0, 1, both}, Case{1, 1, {both[1]}}}) {
+        put(mode_flag(Mode::brick), c.brick_on);
+        put(mode_flag(Mode::orva), c.orva_on);
+        plat.calls.clear();
+        draw_scene_game(0);
+        EXPECT_EQ(plat.lines("plat_shape"), c.shapes) << c.brick_on << " " << c.orva_on;
+    }
+    mode_register(Mode::brick, saved);
 }
 
 }  // namespace

@@ -130,8 +130,8 @@ TEST_F(GameTest, ExitAsksTheShooter) {
 TEST_F(GameTest, MusicAndVolumeWithSound) {
     RecordingPlatform plat;
     UsePlatform use(plat);
-    plat.answers["plat_has_audio"] = Value::boolean(true);
-    plat.answers["plat_music_load"] = num(3);
+    plat.answers[rt::PlatOp::has_audio] = Value::boolean(true);
+    plat.answers[rt::PlatOp::music_load] = num(3);
     game_action("music:songs/a.ogg;vol:-0.3", -1);
     EXPECT_EQ(gamefix::take_calls(plat), (std::vector<std::string>{"plat_has_audio", "plat_music_load gamefix/songs/a.ogg",
                                                "plat_music_play 3", "plat_has_audio", "plat_volume 0.5",

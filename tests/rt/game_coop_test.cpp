@@ -18,13 +18,13 @@ public:
     std::vector<std::string> waiting, sent;
     size_t next = 0;
     int recvs = 0;
-    Value call(std::string_view name, std::span<const Value> args) override {
-        if (name == "plat_net_recv") {
+    Value call(rt::PlatOp op, std::span<const Value> args) override {
+        if (op == rt::PlatOp::net_recv) {
             recvs++;
             return text(next < waiting.size() ? waiting[next++] : "");
         }
-        if (name == "plat_net_send") sent.push_back(display(args[0]));
-        return RecordingPlatform::call(name, args);
+        if (op == rt::PlatOp::net_send) sent.push_back(display(args[0]));
+        return RecordingPlatform::call(op, args);
     }
 };
 
@@ -48,7 +48,7 @@ TEST_F(Coop, SendsThePlayerAsNumberTexts) {
     set(hero, "ry", 0);
     poll();
     EXPECT_EQ(sent, (std::vector<std::string>{"P|2|-1.5|0.1|0"}));
-    net.answers["plat_net_send"] = num(1);
+    net.answers[rt::PlatOp::net_send] = num(1);
     EXPECT_EQ(display(net_send_state()), "1");
 
     sc_new(text("Empty"), text("3d"));  // no player: nothing sent, receiving goes on

@@ -25,7 +25,7 @@ public:
     std::vector<std::string> shots() {
         std::vector<std::string> out;
         for (const auto& c : plat.calls)
-            if (c.name == "plat_screenshot") out.push_back(display(c.args[0]));
+            if (c.op == rt::PlatOp::screenshot) out.push_back(display(c.args[0]));
         return out;
     }
     // Frames 1/60 s apart until the game quits (at most 100).

@@ -87,7 +87,7 @@ TEST_F(Player, JumpsOnlyFromTheGroundAndNotInTheShooter) {
         put(keys::pl_vy, 0);
         put(keys::pl_ground, c.ground);
         put("fps_on", c.fps ? 1 : 0);
-        plat.answers["plat_gamepad_button"] = boolean(c.pad);
+        plat.answers[rt::PlatOp::gamepad_button] = boolean(c.pad);
         input.pressed.clear();
         if (c.space) press("space");
         step(0.01);

@@ -178,8 +178,8 @@ TEST_F(GameTest, OverlayAndBackdrop) {
 TEST_F(GameTest, MediaNodesAndSceneMusicWithSound) {
     RecordingPlatform plat;
     UsePlatform use(plat);
-    plat.answers["plat_has_audio"] = Value::boolean(true);
-    plat.answers["plat_music_load"] = num(4);
+    plat.answers[rt::PlatOp::has_audio] = Value::boolean(true);
+    plat.answers[rt::PlatOp::music_load] = num(4);
     auto music_calls = [&] { return gamefix::take_calls(plat, "music"); };
     // Boot runs the scene-music step; the music node then starts its own track.
     EXPECT_TRUE(game_boot("scenes/level.vscene", text("T"), 1, 1));
@@ -204,8 +204,8 @@ TEST_F(GameTest, MediaNodesAndSceneMusicWithSound) {
 TEST_F(GameTest, AudioNodesPlayAtTheirWorldPosition) {
     RecordingPlatform plat;
     UsePlatform use(plat);
-    plat.answers["plat_has_audio"] = Value::boolean(true);
-    plat.answers["plat_sample_load"] = num(5);
+    plat.answers[rt::PlatOp::has_audio] = Value::boolean(true);
+    plat.answers[rt::PlatOp::sample_load] = num(5);
     gamefix::add_file("gamefix/scenes/audio.vscene",
                       std::string(gamefix::kHeader) + "scene|name=A|kind=3d|nextid=9\n"
                                                       "node|id=1|kind=empty|px=10\n"
@@ -218,18 +218,18 @@ TEST_F(GameTest, AudioNodesPlayAtTheirWorldPosition) {
 TEST_F(GameTest, MidiNodesKeepTheirHandleAndNotes) {
     RecordingPlatform plat;
     UsePlatform use(plat);
-    plat.answers["plat_has_midi"] = Value::boolean(true);
-    plat.answers["plat_midi_load"] = num(2);
+    plat.answers[rt::PlatOp::has_midi] = Value::boolean(true);
+    plat.answers[rt::PlatOp::midi_load] = num(2);
     Value notes = list_new();
     for (double v : {1.0, 60.0, 0.5, 2.0, 62.0, 0.5}) notes = list_append(notes, num(v));
-    plat.answers["plat_midi_bars"] = notes;
+    plat.answers[rt::PlatOp::midi_bars] = notes;
     gamefix::add_file("gamefix/scenes/midi.vscene", std::string(gamefix::kHeader) +
                                                         "scene|name=M|kind=3d|nextid=9\n"
                                                         "node|id=4|kind=midi|src=a.mid\n");
     ASSERT_TRUE(game_goto("scenes/midi.vscene"));
     EXPECT_EQ(n("midi_4"), 2);
     EXPECT_EQ(display(game_midi_notes(0)), "[1, 60, 0.5, 2, 62, 0.5]");
-    plat.answers["plat_midi_load"] = num(-1);
+    plat.answers[rt::PlatOp::midi_load] = num(-1);
     put("midin_4", list_new());
     ASSERT_TRUE(game_goto("scenes/midi.vscene"));
     EXPECT_EQ(n("midi_4"), -1);

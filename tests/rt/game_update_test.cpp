@@ -51,7 +51,7 @@ TEST_F(Update, StepsInOrderAndExactlyOneMode) {
         {"3d: co-op, player, triggers, input and update hooks", "3d", true, 1,
          [](Update& u) {
              put(keys::net_on, 1);
-             u.plat.noted = {"plat_net_send", "plat_net_recv"};
+             u.plat.noted = {rt::PlatOp::net_send, rt::PlatOp::net_recv};
              u.press("space");
              u.press("x");
          },

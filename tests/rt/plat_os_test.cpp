@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "host/plat_fakes.h"
 #include "rt/plat_os_keys.h"
@@ -28,6 +29,9 @@ struct Fixed {
 };
 
 TEST_F(PlatOs, FixedAnswers) {
+    // Recorded on the way, so each wrapper is seen to name its own operation.
+    RecordingPlatform rec;
+    UsePlatform use(rec);
     const Fixed cases[] = {
         {"plat_name", rt::plat_name(), "veskos"},
         {"plat_has_audio", rt::plat_has_audio(), "false"},
@@ -117,6 +121,8 @@ TEST_F(PlatOs, FixedAnswers) {
         {"plat_close_window", rt::plat_close_window(), "()"},
         {"plat_args", rt::plat_args(), "[veskstation]"},
     };
+    ASSERT_EQ(rec.calls.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); i++) EXPECT_EQ(rec.calls[i].name, cases[i].name);
     for (const Fixed& c : cases) {
         EXPECT_EQ(rt::display(c.answer), c.shown) << c.name;
         EXPECT_FALSE(c.answer.is_string() && c.answer.is_list()) << c.name;
@@ -126,6 +132,20 @@ TEST_F(PlatOs, FixedAnswers) {
     // every call builds a new list the caller may change
     EXPECT_NE(rt::plat_tm_bounds(0, 0).bits(), rt::plat_tm_bounds(0, 0).bits());
     EXPECT_TRUE(raster.drawing().empty());
+}
+
+TEST_F(PlatOs, EveryOperationHasOneName) {
+    std::set<std::string_view> names;
+    for (size_t i = 0; i < rt::kPlatOpCount; i++) {
+        std::string_view name = rt::plat_op_name(rt::PlatOp(i));
+        EXPECT_TRUE(name.starts_with("plat_")) << name;
+        EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    }
+    // the enumerators whose names are not identifiers
+    EXPECT_EQ(rt::plat_op_name(rt::PlatOp::begin_3d), "plat_3d_begin");
+    EXPECT_EQ(rt::plat_op_name(rt::PlatOp::flush_3d), "plat_3d_flush");
+    EXPECT_EQ(rt::plat_op_name(rt::PlatOp::delete_file), "plat_delete");
+    EXPECT_EQ(rt::plat_op_name(rt::PlatOp::text), "plat_text");
 }
 
 TEST_F(PlatOs, ImageRegistry) {
@@ -163,7 +183,7 @@ TEST_F(PlatOs, TextUsesThePenColour) {
 TEST_F(PlatOs, RecordingFakeLogsAndAnswers) {
     RecordingPlatform fake;
     UsePlatform use(fake);
-    fake.answers["plat_has_audio"] = Value::boolean(true);
+    fake.answers[rt::PlatOp::has_audio] = Value::boolean(true);
     EXPECT_TRUE(rt::plat_has_audio().is_true());
     EXPECT_EQ(rt::display(rt::plat_sample_load("boom.wav")), "-1");  // unset: the fixed answer
     rt::plat_sfx(1, 2, 3, 10, 440, 0.25, 0.5, "square");

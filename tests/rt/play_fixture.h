@@ -18,11 +18,11 @@ public:
     // Platform calls named here go into the log too (by name, without arguments).
     class NotingPlatform : public host::RecordingPlatform {
     public:
-        std::vector<std::string> noted;
-        runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override {
-            for (const std::string& n : noted)
-                if (n == name) note(name);
-            return host::RecordingPlatform::call(name, args);
+        std::vector<rt::PlatOp> noted;
+        runtime::Value call(rt::PlatOp op, std::span<const runtime::Value> args) override {
+            for (rt::PlatOp n : noted)
+                if (n == op) note(rt::plat_op_name(op));
+            return host::RecordingPlatform::call(op, args);
         }
     };
     NotingPlatform plat;

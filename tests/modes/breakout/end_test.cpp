@@ -38,11 +38,11 @@ protected:
     EndTest() {
         add_project();
         rt::put(rt::keys::proj_root.name, rt::text("brickend"));
-        folder.call("plat_mkdir", std::vector<rt::Value>{rt::text("brickend")});
+        folder.call(rt::PlatOp::mkdir, std::vector<rt::Value>{rt::text("brickend")});
     }
     static std::string scene() { return text_of("game_scene"); }
     std::string hiscore_file() {
-        return rt::display(folder.call("plat_read", std::vector<rt::Value>{rt::text("brickend/hiscore.txt")}));
+        return rt::display(folder.call(rt::PlatOp::read, std::vector<rt::Value>{rt::text("brickend/hiscore.txt")}));
     }
 
     host::FolderPlatform folder;

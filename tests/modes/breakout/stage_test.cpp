@@ -134,9 +134,9 @@ TEST_F(BrickTest, RunCarriesAcrossStagesUntilNewrun) {
 }
 
 TEST_F(BrickTest, PlatformCallsHighScoreAndSamples) {
-    plat.answers["plat_read"] = rt::text(" 31337 ");
-    plat.answers["plat_has_audio"] = rt::boolean(true);
-    plat.answers["plat_sample_load"] = rt::num(4);
+    plat.answers[rt::PlatOp::read] = rt::text(" 31337 ");
+    plat.answers[rt::PlatOp::has_audio] = rt::boolean(true);
+    plat.answers[rt::PlatOp::sample_load] = rt::num(4);
     rt::put("proj_root", rt::text("/games/bricks"));
     brick_enter();
     EXPECT_EQ(rt::get("bk_hi", 0), 31337);
@@ -155,7 +155,7 @@ TEST_F(BrickTest, PlatformCallsHighScoreAndSamples) {
     EXPECT_EQ(rt::get("bk_sfx_stick", -1), 4);
     EXPECT_EQ(rt::get("bk_sfx_loaded", 0), 1);
     for (const auto& c : plat.calls) {
-        if (c.name == "plat_read") {
+        if (c.op == rt::PlatOp::read) {
             EXPECT_EQ(rt::display(c.args[0]), "/games/bricks/hiscore.txt");
         }
     }

@@ -22,7 +22,7 @@ protected:
     Calls boxes_sized(double sx, double sy, double sz) const {
         Calls out;
         for (const auto& c : plat.calls)
-            if (c.name == "plat_shape" && rt::display(c.args[0]) == "box" && rt::to_num(c.args[4]) == sx &&
+            if (c.op == rt::PlatOp::shape && rt::display(c.args[0]) == "box" && rt::to_num(c.args[4]) == sx &&
                 rt::to_num(c.args[5]) == sy && rt::to_num(c.args[6]) == sz) {
                 std::vector<double> a;
                 for (size_t k = 1; k < c.args.size(); k++) a.push_back(rt::to_num(c.args[k]));
@@ -34,7 +34,7 @@ protected:
     Calls shapes(std::string_view kind) const {
         Calls out;
         for (const auto& c : plat.calls)
-            if (c.name == "plat_shape" && rt::display(c.args[0]) == kind) {
+            if (c.op == rt::PlatOp::shape && rt::display(c.args[0]) == kind) {
                 std::vector<double> a;
                 for (size_t k = 1; k < c.args.size(); k++) a.push_back(rt::to_num(c.args[k]));
                 out.push_back(a);

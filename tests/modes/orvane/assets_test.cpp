@@ -57,12 +57,12 @@ TEST_F(OrvaAssets, LinesAreTrimmedAndEmptyOnesDropped) {
 }
 
 TEST_F(OrvaAssets, TexturesLoadOncePerPath) {
-    plat.answers["plat_tex_load"] = rt::num(5);
+    plat.answers[rt::PlatOp::tex_load] = rt::num(5);
     EXPECT_EQ(rt::to_num(ov_tex("textures/a.svgz", 256)), 5);
-    plat.answers["plat_tex_load"] = rt::num(6);
+    plat.answers[rt::PlatOp::tex_load] = rt::num(6);
     EXPECT_EQ(rt::to_num(ov_tex("textures/a.svgz", 64)), 5);  // another size: the first handle
     EXPECT_EQ(plat.of("plat_tex_load"), (std::vector<std::string>{"ovfix/assets/assets/textures/a.svgz 256"}));
-    plat.answers.erase("plat_tex_load");
+    plat.answers.erase(rt::PlatOp::tex_load);
     EXPECT_EQ(rt::to_num(ov_tex("textures/missing.svgz", 256)), -1);
     EXPECT_EQ(rt::to_num(ov_tex("textures/missing.svgz", 256)), -1);
     EXPECT_EQ(plat.count("plat_tex_load"), 2u);  // a failed load is not tried again
@@ -103,7 +103,7 @@ TEST_F(OrvaAssets, TextFontFallsBackToTheUiFont) {
     EXPECT_EQ(ov_text_font(), 4);
     rt::put(k::ov_text_fonts, rt::list_append(rt::list_new(), rt::text("one.ttf")));
     EXPECT_EQ(ov_text_font(), 4);  // failed to load: -1 cached, the UI font given
-    plat.answers["plat_font_load"] = rt::num(9);
+    plat.answers[rt::PlatOp::font_load] = rt::num(9);
     EXPECT_EQ(ov_text_font(), 4);  // the failure stays cached
     EXPECT_EQ(plat.count("plat_font_load"), 1u);
 }

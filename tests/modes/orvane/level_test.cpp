@@ -174,12 +174,12 @@ TEST_F(OrvaLevel, TorchPlacementKeepsTheNearerProbe) {
     // Two spots (13 numbers: the last is cut off); the first probe of each is answered
     // by the first answer, the second by the second.
     rt::Value spots = nums({0, 10, 0, 1, 0, 0, 5, 10, 5, 0, 0, 1, 9});
-    plat.answers["plat_coll_ray"] = nums({3, 0, 0, 0});
+    plat.answers[rt::PlatOp::coll_ray] = nums({3, 0, 0, 0});
     EXPECT_EQ(rt::display(ov_torch_place(spots, rt::num(1))), "[0, 4, 0, 1, 0, 0, 5, 4, 5, 0, 0, 1]");
     EXPECT_EQ(plat.count("plat_coll_ray"), 4u);
-    plat.answers["plat_coll_ray"] = nums({0, 0, 0, 0});
+    plat.answers[rt::PlatOp::coll_ray] = nums({0, 0, 0, 0});
     EXPECT_EQ(rt::display(ov_torch_place(spots, rt::num(1))), "[]");
-    plat.answers.erase("plat_coll_ray");
+    plat.answers.erase(rt::PlatOp::coll_ray);
     EXPECT_EQ(rt::display(ov_torch_place(spots, rt::num(1))), "[]");  // this system: no hits
 }
 

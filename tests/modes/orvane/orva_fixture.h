@@ -37,12 +37,12 @@ public:
     double floor_y = 0;
     bool audio = false;
 
-    runtime::Value call(std::string_view name, std::span<const runtime::Value> args) override {
-        runtime::Value out = host::RecordingPlatform::call(name, args);
-        if (floor && name == "plat_coll_sphere") return sphere(args);
-        if (audio && name == "plat_has_audio") return runtime::Value::boolean(true);
-        if (audio && (name == "plat_sample_load" || name == "plat_music_load")) return rt::num(3);
-        if (audio && (name == "plat_sample_play" || name == "plat_sample_play_flat")) return rt::num(7);
+    runtime::Value call(rt::PlatOp op, std::span<const runtime::Value> args) override {
+        runtime::Value out = host::RecordingPlatform::call(op, args);
+        if (floor && op == rt::PlatOp::coll_sphere) return sphere(args);
+        if (audio && op == rt::PlatOp::has_audio) return runtime::Value::boolean(true);
+        if (audio && (op == rt::PlatOp::sample_load || op == rt::PlatOp::music_load)) return rt::num(3);
+        if (audio && (op == rt::PlatOp::sample_play || op == rt::PlatOp::sample_play_flat)) return rt::num(7);
         return out;
     }
 

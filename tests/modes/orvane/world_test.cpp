@@ -11,7 +11,7 @@ namespace k = modes::keys;
 class OrvaWorld : public OrvaTest {
 protected:
     OrvaWorld() {
-        plat.answers["plat_has_3d"] = rt::boolean(true);
+        plat.answers[rt::PlatOp::has_3d] = rt::boolean(true);
         rt::put(k::ov_on, 1);
     }
     // The arguments of call i of `name` as numbers.

@@ -147,8 +147,8 @@ TEST_F(StoryPageTest, EggSupplyStopsAtSixAndItsSoundRises) {
 }
 
 TEST_F(StoryPageTest, SoundsLoadOnceWhereThePlatformHasAudio) {
-    plat.answers["plat_has_audio"] = rt::boolean(true);
-    plat.answers["plat_sample_load"] = rt::num(7);
+    plat.answers[rt::PlatOp::has_audio] = rt::boolean(true);
+    plat.answers[rt::PlatOp::sample_load] = rt::num(7);
     start();
     EXPECT_EQ(num(k::sy_sfx_loaded), 1);
     EXPECT_EQ(rt::get("sy_sfx_clear", -1), 7);

@@ -21,8 +21,8 @@ protected:
         std::vector<double> out;
         double colour = -1;
         for (const auto& c : plat.calls) {
-            if (c.name == "plat_color") colour = c.args[0].as_number();
-            if (c.name == "plat_shape") out.push_back(colour);
+            if (c.op == rt::PlatOp::color) colour = c.args[0].as_number();
+            if (c.op == rt::PlatOp::shape) out.push_back(colour);
         }
         return out;
     }
@@ -67,7 +67,7 @@ TEST_F(NativeDraw, PickupFloatsOverTheFloor) {
     fps_world_native();
     std::vector<double> ys;
     for (const auto& c : plat.calls)
-        if (c.name == "plat_shape") ys.push_back(c.args[2].as_number());
+        if (c.op == rt::PlatOp::shape) ys.push_back(c.args[2].as_number());
     ASSERT_EQ(ys.size(), 6u);
     EXPECT_NEAR(ys[0], 2 - 0.35, 1e-12);
     EXPECT_NEAR(ys[3], 2 - 0.35 - 0.06 * std::sin(1.0), 1e-12);
@@ -125,7 +125,7 @@ TEST_F(NativeDraw, SwitchAndReloadMoveTheAnchor) {
         plat.calls.clear();
         fps_draw_view();
         for (const auto& c : plat.calls)
-            if (c.name == "plat_shape") return c.args[2].as_number();
+            if (c.op == rt::PlatOp::shape) return c.args[2].as_number();
         return 0.0;
     };
     double rest = hand_y();

@@ -202,8 +202,8 @@ TEST_F(Figure, DrawAllSkipsHiddenGuardsAndBlendsAroundFlashes) {
     std::vector<Seen> seen = calls();
     size_t shapes = 0, blends = 0;
     for (const Seen& s : seen) {
-        shapes += s.name == "plat_shape";
-        blends += s.name == "plat_blend";
+        shapes += s.op == rt::PlatOp::shape;
+        blends += s.op == rt::PlatOp::blend;
     }
     EXPECT_EQ(shapes, 15u * 2 + 4);
     ASSERT_EQ(blends, 2u);
@@ -231,7 +231,7 @@ TEST_F(Figure, DrawAllSkipsHiddenGuardsAndBlendsAroundFlashes) {
     EXPECT_EQ(boxes().size(), 19u);
     EXPECT_EQ(seen.back().name, "plat_blend");
     size_t ons = 0;
-    for (const Seen& s : seen) ons += s.name == "plat_blend" && s.args[0] == 1;
+    for (const Seen& s : seen) ons += s.op == rt::PlatOp::blend && s.args[0] == 1;
     EXPECT_EQ(ons, 0u);
 
     rt::list_clear(keys::gd_node);

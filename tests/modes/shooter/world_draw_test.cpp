@@ -122,7 +122,7 @@ TEST_F(EffectDraw, NativePassAppliesTheFlashLightsAfterTheScenesLight) {
     rt::draw_scene_game(0);
     std::vector<std::vector<double>> lights;
     for (const Seen& s : calls())
-        if (s.name == "plat_light") lights.push_back(s.args);
+        if (s.op == rt::PlatOp::light) lights.push_back(s.args);
     ASSERT_EQ(lights.size(), 2u);  // the scene's default light, then the flash
     EXPECT_EQ(lights[1], (std::vector<double>{1, -2, 3, 255, 190, 90, 2.2, 7}));
 }

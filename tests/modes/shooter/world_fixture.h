@@ -62,17 +62,18 @@ protected:
 // The recording platform answering that it draws 3-D; calls() lists what was drawn.
 class DrawTest : public WorldTest {
 protected:
-    DrawTest() { plat.answers["plat_has_3d"] = runtime::Value::boolean(true); }
+    DrawTest() { plat.answers[rt::PlatOp::has_3d] = runtime::Value::boolean(true); }
 
     // Each call as its name and numeric arguments (texts as -1 so shapes line up).
     struct Seen {
+        rt::PlatOp op;
         std::string name;
         std::vector<double> args;
     };
     std::vector<Seen> calls() const {
         std::vector<Seen> out;
         for (const auto& c : plat.calls) {
-            Seen s{c.name, {}};
+            Seen s{c.op, c.name, {}};
             for (const auto& a : c.args) s.args.push_back(a.is_number() ? a.as_number() : -1);
             out.push_back(s);
         }
