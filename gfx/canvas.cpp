@@ -142,6 +142,11 @@ void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, i
         return;
     }
     int64_t w = x1 - x0, area = w * (y1 - y0);
+    if (unit_cover(alpha)) {
+        Blend blend(rgb);
+        for (int32_t y = y0; y < y1; y++) blend_row_unit(&pixel_at(surface, x0, y), w, blend, alpha);
+        return;
+    }
     if (area < 1024) {
         Blend blend(rgb);
         for (int32_t y = y0; y < y1; y++)

@@ -197,6 +197,10 @@ inline void blend_row(uint32_t* row, int64_t n, BlendFn blend) {
     }
 }
 
+// blend_row of blend.unit(p, a), for a coverage unit_cover takes: four pixels a step
+// where the build has a vector unit, and four of the run's old colour cost no blend.
+void blend_row_unit(uint32_t* row, int64_t n, const Blend& blend, float a);
+
 // Fills [x0, x1) x [y0, y1) cut to the drawing area: stored outright when
 // alpha >= 0.999f, blended otherwise.
 void fill_rect_alpha(Surface& surface, const Pen& pen, int32_t x0, int32_t y0, int32_t x1,

@@ -102,6 +102,12 @@ void px_hspans(Surface& surface, const Pen& pen, std::span<const HSpan> spans, d
         paint_spans(surface, area, spans, [word](uint32_t* row, int32_t w) { fill_row(row, w, word); });
         return;
     }
+    if (unit_cover(a)) {
+        Blend blend(rgb);
+        paint_spans(surface, area, spans,
+                    [&blend, a](uint32_t* row, int32_t w) { blend_row_unit(row, w, blend, a); });
+        return;
+    }
     // The table costs about a thousand blends to build: only a large fill repays it.
     double pixels = 0;
     for (const HSpan& sp : spans) pixels += sp.w > 0 ? sp.w : 1;

@@ -210,6 +210,12 @@ inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
         paint_tri(t, r0, split, r1, surface, area, clip, [word](uint32_t* p, int64_t n) { fill_short(p, n, word); });
         return;
     }
+    if (unit_cover(a)) {
+        Blend blend(rgb);
+        paint_tri(t, r0, split, r1, surface, area, clip,
+                  [&blend, a](uint32_t* p, int64_t n) { blend_row_unit(p, n, blend, a); });
+        return;
+    }
     // The table costs about a thousand blends to build: only a large fill repays it
     // (half the box, about what a triangle covers). Both give the same pixels.
     double pixels = static_cast<double>(r1 - r0 + 1) * std::min(right - left, static_cast<double>(area.r - area.l)) / 2;

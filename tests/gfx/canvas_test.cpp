@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "gfx/raster.h"
 #include "tests/gfx/canvas_fixture.h"
@@ -138,6 +139,32 @@ TEST(Canvas, TableFillEqualsPerPixelBlend) {
                 ASSERT_EQ(c.surface.pixels.data()[i], blend_pixel(seed(i), rgb.r, rgb.g, rgb.b, alpha))
                     << alpha << " " << rgb.r << " pixel " << i;
             }
+        }
+    }
+}
+
+// The four-a-step row blend against the blend as first written: random rows of runs and
+// of lone colours with any top byte, at any start and length, coverages over 0..1 with
+// its ends, colours with channels above 255.
+TEST(Canvas, RowBlendEqualsTheOldBlend) {
+    std::mt19937 rng(64);
+    auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const float ends[] = {0.0f, 1.0f, 1e-7f, 0.99999f, 0.5f};
+    std::vector<uint32_t> row(80), before(80);
+    for (int round = 0; round < 4000; round++) {
+        for (size_t i = 0; i < row.size();) {
+            uint32_t word = static_cast<uint32_t>(rng());
+            for (int run = uni(1, round % 2 ? 2 : 12); run > 0 && i < row.size(); run--, i++) row[i] = word;
+        }
+        before = row;
+        int start = uni(0, 7), n = uni(0, round % 3 ? 20 : 70);
+        Rgb rgb{static_cast<uint32_t>(uni(0, 300)), static_cast<uint32_t>(uni(0, 255)),
+                static_cast<uint32_t>(uni(0, 999))};
+        float a = round % 5 == 0 ? ends[uni(0, 4)] : std::uniform_real_distribution<float>(0, 1)(rng);
+        blend_row_unit(row.data() + start, n, Blend(rgb), a);
+        for (int i = 0; i < static_cast<int>(row.size()); i++) {
+            uint32_t want = i >= start && i < start + n ? old_blend_pixel(before[i], rgb, a) : before[i];
+            ASSERT_EQ(row[i], want) << "round " << round << " pixel " << i << " alpha " << a;
         }
     }
 }
