@@ -1,9 +1,12 @@
 """Hostile programs run from the card under the console's `vesk run`: each outgrows
 its heap budget through a builtin (a list that shares itself turned into text by
 printing, a join, num_str, a store key; a map-like list of pairs; a shared long string)
-and ends with the out-of-memory line and the prompt back, never a kernel panic."""
+and ends with the out-of-memory line and the prompt back, never a kernel panic. Then a
+runaway loop with more bytes typed ahead than the serial ring holds: Ctrl-C still ends
+it."""
 import atexit
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -51,4 +54,18 @@ with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
         out = q.command("vesk eval bind main = do { print(6 * 7) }")
         assert out == "42\n", (name, out)
     assert "KERNEL PANIC" not in q.text()
-print(f"{len(PROGRAMS)} passed, 0 failed")
+
+    start = len(q.text())
+    q.send("vesk eval bind main = do { while true { } }\r")
+    q.read_until_after(start, "while true { } }\n")
+    q.send(b"a" * 5000 + b"\x03")
+    q.read_until_after(start, "vesk: interrupted\nveskos$ ", 60)
+    # The kept bytes reach the console's line next (up to its length); what found no
+    # room is said once as a count.
+    q.send("\r")
+    q.read_until_after(start, "unknown command: " + "a" * 128 + "\nveskos$ ", 60)
+    said = re.findall(r"serial: (\d+) typed bytes dropped", q.text()[start:])
+    assert len(said) <= 1, said
+    out = q.command("vesk eval bind main = do { print(6 * 7) }")
+    assert out == "42\n", out
+print(f"{len(PROGRAMS) + 1} passed, 0 failed")
