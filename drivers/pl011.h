@@ -15,11 +15,8 @@ constexpr uint32_t kUartRxInterrupts = 0x50;  // receive and receive timeout
 
 // The console UART's base for the detected board.
 uint64_t pl011_base();
-// Moves the bytes waiting in the receive FIFO into the serial receive ring, as many as
-// fit; false when the ring filled up with bytes still waiting.
-bool pl011_drain_rx();
-// The receive interrupts on or off (off while the ring is full, so that the waiting
-// bytes do not raise the interrupt over and over).
-void pl011_rx_interrupts(bool on);
+// Hands every byte waiting in the receive FIFO to serial_rx_arrived: the FIFO is always
+// emptied, so a Ctrl-C never waits behind bytes the ring has no room for.
+void pl011_drain_rx();
 
 }  // namespace drivers

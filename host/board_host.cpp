@@ -72,7 +72,7 @@ void board_serial_poll() {
     size_t room = serial_rx_room();  // what does not fit stays in stdin
     if (room == 0) return;
     ssize_t n = read(0, buf, room < sizeof buf ? room : sizeof buf);
-    for (ssize_t i = 0; i < n; i++) serial_rx_push(buf[i]);
+    for (ssize_t i = 0; i < n; i++) serial_rx_arrived(buf[i]);
 }
 
 uint64_t board_counter() {
@@ -153,7 +153,7 @@ std::string host_console_take() {
 void host_console_echo(bool on) { console_echo = on; }
 
 void host_serial_feed(const std::string& bytes) {
-    for (char c : bytes) serial_rx_push(static_cast<uint8_t>(c));
+    for (char c : bytes) serial_rx_arrived(static_cast<uint8_t>(c));
 }
 void host_serial_use_stdin(bool on) {
     use_stdin = on;

@@ -149,6 +149,18 @@ uint64_t frame_free_kib() {
     return kib;
 }
 
+bool frame_available(uint64_t order) {
+    if (order > kFrameMaxOrder) return false;
+    for (int k = static_cast<int>(order); k <= kFrameMaxOrder; k++)
+        if (frame_free_lists.head[k] != kFrameNone) return true;
+    for (uint64_t f = reserve_next; f + kFrameSize <= reserve_end;) {
+        int k = block_order_at(f, reserve_end);
+        if (static_cast<uint64_t>(k) >= order) return true;
+        f += kFrameSize << k;
+    }
+    return false;
+}
+
 bool frame_is_free(uint64_t address, int order) { return bit_get(address, order); }
 
 void frames_reset() {

@@ -37,6 +37,9 @@ void frame_free_range(uint64_t start, uint64_t end);
 void frame_reserve_range(uint64_t start, uint64_t end);
 // Free memory in KiB: the sum over orders of count x 2^(order + 2).
 uint64_t frame_free_kib();
+// Whether frame_alloc(order) would succeed now: free memory is not enough, the block
+// must be whole (a free list of that order or above, or a block the reserve would give).
+bool frame_available(uint64_t order);
 // Whether the block at address is free as a whole block of this order.
 bool frame_is_free(uint64_t address, int order);
 // Forgets every free block and the reserve (tests start from an empty pool).

@@ -53,6 +53,19 @@ void* heap_alloc(uint64_t size) {
     return reinterpret_cast<void*>(block + 8);
 }
 
+bool heap_has_room(uint64_t size) {
+    if (size > (kFrameSize << kFrameMaxOrder)) return false;
+    uint64_t total = size + 8;
+    if (total <= 2048) {
+        int c = 0;
+        while (kHeapClassSizes[c] < total) c++;
+        return class_head[c] != 0 || frame_available(0);
+    }
+    uint64_t k = 0;
+    while ((kFrameSize << k) < total) k++;
+    return frame_available(k);
+}
+
 void heap_free(void* p) {
     if (!p) return;
     uint64_t* hp = header_of(p);

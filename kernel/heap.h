@@ -10,6 +10,9 @@ namespace kernel {
 // run of frames. Gives nullptr when no memory is left; never prints.
 void* heap_alloc(uint64_t size);
 void heap_free(void* p);
+// Whether heap_alloc(size) would give a block now (a program's budget asks before it
+// builds scratch memory the C++ library would otherwise take or stop the system for).
+bool heap_has_room(uint64_t size);
 
 // Usable bytes of a block from heap_alloc (its class or run size less the header).
 uint64_t heap_block_size(const void* p);

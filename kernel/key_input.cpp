@@ -4,6 +4,8 @@
 #include "board/serial.h"
 #include "board/timer.h"
 #include "board/usb_input.h"
+#include "kernel/console.h"
+#include "kernel/print.h"
 #include "kernel/serial_ring.h"
 
 using namespace board;
@@ -17,17 +19,25 @@ constexpr uint8_t kCtrlC = 3;
 // Bytes taken from the serial and USB rings while looking for Ctrl-C, handed out by
 // next_key_byte before anything newer, so a program sees its input unchanged.
 base::ByteRing<4096> held{};
+// Both read by the serial receive interrupt as well: accessed as single steps.
 uint32_t armed = 0;  // runs in progress that Ctrl-C may end
 bool broke = false;  // Ctrl-C arrived while armed
 uint64_t last_look = 0;
 
 // A byte from a source, or -1: Ctrl-C while armed is kept aside, never handed out.
-bool keep(int b) {
-    if (b == kCtrlC && armed) {
-        broke = true;
-        return false;
-    }
-    return true;
+bool keep(int b) { return b < 0 || !key_break_catch(static_cast<uint8_t>(b)); }
+
+// Typed-ahead bytes the serial ring had no room for, said once the ring has run dry
+// again, so one overflow is one line.
+void say_dropped() {
+    uint64_t n = serial_rx_dropped_take();
+    if (n == 0) return;
+    char line[64] = "serial: ";
+    int len = 8 + u64_to_decimal(n, line + 8);
+    const char kTail[] = " typed bytes dropped (input full)\n";
+    for (char c : kTail)
+        if (c) line[len++] = c;
+    console_write(line, static_cast<size_t>(len));
 }
 
 template <class Pop>
@@ -41,10 +51,17 @@ void hold_all(Pop pop) {
 
 }  // namespace
 
+bool key_break_catch(uint8_t byte) {
+    if (byte != kCtrlC || __atomic_load_n(&armed, __ATOMIC_RELAXED) == 0) return false;
+    __atomic_store_n(&broke, true, __ATOMIC_RELAXED);
+    return true;
+}
+
 int take_key_byte() {
     for (;;) {
         int b = held.pop();
         if (b < 0) b = serial_rx_pop();
+        if (b < 0) say_dropped();
         if (b < 0) b = usb_key_pop();
         if (b < 0 || keep(b)) return b;
     }
@@ -58,20 +75,19 @@ int next_key_byte() {
 }
 
 void key_break_arm(bool on) {
-    if (on) armed++;
-    else if (armed) armed--;
-    broke = false;
+    uint32_t n = armed;
+    __atomic_store_n(&armed, on ? n + 1 : (n ? n - 1 : 0), __ATOMIC_RELAXED);
+    __atomic_store_n(&broke, false, __ATOMIC_RELAXED);
     last_look = 0;  // a new run looks at its first loop head or call
 }
 
 bool key_break_take() {
     board_serial_poll();
     hold_all(serial_rx_pop);
+    if (serial_rx_empty()) say_dropped();
     usb_poll();
     hold_all(usb_key_pop);
-    bool was = broke;
-    broke = false;
-    return was;
+    return __atomic_exchange_n(&broke, false, __ATOMIC_RELAXED);
 }
 
 bool key_break_poll() {

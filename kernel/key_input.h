@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 namespace kernel {
 
@@ -13,6 +14,9 @@ int take_key_byte();
 // While armed (a program run from the console), byte 3 (Ctrl-C) from either source is
 // taken out of the input and remembered instead of handed out; arming nests.
 void key_break_arm(bool on);
+// Where a byte arrives (the serial receive path, even in an interrupt): true when it is
+// Ctrl-C while armed, now noted for key_break_take and not to be handed out.
+bool key_break_catch(uint8_t byte);
 // Polls both sources, holding every other byte back for next_key_byte in its order,
 // and answers whether Ctrl-C arrived while armed (clearing it).
 bool key_break_take();

@@ -75,7 +75,7 @@ struct Args {
 
 bool check_bounds(Interpreter& in) {
     if (in.steps_left-- == 0) interp_set_error(in, "step limit reached");
-    if (in.out_of_memory && *in.out_of_memory) interp_set_error(in, "out of memory");
+    if (interp_refused(in)) interp_set_error(in, "out of memory");
     interp_check_break(in);
     return !in.pending_error;
 }
@@ -342,9 +342,11 @@ call_own:
 call_kernel:
 call_core:
 call_builtin:
+    if (interp_refused(in)) goto check_heap;
     put(S, ip->d, call_native(*f, *ip, S, arg_slots + ip->e));
     VESK_NEXT;
 call_target: {
+    if (interp_refused(in)) goto check_heap;
     {
         // Its own scope: the next instruction's jump must not leave a live Args behind.
         Args args(S, arg_slots + ip->e, ip->n);
@@ -369,6 +371,7 @@ call_value: {
         fn = static_cast<uint32_t>(callee.payload() & 0xffffffff);
         goto call_fn;
     }
+    if (interp_refused(in)) goto check_heap;
     put(S, ip->d, call_value(in, S, *ip, arg_slots + ip->e).release_bits());
     if (in.pending_error) goto leave;
     VESK_NEXT;
@@ -390,7 +393,7 @@ check:
     if (!check_bounds(in)) goto leave;
     VESK_NEXT;
 check_heap:
-    if (in.out_of_memory && *in.out_of_memory) {
+    if (interp_refused(in)) {
         interp_set_error(in, "out of memory");
         goto leave;
     }

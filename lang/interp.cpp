@@ -123,11 +123,7 @@ Value math1(OwnName n, const Value* args, uint64_t count) {
 
 Value answer_own(OwnName n, const Value* args, uint64_t count) {
     switch (n) {
-    case OwnName::Print: {
-        for (uint64_t i = 0; i < count; i++) print_value(args[i]);
-        console_write("\n", 1);
-        return Value::none();
-    }
+    case OwnName::Print: return print_line(args, count);
     case OwnName::Time: return Value::number(seconds_since_boot());
     case OwnName::ListNew: return list_new();
     case OwnName::ListPush: return list_append(args[0], args[1]);

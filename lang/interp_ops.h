@@ -30,6 +30,9 @@ void interp_poll_break(Interpreter& in);
 inline void interp_check_break(Interpreter& in) {
     if (in.interruptible && --in.break_countdown == 0) interp_poll_break(in);
 }
+// Whether the run's heap budget refused an allocation. A refused value is none: no
+// builtin is called after that, so nothing acts on it before the run ends.
+inline bool interp_refused(const Interpreter& in) { return in.out_of_memory && *in.out_of_memory; }
 // The register file length of f: its highest register named + 1, at least P + 1 + locals.
 uint64_t register_count(const IrFunction& f);
 // A call of program function fn through the execution form; argument k is

@@ -5,6 +5,7 @@
 #include "kernel/key_input.h"
 #include "lang/compile.h"
 #include "lang/interp.h"
+#include "lang/interp_ops.h"
 #include "lang/loader.h"
 #include "runtime/files.h"
 #include "runtime/paths.h"
@@ -95,6 +96,8 @@ void run_main(const RunRequest& rq) {
             in.pending_error = "no __main__ (nothing to run)";
         }
         if (rq.interruptible) kernel::key_break_arm(false);
+        // A refusal after the last loop head or call still ends the run out of memory.
+        if (run.out_of_memory) interp_set_error(in, "out of memory");
         *rq.error = std::move(in.pending_error);
     }
 }

@@ -33,6 +33,7 @@ using BuiltinBody = Value (*)(const Value* args, uint64_t count);
 double next_rand();  // rand
 Value str_replace(std::string_view text, std::string_view pattern, std::string_view with);
 Value get_args();  // the run's arguments; ["veskstation"] when it has none
+Value print_line(const Value* args, uint64_t count);  // print: the texts and a line break
 
 // A name found once and called many times (the interpreter resolves names per run):
 // its family's body with the name's id there, or a registered body.

@@ -60,6 +60,17 @@ Value str_replace(std::string_view text, std::string_view pattern, std::string_v
     return make_string(string_bytes(out));
 }
 
+// The whole line is made before any of it is written: a line the run's budget refuses
+// prints nothing.
+Value print_line(const Value* args, uint64_t count) {
+    std::string line;
+    for (uint64_t i = 0; i < count; ++i)
+        if (!value_to_text(line, args[i])) return Value::none();
+    line.push_back('\n');
+    console_write(line.data(), line.size());
+    return Value::none();
+}
+
 Value get_args() {
     Value out = list_new();
     const std::vector<std::string>& args = run_context().args;
@@ -142,14 +153,6 @@ Value str_split(std::string_view text, std::string_view sep) {
 Value case_mapped(std::string_view text, std::string (*map)(std::string_view)) {
     if (!value_budget_room(4 * uint64_t{text.size()})) return Value::none();
     return make_string(map(text));
-}
-
-Value print_line(const Value* args, uint64_t count) {
-    std::string line;
-    for (uint64_t i = 0; i < count; ++i) value_to_text(line, args[i]);
-    line.push_back('\n');
-    console_write(line.data(), line.size());
-    return Value::none();
 }
 
 Value run_core(Core id, const Value* args, uint64_t count) {

@@ -261,6 +261,8 @@ Value call(Op op, const Value* a, uint64_t n) {
         case Op::WriteFile: {
             TextArg content(a, n, 1);
             std::string path = arg_string(a, n, 0);
+            // Content the budget refused is not the program's text: the file stays.
+            if (run.out_of_memory) return Value::boolean(false);
             bool ok = file_write(path, content.text());
             if (!ok) say_if_damaged(fs_parent(path));
             return Value::boolean(ok);

@@ -212,10 +212,13 @@ Value index_store(const Value& list, const Value& index, const Value& v);
 
 // ---- Value operations -----------------------------------------------------------
 
-// Appends the display text of v ("()", "true", "[1, a]", numbers shortest, ...).
-void value_to_text(std::string& out, const Value& v);
+// Appends the display text of v ("()", "true", "[1, a]", numbers shortest, ...). In a
+// run with a heap budget the text is bounded by it: past the budget, out is left as it
+// was, the run is out of memory and the answer is false (the string form then gives
+// an empty text).
+bool value_to_text(std::string& out, const Value& v);
 std::string value_to_text(const Value& v);
-// Writes the display text to the console, no line break.
+// Writes the display text to the console, no line break (nothing when refused).
 void print_value(const Value& v);
 // Number coercion: numbers as they are, true 1, strings trimmed and parsed (0 when
 // they do not parse), everything else 0. Allocates nothing.

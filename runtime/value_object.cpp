@@ -5,7 +5,6 @@
 #include "runtime/value_object.h"
 
 #include "kernel/console.h"
-#include "kernel/frames.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_init.h"
 #include "runtime/run_context.h"
@@ -76,13 +75,12 @@ void value_refused() {
 bool value_budget_room(uint64_t bytes) {
     RunContext& run = run_context();
     if (run.heap_limit == 0) return true;
-    // Scratch memory comes in one block, and no block is larger than this.
-    if (bytes > (kFrameSize << kFrameMaxOrder)) {
-        run.out_of_memory = true;
-        return false;
-    }
+    // Scratch memory comes in one block: within the budget is not enough, the heap must
+    // have a whole block that large (none is past the largest frame run, and free
+    // memory can be in pieces), or the library's allocation would stop the system.
     uint64_t in_use = heap_bytes_in_use();
-    if (!run.out_of_memory && in_use <= run.heap_limit && bytes <= run.heap_limit - in_use) return true;
+    if (!run.out_of_memory && in_use <= run.heap_limit && bytes <= run.heap_limit - in_use && heap_has_room(bytes))
+        return true;
     run.out_of_memory = true;
     return false;
 }

@@ -1,4 +1,5 @@
 // Display text, number coercion, truth, equality and negation of values.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,34 +15,46 @@ namespace runtime {
 
 namespace {
 
-// Everything but a non-empty list.
-void scalar_to_text(std::string& out, const Value& v) {
-    if (v.is_number()) {
-        number_to_text(out, v.as_number());
-    } else if (v.is_none()) {
-        out += "()";
-    } else if (v.is_false()) {
-        out += "false";
-    } else if (v.is_true()) {
-        out += "true";
-    } else if (v.is_string()) {
-        out += string_text(v);
-    } else if (v.is_list()) {
-        out += "[]";  // payload 0
-    } else {
-        out += "<value>";
-    }
+// The longest display text of a number: positional, no exponent, so 1e308 and 5e-324
+// take over 300 digits.
+constexpr size_t kNumberTextMax = 400;
+
+// Room for `more` bytes in out. The string grows by doubling, and in a program run each
+// growth asks the run's heap budget first: a list that shares itself displays as text
+// exponentially longer than the list, which must end the run, not the heap.
+bool text_room(std::string& out, size_t more) {
+    size_t need = out.size() + more;
+    if (need <= out.capacity()) return true;
+    size_t want = std::max(need, 2 * out.capacity());
+    if (!value_budget_room(want + 1)) return false;
+    out.reserve(want);
+    return true;
 }
 
-}  // namespace
+bool put(std::string& out, std::string_view text) {
+    if (!text_room(out, text.size())) return false;
+    out += text;
+    return true;
+}
+
+// Everything but a non-empty list.
+bool scalar_to_text(std::string& out, const Value& v) {
+    if (v.is_number()) {
+        if (!text_room(out, kNumberTextMax)) return false;
+        number_to_text(out, v.as_number());
+        return true;
+    }
+    if (v.is_none()) return put(out, "()");
+    if (v.is_false()) return put(out, "false");
+    if (v.is_true()) return put(out, "true");
+    if (v.is_string()) return put(out, string_text(v));
+    if (v.is_list()) return put(out, "[]");  // payload 0
+    return put(out, "<value>");
+}
 
 // Lists are walked with an explicit stack rather than by recursion, so a list nested
 // millions deep displays in full without touching the machine stack.
-void value_to_text(std::string& out, const Value& v) {
-    if (!cell_of(v)) {
-        scalar_to_text(out, v);
-        return;
-    }
+bool list_to_text(std::string& out, const Value& v) {
     struct Level {
         const Value* next;
         const Value* end;
@@ -50,26 +63,33 @@ void value_to_text(std::string& out, const Value& v) {
     std::vector<Level> stack;
     auto open = [&](const Value& list) {
         std::span<const Value> items = list_items(list);
-        out += '[';
         stack.push_back({items.data(), items.data() + items.size(), true});
+        return put(out, "[");
     };
-    open(v);
+    if (!open(v)) return false;
     while (!stack.empty()) {
         Level& level = stack.back();
         if (level.next == level.end) {
-            out += ']';
+            if (!put(out, "]")) return false;
             stack.pop_back();
             continue;
         }
-        if (!level.first) out += ", ";
+        if (!level.first && !put(out, ", ")) return false;
         level.first = false;
         const Value& item = *level.next++;
-        if (cell_of(item)) {
-            open(item);  // may move `level`: not used again this round
-        } else {
-            scalar_to_text(out, item);
-        }
+        // open may move `level`: not used again this round
+        if (!(cell_of(item) ? open(item) : scalar_to_text(out, item))) return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool value_to_text(std::string& out, const Value& v) {
+    size_t start = out.size();
+    if (cell_of(v) ? list_to_text(out, v) : scalar_to_text(out, v)) return true;
+    out.resize(start);
+    return false;
 }
 
 std::string value_to_text(const Value& v) {
@@ -81,8 +101,7 @@ std::string value_to_text(const Value& v) {
 void print_value(const Value& v) {
     kernel_ensure_init();
     std::string text;
-    value_to_text(text, v);
-    console_write(text.data(), text.size());
+    if (value_to_text(text, v)) console_write(text.data(), text.size());
 }
 
 double word_to_f64(uint64_t w) {

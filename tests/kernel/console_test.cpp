@@ -11,6 +11,7 @@
 #include "kernel/fb_draw.h"
 #include "kernel/fbcon.h"
 #include "kernel/font8x8.h"
+#include "kernel/key_input.h"
 #include "kernel/print.h"
 #include "kernel/serial_ring.h"
 #include "kernel/splash.h"
@@ -237,4 +238,32 @@ TEST(SerialRing, HoldsAPastedScreenfulAndRefusesWhatDoesNotFit) {
     for (int i = 1; i < 4095; i++) ASSERT_EQ(serial_rx_pop(), i % 251);
     EXPECT_EQ(serial_rx_pop(), 250);
     EXPECT_EQ(serial_rx_pop(), -1);
+}
+
+// Bytes typed ahead of a console run that never reads them: Ctrl-C is taken out as it
+// arrives, so it ends the run however full the ring is; what finds no room is dropped
+// and counted, and the count is said once, when the ring has run dry. The bytes that
+// were kept reach the next reader in order, and outside a run byte 3 is a plain byte.
+TEST(SerialRing, CtrlCGetsPastAFullRingAndTheOverflowIsSaidOnce) {
+    while (next_key_byte() >= 0) {}
+    host_console_echo(false);
+    host_console_take();
+    key_break_arm(true);
+    host_serial_feed(std::string(5000, 'a') + "\x03");
+    EXPECT_EQ(serial_rx_room(), 0u);
+    EXPECT_TRUE(key_break_take());
+    EXPECT_FALSE(key_break_take());
+    key_break_arm(false);
+    host_serial_feed("b");
+    int kept = 0;
+    int b = next_key_byte();
+    for (; b == 'a'; b = next_key_byte()) kept++;
+    EXPECT_EQ(kept, 4095);
+    EXPECT_EQ(b, 'b');
+    EXPECT_EQ(next_key_byte(), -1);
+    EXPECT_EQ(host_console_take(), "serial: 905 typed bytes dropped (input full)\n");
+    host_serial_feed("\x03");
+    EXPECT_EQ(next_key_byte(), 3);
+    EXPECT_EQ(host_console_take(), "");
+    host_console_echo(true);
 }

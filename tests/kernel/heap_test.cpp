@@ -163,6 +163,28 @@ TEST_F(HeapTest, UseReturnsToWhereItStarted) {
     EXPECT_EQ(heap_bytes_in_use(), before);
 }
 
+// Whether the heap could give a block, asked without taking it, agrees with heap_alloc:
+// blocks the reserve has not handed out yet count, and free memory in pieces holds no
+// block larger than a piece.
+TEST_F(HeapTest, RoomForABlockAgreesWithTheAllocation) {
+    frame_reserve_range(base, base + 64 * kFrameSize);
+    EXPECT_TRUE(heap_has_room(64 * kFrameSize - 8));
+    EXPECT_FALSE(heap_has_room(64 * kFrameSize - 7));  // with its header, past 64 frames
+    EXPECT_FALSE(heap_has_room((kFrameSize << kFrameMaxOrder) + 1));
+    std::vector<uint64_t> frames;
+    for (FrameAlloc a = frame_alloc(0); a.ok; a = frame_alloc(0)) frames.push_back(a.address);
+    ASSERT_EQ(frames.size(), 64u);
+    EXPECT_FALSE(heap_has_room(16));
+    for (size_t i = 1; i < frames.size(); i += 2) frame_free(frames[i], 0);
+    EXPECT_EQ(frame_free_kib(), 128u);
+    EXPECT_TRUE(heap_has_room(kFrameSize - 8));
+    EXPECT_FALSE(heap_has_room(kFrameSize - 7));
+    EXPECT_EQ(heap_alloc(kFrameSize - 7), nullptr);
+    void* p = heap_alloc(kFrameSize - 8);
+    EXPECT_NE(p, nullptr);
+    heap_free(p);
+}
+
 TEST_F(HeapTest, ExhaustionGivesNullAndCorruptionPanics) {
     give(4);
     std::vector<void*> blocks;

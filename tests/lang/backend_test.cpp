@@ -221,6 +221,28 @@ TEST(Runner, TypedTextAndRandCarryThroughARun) {
     EXPECT_EQ(text_take(), "x");
 }
 
+struct BudgetedRun {
+    std::optional<std::string> error;
+    std::string output;
+};
+
+// A run of src allowed `budget` bytes of heap beyond what is in use now.
+BudgetedRun run_budgeted(const std::string& src, uint64_t budget) {
+    CompileResult compiled = compile_program(src, "");
+    EXPECT_TRUE(compiled.ok) << compiled.error;
+    BudgetedRun r;
+    RunRequest rq;
+    rq.program = &compiled.program;
+    rq.error = &r.error;
+    rq.heap_limit = heap_bytes_in_use() + budget;
+    host_console_echo(false);
+    host_console_take();
+    run_main(rq);
+    r.output = host_console_take();
+    host_console_echo(true);
+    return r;
+}
+
 // A program that outgrows its heap budget ends with "out of memory" wherever the
 // allocation was refused (a string join, a list append, the state store, a builtin's
 // loop), and everything it held goes back: the heap is where it was.
@@ -239,20 +261,48 @@ TEST(Runner, HeapBudgetEndsARunawayRunAndGivesEverythingBack) {
     };
     add_file("hb/big.txt", std::string(64 << 10, 'b'));
     for (const char* src : programs) {
-        CompileResult compiled = compile_program(src, "");
-        ASSERT_TRUE(compiled.ok) << compiled.error;
         uint64_t before = heap_bytes_in_use();
-        std::optional<std::string> error;
-        RunRequest rq;
-        rq.program = &compiled.program;
-        rq.error = &error;
-        rq.heap_limit = before + (8u << 20);
-        run_main(rq);
-        EXPECT_EQ(error, std::optional<std::string>("out of memory")) << src;
+        EXPECT_EQ(run_budgeted(src, 8u << 20).error, std::optional<std::string>("out of memory")) << src;
         EXPECT_EQ(heap_bytes_in_use(), before) << src;
         EXPECT_FALSE(run_context().out_of_memory);
     }
     EXPECT_EQ(run_output("bind main = do { print(\"still \", 1 + 1) }"), "still 2\n");
+}
+
+// A list that shares itself (40 rounds of [l, l]) is a few hundred bytes of values but
+// displays as terabytes of text: every builtin that turns it into text (printing, joins,
+// num_str, text arguments such as store keys and file contents, an error message) ends
+// the run out of memory within its budget, prints nothing more, and gives the heap back.
+TEST(Runner, HeapBudgetBoundsTheTextOfASharedList) {
+    kernel_ensure_init();
+    const std::string grow = "bind i = 0 while i < 40 { bind l = [l, l] bind i = i + 1 }\n";
+    struct {
+        const char* seed;
+        const char* use;
+    } cases[] = {
+        {"bind l = [1, 2.5, \"x\"]", "print(l)"},
+        {"bind l = [1, 2.5, \"x\"]", "print(\"a\", l)"},
+        {"bind l = [1, 2.5, \"x\"]", "bind s = \"\" + l"},
+        {"bind l = [1, 2.5, \"x\"]", "bind s = num_str(l)"},
+        {"bind l = [1, 2.5, \"x\"]", "st_set(l, 1)"},
+        {"bind l = [1, 2.5, \"x\"]", "bind v = st_get(l)"},
+        {"bind l = [1, 2.5, \"x\"]", "st_lpush(l, 1)"},
+        {"bind l = [1, 2.5, \"x\"]", "bind s = str_upper(l)"},
+        {"bind l = [1, 2.5, \"x\"]", "write_file(\"hb/out.txt\", l)"},
+        {"bind l = [1, 2.5, \"x\"]", "l()"},
+        // A map-like list of pairs, and a long string shared everywhere.
+        {"bind l = [[\"key\", 1e300], [\"value\", -5e-324]]", "print(l)"},
+        {"bind l = [str_replace(\"x\", \"x\", \"yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy\")]", "bind s = l + \"!\""},
+    };
+    for (const auto& c : cases) {
+        std::string src = std::string("bind main = do {\n") + c.seed + "\n" + grow + c.use + "\nprint(\"after\")\n}";
+        uint64_t before = heap_bytes_in_use();
+        BudgetedRun r = run_budgeted(src, 4u << 20);
+        EXPECT_EQ(r.error, std::optional<std::string>("out of memory")) << c.use;
+        EXPECT_EQ(r.output, "") << c.use;
+        EXPECT_EQ(heap_bytes_in_use(), before) << c.use;
+    }
+    EXPECT_EQ(run_output("bind main = do { print(\"still \", [1, [2]]) }"), "still [1, [2]]\n");
 }
 
 // Ctrl-C (byte 3) typed on either source ends a console run at a loop head or a call

@@ -1,0 +1,71 @@
+"""Hostile programs run from the card under the console's `vesk run`: each outgrows
+its heap budget through a builtin (a list that shares itself turned into text by
+printing, a join, num_str, a store key; a map-like list of pairs; a shared long string)
+and ends with the out-of-memory line and the prompt back, never a kernel panic. Then a
+runaway loop with more bytes typed ahead than the serial ring holds: Ctrl-C still ends
+it."""
+import atexit
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from qemu import Qemu  # noqa: E402
+
+TOOL = os.path.join(os.environ.get("VESK_BUILD", "build/host"), "veskfs-tool")
+work = tempfile.mkdtemp(prefix="vesk-runaway-")
+atexit.register(shutil.rmtree, work, ignore_errors=True)
+
+GROW = "bind i = 0 while i < 40 { bind l = [l, l] bind i = i + 1 }"
+LIST = 'bind l = [1, 2.5, "x"]'
+PROGRAMS = {
+    "print": (LIST, "print(l)"),
+    "join": (LIST, 'bind s = "list: " + l'),
+    "numstr": (LIST, "bind s = num_str(l)"),
+    "stset": (LIST, "st_set(l, 1)"),
+    "map": ('bind l = [["key", 1e300], ["value", -5e-324]]', "print(l)"),
+    "string": ('bind l = [str_replace("x", "x", "yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy")]',
+               'bind s = l + "!"'),
+    "stkey": (LIST, "st_lpush(l, 1)"),
+}
+
+
+def tool(*args, data=None):
+    r = subprocess.run([TOOL, *args], input=data, capture_output=True)
+    assert r.returncode == 0, (args, r.stderr.decode())
+
+
+card = os.path.join(work, "card.img")
+tool("mkimage", card, "128")
+for name, (seed, use) in PROGRAMS.items():
+    src = f'bind main = do {{\n{seed}\n{GROW}\n{use}\nprint("after")\n}}\n'
+    tool("put", card, f"p/{name}.vesk", data=src.encode())
+
+with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
+    q.boot()
+    out = q.command("sd", timeout=300)
+    assert "storage: veskfs mounted" in out, out
+    for name in PROGRAMS:
+        out = q.command(f"vesk run /p/{name}.vesk", timeout=300)
+        assert out == "vesk run: out of memory\n", (name, out)
+        out = q.command("vesk eval bind main = do { print(6 * 7) }")
+        assert out == "42\n", (name, out)
+    assert "KERNEL PANIC" not in q.text()
+
+    start = len(q.text())
+    q.send("vesk eval bind main = do { while true { } }\r")
+    q.read_until_after(start, "while true { } }\n")
+    q.send(b"a" * 5000 + b"\x03")
+    q.read_until_after(start, "vesk: interrupted\nveskos$ ", 60)
+    # The kept bytes reach the console's line next (up to its length); what found no
+    # room is said once as a count.
+    q.send("\r")
+    q.read_until_after(start, "unknown command: " + "a" * 128 + "\nveskos$ ", 60)
+    said = re.findall(r"serial: (\d+) typed bytes dropped", q.text()[start:])
+    assert len(said) <= 1, said
+    out = q.command("vesk eval bind main = do { print(6 * 7) }")
+    assert out == "42\n", out
+print(f"{len(PROGRAMS) + 1} passed, 0 failed")
