@@ -65,6 +65,7 @@ TEST(SdlWindow, EventsFeedTheUsbRecords) {
     wheel.wheel.y = -2;
     SDL_PushEvent(&wheel);
     present();
+    input_frame();
     EXPECT_TRUE(key_down("a"));
     EXPECT_TRUE(key_down("shift"));
     EXPECT_FALSE(key_down("rshift"));
@@ -80,6 +81,7 @@ TEST(SdlWindow, EventsFeedTheUsbRecords) {
     push_key(SDL_SCANCODE_A, SDLK_a, false);
     push_mouse(SDL_MOUSEBUTTONUP, int(fb.margin_x) + 310, int(fb.margin_y) + 205, SDL_BUTTON_RIGHT);
     present();
+    input_frame();
     EXPECT_FALSE(key_down("a"));
     EXPECT_EQ(mouse_state().buttons, 0);
 
@@ -92,12 +94,15 @@ TEST(SdlWindow, EventsFeedTheUsbRecords) {
     for (auto [code, name] : named) {
         push_key(code, SDLK_UNKNOWN, true);
         present();
+        input_frame();
         EXPECT_TRUE(key_pressed(name)) << name;
         push_key(code, SDLK_UNKNOWN, false);
         present();
+        input_frame();
         EXPECT_FALSE(key_down(name)) << name;
     }
     host_window_close();
+    input_frame();  // the record of the frame after the window closed
     EXPECT_EQ(mouse_state().x, -10000);
 }
 

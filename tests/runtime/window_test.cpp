@@ -191,6 +191,7 @@ TEST_F(WindowTest, KeyByteMachine) {
     };
     for (const Case& k : cases) {
         run_context().input = InputState{};
+        while (serial_rx_pop() >= 0) {}  // what a line end left for the next frame
         frame(k.bytes);
         EXPECT_EQ(events(), k.events) << k.bytes;
         EXPECT_EQ(text_take(), k.text) << k.bytes;
