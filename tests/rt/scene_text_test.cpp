@@ -130,7 +130,6 @@ TEST_F(SceneText, WriterFallbacksShortColumnsAndRoundTripOfAwkwardTexts) {
         std::string first = sc_serialize();
         sc_parse(first);
         EXPECT_EQ(sc_serialize(), first) << t;
-        EXPECT_EQ(shown(nd_get(0, "anc")), std::string(t) + " ");
         // A CRLF copy reads the same.
         std::string crlf = first;
         for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2) crlf.replace(at, 1, "\r\n");
@@ -139,6 +138,7 @@ TEST_F(SceneText, WriterFallbacksShortColumnsAndRoundTripOfAwkwardTexts) {
         std::string expect = t;
         if (expect == "cr\rhere") expect = "crhere";
         EXPECT_EQ(shown(nd_get(0, "name")), expect);
+        EXPECT_EQ(shown(nd_get(0, "anc")), expect + " ");
         EXPECT_EQ(shown(sc_get("name", num(0))), expect);
     }
 }
