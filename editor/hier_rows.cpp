@@ -146,6 +146,14 @@ void hier_collect(const Value& parent, double depth, std::string_view query) {
             if (on_cycle[r]) first.push_back(r);
         std::sort(first.begin(), first.end());
     }
+    // So are nodes whose parent is no node at all (missing, below 0 or not a number).
+    if (top) {
+        std::vector<size_t> orphans = rt::nd_orphan_rows();
+        if (!orphans.empty()) {
+            first.insert(first.end(), orphans.begin(), orphans.end());
+            std::sort(first.begin(), first.end());
+        }
+    }
     // Depth first with an explicit stack: a long parent chain from a file cannot
     // exhaust the machine stack. An id met again on its own path (two rows sharing an
     // id) is listed but not entered again, so the walk always ends; the path is kept
@@ -170,7 +178,7 @@ void hier_collect(const Value& parent, double depth, std::string_view query) {
         if (stack.size() > 1 && cyclic(child_row)) continue;  // listed at the top level
         Value c = tree.id_at(child_row);
         long row = tree.row_of(c);
-        if (row < 0) continue;
+        if (row < 0) row = long(child_row);  // an id equal to no id, NaN, is its own row
         double d = depth + double(stack.size() - 1);
         if (matches(tree, size_t(row), query)) {
             rt::list_push(keys::hv_id, c);

@@ -92,6 +92,18 @@ std::string cycle_note() {
     return note;
 }
 
+// Counts the nodes listed at the top level because their parent is no node (a missing
+// id or not a number; 0 and below mean no parent): " - 2 nodes with a missing parent".
+std::string orphan_note() {
+    size_t n = 0;
+    for (size_t r : rt::nd_orphan_rows()) {
+        Value par = rt::nd_get(double(r), "par");
+        if (!(par.is_number() && par.as_number() < 0)) n++;
+    }
+    if (n == 0) return "";
+    return " - " + std::to_string(n) + (n == 1 ? " node" : " nodes") + " with a missing parent";
+}
+
 }  // namespace
 
 bool open_scene(std::string_view path) {
@@ -112,7 +124,7 @@ bool open_scene(std::string_view path) {
     rt::put(keys::tl_playing, 0.0);
     view_restore_camera();
     rt::put(keys::as_stale, 1.0);
-    status("Opened " + rt::p_base(path) + cycle_note());
+    status("Opened " + rt::p_base(path) + cycle_note() + orphan_note());
     add_to_project(path);  // a failed project write replaces the line above
     return true;
 }

@@ -181,8 +181,8 @@ Status write_file(Volume& v, std::string_view path, const uint8_t* data, size_t 
         // The file's own commit below answers for any failure here.
         if (slash != std::string_view::npos) make_folder(v, path.substr(0, slash));
         ObjectResult content = store_content(v, data, len);
-        if (!content.ok()) return content.status;
-        return update_tree(v, path, new_entry(v, 0, content.hash, kFileMode), false);
+        if (!content.ok()) return index_full_reason(content.status, len);
+        return index_full_reason(update_tree(v, path, new_entry(v, 0, content.hash, kFileMode), false), len);
     });
 }
 

@@ -96,6 +96,9 @@ namespace {
 // The limit in the text is the format's own.
 constexpr char kTooLarge[] = "file too large (over 66064384 bytes)";
 static_assert(kContentMax == 66064384);
+constexpr char kTooManyBlocks[] = "file too large for the object index (over 16633856 bytes of distinct blocks)";
+static_assert(kDistinctContentMax == 16633856);
+static_assert(kDistinctContentMax / kBlockSize + (kDistinctContentMax / kBlockSize + 126) / 127 + 2 == kMaxObjects);
 }  // namespace
 
 const char* status_text(Status s) {
@@ -104,6 +107,7 @@ const char* status_text(Status s) {
     case Status::history_full: return "card full: history";
     case Status::too_large: return kTooLarge;
     case Status::damaged: return "damaged folder on the path";
+    case Status::too_many_blocks: return kTooManyBlocks;
     default: break;
     }
     return "";
@@ -195,6 +199,13 @@ ObjectResult store_content(Volume& v, const uint8_t* data, size_t len) {
     if (len <= kChunkedMax) return store_chunked(v, data, len);
     if (len > kContentMax) return {Status::too_large, {}};
     return store_index(v, "VBG2", data, len, kChunkedMax, store_chunked);
+}
+
+Status index_full_reason(Status s, size_t len) {
+    // Content past what any card's index holds: the size is the reason, not how full
+    // this card is (the positions are given back by then, so the count cannot tell).
+    if (s == Status::object_index_full && len > kDistinctContentMax) return Status::too_many_blocks;
+    return s;
 }
 
 ObjectResult encode_dir(Volume& v, const DirRecord* entries, size_t count) {

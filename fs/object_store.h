@@ -33,6 +33,10 @@ constexpr uint32_t kNameField = 55;
 constexpr uint32_t kNameWritten = 54;
 constexpr uint32_t kChunkedMax = 127 * kBlockSize;        // 520,192: one VBIG
 constexpr uint32_t kContentMax = 127 * kChunkedMax;       // 66,064,384: one VBG2
+// Every block, chunk index and folder takes one of the 4,095 index positions: n distinct
+// blocks need n + ceil(n / 127) + 2 (with the VBG2 and the root folder), so no card,
+// however empty, stores content of more than 4,061 distinct blocks.
+constexpr uint32_t kDistinctContentMax = 4061 * kBlockSize;  // 16,633,856
 constexpr char kMagic[8] = {'V', 'S', 'K', 'V', 'S', 'K', 'F', 'S'};
 
 struct Volume;
@@ -121,6 +125,9 @@ void index_truncate(Volume& v, uint32_t count, uint32_t next_block);
 // Stores objects; nothing reaches the index on the card before the next commit.
 ObjectResult put_object(Volume& v, const uint8_t* data, size_t len);
 ObjectResult store_content(Volume& v, const uint8_t* data, size_t len);
+// A failed write of `len` bytes: object_index_full becomes too_many_blocks when the
+// content alone is past what the index can hold.
+Status index_full_reason(Status s, size_t len);
 ObjectResult store_chunked(Volume& v, const uint8_t* data, size_t len);
 ObjectResult encode_dir(Volume& v, const DirRecord* entries, size_t count);
 GetObjectResult get_object(Volume& v, const Hash& hash, FolderEntry out[kDirMaxEntries]);

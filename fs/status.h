@@ -17,11 +17,13 @@ enum class Status : uint8_t {
     history_full,       // a limit of the format: no root left in the history
     too_large,          // content past the largest the format holds
     damaged,            // a folder on the path fails its check
+    too_many_blocks,    // content of more distinct blocks than the object index can ever hold
 };
 
 // "card full: object index", "card full: history", "file too large (over 66064384
-// bytes)", "damaged folder on the path", or "" for the others: the reasons that a
-// failed write names.
+// bytes)", "damaged folder on the path", "file too large for the object index (over
+// 16633856 bytes of distinct blocks)", or "" for the others: the reasons that a failed
+// write names.
 const char* status_text(Status s);
 
 }  // namespace veskfs

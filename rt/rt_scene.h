@@ -84,6 +84,9 @@ double nd_depth(double row);
 // The loops of parent links: the rows of each, from its lowest row up the parents, in
 // the order of their lowest rows. A file can hold them; nothing the editor does makes one.
 std::vector<std::vector<size_t>> nd_parent_cycles();
+// The rows whose parent is neither 0 nor a node: below 0, not a number, or an id no
+// row has. A file can hold them; the hierarchy lists them at the top level.
+std::vector<size_t> nd_orphan_rows();
 bool nd_is_descendant(double id, double ancestor);
 // Deletes the node, its subtree, their keyframes and the clips naming them.
 double nd_del_id(double id);

@@ -139,6 +139,18 @@ void store_lists(const Columns& cols, std::string_view section, const std::strin
     }
 }
 
+// The line trimmed for reading, save that white space at the end of a field's value
+// stays: the writer does not escape it, so a read and write keeps the bytes. Only
+// carriage returns (which the writer never leaves) go from there.
+std::string_view kept_line(std::string_view line) {
+    std::string_view trimmed = uni_trim(line);
+    if (trimmed.find('|') == std::string_view::npos) return trimmed;
+    size_t end = line.size();
+    while (end > 0 && line[end - 1] == '\r') end--;
+    size_t start = size_t(trimmed.data() - line.data());
+    return line.substr(start, end - start);
+}
+
 // Reads the text into the current scene: everything `sc_parse` does but the count.
 void read_scene(std::string_view text_in) {
     sc_new(text("Untitled"), text("3d"));
@@ -147,7 +159,7 @@ void read_scene(std::string_view text_in) {
     Record rec;
     split_bytes(text_in, '\n', lines);
     for (std::string_view line : lines) {
-        std::string_view trimmed = uni_trim(line);
+        std::string_view trimmed = kept_line(line);
         if (trimmed.empty()) continue;
         split_bytes(trimmed, '|', parts);
         std::string_view type = parts[0];

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "rt/rt_scene.h"
@@ -105,7 +106,34 @@ std::vector<std::vector<size_t>> find_parent_cycles() {
     return cycles;
 }
 
+std::vector<size_t> find_orphan_rows() {
+    Value ids = scene_store::list_at(nk("id"));
+    Value pars = scene_store::list_at(nk("par"));
+    std::span<const Value> id = list_items(ids), par = list_items(pars);
+    std::unordered_set<double> known;
+    known.reserve(id.size());
+    for (const Value& v : id)
+        if (v.is_number()) known.insert(v.as_number());
+    std::vector<size_t> out;
+    for (size_t r = 0; r < id.size(); r++) {
+        // A short column reads 0; infinity and NaN read from a file may not even be
+        // numbers to the runtime, and NaN is never known.
+        if (r >= par.size()) continue;
+        const Value& p = par[r];
+        if (p.is_number() && (p.as_number() == 0 || known.contains(p.as_number()))) continue;
+        out.push_back(r);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::vector<size_t> nd_orphan_rows() {
+    static scene_store::ColumnStamp stamp{"id", "par"};
+    static std::vector<size_t> rows;
+    if (stamp.changed()) rows = find_orphan_rows();
+    return rows;
+}
 
 // The hierarchy asks every frame: the loops are found again only when the id or par
 // column changed.

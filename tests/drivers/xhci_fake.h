@@ -319,6 +319,7 @@ private:
 
     // Takes the TRBs the driver has queued on an interrupt endpoint.
     void fetch(Endpoint& e) {
+        if (e.dequeue == 0) return;  // an endpoint the driver never configured has no ring
         while (true) {
             uint32_t control = mem32(e.dequeue + 12);
             if ((control & 1) != e.cycle) return;

@@ -6,6 +6,7 @@
 
 #include "editor/autosave.h"
 #include "editor/commands.h"
+#include "editor/hier.h"
 #include "editor/scene_files.h"
 #include "editor_fixture.h"
 #include "kernel/heap.h"
@@ -314,6 +315,29 @@ TEST_F(AppFolderTest, AParentLoopIsNamedWhenTheSceneOpens) {
                "node|id=3|par=2|name=B\nnode|id=4|par=4|name=Self\n");
     start({"g/scenes/loop.vscene"});
     EXPECT_EQ(text("status"), "Opened loop.vscene - parent cycle: A > B > A (and 1 more)");
+}
+
+// Nodes whose parent is no node are listed at the top level and counted when the scene
+// opens; a NaN id, equal to no id, still lists its own row.
+TEST_F(AppFolderTest, NodesWithoutTheirParentAreListedAndCounted) {
+    struct Case {
+        const char* nodes;
+        const char* status;
+        double rows;
+    } cases[] = {
+        {"node|id=1|name=Root\nnode|id=2|par=99|name=Lost\nnode|id=3|par=inf|name=Far\nnode|id=4|par=2|name=Kid\n",
+         "Opened s.vscene - 2 nodes with a missing parent", 4},
+        {"node|id=nan|name=A\nnode|id=nan|par=nan|name=B\nnode|id=5|par=-1|name=Below\n",
+         "Opened s.vscene - 1 node with a missing parent", 3},
+        {"node|id=1|name=Root\nnode|id=2|par=1|name=Kid\n", "Opened s.vscene", 2},
+    };
+    for (const Case& c : cases) {
+        host_write("g/scenes/s.vscene", std::string("veskdev-scene|v=1\nscene|name=L\n") + c.nodes);
+        start({"g/scenes/s.vscene"});
+        EXPECT_EQ(text("status"), c.status) << c.nodes;
+        hier_visible_rows();
+        EXPECT_EQ(rt::list_len("hv_id"), c.rows) << c.nodes;
+    }
 }
 
 TEST_F(AppFolderTest, ModalOptionsOpenTheirDialogs) {

@@ -49,9 +49,9 @@ TEST_F(HierTest, CollectRows) {
     double orphan = add("box", "Orphan", 999);
     add("box", "OrphanKid", orphan);
     add("light", "Lamp");
-    EXPECT_EQ(rows(), "Level:0 Box:1 Sun:1 Lamp:0 ");
+    EXPECT_EQ(rows(), "Level:0 Box:1 Sun:1 Orphan:0 OrphanKid:1 Lamp:0 ");
     rt::put("exp:" + rt::display(rt::num(level)), 0.0);
-    EXPECT_EQ(rows(), "Level:0 Lamp:0 ");
+    EXPECT_EQ(rows(), "Level:0 Orphan:0 OrphanKid:1 Lamp:0 ");
     put_text("hier_q", "SU");
     EXPECT_EQ(rows(), "Sun:1 ");
     put_text("hier_q", "light");

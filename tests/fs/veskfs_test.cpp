@@ -205,8 +205,8 @@ TEST_F(VeskfsTest, FailedWriteTakesNothing) {
     std::vector<uint8_t> too_many(size_t{kMaxObjects} * kBlockSize);  // more distinct chunks than positions
     for (uint32_t c = 0; c < kMaxObjects; c++) put_le32(too_many.data() + size_t{c} * kBlockSize, c);
     Status full = write_file(card_volume(), "big.bin", too_many.data(), too_many.size());
-    EXPECT_EQ(full, Status::object_index_full);
-    EXPECT_STREQ(status_text(full), "card full: object index");
+    EXPECT_EQ(full, Status::too_many_blocks);
+    EXPECT_STREQ(status_text(full), "file too large for the object index (over 16633856 bytes of distinct blocks)");
     EXPECT_EQ(card_volume().index.object_count, objects);
     EXPECT_EQ(card_volume().index.next_block, blocks);
     EXPECT_EQ(card_volume().history.root_count, roots);
@@ -229,6 +229,31 @@ TEST_F(VeskfsTest, FailedWriteTakesNothing) {
     EXPECT_EQ(remount(), "storage: veskfs mounted (sector 2048)\n");
     EXPECT_EQ(read_text("kept.txt"), "kept");
     EXPECT_EQ(read_text("after.txt"), "after");
+}
+
+// Every block takes an index position: on an empty card the largest content of distinct
+// blocks fits, one block more fails naming the size, and a file that fits no longer
+// is "card full" only when the card is.
+TEST_F(VeskfsTest, DistinctContentLimitIsTheIndexs) {
+    auto distinct = [](uint32_t blocks) {
+        std::vector<uint8_t> bytes(size_t{blocks} * kBlockSize);
+        for (uint32_t c = 0; c < blocks; c++) put_le32(bytes.data() + size_t{c} * kBlockSize, c + 1);
+        return bytes;
+    };
+    std::vector<uint8_t> over = distinct(kDistinctContentMax / kBlockSize + 1);
+    EXPECT_EQ(write_file(card_volume(), "over.bin", over.data(), over.size()), Status::too_many_blocks);
+    std::vector<uint8_t> most = distinct(kDistinctContentMax / kBlockSize);
+    ASSERT_EQ(write_file(card_volume(), "most.bin", most.data(), most.size()), Status::ok);
+    EXPECT_EQ(card_volume().index.object_count, kMaxObjects);
+    auto back = read_file_fs("most.bin");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(*back == most);  // not printed: 16 MB
+    // Content within the limit on a card with no position left: the card is full.
+    std::vector<uint8_t> small = distinct(200);
+    small[0] ^= 0xFF;
+    Status full = write_file(card_volume(), "small.bin", small.data(), small.size());
+    EXPECT_EQ(full, Status::object_index_full);
+    EXPECT_STREQ(status_text(full), "card full: object index");
 }
 
 // A folder never replaces a file (nor a file a folder): the write fails and both stay.

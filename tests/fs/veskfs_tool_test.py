@@ -57,10 +57,10 @@ def main():
     img.write_bytes(card)
     case("restored cat", tool("cat", img, "docs/a.txt"), (0, "Hello", ""))
 
-    # More distinct 4 KiB chunks than the object index has positions.
+    # More distinct 4 KiB chunks than the object index has positions: the size is the reason.
     big = b"".join(i.to_bytes(4, "little") * 1024 for i in range(4200))
     case("full index", tool("put", img, "big.bin", data=big),
-         (1, "", "veskfs-tool: writing big.bin failed: card full: object index\n"))
+         (1, "", "veskfs-tool: writing big.bin failed: file too large for the object index (over 16633856 bytes of distinct blocks)\n"))
     case("after a failed write", tool("put", img, "docs/b.txt", data=b"still room"), (0, "", ""))
     case("read back", tool("cat", img, "docs/b.txt"), (0, "still room", ""))
 

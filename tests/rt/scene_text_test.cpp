@@ -120,7 +120,7 @@ TEST_F(SceneText, WriterFallbacksShortColumnsAndRoundTripOfAwkwardTexts) {
     EXPECT_EQ(nd_count(), 2);
 
     // Texts with the escape characters, CR and surrounding spaces come back, but for
-    // the white space at the end of a line and the carriage returns.
+    // the carriage returns; white space at the end of the last field is kept.
     const char* texts[] = {"50%", "a|b", "k=v", "two\nlines", "cr\rhere", "  padded  ", "%7C", "%257C", ";,"};
     for (const char* t : texts) {
         sc_new(text(t), text("3d"));
@@ -129,15 +129,16 @@ TEST_F(SceneText, WriterFallbacksShortColumnsAndRoundTripOfAwkwardTexts) {
         nd_set(row, "anc", text(std::string(t) + " "));
         std::string first = sc_serialize();
         sc_parse(first);
-        // The reader trims each line: the space at the end of the last field goes.
-        std::string expected = first;
-        size_t end = expected.size() - 1, start = end;
-        while (expected[start - 1] == ' ') start--;
-        expected.erase(start, end - start);
-        EXPECT_EQ(sc_serialize(), expected) << t;
+        EXPECT_EQ(sc_serialize(), first) << t;
+        // A CRLF copy reads the same.
+        std::string crlf = first;
+        for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2) crlf.replace(at, 1, "\r\n");
+        sc_parse(crlf);
+        EXPECT_EQ(sc_serialize(), first) << t;
         std::string expect = t;
         if (expect == "cr\rhere") expect = "crhere";
         EXPECT_EQ(shown(nd_get(0, "name")), expect);
+        EXPECT_EQ(shown(nd_get(0, "anc")), expect + " ");
         EXPECT_EQ(shown(sc_get("name", num(0))), expect);
     }
 }
