@@ -15,10 +15,6 @@ namespace runtime {
 
 namespace {
 
-// The longest display text of a number: positional, no exponent, so 1e308 and 5e-324
-// take over 300 digits.
-constexpr size_t kNumberTextMax = 400;
-
 // Room for `more` bytes in out. The string grows by doubling, and in a program run each
 // growth asks the run's heap budget first: a list that shares itself displays as text
 // exponentially longer than the list, which must end the run, not the heap.
@@ -40,9 +36,12 @@ bool put(std::string& out, std::string_view text) {
 // Everything but a non-empty list.
 bool scalar_to_text(std::string& out, const Value& v) {
     if (v.is_number()) {
-        if (!text_room(out, kNumberTextMax)) return false;
-        number_to_text(out, v.as_number());
-        return true;
+        // Formatted apart first: a short number stays in the string's own buffer, so a
+        // store key or a lookup allocates nothing, and a long one is at most a few
+        // hundred bytes before the budget is asked.
+        std::string number;
+        number_to_text(number, v.as_number());
+        return put(out, number);
     }
     if (v.is_none()) return put(out, "()");
     if (v.is_false()) return put(out, "false");
