@@ -135,8 +135,11 @@ set(VESK_IMAGE_DIR ${CMAKE_SOURCE_DIR}/build/rpi CACHE PATH "where kernel8.img i
 set(VESK_TEST_ENV
     VESK_SOURCE=${CMAKE_SOURCE_DIR} VESK_BUILD=${CMAKE_BINARY_DIR}
     VESK_IMAGE_DIR=${VESK_IMAGE_DIR})
-set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/test_main.cpp PROPERTIES COMPILE_DEFINITIONS
-  "VESK_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\";VESK_BUILD_DIR=\"${CMAKE_BINARY_DIR}\"")
+# One main for every test binary, compiled once.
+add_library(vesk_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
+target_compile_definitions(vesk_test_main PRIVATE
+  "VESK_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\"" "VESK_BUILD_DIR=\"${CMAKE_BINARY_DIR}\"")
+target_link_libraries(vesk_test_main PRIVATE GTest::gtest)
 file(GLOB VESK_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(d ${VESK_TEST_DIRS})
   if(NOT IS_DIRECTORY ${d})
@@ -145,7 +148,7 @@ foreach(d ${VESK_TEST_DIRS})
   get_filename_component(name ${d} NAME)
   file(GLOB_RECURSE cases CONFIGURE_DEPENDS ${d}/*_test.cpp)
   if(cases)
-    add_executable(test_${name} ${cases} ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
+    add_executable(test_${name} ${cases} $<TARGET_OBJECTS:vesk_test_main>)
     target_link_libraries(test_${name} PRIVATE ${VESK_CORE} GTest::gtest)
     add_test(NAME ${name} COMMAND test_${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${VESK_TEST_ENV}" TIMEOUT 600)
