@@ -52,7 +52,7 @@ void board_irq_service() {
         // Clear first, then drain all of it: a byte that lands after the last look at
         // the FIFO raises a new interrupt instead of waiting behind a cleared one.
         mmio_write(pl011_base() + kUartIcr, kUartRxInterrupts);
-        pl011_drain_rx();
+        if (!pl011_drain_rx()) pl011_rx_interrupts(false);  // full: board_serial_poll turns it back on
     }
 }
 

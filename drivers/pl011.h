@@ -15,8 +15,13 @@ constexpr uint32_t kUartRxInterrupts = 0x50;  // receive and receive timeout
 
 // The console UART's base for the detected board.
 uint64_t pl011_base();
-// Hands every byte waiting in the receive FIFO to serial_rx_arrived: the FIFO is always
-// emptied, so a Ctrl-C never waits behind bytes the ring has no room for.
-void pl011_drain_rx();
+// Hands the bytes waiting in the receive FIFO to serial_rx_arrived. Outside a console
+// run a full ring leaves the rest in the port (false), so a paste waits for its reader;
+// during a run the FIFO is always emptied, so a Ctrl-C never waits behind typed-ahead
+// bytes, and those the ring has no room for are dropped and counted.
+bool pl011_drain_rx();
+// The receive interrupts on or off (off while the ring is full outside a run, so that
+// the waiting bytes do not raise the interrupt over and over).
+void pl011_rx_interrupts(bool on);
 
 }  // namespace drivers

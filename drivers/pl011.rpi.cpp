@@ -5,6 +5,7 @@
 #include "drivers/mmio.h"
 #include "drivers/pl011.h"
 #include "kernel/board.h"
+#include "kernel/key_input.h"
 #include "kernel/serial_ring.h"
 
 using namespace board;
@@ -55,9 +56,17 @@ void board::board_serial_put(uint8_t byte) {
     }
 }
 
-void drivers::pl011_drain_rx() {
+bool drivers::pl011_drain_rx() {
     uint64_t u = pl011_base();
-    while (!(mmio_read(u + kUartFr) & kUartRxEmpty)) serial_rx_arrived(static_cast<uint8_t>(mmio_read(u + kUartDr)));
+    while (!(mmio_read(u + kUartFr) & kUartRxEmpty)) {
+        if (serial_rx_room() == 0 && !key_break_armed()) return false;
+        serial_rx_arrived(static_cast<uint8_t>(mmio_read(u + kUartDr)));
+    }
+    return true;
+}
+
+void drivers::pl011_rx_interrupts(bool on) {
+    mmio_write(pl011_base() + kUartImsc, on ? kUartRxInterrupts : 0);
 }
 
 void board::board_serial_poll() {
@@ -66,7 +75,9 @@ void board::board_serial_poll() {
     uint64_t daif;
     asm volatile("mrs %0, daif" : "=r"(daif));
     asm volatile("msr daifset, #2" ::: "memory");
-    pl011_drain_rx();
+    bool drained = pl011_drain_rx();
+    // The interrupt went off when the ring filled; the reader has made room since.
+    if (board_has_interrupts() && drained) pl011_rx_interrupts(true);
     asm volatile("msr daif, %0" ::"r"(daif) : "memory");
 }
 

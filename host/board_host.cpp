@@ -21,6 +21,7 @@
 #include "board/timer.h"
 #include "host/host_board.h"
 #include "kernel/frames.h"
+#include "kernel/key_input.h"
 #include "kernel/serial_ring.h"
 #include "kernel/start_picture.h"
 
@@ -69,7 +70,9 @@ void board_serial_put(uint8_t byte) {
 void board_serial_poll() {
     if (!use_stdin) return;
     uint8_t buf[64];
-    size_t room = serial_rx_room();  // what does not fit stays in stdin
+    // What does not fit stays in stdin, except during a run, where a Ctrl-C must get
+    // past typed-ahead bytes (those without room are dropped and counted).
+    size_t room = key_break_armed() ? sizeof buf : serial_rx_room();
     if (room == 0) return;
     ssize_t n = read(0, buf, room < sizeof buf ? room : sizeof buf);
     for (ssize_t i = 0; i < n; i++) serial_rx_arrived(buf[i]);

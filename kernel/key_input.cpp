@@ -74,6 +74,8 @@ int next_key_byte() {
     return take_key_byte();
 }
 
+bool key_break_armed() { return __atomic_load_n(&armed, __ATOMIC_RELAXED) != 0; }
+
 void key_break_arm(bool on) {
     uint32_t n = armed;
     __atomic_store_n(&armed, on ? n + 1 : (n ? n - 1 : 0), __ATOMIC_RELAXED);

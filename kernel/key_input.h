@@ -17,6 +17,8 @@ void key_break_arm(bool on);
 // Where a byte arrives (the serial receive path, even in an interrupt): true when it is
 // Ctrl-C while armed, now noted for key_break_take and not to be handed out.
 bool key_break_catch(uint8_t byte);
+// True while a run that Ctrl-C may end is in progress.
+bool key_break_armed();
 // Polls both sources, holding every other byte back for next_key_byte in its order,
 // and answers whether Ctrl-C arrived while armed (clearing it).
 bool key_break_take();
