@@ -85,6 +85,17 @@ void accept_one() {
     }
 }
 
+// A host with all its peers still completes a newcomer's handshake on its listening
+// port; rather than hold it without a word, it is told and closed.
+void refuse_newcomers() {
+    for (int i = 0; i < kTcpSlotCount; i++) {
+        TcpSlot& s = tcp_slot(i);
+        if (s.state != TcpState::Established || s.local_port != lan.listen_port || !s.passive || s.accepted) continue;
+        tcp_write(i, reinterpret_cast<const uint8_t*>(kLanFullLine.data()), kLanFullLine.size());
+        tcp_close(i);
+    }
+}
+
 // Queues every whole line of the peer's pending bytes.
 void take_lines(LanPeer& p) {
     size_t start = 0, lf;
@@ -186,10 +197,11 @@ T take_front(std::vector<T>& q) {
 }  // namespace
 
 void lan_poll() {
-    if (lan.role == 1 && lan.peers.size() < 8) {
+    if (lan.role == 1 && lan.peers.size() < kLanPeerMax) {
         accept_one();
-    } else if (lan.role != 1) {
+    } else {
         eth_poll();
+        if (lan.role == 1) refuse_newcomers();
     }
     read_peers();
     announce_step();

@@ -25,6 +25,9 @@ void net_announce(uint16_t port, std::string_view text);
 void net_announce_stop();
 std::string net_discover(uint16_t port);
 
+constexpr size_t kLanPeerMax = 8;
+// What a joiner past the last free place is sent before its connection is closed.
+constexpr std::string_view kLanFullLine = "full\n";
 // A peer that sends this many bytes without a line feed is dropped as if it closed.
 constexpr size_t kLanPendingMax = 65536;
 // Past this many announcers heard, those silent for 5 s go, then the oldest.

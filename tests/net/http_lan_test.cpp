@@ -326,6 +326,36 @@ TEST_F(LanTest, APeerWithoutLineFeedsIsDropped) {
     for (int i = 1; i < kTcpSlotCount; i++) EXPECT_EQ(tcp_slot(i).state, TcpState::Free);
 }
 
+TEST_F(LanTest, AJoinerPastTheEighthIsToldTheHostIsFullAndClosed) {
+    net_host(7777);
+    uint32_t eighth_seq = 0;
+    for (uint16_t i = 0; i < 8; i++) {
+        connect_peer(static_cast<uint16_t>(4000 + i));
+        EXPECT_EQ(net_events(), "join " + std::to_string(i + 1));
+        eighth_seq = our_seq;
+    }
+    sent();
+    connect_peer(4008);
+    EXPECT_EQ(net_events(), "");
+    std::string told;
+    bool fin = false;
+    for (Sent& s : sent()) {
+        EXPECT_EQ(s.dport(), 4008);  // the eight hear nothing of it
+        told += s.tcp_payload();
+        fin = fin || (s.flags() & kFin);
+    }
+    EXPECT_EQ(told, "full\n");
+    EXPECT_TRUE(fin);
+    EXPECT_EQ(lan_peer_count(), 8u);
+    EXPECT_EQ(net_clients(), "1,2,3,4,5,6,7,8");
+    int open = 0;
+    for (int i = 0; i < kTcpSlotCount; i++) open += tcp_slot(i).state != TcpState::Free;
+    EXPECT_EQ(open, 9);  // the eight and the listener
+    our_seq = eighth_seq;
+    send_from(4007, 0, "still here\n");
+    EXPECT_EQ(net_recv_from(), "8|still here");
+}
+
 TEST_F(LanTest, DiscoveryListsRecentAnnouncersAndStaysBounded) {
     EXPECT_EQ(net_discover(7778), "");
     deliver(udp_frame(kPeerIp, 7778, 7778, Bytes{'r', 'o', 'o', 'm', '\n', '1'}));
