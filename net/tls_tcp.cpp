@@ -37,7 +37,9 @@ size_t receive(uint8_t* buf, size_t cap, uint64_t timeout_us) {
     return g_tls_conn_slot < kTcpSlotCount ? tcp_recv_wait(g_tls_conn_slot, buf, cap, timeout_us) : 0;
 }
 
-const TlsTransport kTlsOverTcp{resolve, tls_tcp_connect, tcp_send_data, receive};
+bool closed_in_order() { return g_tls_conn_slot < kTcpSlotCount && tcp_slot(g_tls_conn_slot).peer_finished; }
+
+const TlsTransport kTlsOverTcp{resolve, tls_tcp_connect, tcp_send_data, receive, closed_in_order};
 
 }  // namespace
 

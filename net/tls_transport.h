@@ -16,6 +16,10 @@ struct TlsTransport {
     bool (*send)(const uint8_t* data, size_t len);
     // Waits up to timeout_us for bytes; 0 on silence, or once the peer closed and all is read.
     size_t (*recv)(uint8_t* buf, size_t cap, uint64_t timeout_us);
+    // Once recv answered 0 early: whether the peer closed in order rather than reset or
+    // went silent for good, which decides whether an answer without a length is whole.
+    // Null: a transport whose every close is orderly.
+    bool (*closed_in_order)() = nullptr;
 };
 
 // An absolute uptime_us after which the TLS client stops reading; 0: none. The HTTP

@@ -45,7 +45,7 @@ RepoGet get_local(const RepoAddress& a, std::string_view path, uint8_t* buf, siz
     if (!r.closed && !http_answer_settled(g_answer, r.length) && r.length < kRepoAnswerMax) {
         return {false, 0, false, "no complete answer within " + std::to_string(kRepoAnswerUs / 1000000) + " s"};
     }
-    return repo_answer_body(g_answer, r.length, r.length == kRepoAnswerMax, r.closed, buf, cap);
+    return repo_answer_body(g_answer, r.length, r.length == kRepoAnswerMax, r.orderly, buf, cap);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ RepoGet repo_answer_body(uint8_t* answer, size_t n, bool full, bool orderly, uin
 RepoRead repo_read_answer() {
     const TlsTransport* t = tls_transport();
     uint64_t deadline = kernel::uptime_us() + kRepoAnswerUs;
-    RepoRead out{0, false};
+    RepoRead out{0, false, false};
     while (out.length < kRepoAnswerMax) {
         uint64_t now = kernel::uptime_us();
         if (now >= deadline) break;
@@ -124,6 +124,7 @@ RepoRead repo_read_answer() {
         size_t n = t->recv(g_answer + out.length, kRepoAnswerMax - out.length, deadline - now);
         if (n == 0) {
             out.closed = kernel::uptime_us() < deadline;
+            out.orderly = out.closed && (!t->closed_in_order || t->closed_in_order());
             break;
         }
         out.length += n;

@@ -41,7 +41,8 @@ constexpr size_t kRepoAnswerMax = 131072;
 constexpr uint64_t kRepoAnswerUs = 8000000;
 struct RepoRead {
     size_t length;
-    bool closed;  // the server closed the connection
+    bool closed;   // the server closed the connection
+    bool orderly;  // ... and in order, not by a reset
 };
 RepoRead repo_read_answer();
 const uint8_t* repo_answer();

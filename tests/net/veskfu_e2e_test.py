@@ -9,6 +9,7 @@ import json
 import os
 import socket
 import ssl
+import struct
 import subprocess
 import sys
 import tarfile
@@ -83,7 +84,7 @@ LONG = b"".join(b"p%02d 1 p%02d.vpkg Package %02d\n" % (i, i, i) for i in range(
 def odd_repo(port, mode):
     """A repository of the test's own serving LONG as its catalog: "held" without a length
     and never closing, "chunked" in chunks of 100 bytes, "pause" with its length and 3 s
-    of silence mid-body."""
+    of silence mid-body, "reset" without a length and reset after half of it."""
     ls = socket.socket()
     ls.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     ls.bind(("10.77.0.1", port))
@@ -97,6 +98,12 @@ def odd_repo(port, mode):
             if mode == "held":
                 c.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + LONG[:len(LONG) // 2])
                 held.append(c)
+                continue
+            if mode == "reset":
+                c.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + LONG[:len(LONG) // 2])
+                time.sleep(0.5)
+                c.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                c.close()
                 continue
             if mode == "chunked":
                 chunks = [LONG[i:i + 100] for i in range(0, len(LONG), 100)]
@@ -123,7 +130,7 @@ with netns.Network() as net:
     registry = http.server.ThreadingHTTPServer(("10.77.0.1", 443), Registry)
     registry.socket = ctx.wrap_socket(registry.socket, server_side=True)
     threading.Thread(target=registry.serve_forever, daemon=True).start()
-    for port, mode in ((8081, "held"), (8082, "chunked"), (8083, "pause")):
+    for port, mode in ((8081, "held"), (8082, "chunked"), (8083, "pause"), (8084, "reset")):
         odd_repo(port, mode)
 
     os.environ.update(VESK_TLS_CA=os.path.join(d, "ca.pem"), VESK_REGISTRY="web.test",
@@ -230,6 +237,15 @@ with netns.Network() as net:
                     "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
                     "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n"
                     "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"), text
+    # One without a length that is reset halfway is cut short, not a catalog of half.
+    tool("put", card, "repo", data=b"10.77.0.1:8084\n")
+    text = shell("veskfu sync", "veskfu list")
+    assert text == ("veskfu: syncing catalog from /repo (HTTP)...\n"
+                    "veskfu: answer ended early: no orderly close after %d bytes\n"
+                    "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
+                    "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n"
+                    "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"
+                    % (len(LONG) // 2)), text
     listed = "".join("  " + line.replace("\t", " ") + "\n" for line in LONG.decode().split("\n") if line)
     for port in (8082, 8083):
         tool("put", card, "repo", data=b"10.77.0.1:%d\n" % port)

@@ -453,6 +453,7 @@ struct ScriptedRepo {
     uint16_t port = 0;
     std::string pending;
     size_t at = 0;
+    bool reset = false;  // the connection ends in a reset, not a close
 };
 ScriptedRepo* repo_peer;
 
@@ -479,6 +480,7 @@ const TlsTransport kScripted{
         repo_peer->at += n;
         return n;  // 0 once all is read: the server closed
     },
+    [] { return !repo_peer->reset; },
 };
 
 class VeskfuLocal : public Veskfu {
@@ -568,6 +570,24 @@ TEST_F(VeskfuLocal, InstallRoad) {
     peer.files.erase("/tool.vpkg");
     EXPECT_FALSE(pkg_install("tool"));
     EXPECT_EQ(said(), "veskfu: downloading tool.vpkg ...\nveskfu: the server answered 404\nveskfu: download failed\n");
+    EXPECT_EQ(tree(), before);
+}
+
+TEST_F(VeskfuLocal, AResetEndsNoAnswerWithoutALength) {
+    peer.reset = true;
+    EXPECT_EQ(pkg_sync(), 0u);
+    EXPECT_EQ(said(), "veskfu: syncing catalog from /repo (HTTP)...\n"
+                      "veskfu: answer ended early: no orderly close after 93 bytes\n"
+                      "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
+                      "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n");
+    peer.reset = false;
+    EXPECT_EQ(pkg_sync(), 4u);
+    said();
+    peer.reset = true;
+    std::string before = tree();
+    EXPECT_FALSE(pkg_install("tool"));
+    EXPECT_EQ(said(), "veskfu: downloading tool.vpkg ...\n"
+                      "veskfu: answer ended early: no orderly close after 189 bytes\nveskfu: download failed\n");
     EXPECT_EQ(tree(), before);
 }
 
