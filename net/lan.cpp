@@ -1,5 +1,6 @@
 #include "net/lan.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,15 @@ struct LanMessage {
     uint64_t peer;
     std::string text;
 };
+// A newcomer told that the host is full, kept until the line is acknowledged (a lost
+// segment is sent again) or its time runs out. Its slot stays a stray one that a new
+// connection may take over when no slot is free, so it is known by its far end too.
+struct RefusedJoiner {
+    int slot;
+    Ipv4 remote;
+    uint16_t remote_port;
+    uint64_t until_us;
+};
 struct DiscoveredHost {
     std::string text;
     Ipv4 address;
@@ -39,6 +49,7 @@ struct LanState {
     uint16_t listen_port = 0;
     uint64_t next_peer_id = 0;
     std::vector<LanPeer> peers;
+    std::vector<RefusedJoiner> refused;
     // Plain vectors: a deque allocates when constructed, before the image's heap exists.
     std::vector<LanMessage> messages;
     std::vector<std::string> events;
@@ -52,12 +63,23 @@ struct LanState {
 LanState lan;
 
 constexpr uint64_t kHeardWindowMs = 5000;
+// Long enough for the refusal line to be sent three more times.
+constexpr uint64_t kRefusedWaitUs = 10000000;
 
 uint64_t age(uint64_t now, uint64_t then) { return now > then ? now - then : 0; }
 
 void send_line(LanPeer& p, const std::string& line) {
     if (p.slot < 0 || p.slot >= kTcpSlotCount) return;
     tcp_write(p.slot, reinterpret_cast<const uint8_t*>(line.data()), line.size());
+}
+
+bool still_refused(const RefusedJoiner& r) {
+    const TcpSlot& s = tcp_slot(r.slot);
+    return s.passive && !s.accepted && s.remote == r.remote && s.remote_port == r.remote_port;
+}
+
+bool refused_slot(int i) {
+    return std::ranges::any_of(lan.refused, [&](const RefusedJoiner& r) { return r.slot == i && still_refused(r); });
 }
 
 void accept_one() {
@@ -70,7 +92,8 @@ void accept_one() {
         eth_poll();
         for (int i = 0; i < kTcpSlotCount; i++) {
             TcpSlot& s = tcp_slot(i);
-            if (s.state == TcpState::Established && s.local_port == lan.listen_port && !s.accepted) {
+            bool newcomer = s.state == TcpState::Established && s.local_port == lan.listen_port && !s.accepted;
+            if (newcomer && !refused_slot(i)) {
                 s.accepted = true;
                 s.keepalive = true;  // a crashed peer sends nothing more: probes find it gone
                 uint64_t id = lan.next_peer_id++;
@@ -91,9 +114,23 @@ void refuse_newcomers() {
     for (int i = 0; i < kTcpSlotCount; i++) {
         TcpSlot& s = tcp_slot(i);
         if (s.state != TcpState::Established || s.local_port != lan.listen_port || !s.passive || s.accepted) continue;
+        if (refused_slot(i)) continue;
         tcp_write(i, reinterpret_cast<const uint8_t*>(kLanFullLine.data()), kLanFullLine.size());
-        tcp_close(i);
+        lan.refused.push_back({i, s.remote, s.remote_port, uptime_us() + kRefusedWaitUs});
     }
+}
+
+// Closes the refused newcomers whose line was acknowledged, whose connection ended or
+// whose time is out; `all`: every one.
+void close_refused(bool all) {
+    uint64_t now = uptime_us();
+    std::erase_if(lan.refused, [&](const RefusedJoiner& r) {
+        if (!still_refused(r)) return true;  // taken over by a new connection
+        const TcpSlot& s = tcp_slot(r.slot);
+        if (!all && s.state == TcpState::Established && s.unacked_len > 0 && now < r.until_us) return false;
+        tcp_close(r.slot);
+        return true;
+    });
 }
 
 // Queues every whole line of the peer's pending bytes.
@@ -203,6 +240,7 @@ void lan_poll() {
         eth_poll();
         if (lan.role == 1) refuse_newcomers();
     }
+    close_refused(false);
     read_peers();
     announce_step();
     discover_step();
@@ -287,6 +325,7 @@ uint64_t lan_peer_count() { return lan.peers.size(); }
 void net_close() {
     for (LanPeer& p : lan.peers) tcp_close(p.slot);
     lan.peers.clear();
+    close_refused(true);
     lan.role = 0;
     lan.status = 0;
     lan.messages.clear();

@@ -328,24 +328,32 @@ TEST_F(LanTest, APeerWithoutLineFeedsIsDropped) {
 
 TEST_F(LanTest, AJoinerPastTheEighthIsToldTheHostIsFullAndClosed) {
     net_host(7777);
-    uint32_t eighth_seq = 0;
+    uint32_t first_seq = 0, eighth_seq = 0;
     for (uint16_t i = 0; i < 8; i++) {
         connect_peer(static_cast<uint16_t>(4000 + i));
         EXPECT_EQ(net_events(), "join " + std::to_string(i + 1));
+        if (i == 0) first_seq = our_seq;
         eighth_seq = our_seq;
     }
     sent();
     connect_peer(4008);
     EXPECT_EQ(net_events(), "");
-    std::string told;
-    bool fin = false;
-    for (Sent& s : sent()) {
-        EXPECT_EQ(s.dport(), 4008);  // the eight hear nothing of it
-        told += s.tcp_payload();
-        fin = fin || (s.flags() & kFin);
-    }
-    EXPECT_EQ(told, "full\n");
-    EXPECT_TRUE(fin);
+    uint16_t newcomer = 4008;
+    auto told = [&] {
+        std::string text;
+        for (Sent& s : sent()) {
+            EXPECT_EQ(s.dport(), newcomer);  // the eight hear nothing of it
+            text += s.tcp_payload() + (s.flags() & kFin ? "<FIN>" : "");
+        }
+        return text;
+    };
+    EXPECT_EQ(told(), "full\n");
+    advance_us(1100000);
+    net_events();
+    EXPECT_EQ(told(), "full\n");  // not acknowledged: sent again, not closed yet
+    deliver(tcp_frame(4008, 7777, 11, our_seq + 5, kAck));
+    net_events();
+    EXPECT_EQ(told(), "<FIN>");
     EXPECT_EQ(lan_peer_count(), 8u);
     EXPECT_EQ(net_clients(), "1,2,3,4,5,6,7,8");
     int open = 0;
@@ -354,6 +362,23 @@ TEST_F(LanTest, AJoinerPastTheEighthIsToldTheHostIsFullAndClosed) {
     our_seq = eighth_seq;
     send_from(4007, 0, "still here\n");
     EXPECT_EQ(net_recv_from(), "8|still here");
+
+    // One that never acknowledges the line is closed when its time is out; a place
+    // freeing meanwhile does not go to it.
+    newcomer = 4009;
+    connect_peer(newcomer);
+    net_events();
+    EXPECT_EQ(told(), "full\n");
+    deliver(tcp_frame(4000, 7777, 11, first_seq, kFin | kAck));
+    EXPECT_EQ(net_events(), "leave 1");
+    EXPECT_EQ(net_events(), "");
+    sent();
+    advance_us(10000000);
+    net_events();
+    EXPECT_EQ(told(), "full\n<FIN>");
+    open = 0;
+    for (int i = 0; i < kTcpSlotCount; i++) open += tcp_slot(i).state != TcpState::Free;
+    EXPECT_EQ(open, 8);
 }
 
 TEST_F(LanTest, DiscoveryListsRecentAnnouncersAndStaysBounded) {
