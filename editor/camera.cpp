@@ -11,10 +11,10 @@ namespace editor {
 
 namespace {
 
-// A camera key and the scene column that keeps it. Neither number is the key's own
-// default: reset_to is what Reset Camera gives it (ed_ty sits one below the key's 0),
-// when_missing what is read when the scene or the store holds no value (ed_pitch 0.3
-// against the key's 0.42; ed_dist 14 against 16).
+// A camera key, the scene column that keeps it, and two numbers apart from the key's
+// own default: reset_to is what Reset Camera gives it (the key's default but for ed_ty,
+// one below its 0), when_missing what is read when the scene or the store holds no
+// value (ed_yaw 0, ed_pitch 0.3 and ed_dist 14 against the keys' 0.6, 0.42 and 16).
 struct Pair {
     rt::NumKey key;
     std::string_view field;
