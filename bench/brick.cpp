@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "desktop/system_register.h"
 #include "kernel/kernel_init.h"
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
@@ -80,6 +81,7 @@ double frame_steps() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     kernel::kernel_ensure_init();
     build();
     int frames = argc > 1 ? std::atoi(argv[1]) : 3000;

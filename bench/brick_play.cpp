@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/bench.h"
+#include "desktop/system_register.h"
 #include "host/plat_fakes.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
@@ -67,6 +68,7 @@ void top_up(int frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     kernel::kernel_ensure_init();
     ModeBenchDoubles doubles;
     build();

@@ -1,5 +1,6 @@
 // Builtin calls per second by name, state-store get/set with the short prefixed keys
 // compiled modules use, and in-place list operations. Prints one line per figure.
+#include "desktop/system_register.h"
 #include "runtime/builtins.h"
 
 #include <cstring>
@@ -22,6 +23,7 @@ Value call(const char* name, const std::vector<Value>& args) {
 }  // namespace
 
 int main() {
+    desktop::system_register();
     host_console_echo(false);
     // A store the size of the editor's: a few thousand short keys with module prefixes.
     const char* prefixes[] = {"n_", "gd_", "ui_", "sc_", "cam_", "ed_", "pl_", "fx_"};

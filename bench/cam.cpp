@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "bench/bench.h"
+#include "desktop/system_register.h"
 #include "host/host_board.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
@@ -84,6 +85,7 @@ void print_frame(const char* what, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     host_console_echo(false);
     kernel_ensure_init();
     RecordingRaster null_raster;

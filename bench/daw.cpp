@@ -10,6 +10,7 @@
 
 #include "daw/engine.h"
 #include "daw/project_json.h"
+#include "desktop/system_register.h"
 #include "host/host_board.h"
 
 using namespace daw;
@@ -76,6 +77,7 @@ ProjectDoc fifty_tracks() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     board::host_console_echo(false);
     std::string_view mode = argc > 1 ? argv[1] : "";
     long n = argc > 2 ? std::atol(argv[2]) : -1;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "bench/bench.h"
+#include "desktop/system_register.h"
 #include "editor/demos/demos.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
@@ -36,6 +37,7 @@ double build_ms(const Demo& d) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     FolderBench folder;
     // An editor installation: its font, two tracks and their credits.
     bench_write_file(folder.root() + "/ed/assets/font.ttf", "font");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "desktop/system_register.h"
 #include "editor/app.h"
 #include "editor/dock_tools.h"
 #include "editor/editor_keys.h"
@@ -51,6 +52,7 @@ std::vector<uint8_t> big_script() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     int frames = argc > 1 ? std::atoi(argv[1]) : 500;
     host_console_echo(false);
     host_framebuffer_size(1360, 820);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "desktop/system_register.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
 #include "rt/rt_cam.h"
@@ -94,6 +95,7 @@ double ms_since(Clock::time_point start) { return std::chrono::duration<double, 
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     host_console_echo(false);
     kernel_ensure_init();
     WindowCanvas& c = run_context().window;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "desktop/system_register.h"
 #include "editor/app.h"
 #include "editor/scene_files.h"
 #include "editor/selection.h"
@@ -29,6 +30,7 @@ using namespace runtime;
 using namespace host;
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     int frames = argc > 1 ? std::atoi(argv[1]) : 1000;
     std::string size = argc > 2 ? argv[2] : "";
     host_framebuffer_size(1360, 820);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "desktop/system_register.h"
 #include "editor/app.h"
 #include "editor/commands.h"
 #include "editor/scene_files.h"
@@ -34,6 +35,7 @@ void report(const char* what, int count, uint64_t lookups, Clock::time_point sta
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     std::string mode = argc > 1 ? argv[1] : "frame";
     bool dup = mode == "dup";
     int count = argc > 2 ? std::atoi(argv[2]) : dup ? 500 : 600;

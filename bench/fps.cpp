@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "desktop/system_register.h"
 #include "host/host_board.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
@@ -63,6 +64,7 @@ void build() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     board::host_console_echo(false);
     kernel::kernel_ensure_init();
     gfx::WindowCanvas& c = runtime::run_context().window;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/framebuffer.h"
+#include "desktop/system_register.h"
 #include "gfx/raster.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
@@ -39,6 +40,7 @@ void report(const char* what, double rate) { printf("%-44s %8.1f Mpx/s\n", what,
 }  // namespace
 
 int main() {
+    desktop::system_register();
     host_console_echo(false);
     kernel_ensure_init();
     // No margins: the window is the whole 1280x720 screen.

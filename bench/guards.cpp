@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "desktop/system_register.h"
 #include "kernel/kernel_init.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
@@ -78,6 +79,7 @@ void frame(double t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     kernel::kernel_ensure_init();
     build();
     top_up_effects();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/system_register.h"
 #include "editor/app.h"
 #include "editor/scene_files.h"
 #include "editor/selection.h"
@@ -49,6 +50,7 @@ void run(const char* what, const std::string& text, editor::EditorRun& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     std::string_view only = argc > 1 ? argv[1] : "";
     int chain_nodes = argc > 2 ? std::atoi(argv[2]) : 20000;
     host_framebuffer_size(1360, 820);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "bench/bench.h"
+#include "desktop/system_register.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
 #include "rt/rt_cut.h"
@@ -106,6 +107,7 @@ void print_frame(const char* what, F&& f, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     kernel_ensure_init();
     RunContext ctx;
     RunContextScope scope(ctx);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench/bench.h"
+#include "desktop/system_register.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "editor/import/import.h"
@@ -55,6 +56,7 @@ double time_ms(void (*import)(std::string_view), std::string_view folder) {
 }  // namespace
 
 int main() {
+    desktop::system_register();
     FolderBench folder;
     int files = generate(folder.root() + "/game");
     runtime::state_store().clear();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/system_register.h"
+
 namespace {
 
 constexpr int kRounds = 5;
@@ -44,6 +46,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     std::string self = argv[0];
     std::string bin = self.substr(0, self.rfind('/') + 1);
     if (bin.empty() || bin[0] != '/') bin = std::string(getcwd(nullptr, 0)) + "/" + bin;

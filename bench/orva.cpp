@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/system_register.h"
 #include "gfx/font.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
@@ -113,6 +114,7 @@ double ms_per(long frames, Clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     kernel::kernel_ensure_init();
     std::string_view mode = argc > 1 ? argv[1] : "";
     long frames = argc > 2 ? std::atol(argv[2]) : 600;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "desktop/system_register.h"
 #include "editor/app.h"
 #include "editor/assets.h"
 #include "editor/panels.h"
@@ -136,6 +137,7 @@ void build_scene() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     int frames = argc > 1 ? std::atoi(argv[1]) : 500;
     int scans = argc > 2 ? std::atoi(argv[2]) : 5;
     host_console_echo(false);

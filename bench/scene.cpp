@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "desktop/system_register.h"
 #include "kernel/kernel_init.h"
 #include "rt/rt_scene.h"
 #include "rt/value.h"
@@ -43,6 +44,7 @@ double ms_per(F&& f, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     kernel_ensure_init();
     build();
     std::string text_now = sc_serialize();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bench/bench.h"
+#include "desktop/system_register.h"
 #include "host/plat_fakes.h"
 #include "host/rt_doubles.h"
 #include "kernel/kernel_init.h"
@@ -74,6 +75,7 @@ void top_up(int frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     kernel::kernel_ensure_init();
     ModeBenchDoubles doubles;
     build();

@@ -22,6 +22,7 @@
 
 #include "crypto/random.h"
 #include "crypto/trust_anchors.h"
+#include "desktop/system_register.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
 #include "net/dhcp.h"
@@ -153,6 +154,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     if (argc >= 2 && std::string(argv[1]) == "tap") {
         g_road = Road{"10.77.0.1", "web.test", true};
         argc--, argv++;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/system_register.h"
 #include "gfx/font.h"
 #include "bench/bench.h"
 #include "host/host_board.h"
@@ -150,6 +151,7 @@ void print(const char* what, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     host_console_echo(false);
     kernel_ensure_init();
     Ui ui;

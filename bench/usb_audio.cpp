@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "desktop/system_register.h"
 #include "drivers/hdmi_audio.h"
 #include "drivers/xhci.h"
 #include "host/host_board.h"
@@ -56,6 +57,7 @@ double per_call_us(long n, void (*f)(void*), void* arg) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     std::string_view mode = argc > 1 ? argv[1] : "";
     long n = argc > 2 ? std::atol(argv[2]) : 0;
     bool all = mode.empty();

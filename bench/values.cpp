@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bench/bench.h"
+#include "desktop/system_register.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
 #include "runtime/number_text.h"
@@ -16,6 +17,7 @@ using namespace kernel;
 using namespace runtime;
 
 int main() {
+    desktop::system_register();
     host_console_echo(false);
     kernel_ensure_init();
 

@@ -20,6 +20,7 @@
 #include "bench/bench.h"
 #include "board/sdcard.h"
 #include "crypto/blake3.h"
+#include "desktop/system_register.h"
 #include "fs/veskfs.h"
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
@@ -98,6 +99,7 @@ double median_of(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     host_console_echo(false);
     std::vector<uint8_t> data(kFileBytes);
     for (size_t i = 0; i < data.size(); i++) data[i] = static_cast<uint8_t>(i * 2654435761u >> 13);

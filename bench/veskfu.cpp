@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/system_register.h"
 #include "fs/veskfs.h"
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
@@ -64,6 +65,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     kernel::kernel_ensure_init();
     host_console_echo(false);
     host_console_take();

@@ -53,7 +53,7 @@ if(VESK_FUZZ)
     add_executable(${fname} ${f})
     target_compile_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined -g)
     target_link_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_libraries(${fname} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vesk_fuzzcore>")
+    target_link_libraries(${fname} PRIVATE vesk_fuzzcore)
     # New finds go to the build's corpus; tests/fuzz/corpus/NAME holds the checked-in
     # seeds, so a run starts deep instead of from nothing.
     set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${fname})
@@ -87,9 +87,9 @@ if(VESK_ZLIB_A AND VESK_BEARSSL_A)
 else()
   target_link_libraries(vesk_core PUBLIC ZLIB::ZLIB bearssl m Threads::Threads)
 endif()
-# Executables take the whole library: layers above the runtime register their builtins
-# and hooks from static initialisers, which a plain archive link would drop.
-set(VESK_CORE "$<LINK_LIBRARY:WHOLE_ARCHIVE,vesk_core>")
+# Executables link the library as a plain archive: what the layers above the runtime
+# register, each main registers by calling desktop::system_register().
+set(VESK_CORE vesk_core)
 find_package(SDL2 QUIET)
 if(SDL2_FOUND)
   target_compile_definitions(vesk_core PUBLIC VESK_HAVE_SDL2=1)
@@ -139,6 +139,7 @@ set(VESK_TEST_ENV
 add_library(vesk_test_main OBJECT ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
 target_compile_definitions(vesk_test_main PRIVATE
   "VESK_SOURCE_DIR=\"${CMAKE_SOURCE_DIR}\"" "VESK_BUILD_DIR=\"${CMAKE_BINARY_DIR}\"")
+target_include_directories(vesk_test_main PRIVATE ${CMAKE_SOURCE_DIR} ${VESK_GEN})
 target_link_libraries(vesk_test_main PRIVATE GTest::gtest)
 file(GLOB VESK_TEST_DIRS LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*)
 foreach(d ${VESK_TEST_DIRS})

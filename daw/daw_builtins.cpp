@@ -516,10 +516,12 @@ void unknown_name(std::string_view name) {
     if (name.starts_with(kPrefix)) daw_call_prelude();
 }
 
-[[maybe_unused]] const bool registered =
-    (builtin_register(kDawBodies), builtin_register_unknown_hook(unknown_name), true);
-
 }  // namespace
+
+void register_daw_builtins() {
+    builtin_register(kDawBodies);
+    builtin_register_unknown_hook(unknown_name);
+}
 
 void daw_call_prelude() {
     if (!daw_project_exists()) {

@@ -1,12 +1,16 @@
 #pragma once
 // The daw_ builtins: the 76 names through which programs reach the audio workstation.
-// They register with the runtime's dispatcher at start-up.
+// They join the runtime's dispatcher when the start-up list calls register_daw_builtins.
 #include <cstdint>
 #include <string_view>
 
 #include "runtime/builtins.h"
 
 namespace daw {
+
+// Adds the 76 names to the runtime's builtins, and the hook that starts the
+// workstation on any other "daw_" call.
+void register_daw_builtins();
 
 // The family as the dispatcher asks it: handled for exactly the 76 names. Any name that
 // begins with "daw_" first creates the project (on the first such call) and brings the

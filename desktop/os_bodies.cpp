@@ -76,8 +76,8 @@ constexpr auto kDesktopBuiltins = sorted_names<BuiltinBody>(std::array<NameEntry
     {"os_wallpaper", body_os_wallpaper}, {"os_file_icon", body_os_file_icon},
 }});
 
-[[maybe_unused]] const bool registered = (builtin_register(kDesktopBuiltins), true);
-
 }  // namespace
+
+void register_desktop_builtins() { builtin_register(kDesktopBuiltins); }
 
 }  // namespace desktop

@@ -13,6 +13,9 @@ namespace desktop {
 
 // The desktop builtins: start and describe the system, draw its furniture.
 
+// Adds the dialog and os_ names to the runtime's builtins.
+void register_desktop_builtins();
+
 // Starts the devices of the desktop once; answers whether HDMI audio runs.
 bool os_boot();
 void os_console(std::string_view command);

@@ -58,23 +58,17 @@ void find_app_root() {
 
 double load_font(std::string_view path) { return font_load_path(path); }
 
-struct Default {
-    std::string_view key;
-    double value;
-};
-constexpr Default kDefaults[] = {
-    {"show_hier", 1}, {"show_assets", 1}, {"show_insp", 1}, {"show_dock", 1}, {"dock_tab", 0},
-};
-constexpr Default kViewDefaults[] = {
-    {"view_solid", 1}, {"view_grid", 1}, {"view_gizmos", 1}, {"snap_on", 1},
-    {"tl_loop", 1},    {"tl_zoom", 60},  {"left_split", 0.5},
-};
+// Keys a fresh editor writes with their own defaults, before and after the tool.
+constexpr rt::NumKey kDefaults[] = {keys::show_hier, keys::show_assets, keys::show_insp, keys::show_dock,
+                                    keys::dock_tab};
+constexpr rt::NumKey kViewDefaults[] = {keys::view_solid, keys::view_grid, keys::view_gizmos, keys::snap_on,
+                                        keys::tl_loop,    keys::tl_zoom,   keys::left_split};
 
 void set_defaults() {
     put_text(keys::vesk_version, keys::kVeskVersion);
-    for (const Default& d : kDefaults) rt::put(d.key, d.value);
+    for (rt::NumKey k : kDefaults) rt::put(k, k.dflt);
     put_text(keys::tool, "move");
-    for (const Default& d : kViewDefaults) rt::put(d.key, d.value);
+    for (rt::NumKey k : kViewDefaults) rt::put(k, k.dflt);
     status("Ready");
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/utf8.h"
 #include "editor/assets.h"
+#include "editor/clip.h"
 #include "editor/editor_keys.h"
 #include "editor/script_files.h"
 #include "editor/commands.h"
@@ -90,7 +91,7 @@ void ctx_action(std::string_view cmd) {
     if (kind == "asset") asset_row(cmd, get_text(keys::ctx_arg));
     else if (kind == "key") key_row(cmd, rt::get_value(keys::ctx_arg, text("")));
     else if (kind == "clip" || kind == "track") {
-        if (clip_ctx_hook) clip_ctx_hook(cmd, get_text(keys::ctx_arg));
+        clip_ctx_action(cmd, get_text(keys::ctx_arg));
     } else do_action(cmd);
 }
 

@@ -36,11 +36,6 @@ constexpr double kHeader = rt::theme::background, kRuler = rt::theme::timeline_r
                  kClipTextBright = rt::theme::selected_text, kHandle = rt::theme::timeline_now,
                  kHint = rt::theme::muted_text;
 
-// The clip and track menu rows go to the clip commands.
-[[maybe_unused]] const bool kHooked = (clip_ctx_hook = [](std::string_view cmd, std::string_view arg) {
-    clip_ctx_action(cmd, arg);
-}, true);
-
 double round_to(double v, double steps) { return std::round(v * steps) / steps; }
 std::string num_text(double v) { return rt::display(num(v)); }
 double clip_num(double i, std::string_view field) { return rt::to_num(rt::clip_get(i, field)); }

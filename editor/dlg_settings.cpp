@@ -20,16 +20,16 @@ namespace {
 constexpr double kAccent = rt::theme::accent;
 
 struct Switch {
-    std::string_view id, key;
-    double dflt;
+    std::string_view id;
+    rt::NumKey key;
     std::string_view label, colour, tip;
 };
 constexpr Switch kSwitches[] = {
-    {"set_native", "native_dialogs", 0, "Native file dialogs", "ctl",
+    {"set_native", keys::native_dialogs, "Native file dialogs", "ctl",
      "Use the system Open / Save dialogs instead of the built-in picker"},
-    {"set_black", "theme_black", 0, "Black theme", "mod", "Near-black chrome (VeskStation's Black scheme)"},
-    {"set_loadlast", "load_last", 1, "Open the last project at start", "bind", ""},
-    {"set_sounds", "ui_sounds", 0, "Interface sounds", "asm", ""},
+    {"set_black", keys::theme_black, "Black theme", "mod", "Near-black chrome (VeskStation's Black scheme)"},
+    {"set_loadlast", keys::load_last, "Open the last project at start", "bind", ""},
+    {"set_sounds", keys::ui_sounds, "Interface sounds", "asm", ""},
 };
 
 double round2(double v) { return std::round(v * 100) / 100; }
@@ -41,7 +41,7 @@ void settings_dialog() {
     rt::ds_word(x0, wy + 4, 11, "EDITOR", rt::ds_col("call"), true);
     double y = wy + 36;
     for (const Switch& s : kSwitches) {
-        bool on = rt::get(s.key, s.dflt) > 0.5;
+        bool on = rt::flag(s.key);
         double r = rt::ds_switch(s.id, x0, y, 16, s.label, on, rt::ds_col(s.colour), s.tip);
         if (r >= 0) rt::put(s.key, r);
         y += 28;

@@ -122,6 +122,8 @@ inline constexpr std::string_view exp_ = "exp:";
 
 // Start-up: reopen the last project.
 inline constexpr NumKey load_last{"load_last", 1};
+// The interface sounds switch of the settings dialog (kept in settings.txt).
+inline constexpr NumKey ui_sounds{"ui_sounds", 0};
 
 // The context menu's subject (a node id, a path or a track).
 inline constexpr TextKey ctx_arg{"ctx_arg"};

@@ -187,15 +187,16 @@ constexpr std::string_view kNodeColor[] = {
 
 MenuRows rows_of(std::span<const std::string_view> rows) { return MenuRows(rows.begin(), rows.end()); }
 
+// A menu row's check mark: the key it shows, read with the key's own default.
 struct Toggle {
-    std::string_view command, key;
-    double dflt;
+    std::string_view command;
+    rt::NumKey key;
 };
 constexpr Toggle kToggles[] = {
-    {"view.hier", "show_hier", 1},     {"view.assets", "show_assets", 1}, {"view.inspector", "show_insp", 1},
-    {"view.dock", "show_dock", 1},     {"view.wire", "view_solid", 1},    {"view.solid", "view_solid", 1},
-    {"view.grid", "view_grid", 1},     {"view.gizmos", "view_gizmos", 1}, {"view.cam_preview", "view_campre", 0},
-    {"edit.snap", "snap_on", 1},       {"tl.autokey", "autokey", 0},      {"tl.loop", "tl_loop", 1},
+    {"view.hier", keys::show_hier},     {"view.assets", keys::show_assets}, {"view.inspector", keys::show_insp},
+    {"view.dock", keys::show_dock},     {"view.wire", keys::view_solid},    {"view.solid", keys::view_solid},
+    {"view.grid", keys::view_grid},     {"view.gizmos", keys::view_gizmos}, {"view.cam_preview", keys::view_campre},
+    {"edit.snap", keys::snap_on},       {"tl.autokey", keys::autokey},      {"tl.loop", keys::tl_loop},
 };
 
 // File, Edit, View, Scene, Play, Build, Help.
@@ -247,7 +248,7 @@ double menu_item_h(std::string_view row) { return row == "-" ? 7 : 22; }
 double menu_check(std::string_view command) {
     for (const Toggle& t : kToggles) {
         if (command != t.command) continue;
-        double v = rt::get(t.key, t.dflt);
+        double v = rt::get(t.key);
         if (command == "view.wire") return v < 0.5 ? 1 : 0;
         return v;
     }

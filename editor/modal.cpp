@@ -37,28 +37,30 @@ constexpr double kBody = rt::theme::panel, kTitleBar = 2434344, kCloseHot = rt::
 // drawn here (title from title_key when that is set, else title) before its body; a
 // row without one draws its own window.
 struct Dialog {
-    std::string_view name, title_key, title;
+    std::string_view name;
+    rt::TextKey title_key;
+    std::string_view title;
     double width, height;
     void (*body)();
 };
 constexpr Dialog kDialogs[] = {
-    {"text", "text_title", "Rename", 420, 120, text_dialog},
-    {"confirm", "confirm_title", "Confirm", 420, 140, confirm_dialog},
-    {"info", "info_title", "Info", 520, 220, info_dialog},
-    {"picker", "pick_title", "Open", 760, 540, picker_dialog},
-    {"settings", "", "Settings", 520, 360, settings_dialog},
-    {"scene", "", "Scene Settings", 540, 434, scene_settings_dialog},
-    {"newproject", "", "New Project", 0, 0, newproject_dialog},
-    {"about", "", "About VeskDev", 520, 300, about_dialog},
-    {"help", "", "Help", 0, 0, help_dialog},
-    {"shortcuts", "", "Shortcuts", 0, 0, shortcuts_dialog},
-    {"scripting", "", "Scripting Reference", 0, 0, scripting_dialog},
-    {"clip", "", "", 0, 0, modal_clip},
-    {"addnode", "", "Add to Scene", 0, 0, modal_addnode},
+    {"text", keys::text_title, "Rename", 420, 120, text_dialog},
+    {"confirm", keys::confirm_title, "Confirm", 420, 140, confirm_dialog},
+    {"info", keys::info_title, "Info", 520, 220, info_dialog},
+    {"picker", keys::pick_title, "Open", 760, 540, picker_dialog},
+    {"settings", {}, "Settings", 520, 360, settings_dialog},
+    {"scene", {}, "Scene Settings", 540, 434, scene_settings_dialog},
+    {"newproject", {}, "New Project", 0, 0, newproject_dialog},
+    {"about", {}, "About VeskDev", 520, 300, about_dialog},
+    {"help", {}, "Help", 0, 0, help_dialog},
+    {"shortcuts", {}, "Shortcuts", 0, 0, shortcuts_dialog},
+    {"scripting", {}, "Scripting Reference", 0, 0, scripting_dialog},
+    {"clip", {}, "", 0, 0, modal_clip},
+    {"addnode", {}, "Add to Scene", 0, 0, modal_addnode},
 };
 
 void run_dialog(const Dialog& d) {
-    if (d.width > 0) win_begin(d.title_key.empty() ? std::string(d.title) : get_text(d.title_key, d.title),
+    if (d.width > 0) win_begin(d.title_key.name.empty() ? std::string(d.title) : get_text(d.title_key, d.title),
                                d.width, d.height);
     d.body();
 }

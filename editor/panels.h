@@ -40,7 +40,5 @@ void asset_import(std::string_view path);
 
 // Runs a context-menu row's command once the menu has closed.
 void ctx_action(std::string_view cmd);
-// The cutscene editor registers its clip and track context rows here.
-inline void (*clip_ctx_hook)(std::string_view cmd, std::string_view arg) = nullptr;
 
 }  // namespace editor

@@ -17,17 +17,18 @@ namespace editor {
 
 namespace {
 
+// A kept key: a number read with the key's own default, or a text read with "".
 struct Setting {
     std::string_view key;
     double dflt;
     bool is_text;
+    constexpr Setting(rt::NumKey k) : key(k.name), dflt(k.dflt), is_text(false) {}
+    constexpr Setting(rt::TextKey k) : key(k.name), dflt(0), is_text(true) {}
 };
 // In the order the file is read and written.
 constexpr Setting kSettings[] = {
-    {"native_dialogs", 0, false}, {"theme_black", 0, false}, {"load_last", 1, false},
-    {"ui_sounds", 0, false},      {"grid_step", 1, false},   {"orbit_speed", 1, false},
-    {"autosave", 3, false},       {"vesk_exe", 0, true},     {"left_w", 260, false},
-    {"insp_w", 300, false},       {"dock_h", 240, false},
+    keys::native_dialogs, keys::theme_black, keys::load_last, keys::ui_sounds, keys::grid_step, keys::orbit_speed,
+    keys::autosave,       keys::vesk_exe,    keys::left_w,    keys::insp_w,    keys::dock_h,
 };
 constexpr std::string_view kHeader = "# VeskDev settings\n";
 

@@ -49,12 +49,12 @@ struct Switch {
     const char *tip, *command;
 };
 constexpr Switch kSwitches[] = {
-    {546, "t_solid", "cube", {"view_solid", 1}, "Wireframe / solid (Z)", "view.solid"},
-    {579, "t_grid", "grid", {"view_grid", 1}, "Grid (G)", "view.grid"},
-    {612, "t_snap", "axes", {"snap_on", 1}, "Snap moves to the grid (Ctrl drag = free)", "edit.snap"},
-    {645, "t_autokey", "key", {"autokey", 0},
+    {546, "t_solid", "cube", keys::view_solid, "Wireframe / solid (Z)", "view.solid"},
+    {579, "t_grid", "grid", keys::view_grid, "Grid (G)", "view.grid"},
+    {612, "t_snap", "axes", keys::snap_on, "Snap moves to the grid (Ctrl drag = free)", "edit.snap"},
+    {645, "t_autokey", "key", keys::autokey,
      "Auto key: edits at the playhead write keyframes (K inserts one by hand)", "tl.autokey"},
-    {678, "t_campre", "camera", {"view_campre", 0}, "Look through the scene camera", "view.cam_preview"},
+    {678, "t_campre", "camera", keys::view_campre, "Look through the scene camera", "view.cam_preview"},
 };
 
 // How far the status message has faded: 0 for 5 s after it changed, then to 1 over 6 s.

@@ -1,6 +1,8 @@
 // The image's program: the editor, and the text console whenever the editor is left
 // (its "exit" starts the editor afresh). A test boot ("vesk.selftests") goes straight
 // to the console, where the self-tests are commands.
+#include "editor/top_level.h"
+
 #include "desktop/console_loop.h"
 #include "desktop/os_builtins.h"
 #include "desktop/top_level.h"
@@ -41,8 +43,8 @@ void editor_top_level() {
     }
 }
 
-[[maybe_unused]] const bool registered = (kernel_set_top_level(editor_top_level), true);
-
 }  // namespace
+
+void register_top_level() { kernel_set_top_level(editor_top_level); }
 
 }  // namespace editor

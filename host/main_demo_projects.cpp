@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "desktop/system_register.h"
 #include "editor/demos/demos.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
@@ -39,6 +40,7 @@ constexpr Demo kDemos[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     if (argc != 2) {
         std::fprintf(stderr, "usage: demo_projects DIR   (writes DIR/projects/<demo>)\n");
         return 2;

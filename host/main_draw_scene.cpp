@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "desktop/system_register.h"
 #include "host/canvas_dump.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
@@ -17,6 +18,7 @@ using namespace gfx;
 using namespace runtime;
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     if (argc < 4) {
         fprintf(stderr, "usage: draw_scene game|edit W H [RAW] [PNG]\n");
         return 2;

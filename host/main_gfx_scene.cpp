@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "desktop/system_register.h"
 #include "gfx/test_scene.h"
 #include "host/canvas_dump.h"
 #include "host/host_board.h"
@@ -14,6 +15,7 @@ using namespace kernel;
 using namespace gfx;
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     if (argc < 3) {
         fprintf(stderr, "usage: gfx_scene W H [FILE]\n");
         return 2;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "desktop/system_register.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
 #include "kernel/uptime.h"
@@ -18,6 +19,7 @@ using namespace board;
 using namespace kernel;
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     if (argc != 5) {
         fprintf(stderr, "usage: net-fetch IP PORT PATH OUT | net-fetch IP PORT --connects N\n");
         return 2;

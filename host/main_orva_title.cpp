@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "desktop/system_register.h"
 #include "host/canvas_dump.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
@@ -15,6 +16,7 @@ using namespace gfx;
 using namespace runtime;
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     if (argc < 3) {
         fprintf(stderr, "usage: orva_title W H [RAW] [PNG]\n");
         return 2;

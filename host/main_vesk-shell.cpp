@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "desktop/shell.h"
+#include "desktop/system_register.h"
 #include "host/host_sdcard.h"
 #include "host/veskfu_host_settings.h"
 #include "kernel/kernel_init.h"
@@ -13,6 +14,7 @@ using namespace kernel;
 using namespace desktop;
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     kernel_ensure_init();
     host::host_veskfu_settings();
     int first = 1;

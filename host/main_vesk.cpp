@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/path.h"
+#include "desktop/system_register.h"
 #include "host/host_board.h"
 #include "host/host_folder_card.h"
 #include "host/host_program.h"
@@ -94,6 +95,7 @@ int run_command(int argc, char** argv);
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::fputs(kUsage, stdout);
         return 0;

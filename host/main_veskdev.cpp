@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/system_register.h"
 #include "editor/app.h"
 #include "editor/cmdline.h"
 #include "editor/editor_keys.h"
@@ -56,6 +57,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         std::fputs(kUsage, stdout);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/path.h"
+#include "desktop/system_register.h"
 #include "fs/fs_tree.h"
 #include "fs/veskfs.h"
 #include "host/host_board.h"
@@ -102,6 +103,7 @@ bool mount(const std::string& image) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     host_console_echo(false);
     if (argc > 1 && strcmp(argv[1], "-v") == 0) {
         verbose = true;

@@ -2,6 +2,7 @@
 // state) as the image does for "selftest widgets" and writes the screen as a PNG.
 #include <cstdio>
 
+#include "desktop/system_register.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
 #include "rt/widget_sheet.h"
@@ -10,6 +11,7 @@ using namespace board;
 using namespace kernel;
 
 int main(int argc, char** argv) {
+    desktop::system_register();
     if (argc != 2) {
         fprintf(stderr, "usage: widget_sheet FILE.png\n");
         return 2;

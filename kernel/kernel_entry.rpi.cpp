@@ -12,8 +12,9 @@ extern "C" void run_init_array();
 
 // Entered from boot_entry on core 0 with a stack and the FPU on, and the device
 // tree's address from the firmware. The boot sequence: clear .bss, run the static
-// constructors (the layers above register their rows and the top level), bring the
-// kernel up, then run the top level.
+// constructors (among them the image's one call of the start-up list, which registers
+// what the layers above bring and the top level), bring the kernel up, then run the
+// top level.
 extern "C" [[noreturn]] void kernel_entry(uint64_t device_tree) {
     boot_args_capture(device_tree);
     board_tree_capture(device_tree);

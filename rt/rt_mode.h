@@ -7,13 +7,15 @@
 // mode without code does: enter sets the flag to 1; leave, complete and fail set it to
 // 0; ready_to_exit answers false; everything else does nothing and draws nothing.
 //
-// Filling a row, from a file of the mode's own folder (a static object, as the desktop
-// registers its builtins):
+// Filling a row, from a register function in the mode's own folder, which the
+// start-up list calls once (desktop/system_register.cpp):
 //
-//   [[maybe_unused]] const bool registered = (rt::mode_register(rt::Mode::brick, {
-//       .enter = brick_enter, .leave = brick_leave, .update = brick_update,
-//       .hud = brick_hud, .lights = brick_lights, .world_native = brick_world_native,
-//       .backdrop = brick_deco_native}), true);
+//   void register_breakout() {
+//       rt::mode_register(rt::Mode::brick, {
+//           .enter = brick_enter, .leave = brick_leave, .update = brick_update,
+//           .hud = brick_hud, .lights = brick_lights, .world_native = brick_world_native,
+//           .backdrop = brick_deco_native});
+//   }
 //
 // A filled hook does the whole job: a mode's enter sets its own flag. The native 3-D
 // hooks (lights, world_native, backdrop) are part of the row; the native pass calls

@@ -1,13 +1,10 @@
-// Pictures and fonts named by path are read through the file layer.
+#include "runtime/file_source.h"
+
 #include "gfx/file_source.h"
 #include "runtime/files.h"
 
-using namespace gfx;
-
 namespace runtime {
 
-namespace {
-[[maybe_unused]] const bool registered = (gfx_set_file_source(read_file), true);
-}  // namespace
+void register_file_source() { gfx::gfx_set_file_source(read_file); }
 
 }  // namespace runtime

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
+#include "desktop/system_register.h"
+
 int main(int argc, char** argv) {
+    desktop::system_register();
     setenv("VESK_SOURCE", VESK_SOURCE_DIR, 0);
     setenv("VESK_BUILD", VESK_BUILD_DIR, 0);
     testing::InitGoogleTest(&argc, argv);

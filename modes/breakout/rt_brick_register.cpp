@@ -1,6 +1,7 @@
 // The breakout mode joins the game shell's mode registry at start-up, with its native
 // 3-D hooks (lights, world, and the scenery behind a breakout scene while it is off).
 #include "modes/breakout/rt_brick.h"
+#include "modes/register_modes.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
@@ -15,16 +16,17 @@ bool draws_node(double row) {
     return rt::kind_is(tag, "brick") || rt::kind_is(tag, "paddle");
 }
 
-[[maybe_unused]] const bool registered = (rt::mode_register(rt::Mode::brick, {.enter = brick_enter,
-                                                                               .leave = brick_leave,
-                                                                               .update = brick_update,
-                                                                               .hud = brick_hud,
-                                                                               .lights = brick_lights,
-                                                                               .world_native = brick_world_native,
-                                                                               .backdrop = brick_deco_native,
-                                                                               .draws_node = draws_node}),
-                                          true);
-
 }  // namespace
+
+void register_breakout() {
+    rt::mode_register(rt::Mode::brick, {.enter = brick_enter,
+                                        .leave = brick_leave,
+                                        .update = brick_update,
+                                        .hud = brick_hud,
+                                        .lights = brick_lights,
+                                        .world_native = brick_world_native,
+                                        .backdrop = brick_deco_native,
+                                        .draws_node = draws_node});
+}
 
 }  // namespace modes

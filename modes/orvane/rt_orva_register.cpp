@@ -1,5 +1,6 @@
 // The Orvane mode's row in the mode registry, filled at start-up.
 #include "modes/orvane/rt_orva.h"
+#include "modes/register_modes.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
@@ -16,16 +17,15 @@ bool draws_node(double row) {
 void hud(double x, double y, double w, double h) { orva_hud(x, y, w, h); }
 void world_native() { orva_world_native(); }
 
-[[maybe_unused]] const bool registered = (rt::mode_register(rt::Mode::orva, {
-                                              .enter = orva_enter,
-                                              .leave = orva_leave,
-                                              .update = orva_update,
-                                              .hud = hud,
-                                              .world_native = world_native,
-                                              .draws_node = draws_node,
-                                          }),
-                                          true);
-
 }  // namespace
+
+void register_orvane() {
+    rt::mode_register(rt::Mode::orva, {.enter = orva_enter,
+                                       .leave = orva_leave,
+                                       .update = orva_update,
+                                       .hud = hud,
+                                       .world_native = world_native,
+                                       .draws_node = draws_node});
+}
 
 }  // namespace modes

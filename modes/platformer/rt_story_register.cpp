@@ -4,6 +4,7 @@
 
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
+#include "modes/register_modes.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
@@ -24,15 +25,16 @@ bool draws_node(double row) {
     return std::fabs(px - rt::get(skeys::sy_cam_x)) > sx + 22 + std::fabs(pz) * 0.6;
 }
 
-[[maybe_unused]] const bool registered = (rt::mode_register(rt::Mode::story, {.enter = story_enter,
-                                                                               .leave = story_leave,
-                                                                               .update = story_update,
-                                                                               .hud = story_hud,
-                                                                               .lights = story_lights,
-                                                                               .world_native = story_world_native,
-                                                                               .draws_node = draws_node}),
-                                          true);
-
 }  // namespace
+
+void register_platformer() {
+    rt::mode_register(rt::Mode::story, {.enter = story_enter,
+                                        .leave = story_leave,
+                                        .update = story_update,
+                                        .hud = story_hud,
+                                        .lights = story_lights,
+                                        .world_native = story_world_native,
+                                        .draws_node = draws_node});
+}
 
 }  // namespace modes

@@ -1,6 +1,7 @@
 // The shooter fills its row of the mode registry at start-up: the shell's scene
 // start, frame, exit action and drawing reach the mode through it.
 #include "modes/shooter/rt_fps.h"
+#include "modes/register_modes.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
@@ -17,21 +18,21 @@ bool draws_node(double row) {
 void fail(const Value& reason) { fps_fail(reason); }
 void message(const Value& text) { fps_message(text); }
 
-[[maybe_unused]] const bool registered =
-    (rt::mode_register(rt::Mode::fps, {.enter = fps_enter,
-                                       .leave = fps_leave,
-                                       .update = fps_update,
-                                       .objectives_tick = fps_objectives_tick,
-                                       .ready_to_exit = fps_ready_to_exit,
-                                       .complete = fps_complete,
-                                       .fail = fail,
-                                       .message = message,
-                                       .view_model = fps_draw_view,
-                                       .hud = fps_hud,
-                                       .world_native = fps_world_native,
-                                       .draws_node = draws_node}),
-     true);
-
 }  // namespace
+
+void register_shooter() {
+    rt::mode_register(rt::Mode::fps, {.enter = fps_enter,
+                                      .leave = fps_leave,
+                                      .update = fps_update,
+                                      .objectives_tick = fps_objectives_tick,
+                                      .ready_to_exit = fps_ready_to_exit,
+                                      .complete = fps_complete,
+                                      .fail = fail,
+                                      .message = message,
+                                      .view_model = fps_draw_view,
+                                      .hud = fps_hud,
+                                      .world_native = fps_world_native,
+                                      .draws_node = draws_node});
+}
 
 }  // namespace modes

@@ -1,14 +1,11 @@
 // The shooter world's flash lights join the scene drawing's native pass at start-up
 // (every mode's lights: the breakout mode makes flash lights too).
+#include "modes/register_modes.h"
 #include "modes/shooter/rt_guard_world.h"
 #include "rt/rt_draw.h"
 
 namespace modes {
 
-namespace {
-
-[[maybe_unused]] const bool registered = (rt::native_hooks().fx_lights_apply = fx_lights_apply, true);
-
-}  // namespace
+void register_guard_lights() { rt::native_hooks().fx_lights_apply = fx_lights_apply; }
 
 }  // namespace modes

@@ -161,8 +161,7 @@ TEST_F(ClipTest, NewClipStartsAtTheInsertionTimeAndTheSceneCoversIt) {
     EXPECT_EQ(clip_num(2, "t"), 2);
 }
 
-TEST_F(ClipTest, TrackAndClipRowsReachTheCommandsThroughTheContextHook) {
-    ASSERT_NE(clip_ctx_hook, nullptr);
+TEST_F(ClipTest, TrackAndClipRowsReachTheCommands) {
     put_text("ctx_kind", "track");
     put_text("ctx_arg", "dialog");
     ctx_action("clip.new:dialog:say");

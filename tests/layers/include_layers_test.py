@@ -13,6 +13,8 @@ import re
 import sys
 import tempfile
 
+from source_tree import tree_files
+
 LAYERS = [
     ["base"],
     ["board"],
@@ -29,7 +31,6 @@ LAYERS = [
 RANK = {folder: rank for rank, group in enumerate(LAYERS) for folder in group}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
-SOURCE = re.compile(r"\.(cpp|c|h|S|inc)$")
 
 
 def subsystem_folders(root):
@@ -41,21 +42,14 @@ def upward_includes(root):
     """(file, line number, included path, its layer) for every include that points up."""
     found = []
     for folder in RANK:
-        top = os.path.join(root, folder)
-        for dirpath, _, names in os.walk(top):
-            for name in sorted(names):
-                if not SOURCE.search(name):
+        for rel, text in tree_files(root, folder):
+            for number, line in enumerate(text.split("\n"), 1):
+                m = INCLUDE.match(line)
+                if not m:
                     continue
-                path = os.path.join(dirpath, name)
-                rel = os.path.relpath(path, root)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    for number, line in enumerate(f, 1):
-                        m = INCLUDE.match(line)
-                        if not m:
-                            continue
-                        target = m.group(1).split("/")[0]
-                        if target in RANK and RANK[target] > RANK[folder]:
-                            found.append((rel, number, m.group(1), target))
+                target = m.group(1).split("/")[0]
+                if target in RANK and RANK[target] > RANK[folder]:
+                    found.append((rel, number, m.group(1), target))
     return found
 
 
@@ -67,16 +61,6 @@ KEY_DECL = re.compile(r"\bconstexpr\s+(?:rt::)?(?:NumKey|TextKey|ListKey)\b([^;]
 KEY_TEXT = re.compile(r'\w+\s*\{\s*"([^"]*)"')
 STRING = re.compile(r'"((?:\\.|[^"\\\n])*)"')
 COMMENT = re.compile(r"//[^\n]*")
-
-
-def tree_files(root, folder):
-    for dirpath, dirs, names in os.walk(os.path.join(root, folder)):
-        dirs.sort()
-        for name in sorted(names):
-            if SOURCE.search(name):
-                path = os.path.join(dirpath, name)
-                with open(path, encoding="utf-8", errors="replace") as f:
-                    yield os.path.relpath(path, root), f.read()
 
 
 def mode_names_in_rt(root):
