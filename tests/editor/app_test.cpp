@@ -200,6 +200,7 @@ TEST_F(AppTest, AnEditorFramePollsInputOnce) {
     host_serial_feed("r");
     live_frame();
     EXPECT_EQ(text("tool"), "scale");
+    text_take();  // the typed "r" is for no later test
     host_usb_set_poll_hook(nullptr);
     host_usb_attach(0, false);
     host_usb_attach(1, false);

@@ -115,6 +115,7 @@ TEST_F(DockTabsRunTest, ABurstOfLinesLandsAsLines) {
     host_clock_set(now);
     if (kernel::uptime_us() / 500000 % 2) host_clock_set(now + board_counter_freq() / 2);
     rt::set_input_source(nullptr);
+    text_take();  // what earlier frames typed and nobody took
     host_serial_feed("one\rtwo\rthree\r");
     for (int i = 0; i < 4; i++) frame();
     std::vector<std::string> l = lines();
