@@ -7,7 +7,19 @@ uint8_t usb_kbd_report[8] = {};
 uint8_t usb_kbd_downs[32] = {};
 PointerState pointer_state{};
 
-void usb_key_push(uint8_t byte) { usb_key_ring.push(byte); }
+namespace {
+uint64_t key_dropped = 0;
+}  // namespace
+
+void usb_key_push(uint8_t byte) {
+    if (!usb_key_ring.push(byte)) key_dropped++;
+}
+
+uint64_t usb_key_dropped_take() {
+    uint64_t n = key_dropped;
+    key_dropped = 0;
+    return n;
+}
 
 int usb_key_pop() { return usb_key_ring.pop(); }
 

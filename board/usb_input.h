@@ -15,8 +15,10 @@ namespace board {
 // arrows.
 using UsbKeyRing = base::ByteRing<64>;
 extern UsbKeyRing usb_key_ring;
-// Adds a byte; dropped when the ring is full.
+// Adds a byte; dropped and counted when the ring is full.
 void usb_key_push(uint8_t byte);
+// Bytes dropped for want of room since the last call, and the count cleared.
+uint64_t usb_key_dropped_take();
 // The next byte, or -1 when the ring is empty.
 int usb_key_pop();
 

@@ -101,10 +101,11 @@ std::vector<Shortcut> shortcuts(const std::function<bool(std::string_view)>& pre
 void keyboard() {
     if (!get_text(keys::focus).empty()) return;
     ShortcutState s;
-    s.ctrl = rt::get(keys::ctrl) > 0.5;
-    s.shift = rt::get(keys::shift) > 0.5;
-    // The button is asked only when a key that tests it went down, as the rows read.
     rt::InputSource& in = rt::input_source();
+    rt::Modifiers mods = rt::held_modifiers(in);
+    s.ctrl = mods.ctrl;
+    s.shift = mods.shift;
+    // The button is asked only when a key that tests it went down, as the rows read.
     s.right_button = (in.key_pressed("w") || in.key_pressed("e")) && in.mouse_down(1);
     s.playing = get_flag(keys::playing.name, 0);
     s.scene_2d = rt::display(rt::sc_get("kind", rt::text("3d"))) == "2d";

@@ -27,26 +27,31 @@ uint64_t last_look = 0;
 // A byte from a source, or -1: Ctrl-C while armed is kept aside, never handed out.
 bool keep(int b) { return b < 0 || !key_break_catch(static_cast<uint8_t>(b)); }
 
-// Typed-ahead bytes the serial ring had no room for, said once the ring has run dry
+// Typed-ahead bytes a source's ring had no room for, said once that ring has run dry
 // again, so one overflow is one line.
-void say_dropped() {
-    uint64_t n = serial_rx_dropped_take();
+void say_dropped(const char* source, uint64_t n) {
     if (n == 0) return;
-    char line[64] = "serial: ";
-    int len = 8 + u64_to_decimal(n, line + 8);
-    const char kTail[] = " typed bytes dropped (input full)\n";
-    for (char c : kTail)
-        if (c) line[len++] = c;
-    console_write(line, static_cast<size_t>(len));
+    char line[80];
+    size_t len = 0;
+    auto add = [&](const char* text) {
+        while (*text) line[len++] = *text++;
+    };
+    add(source);
+    add(": ");
+    len += static_cast<size_t>(u64_to_decimal(n, line + len));
+    add(" typed bytes dropped (input full)\n");
+    console_write(line, len);
 }
 
+// True when the source ran dry, false when the held ring filled first.
 template <class Pop>
-void hold_all(Pop pop) {
+bool hold_all(Pop pop) {
     while (held.room() > 0) {
         int b = pop();
-        if (b < 0) return;
+        if (b < 0) return true;
         if (keep(b)) held.push(static_cast<uint8_t>(b));
     }
+    return false;
 }
 
 }  // namespace
@@ -61,8 +66,9 @@ int take_key_byte() {
     for (;;) {
         int b = held.pop();
         if (b < 0) b = serial_rx_pop();
-        if (b < 0) say_dropped();
+        if (b < 0) say_dropped("serial", serial_rx_dropped_take());
         if (b < 0) b = usb_key_pop();
+        if (b < 0) say_dropped("usb", usb_key_dropped_take());
         if (b < 0 || keep(b)) return b;
     }
 }
@@ -86,9 +92,9 @@ void key_break_arm(bool on) {
 bool key_break_take() {
     board_serial_poll();
     hold_all(serial_rx_pop);
-    if (serial_rx_empty()) say_dropped();
+    if (serial_rx_empty()) say_dropped("serial", serial_rx_dropped_take());
     usb_poll();
-    hold_all(usb_key_pop);
+    if (hold_all(usb_key_pop)) say_dropped("usb", usb_key_dropped_take());
     return __atomic_exchange_n(&broke, false, __ATOMIC_RELAXED);
 }
 

@@ -105,13 +105,10 @@ void u_begin() {
     put(keys::my, s.y);
     put(keys::scroll, s.wheel);
 
-    // Both names of a pair are asked in every frame.
-    bool ls = in.key_down("lshift"), rs = in.key_down("rshift");
-    bool lc = in.key_down("lctrl"), rc = in.key_down("rctrl");
-    bool la = in.key_down("lalt"), ra = in.key_down("ralt");
-    put(keys::shift, b01(ls || rs));
-    put(keys::ctrl, b01(lc || rc));
-    put(keys::alt, b01(la || ra));
+    Modifiers mods = held_modifiers(in);
+    put(keys::shift, b01(mods.shift));
+    put(keys::ctrl, b01(mods.ctrl));
+    put(keys::alt, b01(mods.alt));
 
     double d = t - get(keys::now.name, t);
     put(keys::dt, d < 0.001 ? 0.001 : d > 0.05 ? 0.05 : d);

@@ -110,6 +110,13 @@ InputSource& input_source() {
     return drive;
 }
 
+Modifiers held_modifiers(InputSource& in) {
+    bool ls = in.key_down("lshift"), rs = in.key_down("rshift");
+    bool lc = in.key_down("lctrl"), rc = in.key_down("rctrl");
+    bool la = in.key_down("lalt"), ra = in.key_down("ralt");
+    return Modifiers{ls || rs, lc || rc, la || ra};
+}
+
 void set_input_source(InputSource* source) { pointer() = Pointer{source}; }
 
 PointerMotion pointer_motion() { return pointer().motion; }

@@ -41,6 +41,13 @@ InputSource& input_source();
 // Puts a source in place (nullptr: the live one) and forgets the pointer motion.
 void set_input_source(InputSource* source);
 
+// The modifier keys held in the frame, either key of each pair; both names of a pair
+// are asked, left first, shift then ctrl then alt.
+struct Modifiers {
+    bool shift, ctrl, alt;
+};
+Modifiers held_modifiers(InputSource& in);
+
 // Driven frames per second: frame n is at n / kDriveRate seconds.
 inline constexpr double kDriveRate = 60;
 

@@ -172,6 +172,41 @@ TEST_F(AppTest, KeyBytesRunShortcuts) {
     EXPECT_EQ(text("status"), "Nothing to undo");
 }
 
+// A whole editor frame on the live input takes the outside world in once: the widgets,
+// the shortcuts and their modifiers all read the frame's record. Ctrl comes from the
+// keyboard report, the key from a tap between frames, a letter from the serial line.
+TEST_F(AppTest, AnEditorFramePollsInputOnce) {
+    start({});
+    frame();
+    rt::set_input_source(nullptr);
+    host_usb_attach(0, true);
+    host_usb_attach(1, true);
+    int polls = 0;
+    host_usb_set_poll_hook([&] { polls++; });
+    auto live_frame = [&] {
+        polls = 0;
+        uint64_t before = run_context().input.polls;
+        app_frame(run);
+        EXPECT_EQ(polls, 1);
+        EXPECT_EQ(run_context().input.polls - before, 1u);
+    };
+    live_frame();
+    const uint8_t ctrl_z[8] = {0x01, 0, 0x1D, 0, 0, 0, 0, 0}, ctrl[8] = {0x01, 0, 0, 0, 0, 0, 0, 0}, none[8] = {};
+    host_usb_report(ctrl_z);
+    host_usb_report(ctrl);
+    live_frame();
+    EXPECT_EQ(text("status"), "Nothing to undo");
+    host_usb_report(none);
+    host_serial_feed("r");
+    live_frame();
+    EXPECT_EQ(text("tool"), "scale");
+    text_take();  // the typed "r" is for no later test
+    host_usb_set_poll_hook(nullptr);
+    host_usb_attach(0, false);
+    host_usb_attach(1, false);
+    rt::set_input_source(&input);
+}
+
 TEST_F(FolderEditorTest, HeadlessSessionWritesAndReadsBack) {
     EditorRun run;
     run_context().args = {"--shot", "0"};

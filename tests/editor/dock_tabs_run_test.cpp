@@ -4,14 +4,17 @@
 // (VESK_UPDATE_REFS=1 writes them).
 #include <set>
 
+#include "board/timer.h"
 #include "dialogs_run.h"
 #include "editor/editor_keys.h"
 #include "editor/layout_constants.h"
 #include "editor/script_files.h"
 #include "editor/undo.h"
+#include "kernel/uptime.h"
 #include "rt/raster.h"
 #include "tests/rt/png_reference.h"
 
+using namespace board;
 using namespace runtime;
 using namespace editor;
 
@@ -96,6 +99,33 @@ TEST_F(DockTabsRunTest, CodeViewKeys) {
               (std::vector<std::string>{"", "fn enemy_update(i, dt) {", "    ", "}"}));
     EXPECT_EQ(num("ed_dirty"), 1);
     picture("code_update_hook.png");
+}
+
+// Three lines sent over the serial line in one burst, as a paste arrives, land in the
+// code view as three lines: each frame's input ends at an Enter and the rest waits for
+// the next. The frames read the live input, with the clock held so the caret shows.
+TEST_F(DockTabsRunTest, ABurstOfLinesLandsAsLines) {
+    host_write("g/scripts/burst.vesk", "# pasted below\n\n");
+    put_text("proj_root", "g");
+    script_open("g/scripts/burst.vesk");
+    show(2);
+    click_line(1);
+    ASSERT_EQ(text("focus"), "code");
+    uint64_t now = board_counter();
+    host_clock_set(now);
+    if (kernel::uptime_us() / 500000 % 2) host_clock_set(now + board_counter_freq() / 2);
+    rt::set_input_source(nullptr);
+    text_take();  // what earlier frames typed and nobody took
+    host_serial_feed("one\rtwo\rthree\r");
+    for (int i = 0; i < 4; i++) frame();
+    std::vector<std::string> l = lines();
+    ASSERT_GE(l.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 5),
+              (std::vector<std::string>{"# pasted below", "one", "two", "three", ""}));
+    EXPECT_EQ(num("ed_cur"), 4);
+    picture("code_burst_of_lines.png");
+    rt::set_input_source(&input);
+    host_clock_release();
 }
 
 // The moving keys of one frame apply one after another: (line, keys, line after).

@@ -1,6 +1,7 @@
 """The image boots into the editor: its screen equals the host editor's rendering of
-the same start-up and keys, Ctrl+Q (the serial byte 17) leaves it for the console, and
-the console's "exit" brings it back."""
+the same start-up and keys, Ctrl+Q (the serial byte 17) leaves it for the console, a
+line typed right behind it reaches the console whole, and the console's "exit" brings
+the editor back."""
 import atexit
 import os
 import shutil
@@ -49,16 +50,22 @@ with Qemu(selftests=False) as q:
     bad = wait_for_window(q, keyed, moving)
     assert not bad, f"the screen after g, z, e differs from the host editor's: {bad}"
     passed += 1
+    # A line typed within 50 ms of Ctrl+Q, while the editor hands over to the console,
+    # reaches the console whole.
     mark = len(q.text())
     q.send(b"\x11")
-    q.read_until_after(mark, "veskos$ ")
-    assert q.command("echo console") == "console\n"
+    time.sleep(0.03)
+    q.send(b"echo console\r")
+    q.read_until_after(mark, "console\nveskos$ ")
+    assert "veskos$ echo console\nconsole\nveskos$ " in q.text()[mark:], q.text()[mark:]
     passed += 1
     q.send("exit\r")
     bad = wait_for_window(q, start, moving)
     assert not bad, f"exit did not bring the editor back: {bad}"
+    # The same with the line in the very write that carries Ctrl+Q.
     mark = len(q.text())
-    q.send(b"\x11")
-    q.read_until_after(mark, "veskos$ ")
+    q.send(b"\x11echo behind\r")
+    q.read_until_after(mark, "behind\nveskos$ ")
+    assert "veskos$ echo behind\nbehind\nveskos$ " in q.text()[mark:], q.text()[mark:]
     passed += 1
 print(f"{passed} passed, 0 failed")

@@ -24,8 +24,9 @@ protected:
     void keys(std::initializer_list<std::string_view> names, bool ctrl = false, bool shift = false) {
         input.pressed.clear();
         for (std::string_view n : names) input.pressed.emplace(n);
-        rt::put("ctrl", ctrl ? 1.0 : 0.0);
-        rt::put("shift", shift ? 1.0 : 0.0);
+        input.held.clear();
+        if (ctrl) input.held.emplace("rctrl");
+        if (shift) input.held.emplace("lshift");
         keyboard();
     }
 };

@@ -9,6 +9,8 @@ stage (the ball in play, a score popup), and the shooter fixture, walked by its 
 its paused status screen at frame 410. The export project, run by "selftest edit" (the
 editor without --play), is clicked through the Build tab's "Generate sources", the
 Windows card's Build and the Console tab, whose frame 90 is the host's frame 90. The
+typing project's script gets three lines sent in one burst with the "selftest edit"
+command: they land as three lines, as in the host's frame. The
 platformer's page (tests/modes/platformer/play_fixture, which the image holds as
 playfix/platformer), autoplayed, shows the host's frame 300."""
 import os
@@ -30,10 +32,10 @@ shutil.copytree(STORY_FIXTURE, os.path.join(played, "playfix", "platformer"))
 edited = fixture_copy(PLAY_FIXTURE, "playfix", under="home/vesk")
 
 
-def host_screen(w, h, project="playfix", frame=3, options=(), play=True):
+def host_screen(w, h, project="playfix", frame=3, options=(), play=True, keys=b""):
     if play:
         return read_png(shot(played, project, frame, (w, h), options))
-    return read_png(shot(edited, "home/vesk/" + project, frame, (w, h), options, play=False))
+    return read_png(shot(edited, "home/vesk/" + project, frame, (w, h), options, play=False, keys=keys))
 
 
 def options_of(name):
@@ -72,11 +74,16 @@ with Qemu() as q:
 
     # Driven runs: the image's held frame is the host's frame, nothing left out. The
     # shooter's script is played by tests/modes/shooter/shooter_play_test.py too.
+    # The typing project's script is clicked into at frame 6: the seven Enters ahead of
+    # its three lines are taken one a frame, the last by the code view, and the lines
+    # follow as three lines of their own.
+    typed = {"typing": b"\r" * 7 + b"one\rtwo\rthree\r"}
     for test, name, frame in (("play", "drive", 60), ("play", "breakout", 150), ("play", "shooter", 410),
-                              ("edit", "export", 90), ("play", "platformer", 300)):
-        want = host_screen(w, h, f"playfix/{name}", frame, options_of(name), play=test == "play")
+                              ("edit", "export", 90), ("edit", "typing", 14), ("play", "platformer", 300)):
+        keys = typed.get(name, b"")
+        want = host_screen(w, h, f"playfix/{name}", frame, options_of(name), play=test == "play", keys=keys)
         mark = len(q.text())
-        q.send(f"selftest {test} {name} {frame}\r")
+        q.send(f"selftest {test} {name} {frame}\r".encode() + keys)
         q.read_until_after(mark, f"selftest {test}: frame held\n", timeout=240)
         bad = window_differences(q, want, lambda x, y, w, h: False)
         assert not bad, f"the {name} frame {frame} differs from the host's: {bad}"

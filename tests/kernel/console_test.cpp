@@ -267,3 +267,24 @@ TEST(SerialRing, CtrlCGetsPastAFullRingAndTheOverflowIsSaidOnce) {
     EXPECT_EQ(host_console_take(), "");
     host_console_echo(true);
 }
+
+// The USB key ring is small: keys that find it full are counted too, and the count is
+// said once the ring has been read dry, whether the frame or a run's Ctrl-C look read it.
+TEST(SerialRing, AFullUsbKeyRingSaysHowManyKeysItDropped) {
+    while (next_key_byte() >= 0) {}
+    host_console_echo(false);
+    host_console_take();
+    for (bool look : {false, true}) {
+        host_usb_keys(std::string(70, 'k'));
+        if (look) {
+            key_break_arm(true);
+            EXPECT_FALSE(key_break_take());
+            key_break_arm(false);
+        }
+        int kept = 0;
+        while (take_key_byte() == 'k') kept++;
+        EXPECT_EQ(kept, 63) << look;
+        EXPECT_EQ(host_console_take(), "usb: 7 typed bytes dropped (input full)\n") << look;
+    }
+    host_console_echo(true);
+}

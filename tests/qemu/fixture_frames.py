@@ -37,12 +37,13 @@ def play_args(project):
         return f.read().split()
 
 
-def shot(folder, project, frame, size, options=(), play=True, name="screen"):
+def shot(folder, project, frame, size, options=(), play=True, name="screen", keys=None):
     """veskdev --project PROJECT [--play] OPTIONS --shot FRAME run in `folder` at the
-    size (w, h); the path of the frame's PNG."""
+    size (w, h), with the bytes `keys` on the serial line (stdin); the path of the
+    frame's PNG."""
     w, h = size
     subprocess.run([VESKDEV, "--size", f"{w}x{h}", "--project", project, *(["--play"] if play else []), *options,
-                    "--shot", str(frame), "--name", name], cwd=folder, stdin=subprocess.DEVNULL, check=True,
+                    "--shot", str(frame), "--name", name], cwd=folder, input=keys or b"", check=True,
                    env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
     return os.path.join(folder, name + ".png")
 
