@@ -44,11 +44,11 @@ protected:
             {121, [&] { input.buttons[0] = false; }},
             {150, [&] { input.pressed = {"escape"}; }},
             {151, [&] { input.pressed.clear(); }},
-            {180, [&] { do_action("project.new"); }},  // a field with the focus: its caret blinks
+            {180, [&] { do_action("project.new"); }},  // written between frames; a field whose caret blinks
             {240, [&] { input.typed = " 2\b3"; }},
             {300, [&] { input.pressed = {"escape"}; }},
             {301, [&] { input.pressed.clear(); }},
-            {330, [&] { input.held = {"w"}; }},  // a held key flies the camera
+            {330, [&] { input.held = {"w"}; }},  // a held key: drawn every frame while held
             {340, [&] { input.held.clear(); }},
         };
         std::vector<uint64_t> shown;
