@@ -1,8 +1,10 @@
 // Pixels per second of the raster primitives and of present on a 1280x720 canvas.
 // Each figure counts the pixels a call covers (its bounding area for round shapes).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "board/framebuffer.h"
 #include "desktop/system_register.h"
@@ -53,7 +55,20 @@ int main() {
     double area = static_cast<double>(c.surface.width * c.surface.height);
 
     report("px_rect opaque 400x300", per_second([&] { px_rect(c.surface, c.pen, 100, 100, 400, 300, 0x336699, 1); }, 400 * 300));
-    report("px_rect alpha 0.5 400x300", per_second([&] { px_rect(c.surface, c.pen, 100, 100, 400, 300, 0x336699, 0.5); }, 400 * 300));
+    // A blend reads and writes every pixel, as a copy of the same rows does. The two in
+    // turn, the best of five windows each, so a loaded machine skews neither alone.
+    std::vector<uint32_t> rows(400 * 300, 0x123456);
+    double alpha_rect = 0, copy_rate = 0;
+    for (int i = 0; i < 5; i++) {
+        alpha_rect = std::max(alpha_rect, per_second([&] { px_rect(c.surface, c.pen, 100, 100, 400, 300, 0x336699, 0.5); }, 400 * 300));
+        copy_rate = std::max(copy_rate, per_second([&] {
+            for (uint64_t y = 0; y < 300; y++)
+                memcpy(c.surface.pixels.data() + (100 + y) * c.surface.stride + 100, rows.data() + y * 400, 400 * 4);
+        }, 400 * 300));
+    }
+    report("px_rect alpha 0.5 400x300", alpha_rect);
+    report("memcpy of the same 400x300 rows", copy_rate);
+    printf("%-44s %8.1f %%\n", "  alpha rect of memcpy", 100 * alpha_rect / copy_rate);
     double layer = per_second([&] { px_rect(c.surface, c.pen, 0, 0, 1280, 720, 0x336699, 0.5); }, 1);
     printf("%-44s %8.2f ms\n", "full-screen alpha 0.5 layer 1280x720", 1000.0 / layer);
     report("px_line 1000 px long (2 px per step)",

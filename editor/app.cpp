@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "board/irq.h"
 #include "editor/autosave.h"
 #include "editor/camera.h"
 #include "editor/commands.h"
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
+#include "editor/frame_rest.h"
 #include "editor/keyboard.h"
 #include "editor/layout.h"
 #include "editor/menus.h"
@@ -81,6 +83,19 @@ void open_last_project(EditorRun& run) {
 
 double now() { return rt::input_source().time_now(); }
 
+// The frame clock and count, drawn or skipped, and the screenshot of --shot.
+void frame_done(EditorRun& run) {
+    double t = now();
+    rt::put(keys::frame_ms, (t - run.prev_time) * 1000);
+    run.frames++;
+    if (run.start.shot_frame > 0 && run.start.shot_frame == run.frames) {
+        rt::plat_screenshot(get_text(keys::shot_name, "veskdev"));
+        rt::put(keys::quit, 1.0);
+    }
+    run.prev_time = t;
+    frame_rest_mark(run.rest);
+}
+
 }  // namespace
 
 void app_start(EditorRun& run) {
@@ -117,7 +132,14 @@ void app_frame(EditorRun& run) {
     // The frame's input first: after the last frame nothing more is taken, so what was
     // typed after Ctrl+Q stays for the console.
     input_frame();
+    bool untouched = frame_rest_untouched(run.rest);
     rt::put(keys::frame, run.frames);
+    bool shot_next = run.start.shot_frame > 0 && run.start.shot_frame == run.frames + 1;
+    if (frame_rest_begin(run.rest, untouched, shot_next)) {
+        present_unchanged();
+        frame_done(run);
+        return;
+    }
     pen_theme(rt::get(keys::theme_black) > 0.5);
     rt::u_begin();
     bool blocked = rt::get(keys::menu_open) >= 0 || rt::get(keys::ctx_open) > 0.5 ||
@@ -139,22 +161,20 @@ void app_frame(EditorRun& run) {
     autosave_tick();
     rt::u_end();
     present();
-    double t = now();
-    rt::put(keys::frame_ms, (t - run.prev_time) * 1000);
-    run.frames++;
-    if (run.start.shot_frame > 0 && run.start.shot_frame == run.frames) {
-        rt::plat_screenshot(get_text(keys::shot_name, "veskdev"));
-        rt::put(keys::quit, 1.0);
-    }
-    run.prev_time = t;
+    frame_rest_end(run.rest);
+    frame_done(run);
 }
 
 void set_start_failure_report(void (*report)(std::string_view why)) { start_failure_report = report; }
 
 double app_main(std::string_view) {
     EditorRun run;
+    run.rest.on = true;
     app_start(run);
-    while (app_running()) app_frame(run);
+    while (app_running()) {
+        app_frame(run);
+        if (run.rest.rested) board::board_idle();  // until the next tick or input
+    }
     return settings_save();
 }
 

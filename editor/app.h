@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editor/cmdline.h"
+#include "editor/frame_rest.h"
 #include "runtime/value.h"
 
 namespace editor {
@@ -13,6 +14,7 @@ struct EditorRun {
     StartState start;
     double prev_time = 0;
     double frames = 0;
+    FrameRest rest;  // app_main rests; a caller stepping frames itself draws every one
 };
 
 double app_main(std::string_view platform);

@@ -107,6 +107,7 @@ void assets_panel(double x, double y, double w, double h) {
         do_action("asset.import");
 
     if (rt::get(keys::as_stale, 1) > 0.5 || rt::u_now() - rt::get(keys::as_scan_t) > kRescanSeconds) assets_scan();
+    rt::u_wake_at(rt::get(keys::as_scan_t) + kRescanSeconds);  // files may come and go meanwhile
 
     double fi = rt::get(keys::as_fi);
     double pick = rt::ds_selector("as_filter", x + 8, y + 30, 10, filter_labels(), fi, rt::ds_col("lit"), "Show");

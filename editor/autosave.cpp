@@ -6,6 +6,7 @@
 #include "editor/editor_state.h"
 #include "editor/project.h"
 #include "editor/undo.h"
+#include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
@@ -22,6 +23,7 @@ double autosave_tick() {
     if (!rt::truth(rt::plat_can_write())) return 0;
     double t = rt::get(keys::now);
     if (!rt::get_value(keys::autosave_t, Value::none()).is_number()) rt::put(keys::autosave_t, t);
+    rt::u_wake_at(rt::get(keys::autosave_t, 0) + m * 60);
     if (!(t - rt::get(keys::autosave_t, 0) > m * 60)) return 0;
     rt::put(keys::autosave_t, t);
     std::string root = proj_root();

@@ -154,8 +154,7 @@ void code_lines(double ex, double ey, double ew, double eh, double cur, bool foc
             rt::g_rect(ex + 40, top - 1, ew - 40, kLineH, focused ? rt::theme::code_line_focused : rt::theme::code_line);
         rt::g_text_r(ex + 34, top, 10, rt::theme::code_line_number, rt::display(rt::num(i + 1)));
         rt::g_text(ex + 48, top, 12, script_line_col(text), text);
-        bool blink_on = std::fmod(std::floor(2 * rt::get(keys::now)), 2) == 0;
-        if (i == cur && focused && blink_on) rt::g_rect(ex + 48 + rt::g_text_w(12, text) + 1, top, 1, 14, rt::theme::caret);
+        if (i == cur && focused && rt::u_caret_on()) rt::g_rect(ex + 48 + rt::g_text_w(12, text) + 1, top, 1, 14, rt::theme::caret);
     }
     rt::u_unclip();
 }

@@ -65,7 +65,10 @@ double status_fade() {
         put_text(keys::status_seen, now_text);
         put_num(keys::status_t, now);
     }
-    return rt::clampf((now - get_num(keys::status_t, 0) - 5) / 6, 0, 1);
+    double since = now - get_num(keys::status_t, 0);
+    if (since < 5) rt::u_wake_at(get_num(keys::status_t, 0) + 5);
+    else if (since < 11) rt::u_animate();
+    return rt::clampf((since - 5) / 6, 0, 1);
 }
 
 }  // namespace

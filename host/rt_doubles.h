@@ -113,6 +113,9 @@ public:
         wheel = 0;
         return out;
     }
+    bool quiet() override {
+        return held.empty() && pressed.empty() && typed.empty() && wheel == 0 && !buttons[0] && !buttons[1] && !buttons[2];
+    }
     void forget_typed() override {
         typed.clear();
         pressed.clear();

@@ -116,6 +116,7 @@ void u_begin() {
 
     put(keys::tip, empty_text());
     put(keys::cursor_hand, 0);
+    put(keys::wake_t, kNever);
 }
 
 void u_end() {
@@ -141,6 +142,18 @@ bool u_alt() { return flag(keys::alt); }
 double u_scroll() { return get(keys::scroll); }
 double u_dt() { return get(keys::dt); }
 double u_now() { return get(keys::now); }
+
+void u_wake_at(double t) {
+    if (t < get(keys::wake_t)) put(keys::wake_t, t);
+}
+void u_animate() { u_wake_at(get(keys::now)); }
+double u_wake_time() { return get(keys::wake_t); }
+
+bool u_caret_on() {
+    double halves = std::floor(get(keys::now) * 2);
+    u_wake_at((halves + 1) / 2);
+    return std::fmod(halves, 2) < 0.5;
+}
 
 // ---- Hover, clip, active widget, tooltip ----------------------------------------
 

@@ -32,6 +32,16 @@ bool u_alt();
 double u_scroll();
 double u_dt();
 double u_now();
+// What drawing that reads the clock asks for, so that a loop with nothing to do can rest:
+// the picture changes by itself at time t (u_animate: in the next frame). The earliest
+// asked this frame is u_wake_time(), kNever when nothing was.
+inline constexpr double kNever = 1e300;
+void u_wake_at(double t);
+void u_animate();
+double u_wake_time();
+// Whether a caret blinking once a second shows now (the first half of every second);
+// asks to wake when it flips.
+bool u_caret_on();
 
 // ---- Hover, clip, active widget, tooltip ----------------------------------------
 bool u_hot(double x, double y, double w, double h);

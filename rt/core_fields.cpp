@@ -70,7 +70,7 @@ void draw_edit_box(double x, double y, double w, double h, std::string_view t, b
     ds_clip_to(x + 2, y, w - 4, h);
     g_text(tx, y + (h - 12) * 0.5 - 1, 12, theme::text, t);
     ds_clip_end();
-    if (editing && std::fmod(std::floor(get(keys::now) * 2), 2) < 0.5)
+    if (editing && u_caret_on())
         g_rect(min(tx + tw, x + w - 6), y + 4, 1, h - 8, theme::caret);
 }
 

@@ -12,6 +12,9 @@ inline constexpr NumKey mp{"mp", 0}, mr{"mr", 0}, mrp{"mrp", 0}, mmp{"mmp", 0};
 inline constexpr NumKey dbl{"dbl", 0}, scroll{"scroll", 0};
 inline constexpr NumKey shift{"shift", 0}, ctrl{"ctrl", 0}, alt{"alt", 0};
 inline constexpr NumKey now{"now", 0}, dt{"dt", 0.016};
+// The frame clock time from which this frame's picture changes by itself (kNever: it does
+// not); u_begin clears it, drawing that reads the clock lowers it.
+inline constexpr NumKey wake_t{"wake_t", 1e300};
 inline constexpr NumKey wheel_used{"wheel_used", 0}, bar_busy{"bar_busy", 0};
 inline constexpr NumKey cursor_hand{"cursor_hand", 0};
 inline constexpr NumKey press_x{"press_x", 0}, press_y{"press_y", 0};

@@ -37,6 +37,16 @@ public:
         in.key_events.clear();
         for (uint8_t& d : in.downs) d = 0;
     }
+    bool quiet() override {
+        const InputState& in = run_context().input;
+        auto none = [](const auto& bytes) {
+            for (uint8_t b : bytes)
+                if (b) return false;
+            return true;
+        };
+        return in.key_events.empty() && in.text.empty() && none(in.report) && none(in.downs) &&
+               mouse_state().buttons == 0 && in.wheel == 0;
+    }
 };
 
 // Whether a held set such as "w+lctrl" holds the key asked for, by key codes as the
@@ -84,6 +94,13 @@ public:
         return 0;
     }
     void forget_typed() override { below->forget_typed(); }
+    // An entry due this frame moves the pointer or a button; a held set holds keys.
+    bool quiet() override {
+        double i = get(keys::dv_i);
+        bool due = i < list_len(keys::dv_f) && to_num(list_get(keys::dv_f, i)) <= get(keys::frame);
+        Value held = get_value(keys::fake_keys);
+        return !due && !flag(keys::fake_d) && !(held.is_string() && !string_text(held).empty()) && below->quiet();
+    }
 };
 
 struct Pointer {

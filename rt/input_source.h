@@ -26,6 +26,10 @@ public:
     // frame's key presses and typed text, so the key that closed it reaches nobody else.
     virtual double take_scroll() { return mouse_scroll(); }
     virtual void forget_typed() { text_poll(); }
+    // Whether this frame brings nothing: no key pressed or held, no text waiting, no
+    // button held and a still wheel (where the pointer is, the caller compares). A loop
+    // rests only on a quiet frame; a source that cannot tell is never quiet.
+    virtual bool quiet() { return false; }
 };
 
 // The pointer position of a source without a mouse.

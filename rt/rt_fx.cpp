@@ -2,6 +2,7 @@
 // 2.094 and 4.189 for the colour phases), not full-precision values.
 #include <cmath>
 
+#include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/raster.h"
 #include "rt/rt_cam_wire.h"
@@ -166,6 +167,7 @@ void draw_effects(double t, bool ed, bool native) {
         const Value& kind = kinds.at(row);
         bool swarm = kind_is(kind, "swarm"), knot = kind_is(kind, "knot");
         if (!(to_num(vis.at(row)) > 0.5) || !(swarm || knot)) continue;
+        u_animate();  // both move with the clock
         Vec3 p = nd_world_pos_t(row, t);
         if (swarm) draw_swarm_sw(row, p.x, p.y, p.z, t, native);
         else if (!native) draw_knot_sw(row, p.x, p.y, p.z, t);

@@ -30,6 +30,8 @@ void drop(EditBuffer& b) {
 
 }  // namespace
 
+bool edit_held() { return buffer().owned; }
+
 void edit_frame_start() {
     EditBuffer& b = buffer();
     if (b.owned && !eq(b.owner, get_value(keys::focus))) drop(b);

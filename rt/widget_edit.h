@@ -16,6 +16,9 @@ void edit_take(const WidgetId& id, std::string_view seed);
 // The buffer of `id` with this frame's typed text applied. A widget that does not hold
 // the buffer takes it first with `seed`.
 const std::string& edit_poll(const WidgetId& id, std::string_view seed);
+// Whether a widget holds the buffer. Text typed while none does reaches no one: the
+// next to take the buffer throws it away.
+bool edit_held();
 // Gives the buffer up when `id` holds it.
 void edit_release(const WidgetId& id);
 // Applies typed bytes to a text as the buffer does.

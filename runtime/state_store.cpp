@@ -92,6 +92,34 @@ void state_count_write() { writes++; }
 
 GlobalTable& global_table() { return run_context().globals; }
 
+namespace {
+
+// Lists nest no deeper in the store than this; deeper ones print by their length.
+constexpr int kPrintDepth = 8;
+
+uint64_t value_print(const Value& v, int depth) {
+    if (v.is_string()) return key_text_hash(string_text(v));
+    if (!v.is_list()) return key_mix(v.bits());
+    std::span<const Value> items = list_items(v);
+    uint64_t h = key_mix(0x4c ^ items.size());
+    if (depth < kPrintDepth)
+        for (const Value& item : items) h = key_mix(h ^ value_print(item, depth + 1));
+    return h;
+}
+
+}  // namespace
+
+uint64_t state_fingerprint(std::span<const std::string_view> skip) {
+    uint64_t h = key_mix(state_store().size());
+    for (const auto& [key, entry] : state_store()) {
+        bool skipped = false;
+        for (std::string_view s : skip) skipped = skipped || s == key;
+        if (skipped) continue;
+        h = key_mix(h ^ key_text_hash(key)) + value_print(entry.value, 0);
+    }
+    return h;
+}
+
 const StateEntry* state_lookup(std::string_view key) {
     return state_store().find(key);
 }

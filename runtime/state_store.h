@@ -3,6 +3,7 @@
 // variables. Each run context has its own pair, empty at its start; these work on the
 // current context's.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "runtime/keyed_table.h"
@@ -31,6 +32,11 @@ GlobalTable& global_table();
 uint64_t state_write_count();
 // Counts a change that is not an entry's: another store becoming the current one.
 void state_count_write();
+// A print of the whole store: every entry's key and value (texts by their bytes, lists
+// item by item), but for the keys in `skip`. Equal prints mean an unchanged store (but
+// for a hash collision), whatever was written in between: a loop can tell that a frame
+// left nothing behind that the next one would read.
+uint64_t state_fingerprint(std::span<const std::string_view> skip);
 // Lookup by key text; never creates an entry and allocates nothing.
 const StateEntry* state_lookup(std::string_view key);
 // The entry's version, 0 when the key is absent.

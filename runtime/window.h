@@ -46,6 +46,9 @@ ScreenArea screen_area();
 bool open_window(double w, double h);
 // Draws the pointer, shows the canvas and feeds the audio.
 void present();
+// For a frame that drew nothing new: the screen as present() would leave it for the
+// unchanged canvas (the pointer's hue follows the clock), and the audio fed.
+void present_unchanged();
 // The frame's one input step: polls the serial line and USB (on the host also the
 // window's events) once, and fills the input record: key events and typed text in
 // order, up to and including the first Enter or Ctrl+Q (later bytes wait for the next

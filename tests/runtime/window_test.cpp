@@ -155,6 +155,33 @@ TEST_F(WindowTest, PointerIsDrawnOnScreenAndRestoredInTheCanvas) {
     EXPECT_EQ(screen(0, 0), 0x0000FFu);
 }
 
+// A frame that drew nothing new leaves the screen as present() would at that moment:
+// the pointer's hue moves on with the clock, every other pixel stays.
+TEST_F(WindowTest, UnchangedFrameTurnsOnlyThePointerHue) {
+    constexpr uint64_t kPerMs = 62500;  // the counter's ticks per millisecond
+    for (uint8_t bpp : {32, 24, 16})
+        for (int32_t at : {10, 35}) {  // the arrow whole, and cut by the canvas's corner
+            auto shown = [&](bool unchanged) {
+                auto mem = fake_fb(40, 40, bpp, 1, 2);
+                EXPECT_TRUE(open_window(0, 0));
+                for (uint64_t i = 0; i < run_context().window.surface.pixels.size(); i++)
+                    run_context().window.surface.pixels.data()[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+                host_usb_attach(1, true);
+                pointer_state = PointerState{1, 0, at, at, 0};
+                input_frame();
+                host_clock_set(unchanged ? 0 : 1500 * kPerMs);
+                present();
+                if (unchanged) {
+                    host_clock_set(1500 * kPerMs);
+                    present_unchanged();
+                }
+                return mem;
+            };
+            std::vector<uint8_t> drawn = shown(false), kept = shown(true);
+            EXPECT_EQ(kept, drawn) << int(bpp) << " at " << at;
+        }
+}
+
 TEST_F(WindowTest, OnePixelCanvasKeepsItsPixel) {
     framebuffer_info.present = false;
     ASSERT_TRUE(open_window(1, 1));
