@@ -7,8 +7,8 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_lists.h"
+#include "modes/common/rt_world.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
@@ -20,7 +20,7 @@ namespace modes {
 
 namespace {
 
-using brick::push;
+using lists::push;
 using rt::num;
 using rt::text;
 
@@ -29,7 +29,7 @@ void load_sounds() {
     Value names = bk_sfx_names();
     for (const Value& name : rt::list_items(names)) {
         std::string n = rt::display(name);
-        rt::put(brick::JoinedKey(keys::bk_sfx_prefix, n), rt::plat_sample_load(rt::game_path("assets/sfx/" + n + ".wav")));
+        rt::put(lists::JoinedKey(keys::bk_sfx_prefix, n), rt::plat_sample_load(rt::game_path("assets/sfx/" + n + ".wav")));
     }
     rt::put(keys::bk_sfx_loaded, 1);
 }

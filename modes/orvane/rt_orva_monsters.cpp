@@ -2,6 +2,7 @@
 // wander, and touch the ball for -10 or +10 hit points, at most once a second.
 #include <cmath>
 
+#include "modes/common/rt_timers.h"
 #include "modes/orvane/rt_orva.h"
 #include "modes/orvane/rt_orva_keys.h"
 #include "modes/orvane/rt_orva_util.h"
@@ -43,7 +44,7 @@ void hit(bool yin, double x, double y, double z) {
 
 void ov_monsters(double dt) {
     double bx = rt::get(keys::ov_bx), by = rt::get(keys::ov_by), bz = rt::get(keys::ov_bz);
-    rt::put(keys::ov_hurt_t, rt::max(0, rt::get(keys::ov_hurt_t) - dt));
+    count_down(keys::ov_hurt_t, dt);
     Value coll = rt::get_value(keys::ov_coll.name, rt::num(keys::ov_coll.dflt));
     for (double i = 0; i < rt::list_len(keys::sm_x); i++) {
         double s = lnum(keys::sm_s, i);

@@ -1,11 +1,11 @@
-// Solids and ray tests of the shooter world: slab and sphere tests, the scan over
+// Solids and ray tests of the world: slab and sphere tests, the scan over
 // fx_solids with the floor, segment visibility and the standing-body test.
 #include <cmath>
 #include <string_view>
 
-#include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_lists.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_list_view.h"
+#include "modes/common/rt_world.h"
+#include "modes/common/rt_world_keys.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
