@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "modes/common/rt_list_view.h"
+#include "modes/common/rt_nodes.h"
 #include "modes/common/rt_world.h"
 #include "modes/common/rt_world_keys.h"
 #include "rt/rt_scene.h"
@@ -133,7 +134,7 @@ void fx_solids_build() {
 
 bool fx_is_solid(double row) {
     // vis exactly 0.5 counts as shown here, unlike the ray tests.
-    if (rt::to_num(rt::nd_get(row, "vis")) < 0.5) return false;
+    if (ncol(row, "vis") < 0.5) return false;
     if (!rt::scene_store::is_text(rt::nd_get(row, "kind"), "box")) return false;
     return is_solid_tag(rt::nd_get(row, "tag"));
 }

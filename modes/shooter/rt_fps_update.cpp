@@ -2,11 +2,11 @@
 // or looking, moving, the camera and the world step, in that order.
 #include <cmath>
 
+#include "modes/common/rt_nodes.h"
 #include "modes/common/rt_timers.h"
 #include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
-#include "modes/shooter/rt_fps_nodes.h"
 #include "modes/shooter/rt_guard.h"
 #include "rt/core.h"
 #include "rt/input_source.h"
