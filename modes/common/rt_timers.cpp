@@ -1,3 +1,4 @@
+// One countdown rule for every mode's timers, so none of them can dip below 0.
 #include "modes/common/rt_timers.h"
 
 #include "rt/value.h"
