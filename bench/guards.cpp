@@ -10,9 +10,10 @@
 
 #include "desktop/system_register.h"
 #include "kernel/kernel_init.h"
+#include "modes/common/rt_world.h"
+#include "modes/common/rt_world_keys.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 #include "rt/value.h"

@@ -24,7 +24,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 using rt::num;
 using rt::text;
 

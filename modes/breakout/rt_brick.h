@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "modes/breakout/rt_brick_beats.h"
+#include "modes/common/rt_beats.h"
 #include "rt/value.h"
 
 namespace modes {

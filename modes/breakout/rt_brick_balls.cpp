@@ -2,7 +2,7 @@
 // the current ball speed with SLOW applied.
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
+#include "modes/common/rt_lists.h"
 #include "rt/store.h"
 
 namespace modes {
@@ -14,24 +14,24 @@ constexpr double kSlowFactor = 0.62;
 constexpr double kRideZ = 0.7;
 
 void push_ball(double x, double z, double vx, double vz, double stuck) {
-    brick::push(keys::bl_x, x);
-    brick::push(keys::bl_z, z);
-    brick::push(keys::bl_vx, vx);
-    brick::push(keys::bl_vz, vz);
-    brick::push(keys::bl_stuck, stuck);
+    lists::push(keys::bl_x, x);
+    lists::push(keys::bl_z, z);
+    lists::push(keys::bl_vx, vx);
+    lists::push(keys::bl_vz, vz);
+    lists::push(keys::bl_stuck, stuck);
 }
 
 }  // namespace
 
 void bk_new_ball_on_paddle() {
     push_ball(rt::get(keys::bk_px), rt::get(keys::bk_pz) + kRideZ, 0, 0, 1);
-    brick::push(keys::bl_off, (rt::rand01() - 0.5) * 0.6);
+    lists::push(keys::bl_off, (rt::rand01() - 0.5) * 0.6);
 }
 
 void bk_add_ball(double x, double z, double vx, double vz) {
     if (rt::list_len(keys::bl_x) >= kMaxBalls) return;
     push_ball(x, z, vx, vz, 0);
-    brick::push(keys::bl_off, 0);
+    lists::push(keys::bl_off, 0);
 }
 
 void bk_ball_del(double i) {

@@ -5,7 +5,7 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
+#include "modes/common/rt_lists.h"
 #include "rt/rt_cam.h"
 #include "rt/store.h"
 
@@ -13,8 +13,8 @@ namespace modes {
 
 namespace {
 
-using brick::item;
-using brick::set;
+using lists::item;
+using lists::set;
 
 constexpr double kGravity = 22;
 constexpr double kBounce = 0.38, kFloorDrag = 0.7;

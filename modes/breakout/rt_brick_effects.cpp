@@ -4,7 +4,7 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
+#include "modes/common/rt_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_game_keys.h"
@@ -14,8 +14,8 @@ namespace modes {
 
 namespace {
 
-using brick::item;
-using brick::set;
+using lists::item;
+using lists::set;
 
 constexpr double kSlideSpeed = 0.9;  // radians per second of game time
 

@@ -5,8 +5,8 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
-#include "modes/shooter/rt_guard_lists.h"
+#include "modes/common/rt_list_view.h"
+#include "modes/common/rt_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/store.h"
@@ -15,9 +15,9 @@ namespace modes {
 
 namespace {
 
-using brick::item;
-using brick::push;
-using brick::set;
+using lists::item;
+using lists::push;
+using lists::set;
 
 struct KindRule {
     double points, drop_chance;

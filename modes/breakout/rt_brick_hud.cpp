@@ -7,7 +7,7 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
+#include "modes/common/rt_lists.h"
 #include "rt/core.h"
 #include "rt/core_keys.h"
 #include "rt/raster.h"
@@ -46,11 +46,11 @@ void popups(double s) {
     double zd = rt::get(rt::keys::cam_zd), f = rt::get(rt::keys::vp_f), cx = rt::get(rt::keys::vp_cx),
            cy = rt::get(rt::keys::vp_cy);
     for (double i = 0; i < rt::list_len(keys::pp_x); i++) {
-        double a = brick::item(keys::pp_t, i);
-        rt::Vec3 v = rt::cam_to_view(brick::item(keys::pp_x, i), -1 - 1.6 * a, brick::item(keys::pp_z, i));
+        double a = lists::item(keys::pp_t, i);
+        rt::Vec3 v = rt::cam_to_view(lists::item(keys::pp_x, i), -1 - 1.6 * a, lists::item(keys::pp_z, i));
         if (!rt::cam_visible(v.z)) continue;
         double depth = rt::max(v.z + zd, 0.05);
-        g_text_a_c(cx + f * v.x / depth, cy + f * v.y / depth, 16 * s, brick::item(keys::pp_c, i),
+        g_text_a_c(cx + f * v.x / depth, cy + f * v.y / depth, 16 * s, lists::item(keys::pp_c, i),
                    rt::display(rt::list_get(keys::pp_txt, i)), rt::clampf((1.1 - a) * 2, 0, 1));
     }
 }

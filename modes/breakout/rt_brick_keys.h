@@ -1,9 +1,10 @@
 #pragma once
 // State keys of the breakout mode: the stage record (scalar keys with the default they
 // are read with) and the parallel lists, one list per field and one index per object.
-// The beat-file keys shared with the platformer live in rt_brick_beats.h.
+// The beat-file and popup keys shared with the platformer live in modes/common/.
 #include <string_view>
 
+#include "modes/common/rt_popups.h"
 #include "rt/store.h"
 
 namespace modes::keys {
@@ -78,7 +79,9 @@ inline constexpr std::string_view db_x = "db_x", db_y = "db_y", db_z = "db_z";
 inline constexpr std::string_view db_vx = "db_vx", db_vy = "db_vy", db_vz = "db_vz";
 inline constexpr std::string_view db_l = "db_l", db_c = "db_c", db_s = "db_s";
 inline constexpr std::string_view db_lists[] = {db_x, db_y, db_z, db_vx, db_vy, db_vz, db_l, db_c, db_s};
-inline constexpr std::string_view pp_x = "pp_x", pp_z = "pp_z", pp_txt = "pp_txt", pp_t = "pp_t", pp_c = "pp_c";
+// Popups rise from the playfield's x and z.
+inline constexpr std::string_view pp_z = "pp_z";
+inline constexpr std::string_view bk_popup_lists[] = {pp_x, pp_z, pp_txt, pp_t, pp_c};
 inline constexpr std::string_view ex_i = "ex_i", ex_t = "ex_t";
 inline constexpr std::string_view st_x = "st_x", st_y = "st_y", st_z = "st_z", st_s = "st_s", st_c = "st_c";
 

@@ -4,8 +4,8 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
-#include "modes/shooter/rt_guard_lists.h"
+#include "modes/common/rt_list_view.h"
+#include "modes/common/rt_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/store.h"
@@ -32,13 +32,13 @@ double brick_at(double x, double z) {
 void bk_lasers_step(double dt) {
     double zmax = rt::get(keys::bk_zmax);
     for (double i = rt::list_len(keys::lz_x) - 1; i >= 0; i--) {
-        double x = brick::item(keys::lz_x, i);
-        double nz = brick::item(keys::lz_z, i) + kShotSpeed * dt;
+        double x = lists::item(keys::lz_x, i);
+        double nz = lists::item(keys::lz_z, i) + kShotSpeed * dt;
         bool gone = nz > zmax;
         if (!gone) {
             double j = brick_at(x, nz);
             if (j >= 0) {
-                bk_hit_brick(j, x, brick::item(keys::bk_z, j) - brick::item(keys::bk_hd, j), 0);
+                bk_hit_brick(j, x, lists::item(keys::bk_z, j) - lists::item(keys::bk_hd, j), 0);
                 rt::plat_pfx_burst({x, -0.35, nz, 10, 5, 0.35, 0.12, 0, rt::c_rgb(255, 200, 200), rt::c_rgb(255, 40, 40),
                                     1, 0.5, 0, 0, -2});
                 gone = true;
@@ -48,7 +48,7 @@ void bk_lasers_step(double dt) {
             rt::list_del(keys::lz_x, i);
             rt::list_del(keys::lz_z, i);
         } else {
-            brick::set(keys::lz_z, i, nz);
+            lists::set(keys::lz_z, i, nz);
         }
     }
 }

@@ -5,8 +5,8 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
-#include "modes/shooter/rt_guard_lists.h"
+#include "modes/common/rt_list_view.h"
+#include "modes/common/rt_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/store.h"
@@ -15,8 +15,8 @@ namespace modes {
 
 namespace {
 
-using brick::item;
-using brick::set;
+using lists::item;
+using lists::set;
 
 constexpr double kRadius = 0.3;
 constexpr double kWallGap = 0.3;
@@ -43,7 +43,7 @@ double current_speed(bool slow) {
 // The shield's own sound: the clank sample, higher, without going through bk_sfx.
 void shield_sound() {
     if (!rt::truth(rt::plat_has_audio())) return;
-    double h = rt::get(brick::JoinedKey(keys::bk_sfx_prefix, "clank"), -1);
+    double h = rt::get(lists::JoinedKey(keys::bk_sfx_prefix, "clank"), -1);
     if (h >= 0) rt::plat_sample_play_pitch(h, rt::get(keys::bk_vol) * 0.6, 1.4);
 }
 

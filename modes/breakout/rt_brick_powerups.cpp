@@ -4,14 +4,14 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
+#include "modes/common/rt_lists.h"
 #include "rt/store.h"
 
 namespace modes {
 
 namespace {
 
-using brick::item;
+using lists::item;
 
 constexpr double kSinkSpeed = 4.6;
 constexpr double kCatchReach = 0.55;
@@ -41,14 +41,14 @@ void multiball() {
 void bk_powerups_step(double dt, double px, double pz, double hw) {
     for (double i = rt::list_len(keys::pu_x) - 1; i >= 0; i--) {
         double z = item(keys::pu_z, i) - kSinkSpeed * dt;
-        brick::set(keys::pu_t, i, item(keys::pu_t, i) + dt);
+        lists::set(keys::pu_t, i, item(keys::pu_t, i) + dt);
         bool caught = std::fabs(item(keys::pu_x, i) - px) < hw + kCatchReach && std::fabs(z - pz) < kCatchReach;
         if (caught) bk_apply_pu(item(keys::pu_k, i));
         if (caught || z < pz - kLostBehind) {
             for (std::string_view list : keys::pu_lists) rt::list_del(list, i);
             continue;
         }
-        brick::set(keys::pu_z, i, z);
+        lists::set(keys::pu_z, i, z);
     }
 }
 

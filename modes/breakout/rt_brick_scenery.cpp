@@ -5,7 +5,7 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
+#include "modes/common/rt_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
@@ -46,8 +46,8 @@ void rails(double snare, double xmin, double xmax, double zmax) {
 void stars(double t) {
     double swell = 1 + rt::get(keys::bk_ph) * 0.3;
     for (double i = 0; i < rt::list_len(keys::st_x); i++)
-        rt::plat_tm_billboard({-1, brick::item(keys::st_x, i), brick::item(keys::st_y, i), brick::item(keys::st_z, i),
-                               brick::item(keys::st_s, i) * swell, 0, rt::list_get(keys::st_c, i),
+        rt::plat_tm_billboard({-1, lists::item(keys::st_x, i), lists::item(keys::st_y, i), lists::item(keys::st_z, i),
+                               lists::item(keys::st_s, i) * swell, 0, rt::list_get(keys::st_c, i),
                                0.6 + 0.4 * std::sin(t * 2 + i * 1.3), 1});
 }
 
@@ -65,12 +65,12 @@ void bk_stars_fill() {
     for (double k = 0; k < kStars; k++) {
         double a = rt::rand01() * 6.283;
         double r = 40 + rt::rand01() * 60;
-        brick::push(keys::st_x, std::cos(a) * r);
-        brick::push(keys::st_y, -6 - rt::rand01() * 50);
+        lists::push(keys::st_x, std::cos(a) * r);
+        lists::push(keys::st_y, -6 - rt::rand01() * 50);
         double z = 30 + std::sin(a) * r * 0.5;
-        brick::push(keys::st_z, z + rt::rand01() * 40);
-        brick::push(keys::st_s, 0.25 + rt::rand01() * 0.9);
-        brick::push(keys::st_c, colours[static_cast<int>(std::floor(rt::rand01() * 3.99))]);
+        lists::push(keys::st_z, z + rt::rand01() * 40);
+        lists::push(keys::st_s, 0.25 + rt::rand01() * 0.9);
+        lists::push(keys::st_c, colours[static_cast<int>(std::floor(rt::rand01() * 3.99))]);
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_lists.h"
+#include "modes/common/rt_world.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/store.h"
@@ -15,7 +15,7 @@ namespace modes {
 
 namespace {
 
-using brick::push;
+using lists::push;
 
 constexpr double kLifeEvery = 25000;
 constexpr double kMessageSeconds = 2.2;

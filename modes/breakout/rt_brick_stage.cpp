@@ -7,8 +7,9 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_lists.h"
+#include "modes/common/rt_nodes.h"
+#include "modes/common/rt_world.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
@@ -20,7 +21,7 @@ namespace modes {
 
 namespace {
 
-using brick::push;
+using lists::push;
 using rt::num;
 using rt::text;
 
@@ -29,7 +30,7 @@ void load_sounds() {
     Value names = bk_sfx_names();
     for (const Value& name : rt::list_items(names)) {
         std::string n = rt::display(name);
-        rt::put(brick::JoinedKey(keys::bk_sfx_prefix, n), rt::plat_sample_load(rt::game_path("assets/sfx/" + n + ".wav")));
+        rt::put(lists::JoinedKey(keys::bk_sfx_prefix, n), rt::plat_sample_load(rt::game_path("assets/sfx/" + n + ".wav")));
     }
     rt::put(keys::bk_sfx_loaded, 1);
 }
@@ -87,7 +88,7 @@ void build_bricks() {
         if (!rt::eq(rt::list_get(tag_key, r), brick_tag)) continue;
         double t = bk_type_code(kind_name(r, entries));
         double hp = rt::to_number(rt::nd_ex(r, "hp", text(t == 1 ? "3" : "1")));
-        auto col = [r](std::string_view c) { return rt::to_num(rt::nd_get(r, c)); };
+        auto col = [r](std::string_view c) { return ncol(r, c); };
         push(keys::bk_x, col("px"));
         push(keys::bk_x0, col("px"));
         push(keys::bk_z, col("pz"));
@@ -114,7 +115,7 @@ void place_paddle() {
     const Value paddle_tag = text("paddle");
     for (double r = 0; r < rt::list_len(tag_key); r++) {
         if (!rt::eq(rt::list_get(tag_key, r), paddle_tag)) continue;
-        pz = rt::to_num(rt::nd_get(r, "pz"));
+        pz = ncol(r, "pz");
         break;
     }
     rt::put(keys::bk_pz, pz);

@@ -5,7 +5,7 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
+#include "modes/common/rt_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/store.h"
@@ -73,9 +73,9 @@ double bk_type_code(const Value& name) {
     return name.is_string() ? bk_type_code(rt::string_text(name)) : 0;
 }
 
-Value bk_pu_letters() { return brick::text_list(kPuLetters); }
-Value bk_pu_names() { return brick::text_list(kPuNames); }
-Value bk_sfx_names() { return brick::text_list(kSfxNames); }
+Value bk_pu_letters() { return lists::text_list(kPuLetters); }
+Value bk_pu_names() { return lists::text_list(kPuNames); }
+Value bk_sfx_names() { return lists::text_list(kSfxNames); }
 
 double bk_pu_col(double k) {
     double i = std::trunc(rt::clampf(k, 0, 8));
@@ -92,7 +92,7 @@ double bk_dark(double colour, double f) {
 
 void bk_sfx(std::string_view name, double volume, double pitch) {
     if (!rt::truth(rt::plat_has_audio())) return;
-    double h = rt::get(brick::JoinedKey(keys::bk_sfx_prefix, name), -1);
+    double h = rt::get(lists::JoinedKey(keys::bk_sfx_prefix, name), -1);
     if (!(h >= 0)) return;
     rt::plat_sample_play_pitch(h, volume * rt::get(keys::bk_vol), pitch);
 }

@@ -5,8 +5,10 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_lists.h"
+#include "modes/common/rt_popups.h"
+#include "modes/common/rt_timers.h"
+#include "modes/common/rt_world.h"
 #include "rt/core.h"
 #include "rt/input_source.h"
 #include "rt/plat_os.h"
@@ -41,13 +43,7 @@ void beat_pulses(double dt) {
     for (const Track& t : tracks)
         if (bk_beat_hits(t.kind, p) > 0) rt::put(t.pulse, 1);
     rt::put(keys::bk_last_pos, p);
-    for (const Track& t : tracks) rt::put(t.pulse, rt::max(0, rt::get(t.pulse) - t.decay * dt));
-}
-
-void count_down(double dt) {
-    for (rt::NumKey k : {keys::bk_t_expand, keys::bk_t_laser, keys::bk_t_slow, keys::bk_t_fire, keys::bk_t_catch,
-                         keys::bk_t_shrink, keys::bk_shake, keys::bk_flash, keys::bk_cool, keys::bk_msg_t})
-        rt::put(k, rt::max(0, rt::get(k) - dt));
+    for (const Track& t : tracks) count_down(t.pulse, t.decay * dt);
 }
 
 double paddle_width(double dt) {
@@ -65,10 +61,10 @@ bool autoplay_target(double hw, double& x) {
     bool found = false;
     double wobble = std::sin(1.3 * rt::get(rt::keys::game_t)) * hw * 0.6;
     for (double i = 0; i < rt::list_len(keys::bl_x); i++) {
-        double z = brick::item(keys::bl_z, i);
-        if (z < best && (brick::item(keys::bl_vz, i) < 0 || brick::item(keys::bl_stuck, i) > 0.5)) {
+        double z = lists::item(keys::bl_z, i);
+        if (z < best && (lists::item(keys::bl_vz, i) < 0 || lists::item(keys::bl_stuck, i) > 0.5)) {
             best = z;
-            x = brick::item(keys::bl_x, i) + wobble;
+            x = lists::item(keys::bl_x, i) + wobble;
             found = true;
         }
     }
@@ -119,29 +115,18 @@ void lost_state(double t) {
 void laser_fire(double x, double pz, double hw) {
     if (!(rt::get(keys::bk_t_laser) > 0) || !bk_fire_held() || rt::get(keys::bk_cool) > 0 || !bk_any_flying()) return;
     rt::put(keys::bk_cool, kLaserCool);
-    brick::push(keys::lz_x, x - hw + 0.25);
-    brick::push(keys::lz_z, pz + 0.4);
-    brick::push(keys::lz_x, x + hw - 0.25);
-    brick::push(keys::lz_z, pz + 0.4);
+    lists::push(keys::lz_x, x - hw + 0.25);
+    lists::push(keys::lz_z, pz + 0.4);
+    lists::push(keys::lz_x, x + hw - 0.25);
+    lists::push(keys::lz_z, pz + 0.4);
     bk_sfx("laser", 0.4, 1 + 0.1 * rt::rand01());
-}
-
-void age_popups(double dt) {
-    for (double i = rt::list_len(keys::pp_t) - 1; i >= 0; i--) {
-        double a = brick::item(keys::pp_t, i) + dt;
-        if (a > kPopupLife) {
-            for (std::string_view k : {keys::pp_x, keys::pp_z, keys::pp_txt, keys::pp_t, keys::pp_c}) rt::list_del(k, i);
-        } else {
-            brick::set(keys::pp_t, i, a);
-        }
-    }
 }
 
 void star_sparkle() {
     double n = rt::list_len(keys::st_x);
     if (!(rt::get(keys::bk_ph) > 0.95) || n < 1) return;
     double i = std::floor(rt::rand01() * (n - 0.01));
-    rt::plat_pfx_burst({brick::item(keys::st_x, i), brick::item(keys::st_y, i), brick::item(keys::st_z, i), 6, 2, 0.5,
+    rt::plat_pfx_burst({lists::item(keys::st_x, i), lists::item(keys::st_y, i), lists::item(keys::st_z, i), 6, 2, 0.5,
                         0.5, 0, rt::c_rgb(255, 255, 255), rt::list_get(keys::st_c, i), 0, 0, 0, 0, 0});
 }
 
@@ -158,7 +143,7 @@ bool bk_fire_held() { return fire_input(); }
 
 bool bk_any_flying() {
     for (double i = 0; i < rt::list_len(keys::bl_x); i++)
-        if (brick::item(keys::bl_stuck, i) < 0.5) return true;
+        if (lists::item(keys::bl_stuck, i) < 0.5) return true;
     return false;
 }
 
@@ -178,7 +163,9 @@ void brick_update(double dt) {
     double t = rt::get(keys::bk_state_t) + dt;
     rt::put(keys::bk_state_t, t);
     beat_pulses(dt);
-    count_down(dt);
+    count_down({keys::bk_t_expand, keys::bk_t_laser, keys::bk_t_slow, keys::bk_t_fire, keys::bk_t_catch,
+                keys::bk_t_shrink, keys::bk_shake, keys::bk_flash, keys::bk_cool, keys::bk_msg_t},
+               dt);
     double hw = paddle_width(dt);
     double x = paddle_position(dt, hw);
     double pz = rt::get(keys::bk_pz);
@@ -199,7 +186,7 @@ void brick_update(double dt) {
     bk_powerups_step(dt, x, pz, hw);
     bk_bricks_step(dt);
     bk_debris_step(dt);
-    age_popups(dt);
+    age_popups(dt, kPopupLife, keys::bk_popup_lists);
     star_sparkle();
     rt::plat_pfx_step(dt, 9.8, 0.9, -0.02, 0.35);
     fx_update(dt);

@@ -5,7 +5,7 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
-#include "modes/breakout/rt_brick_lists.h"
+#include "modes/common/rt_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_game_keys.h"
@@ -15,7 +15,7 @@ namespace modes {
 
 namespace {
 
-using brick::item;
+using lists::item;
 
 constexpr double kMaxBallLights = 3;
 constexpr double kFlashFade = 0.016;  // per drawn frame

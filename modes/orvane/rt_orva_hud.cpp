@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/common/rt_lists.h"
 #include "modes/orvane/rt_orva.h"
 #include "modes/orvane/rt_orva_keys.h"
 #include "modes/orvane/rt_orva_util.h"
@@ -88,7 +89,7 @@ void score(const View& v) {
 void name_tag(const View& v) {
     double i = rt::get(keys::ov_tag_i);
     if (!(i >= 0) || !(i < rt::list_len(keys::sn_x))) return;
-    Value P = ov_project(lnum(keys::sn_x, i), lnum(keys::sn_y, i) - 7, lnum(keys::sn_z, i), v.x, v.y, v.w, v.h);
+    Value P = ov_project(lists::item(keys::sn_x, i), lists::item(keys::sn_y, i) - 7, lists::item(keys::sn_z, i), v.x, v.y, v.w, v.h);
     if (!(item(P, 2) > 0)) return;
     std::string name = rt::display(rt::list_get(keys::sn_name, i));
     double size = v.h * 26 / 720;

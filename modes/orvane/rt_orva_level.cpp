@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/common/rt_lists.h"
 #include "modes/orvane/rt_orva.h"
 #include "modes/orvane/rt_orva_keys.h"
 #include "modes/orvane/rt_orva_util.h"
@@ -109,9 +110,9 @@ void top_up_monsters() {
     double count = rt::list_len(keys::sm_x);
     while (count < 10 && rt::list_len(keys::sl_x) > 0) {
         double kx = std::floor(rand01() * (rt::list_len(keys::sl_x) - 0.01));
-        double x = lnum(keys::sl_x, kx) + (rand01() - 0.5) * 20;
-        double y = lnum(keys::sl_y, kx) - 6;
-        double z = lnum(keys::sl_z, kx) + (rand01() - 0.5) * 20;
+        double x = lists::item(keys::sl_x, kx) + (rand01() - 0.5) * 20;
+        double y = lists::item(keys::sl_y, kx) - 6;
+        double z = lists::item(keys::sl_z, kx) + (rand01() - 0.5) * 20;
         ov_add_monster(x, y, z);
         count++;
     }
@@ -123,9 +124,9 @@ void start_point(double out[3]) {
     Value start = rt::get_value(keys::ov_start, rt::list_new());
     if (portals > 0) {
         double kx = std::floor(rand01() * (portals - 0.01));
-        out[0] = lnum(keys::sp_x, kx);
-        out[1] = lnum(keys::sp_y, kx) - 3;
-        out[2] = lnum(keys::sp_z, kx);
+        out[0] = lists::item(keys::sp_x, kx);
+        out[1] = lists::item(keys::sp_y, kx) - 3;
+        out[2] = lists::item(keys::sp_z, kx);
     } else if (rt::length(start) > 2) {
         out[0] = item(start, 0);
         out[1] = item(start, 1) - 3;

@@ -2,6 +2,8 @@
 // wander, and touch the ball for -10 or +10 hit points, at most once a second.
 #include <cmath>
 
+#include "modes/common/rt_lists.h"
+#include "modes/common/rt_timers.h"
 #include "modes/orvane/rt_orva.h"
 #include "modes/orvane/rt_orva_keys.h"
 #include "modes/orvane/rt_orva_util.h"
@@ -43,12 +45,12 @@ void hit(bool yin, double x, double y, double z) {
 
 void ov_monsters(double dt) {
     double bx = rt::get(keys::ov_bx), by = rt::get(keys::ov_by), bz = rt::get(keys::ov_bz);
-    rt::put(keys::ov_hurt_t, rt::max(0, rt::get(keys::ov_hurt_t) - dt));
+    count_down(keys::ov_hurt_t, dt);
     Value coll = rt::get_value(keys::ov_coll.name, rt::num(keys::ov_coll.dflt));
     for (double i = 0; i < rt::list_len(keys::sm_x); i++) {
-        double s = lnum(keys::sm_s, i);
-        double vx = lnum(keys::sm_vx, i), vy = lnum(keys::sm_vy, i) + kGravity * dt, vz = lnum(keys::sm_vz, i);
-        double x = lnum(keys::sm_x, i) + vx * dt, y = lnum(keys::sm_y, i) + vy * dt, z = lnum(keys::sm_z, i) + vz * dt;
+        double s = lists::item(keys::sm_s, i);
+        double vx = lists::item(keys::sm_vx, i), vy = lists::item(keys::sm_vy, i) + kGravity * dt, vz = lists::item(keys::sm_vz, i);
+        double x = lists::item(keys::sm_x, i) + vx * dt, y = lists::item(keys::sm_y, i) + vy * dt, z = lists::item(keys::sm_z, i) + vz * dt;
         Contact c = sphere_contact(coll, x, y, z, 0.5 * s);
         if (c.touched) {
             x = c.x;
@@ -80,7 +82,7 @@ void ov_monsters(double dt) {
         double reach = 1.5 + 0.5 * s;
         double dx = x - bx, dy = y - by, dz = z - bz;
         if (dx * dx + dy * dy + dz * dz < reach * reach && rt::get(keys::ov_hurt_t) <= 0)
-            hit(lnum(keys::sm_yin, i) > 0.5, x, y, z);
+            hit(lists::item(keys::sm_yin, i) > 0.5, x, y, z);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "modes/common/rt_lists.h"
 #include "modes/orvane/rt_orva.h"
 #include "modes/orvane/rt_orva_keys.h"
 #include "modes/orvane/rt_orva_util.h"
@@ -85,7 +86,7 @@ void orva_leave() {
         if (roll >= 0) rt::plat_sample_stop(roll);
         rt::put(keys::ov_roll_v, -1);
         for (double i = 0; i < rt::list_len(keys::sp_v); i++) {
-            double v = lnum(keys::sp_v, i);
+            double v = lists::item(keys::sp_v, i);
             if (v >= 0) rt::plat_sample_stop(v);
         }
     }

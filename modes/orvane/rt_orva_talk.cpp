@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "modes/common/rt_lists.h"
 #include "modes/orvane/rt_orva.h"
 #include "modes/orvane/rt_orva_keys.h"
 #include "modes/orvane/rt_orva_util.h"
@@ -37,12 +38,12 @@ std::string replace_bars(std::string_view text) {
 void pick_letters() {
     double by = rt::get(keys::ov_by);
     for (double i = rt::list_len(keys::sl_x) - 1; i >= 0; i--) {
-        if (!ov_near_ball(keys::sl_x, keys::sl_z, i, 3) || !(std::fabs(lnum(keys::sl_y, i) - by) < 12)) continue;
+        if (!ov_near_ball(keys::sl_x, keys::sl_z, i, 3) || !(std::fabs(lists::item(keys::sl_y, i) - by) < 12)) continue;
         double pitch = rand01() * 1.9 + 0.1;
         ov_sfx("pickup", 1, pitch);
         rt::put(keys::ov_score, rt::get(keys::ov_score) + 1);
         rt::put(keys::ov_score_font, ov_text_font());
-        rt::plat_pfx_burst({lnum(keys::sl_x, i), lnum(keys::sl_y, i) - 2, lnum(keys::sl_z, i), 30, 14, 0.9, 1.4, 0,
+        rt::plat_pfx_burst({lists::item(keys::sl_x, i), lists::item(keys::sl_y, i) - 2, lists::item(keys::sl_z, i), 30, 14, 0.9, 1.4, 0,
                             ov_strobe(i), rt::c_rgb(255, 255, 255), 0, 0.3, 0, -4, 0});
         for (std::string_view list : {keys::sl_x, keys::sl_y, keys::sl_z, keys::sl_f, keys::sl_ch, keys::sl_ph}) rt::list_del(list, i);
     }
@@ -51,7 +52,7 @@ void pick_letters() {
 }  // namespace
 
 bool ov_near_ball(std::string_view xs, std::string_view zs, double i, double r) {
-    double dx = lnum(xs, i) - rt::get(keys::ov_bx), dz = lnum(zs, i) - rt::get(keys::ov_bz);
+    double dx = lists::item(xs, i) - rt::get(keys::ov_bx), dz = lists::item(zs, i) - rt::get(keys::ov_bz);
     return dx * dx + dz * dz < r * r;
 }
 
@@ -82,7 +83,7 @@ double ov_interact(double) {
         if (ti >= 0) {
             Value dialogs = rt::get_value(keys::ov_dialogs, rt::list_new());
             if (rt::length(dialogs) > 0) {
-                Value line = rt::list_index_get(dialogs, lnum(keys::sn_dlg, ti));
+                Value line = rt::list_index_get(dialogs, lists::item(keys::sn_dlg, ti));
                 rt::put(keys::ov_dlg, rt::text(replace_bars(rt::display(line))));
             }
             rt::put(keys::ov_dlg_font, ov_text_font());

@@ -22,8 +22,6 @@ Value item_value(const Value& list, double i) {
     return items[static_cast<size_t>(i)];
 }
 
-double lnum(std::string_view key, double i) { return rt::to_num(rt::list_get(key, i)); }
-
 Value nums(const double* values, size_t count) {
     std::vector<Value> items;
     items.reserve(count);

@@ -18,8 +18,6 @@ using rt::rand01;
 double item(const Value& list, double i);
 // Element i of a list value, none outside it (negative indices too).
 Value item_value(const Value& list, double i);
-// Element i of the state list under key as a number (0 outside it).
-double lnum(std::string_view key, double i);
 Value nums(std::initializer_list<double> values);
 Value nums(const double* values, size_t count);
 // A list of texts.

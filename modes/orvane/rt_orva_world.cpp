@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "modes/common/rt_lists.h"
 #include "modes/orvane/rt_orva.h"
 #include "modes/orvane/rt_orva_keys.h"
 #include "modes/orvane/rt_orva_util.h"
@@ -51,7 +52,7 @@ void level_groups(double mesh) {
 void portals(double t) {
     double model = rt::get(keys::ov_portal);
     for (double i = 0; i < rt::list_len(keys::sp_x); i++) {
-        double x = lnum(keys::sp_x, i), y = lnum(keys::sp_y, i), z = lnum(keys::sp_z, i);
+        double x = lists::item(keys::sp_x, i), y = lists::item(keys::sp_y, i), z = lists::item(keys::sp_z, i);
         double base = rt::get(keys::ov_ptex_base), flower = rt::get(keys::ov_ptex_flower);
         rt::plat_tm_draw({model, 0, base, x, y, z, 1.4 + 0.6 * std::sin(2 * t + i), ov_hpr(-60 * t, 0, 0),
                           ov_strobe(i + 3), 0.75, 0, 0, 1, 1, 0, 0, 0});
@@ -63,8 +64,8 @@ void portals(double t) {
 void characters(double t) {
     double model = rt::get(keys::ov_npc);
     for (double i = 0; i < rt::list_len(keys::sn_x); i++) {
-        double x = lnum(keys::sn_x, i), z = lnum(keys::sn_z, i);
-        double y = lnum(keys::sn_y, i) - std::sin(3.14159 * t + lnum(keys::sn_ph, i)) * 0.05 * 6;
+        double x = lists::item(keys::sn_x, i), z = lists::item(keys::sn_z, i);
+        double y = lists::item(keys::sn_y, i) - std::sin(3.14159 * t + lists::item(keys::sn_ph, i)) * 0.05 * 6;
         rt::plat_tm_draw({model, 0, rt::list_get(keys::sn_face, i), x, y, z, 1, ov_hpr(60 * t, 0, 0), ov_strobe(i + 2),
                           1, 0, 0, 1, 1, 0, 0, 0});
         rt::plat_tm_draw({model, 1, rt::list_get(keys::sn_emb, i), x, y, z, 3, ov_hpr(-60 * t, 0, 0), ov_strobe(i + 6),
@@ -76,10 +77,10 @@ void letters(double t, double bx, double bz) {
     double frame = rt::get(keys::ov_frame);
     for (double i = 0; i < rt::list_len(keys::sl_x); i++) {
         double font = rt::get(keyed(keys::ov_gfont_, rt::display(rt::list_get(keys::sl_f, i))), -1);
-        double x = lnum(keys::sl_x, i), y = lnum(keys::sl_y, i), z = lnum(keys::sl_z, i);
+        double x = lists::item(keys::sl_x, i), y = lists::item(keys::sl_y, i), z = lists::item(keys::sl_z, i);
         double ex = x - bx, ez = z - bz;
         if (!(font >= 0) || !(ex * ex + ez * ez < kLetterReach2)) continue;
-        double g = 1.047 * t + lnum(keys::sl_ph, i);
+        double g = 1.047 * t + lists::item(keys::sl_ph, i);
         rt::plat_color(ov_roygbiv(frame + i));
         rt::plat_text3d({font, x - 1.2 * std::cos(g), y, z - 1.2 * std::sin(g), std::cos(g), 0, std::sin(g), 0, -1, 0,
                          4, rt::list_get(keys::sl_ch, i)});
@@ -88,9 +89,9 @@ void letters(double t, double bx, double bz) {
 
 void monsters(double t) {
     for (double i = 0; i < rt::list_len(keys::sm_x); i++) {
-        double s = lnum(keys::sm_yin, i) > 0.5 ? 3 : -3;
-        rt::plat_tm_billboard({rt::get(keys::ov_yinyang), lnum(keys::sm_x, i), lnum(keys::sm_y, i), lnum(keys::sm_z, i),
-                               2 * lnum(keys::sm_s, i), t * s, rt::c_rgb(255, 255, 255), 1, 0});
+        double s = lists::item(keys::sm_yin, i) > 0.5 ? 3 : -3;
+        rt::plat_tm_billboard({rt::get(keys::ov_yinyang), lists::item(keys::sm_x, i), lists::item(keys::sm_y, i), lists::item(keys::sm_z, i),
+                               2 * lists::item(keys::sm_s, i), t * s, rt::c_rgb(255, 255, 255), 1, 0});
     }
 }
 
@@ -152,11 +153,11 @@ double ov_title_world(double t) {
     double font = rt::get(keyed(keys::ov_gfont_, "0"), -1);
     if (font < 0) return 0;
     for (double i = 0; i < rt::list_len(keys::sg_r); i++) {
-        double r = lnum(keys::sg_r, i), c = lnum(keys::sg_c, i);
+        double r = lists::item(keys::sg_r, i), c = lists::item(keys::sg_c, i);
         double size = 32 - 2 * r;
         Value Mi = ov_hpr(r * t, r * t, 0);
         double a = -((c + 1) * 22.5 * kDeg);
-        double u = a + lnum(keys::sg_roll, i) + c * 0.01 * t * kDeg;
+        double u = a + lists::item(keys::sg_roll, i) + c * 0.01 * t * kDeg;
         Value P = ov_m3(Mi, std::sin(a) * 3.14159 * size, 0, std::cos(a) * 3.14159 * size);
         Value R = ov_m3(Mi, std::cos(u), 0, -std::sin(u));
         Value U = ov_m3(Mi, std::sin(u), 0, std::cos(u));

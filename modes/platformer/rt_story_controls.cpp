@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "modes/common/rt_lists.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/input_source.h"
 #include "rt/plat_os.h"
 #include "rt/rt_game_keys.h"
@@ -15,8 +15,8 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
-using story::item;
+namespace k = keys;
+using lists::item;
 
 constexpr double kBotCycle = 2.6, kBotJumpUntil = 0.9;
 constexpr double kBotThrowFrom = 1.2, kBotThrowTo = 1.25, kBotPoundFrom = 2.3, kBotPoundTo = 2.35;
@@ -47,7 +47,7 @@ bool bot_sees_enemy() {
 }  // namespace
 
 bool sy_edge(std::string_view name, bool down) {
-    story::JoinedKey key(k::sy_in_prefix, name);
+    lists::JoinedKey key(k::sy_in_prefix, name);
     bool was = rt::get(key, 0) > 0.5;
     rt::put(key, down ? 1 : 0);
     return down && !was;

@@ -2,23 +2,23 @@
 // particle bursts: hearts, sparkles and dust. The bursts change nothing in the store.
 #include <string_view>
 
+#include "modes/common/rt_lists.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/store.h"
 
 namespace modes {
 
-namespace k = skeys;
+namespace k = keys;
 
 void sy_popup(double x, double y, std::string_view text, double colour) {
-    story::push(k::pp_x, x);
-    story::push(k::pp_y, y);
-    story::push(k::pp_t, 0);
+    lists::push(k::pp_x, x);
+    lists::push(k::pp_y, y);
+    lists::push(k::pp_t, 0);
     rt::list_push(k::pp_txt, rt::text(text));
-    story::push(k::pp_c, colour);
+    lists::push(k::pp_c, colour);
 }
 
 void sy_hearts(double x, double y, double count) {

@@ -2,9 +2,9 @@
 // cracked for a new egg, the first enemy met popped, and every fruit passed eaten.
 #include <cmath>
 
+#include "modes/common/rt_lists.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/core.h"
 #include "rt/store.h"
 
@@ -12,8 +12,8 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
-using story::item;
+namespace k = keys;
+using lists::item;
 
 constexpr double kGravity = 26, kLife = 2.6, kHalfW = 0.25, kHalfH = 0.3, kCloudTolerance = 0.06;
 constexpr double kSideBand = 0.7, kSideBounce = -0.7, kTopBounce = 0.62, kMaxBounces = 3;
@@ -55,7 +55,7 @@ void sy_eggs_step(double dt) {
                 ny = y;
             }
             double bounces = item(k::eg_b, i) + 1;
-            story::set(k::eg_b, i, bounces);
+            lists::set(k::eg_b, i, bounces);
             sy_sfx("bonk", 0.4, 1.3);
             if (bounces > kMaxBounces) done = true;
         }
@@ -80,11 +80,11 @@ void sy_eggs_step(double dt) {
             sy_stars(nx, ny, 10, rt::c_rgb(255, 255, 255));
             for (std::string_view list : k::egg_lists) rt::list_del(list, i);
         } else {
-            story::set(k::eg_x, i, nx);
-            story::set(k::eg_y, i, ny);
-            story::set(k::eg_vx, i, vx);
-            story::set(k::eg_vy, i, vy);
-            story::set(k::eg_t, i, t);
+            lists::set(k::eg_x, i, nx);
+            lists::set(k::eg_y, i, ny);
+            lists::set(k::eg_vx, i, vx);
+            lists::set(k::eg_vy, i, vy);
+            lists::set(k::eg_t, i, t);
         }
     }
 }

@@ -18,7 +18,7 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
+namespace k = keys;
 
 constexpr double kLead = 2.4, kAbove = 1.4, kLowest = 2, kGainX = 3.5, kGainY = 2.5, kIntroEnd = 2.2;
 constexpr std::string_view kClearedScene = "scenes/cleared.vscene";
@@ -37,7 +37,7 @@ void sy_camera(double dt) {
     rt::put(k::sy_cam_x, x);
     rt::put(k::sy_cam_y, y);
     double f = 0;
-    if (rt::display(rt::get_value(k::sy_state)) == k::state_intro)
+    if (rt::display(rt::get_value(k::sy_state)) == k::page_intro)
         f = 1 - rt::clampf(rt::get(k::sy_state_t) / kIntroEnd, 0, 1);
     double shake = rt::get(k::sy_shake);
     double sx = x + (rt::rand01() - 0.5) * shake;

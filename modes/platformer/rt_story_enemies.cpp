@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "modes/common/rt_lists.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/store.h"
@@ -16,8 +16,8 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
-using story::item;
+namespace k = keys;
+using lists::item;
 
 constexpr double kActive = 30;
 constexpr double kWalkSpeed = 1.6, kSpikySpeed = 1.0, kGravity = 30, kMaxFall = 18;
@@ -46,7 +46,7 @@ void walk(double i, double kind, double x, double y, double vx, double dt, doubl
         ny = item(k::sd_y, j) - item(k::sd_hh, j) - kFeet;
         vy = 0;
     }
-    story::set(k::en_vy, i, vy);
+    lists::set(k::en_vy, i, vy);
     nvx = s;
 }
 
@@ -54,14 +54,14 @@ void walk(double i, double kind, double x, double y, double vx, double dt, doubl
 
 void sy_enemies_step(double dt) {
     double hx = rt::get(k::sy_px), hy = rt::get(k::sy_py), hvy = rt::get(k::sy_vy);
-    bool play = rt::display(rt::get_value(k::sy_state)) == k::state_play;
+    bool play = rt::display(rt::get_value(k::sy_state)) == k::page_play;
     double n = rt::list_len(k::en_x);
     bool stomping = hvy > kStompSpeed;
     for (double i = 0; i < n; i++) {
         if (!(item(k::en_on, i) > 0.5)) continue;
         double kind = item(k::en_k, i), x = item(k::en_x, i), y = item(k::en_y, i), vx = item(k::en_vx, i);
         double t = item(k::en_t, i) + dt;
-        story::set(k::en_t, i, t);
+        lists::set(k::en_t, i, t);
         if (std::fabs(x - hx) >= kActive) continue;
         double nx = x, ny = y, nvx = vx;
         if (kind == kFlyer) {
@@ -70,9 +70,9 @@ void sy_enemies_step(double dt) {
         } else {
             walk(i, kind, x, y, vx, dt, nx, ny, nvx);
         }
-        story::set(k::en_x, i, nx);
-        story::set(k::en_y, i, ny);
-        story::set(k::en_vx, i, nvx);
+        lists::set(k::en_x, i, nx);
+        lists::set(k::en_y, i, ny);
+        lists::set(k::en_vx, i, nvx);
         if (!play || !(std::fabs(nx - hx) < kContactX) || !(std::fabs(ny - hy) < kContactY)) continue;
         if (stomping && ny - kStompHeight > hy && kind != kSpiky) {
             sy_kill_enemy(i, "stomp");
@@ -86,7 +86,7 @@ void sy_enemies_step(double dt) {
 }
 
 void sy_kill_enemy(double i, std::string_view how) {
-    story::set(k::en_on, i, 0);
+    lists::set(k::en_on, i, 0);
     rt::plat_pfx_burst({item(k::en_x, i), item(k::en_y, i), -0.3, 16, 3.0, 0.6, 0.7, 0.1, rt::c_rgb(255, 255, 255),
                         rt::c_rgb(230, 230, 255), 0, -0.5, 0, -1.0, 0});
     sy_sfx("poof", 0.7, 0.95 + 0.2 * rt::rand01());
@@ -107,7 +107,7 @@ void sy_hurt(double source_x) {
     sy_sfx("hurt", 0.8, 1.0);
     sy_stars(px, rt::get(k::sy_py) - 0.4, 10, rt::c_rgb(255, 200, 220));
     if (rt::get(k::sy_petals.name, 0) <= 0) {
-        rt::put(k::sy_state, rt::text(k::state_oops));
+        rt::put(k::sy_state, rt::text(k::page_oops));
         rt::put(k::sy_state_t, 0);
     }
 }
@@ -118,20 +118,20 @@ void sy_hurt_extra() {
 }
 
 void sy_bump_block(double i) {
-    story::set(k::sd_bump, i, kBump);
+    lists::set(k::sd_bump, i, kBump);
     double charge = item(k::sd_charge, i);
     if (!(charge > 0)) return;
-    story::set(k::sd_charge, i, charge - 1);
+    lists::set(k::sd_charge, i, charge - 1);
     sy_add_egg();
     rt::plat_pfx_burst({item(k::sd_x, i), item(k::sd_y, i) - item(k::sd_hh, i) - 0.4, -0.3, 10, 6.0, 0.7, 0.4, 0,
                         rt::c_rgb(255, 240, 140), rt::c_rgb(255, 255, 255), 1.0, 0.6, 0, -2.0, 0});
 }
 
 void sy_crack_block(double j) {
-    story::set(k::sd_bump, j, kBump);
+    lists::set(k::sd_bump, j, kBump);
     double charge = item(k::sd_charge, j);
     if (charge > 0) {
-        story::set(k::sd_charge, j, charge - 1);
+        lists::set(k::sd_charge, j, charge - 1);
         sy_add_egg();
         sy_sfx("bonk", 0.7, 1.2);
         sy_stars(item(k::sd_x, j), item(k::sd_y, j) - item(k::sd_hh, j) - 0.4, 10, rt::c_rgb(255, 240, 140));

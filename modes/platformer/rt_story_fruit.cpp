@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/f64_int.h"
+#include "modes/common/rt_lists.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/core.h"
 #include "rt/store.h"
 
@@ -15,8 +15,8 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
-using story::item;
+namespace k = keys;
+using lists::item;
 
 constexpr double kMelon = 3, kHeart = 4, kSpiky = 2;
 constexpr double kChimeScale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16};
@@ -32,7 +32,7 @@ double sq(double v) { return v * v; }
 }  // namespace
 
 void sy_eat_fruit(double i) {
-    story::set(k::fr_on, i, 0);
+    lists::set(k::fr_on, i, 0);
     double kind = item(k::fr_k, i), x = item(k::fr_x, i), y = item(k::fr_y, i);
     if (kind == kHeart) {
         rt::put(k::sy_petals, rt::min(8, rt::get(k::sy_petals) + 2));
@@ -60,8 +60,8 @@ void sy_eat_fruit(double i) {
         sy_stars(x, y, 18, rt::c_rgb(255, 230, 120));
         sy_popup(x, y - 0.8, kind == kMelon ? "Melon! +3" : "Lucky! +3", rt::c_rgb(255, 170, 60));
     }
-    if (rt::get(k::sy_fruits) >= rt::get(k::sy_goal) && state_text("") == k::state_play) {
-        rt::put(k::sy_state, rt::text(k::state_clear));
+    if (rt::get(k::sy_fruits) >= rt::get(k::sy_goal) && state_text("") == k::page_play) {
+        rt::put(k::sy_state, rt::text(k::page_clear));
         rt::put(k::sy_state_t, 0);
         sy_sfx("clear", 0.9, 1.0);
     }

@@ -4,9 +4,10 @@
 // and the tongue, egg throws and fruit pick-ups that start from the hero.
 #include <cmath>
 
+#include "modes/common/rt_lists.h"
+#include "modes/common/rt_timers.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_game_keys.h"
@@ -16,8 +17,8 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
-using story::item;
+namespace k = keys;
+using lists::item;
 
 constexpr double kTopSpeed = 6.2, kRunSpeed = 9, kGroundAccel = 42, kAirAccel = 24;
 constexpr double kBuffer = 0.14, kCoyote = 0.1, kJumpSpeed = -13;
@@ -55,7 +56,7 @@ void sub_step(Body& b, double h, bool& landed) {
     if (b.vy >= 0) {
         b.py = item(k::sd_y, i) - item(k::sd_hh, i) - kFeet - kGap;
         if (kind == kSpring) {
-            story::set(k::sd_bump, i, kSpringBump);
+            lists::set(k::sd_bump, i, kSpringBump);
             sy_sfx("spring", 0.8, 1);
             rt::put(k::sy_flutter_fuel, 1);
             rt::put(k::sy_pound, 0);
@@ -78,12 +79,12 @@ void sub_step(Body& b, double h, bool& landed) {
 
 void throw_egg(const Body& b, double face, bool up) {
     rt::put(k::sy_eggs, rt::get(k::sy_eggs) - 1);
-    story::push(k::eg_x, b.px + face * 0.6);
-    story::push(k::eg_y, b.py - 0.3);
-    story::push(k::eg_vx, up ? face * 7 : face * 13 + b.vx * 0.4);
-    story::push(k::eg_vy, up ? -15 : -8);
-    story::push(k::eg_t, 0);
-    story::push(k::eg_b, 0);
+    lists::push(k::eg_x, b.px + face * 0.6);
+    lists::push(k::eg_y, b.py - 0.3);
+    lists::push(k::eg_vx, up ? face * 7 : face * 13 + b.vx * 0.4);
+    lists::push(k::eg_vy, up ? -15 : -8);
+    lists::push(k::eg_t, 0);
+    lists::push(k::eg_b, 0);
     sy_sfx("throw", 0.7, 1);
 }
 
@@ -105,7 +106,7 @@ void sy_player_step(double dt) {
     else if (b.vx > target) b.vx = rt::max(target, b.vx - accel * dt);
 
     if (in.jump_pressed) rt::put(k::sy_buffer, kBuffer);
-    rt::put(k::sy_buffer, rt::max(0, rt::get(k::sy_buffer) - dt));
+    count_down(k::sy_buffer, dt);
     rt::put(k::sy_coyote, grounded ? kCoyote : rt::max(0, rt::get(k::sy_coyote) - dt));
 
     if (rt::get(k::sy_buffer) > 0 && rt::get(k::sy_coyote) > 0 && rt::get(k::sy_pound) <= 0) {
@@ -184,8 +185,8 @@ void sy_player_step(double dt) {
     rt::put(k::sy_vy, b.vy);
     rt::put(k::sy_squash, rt::get(k::sy_squash) * std::pow(kSquashDecay, dt));
 
-    story::push(k::hx, b.px);
-    story::push(k::hy, b.py);
+    lists::push(k::hx, b.px);
+    lists::push(k::hy, b.py);
     rt::list_del(k::hx, 0);
     rt::list_del(k::hy, 0);
 

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "modes/common/rt_lists.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/core.h"
 #include "rt/core_keys.h"
 #include "rt/raster.h"
@@ -19,8 +19,8 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
-using story::item;
+namespace k = keys;
+using lists::item;
 
 double ink() { return rt::c_rgb(110, 64, 90); }
 double white() { return rt::c_rgb(255, 255, 255); }
@@ -103,7 +103,7 @@ void popups(double s) {
 void state_overlay(double x, double y, double w, double h, double s) {
     std::string state = rt::display(rt::get_value(k::sy_state));
     double t = rt::get(k::sy_state_t), cx = x + w / 2;
-    if (state == k::state_intro) {
+    if (state == k::page_intro) {
         double top = y + 0.34 * h;
         rt::g_rrect_a(cx - 300 * s, top, 600 * s, 150 * s, 26 * s, rt::c_rgb(255, 250, 242), 0.92 * rt::clampf(2 * t, 0, 1));
         sy_text_c(cx, top + 20 * s, 18 * s, rt::c_rgb(232, 118, 158), "Page " + num_text(rt::get(k::sy_page)));
@@ -112,11 +112,11 @@ void state_overlay(double x, double y, double w, double h, double s) {
         goal += rt::display(sy_fruit_name(rt::get(k::sy_lucky)));
         goal += " counts three.";
         sy_text_c(cx, top + 104 * s, 16 * s, rt::c_rgb(160, 110, 140), goal);
-    } else if (state == k::state_clear) {
+    } else if (state == k::page_clear) {
         double pop = 1 + 1.5 * rt::max(0, 0.4 - t);
         sy_text_c(cx, y + 0.36 * h, 64 * s * pop, rt::c_rgb(255, 120, 170), "Yummy!");
         sy_text_c(cx, y + 0.36 * h + 80 * s, 26 * s, ink(), "Page clear!");
-    } else if (state == k::state_oops) {
+    } else if (state == k::page_oops) {
         rt::g_rect_a(x, y, w, h, rt::c_rgb(255, 240, 245), rt::clampf(t, 0, 0.7));
         sy_text_c(cx, y + 0.4 * h, 52 * s, rt::c_rgb(232, 118, 158), "Oops!");
         sy_text_c(cx, y + 0.4 * h + 70 * s, 20 * s, ink(), "Let's try that page again");

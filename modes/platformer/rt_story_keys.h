@@ -3,18 +3,18 @@
 // keys with the default each is read with, and the 41 parallel object lists, one list
 // per field and one index per object. y grows downward on a page.
 //
-// Lists whose names other modes use as well are taken from their owners' headers: the
-// popup lists from the breakout mode, the decoration position lists from the shooter.
+// Lists whose names other modes use as well are modes/common/'s: the popup lists, the
+// decoration position lists (the world's decal lists) and the beat keys.
 #include <string_view>
 
-#include "modes/breakout/rt_brick_beats.h"
-#include "modes/breakout/rt_brick_keys.h"
-#include "modes/shooter/rt_guard_keys.h"
+#include "modes/common/rt_beats.h"
+#include "modes/common/rt_popups.h"
+#include "modes/common/rt_world_keys.h"
 #include "rt/rt_game_keys.h"
 #include "rt/rt_hud_keys.h"
 #include "rt/store.h"
 
-namespace modes::skeys {
+namespace modes::keys {
 
 using rt::NumKey;
 using rt::TextKey;
@@ -61,8 +61,8 @@ inline constexpr NumKey sy_shake{"sy_shake", 0};
 inline constexpr NumKey sy_cam_x{"sy_cam_x", 0};
 inline constexpr NumKey sy_cam_y{"sy_cam_y", 0};
 
-inline constexpr std::string_view state_intro = "intro", state_play = "play";
-inline constexpr std::string_view state_clear = "clear", state_oops = "oops";
+inline constexpr std::string_view page_intro = "intro", page_play = "play";
+inline constexpr std::string_view page_clear = "clear", page_oops = "oops";
 
 // ---- Input edges and sounds --------------------------------------------------------------
 // "sy_in_" + an input's name: 1 when it was held in the previous hero step.
@@ -93,19 +93,10 @@ inline constexpr std::string_view eg_x = "eg_x", eg_y = "eg_y", eg_vx = "eg_vx",
 inline constexpr std::string_view eg_t = "eg_t", eg_b = "eg_b";
 // The hero's last 60 centres, oldest first.
 inline constexpr std::string_view hx = "hx", hy = "hy";
-// Decorations: position with depth, kind, size, colour.
-using keys::dc_x;
-using keys::dc_y;
-using keys::dc_z;
-using keys::dc_k;
-using keys::dc_s;
+// Decorations: position with depth (dc_x, dc_y, dc_z), kind (dc_k), size (dc_s), colour.
 inline constexpr std::string_view dc_c = "dc_c";
-// Popups: position, age, text, colour.
-using keys::pp_x;
+// Popups: position (pp_x and pp_y), age, text, colour.
 inline constexpr std::string_view pp_y = "pp_y";
-using keys::pp_t;
-using keys::pp_txt;
-using keys::pp_c;
 
 inline constexpr int kTrailLength = 60;
 
@@ -120,10 +111,6 @@ inline constexpr std::string_view sy_lists[] = {
     pp_x, pp_y, pp_t, pp_txt, pp_c,
 };
 inline constexpr std::string_view egg_lists[] = {eg_x, eg_y, eg_vx, eg_vy, eg_t, eg_b};
-inline constexpr std::string_view popup_lists[] = {pp_x, pp_y, pp_t, pp_txt, pp_c};
+inline constexpr std::string_view sy_popup_lists[] = {pp_x, pp_y, pp_t, pp_txt, pp_c};
 
-// The beat keys shared with the breakout mode.
-using keys::bk_last_pos;
-using keys::bt_kick;
-
-}  // namespace modes::skeys
+}  // namespace modes::keys

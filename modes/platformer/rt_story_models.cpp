@@ -15,7 +15,7 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
+namespace k = keys;
 
 constexpr double kPi = 3.14159, kQuarterTurn = 1.5708;
 

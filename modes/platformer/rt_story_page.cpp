@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "base/f64_int.h"
+#include "modes/common/rt_lists.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
@@ -19,7 +19,7 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
+namespace k = keys;
 using rt::num;
 using rt::text;
 
@@ -64,32 +64,32 @@ void scan_nodes(double& x0, double& y0) {
             rt::list_push(k::sd_y, col("py"));
             rt::list_push(k::sd_hw, col("sx"));
             rt::list_push(k::sd_hh, col("sy"));
-            story::push(k::sd_k, kind);
-            story::push(k::sd_n, r);
-            story::push(k::sd_bump, 0);
-            story::push(k::sd_charge, rt::to_number(rt::nd_ex(r, "eggs", text("3"))));
+            lists::push(k::sd_k, kind);
+            lists::push(k::sd_n, r);
+            lists::push(k::sd_bump, 0);
+            lists::push(k::sd_charge, rt::to_number(rt::nd_ex(r, "eggs", text("3"))));
         } else if (tag == "fruit") {
             rt::list_push(k::fr_x, col("px"));
             rt::list_push(k::fr_y, col("py"));
-            story::push(k::fr_k, sy_fruit_code(rt::nd_ex(r, "kind", text("apple"))));
-            story::push(k::fr_ph, rt::rand01() * 6.28);
-            story::push(k::fr_on, 1);
+            lists::push(k::fr_k, sy_fruit_code(rt::nd_ex(r, "kind", text("apple"))));
+            lists::push(k::fr_ph, rt::rand01() * 6.28);
+            lists::push(k::fr_on, 1);
         } else if (tag == "puff") {
             rt::list_push(k::en_x, col("px"));
             rt::list_push(k::en_y, col("py"));
-            story::push(k::en_vx, rt::rand01() < 0.5 ? -1.6 : 1.6);  // the speed's draw comes first
-            story::push(k::en_vy, 0);
+            lists::push(k::en_vx, rt::rand01() < 0.5 ? -1.6 : 1.6);  // the speed's draw comes first
+            lists::push(k::en_vy, 0);
             Value kind = rt::nd_ex(r, "kind", text("walker"));
-            story::push(k::en_k, is_text(kind) ? index_of(kEnemyKinds, rt::display(kind)) : -1);
+            lists::push(k::en_k, is_text(kind) ? index_of(kEnemyKinds, rt::display(kind)) : -1);
             rt::list_push(k::en_x0, col("px"));
             rt::list_push(k::en_y0, col("py"));
-            story::push(k::en_on, 1);
-            story::push(k::en_t, rt::rand01() * 6.28);
+            lists::push(k::en_on, 1);
+            lists::push(k::en_t, rt::rand01() * 6.28);
         } else if (double kind = index_of(kDecorTags, tag); kind >= 0) {
             rt::list_push(k::dc_x, col("px"));
             rt::list_push(k::dc_y, col("py"));
             rt::list_push(k::dc_z, col("pz"));
-            story::push(k::dc_k, kind);
+            lists::push(k::dc_k, kind);
             rt::list_push(k::dc_s, col("sx"));
             rt::list_push(k::dc_c, col("col"));
         } else if (tag == "player") {
@@ -111,7 +111,7 @@ void hero_values(double x, double y) {
                            {k::sy_petals, 8}, {k::sy_inv, 0},      {k::sy_fruits, 0},     {k::sy_melons, 0},
                            {k::sy_combo_note, 0}, {k::sy_squash, 0}};
     for (const Start& s : first) rt::put(s.key, s.value);
-    rt::put(k::sy_state, text(k::state_intro));
+    rt::put(k::sy_state, text(k::page_intro));
     const Start rest[] = {{k::sy_state_t, 0}, {k::sy_time, 0},  {k::sy_shake, 0},
                           {k::sy_cam_x, x},   {k::sy_cam_y, y}, {k::sy_paused, 0}};
     for (const Start& s : rest) rt::put(s.key, s.value);
@@ -130,23 +130,23 @@ Value sy_fruit_name(double index) {
     return text(kFruitNames[base::f64_to_int<size_t>(i)]);
 }
 
-Value sy_fruit_kinds() { return story::text_list(kFruitWords); }
-Value sy_sfx_names() { return story::text_list(kSounds); }
-Value sy_lists() { return story::text_list(k::sy_lists); }
+Value sy_fruit_kinds() { return lists::text_list(kFruitWords); }
+Value sy_sfx_names() { return lists::text_list(kSounds); }
+Value sy_lists() { return lists::text_list(k::sy_lists); }
 
 void sy_sfx_load() {
     // This system has no sound output, so the table is never loaded here.
     if (rt::get(k::sy_sfx_loaded) > 0.5 || !rt::truth(rt::plat_has_audio())) return;
     for (std::string_view n : kSounds) {
         std::string file = "assets/sfx/" + std::string(n) + ".wav";
-        rt::put(story::JoinedKey(k::sy_sfx_prefix, n), rt::plat_sample_load(rt::game_path(file)));
+        rt::put(lists::JoinedKey(k::sy_sfx_prefix, n), rt::plat_sample_load(rt::game_path(file)));
     }
     rt::put(k::sy_sfx_loaded, 1);
 }
 
 void sy_sfx(std::string_view name, double volume, double pitch) {
     if (rt::eq(rt::plat_has_audio(), rt::boolean(false))) return;
-    double h = rt::get(story::JoinedKey(k::sy_sfx_prefix, name), -1);
+    double h = rt::get(lists::JoinedKey(k::sy_sfx_prefix, name), -1);
     if (h >= 0) rt::plat_sample_play_pitch(h, volume, pitch);
 }
 
@@ -169,8 +169,8 @@ void story_enter() {
     scan_nodes(x, y);
     hero_values(x, y);
     for (int i = 0; i < k::kTrailLength; i++) {
-        story::push(k::hx, x);
-        story::push(k::hy, y);
+        lists::push(k::hx, x);
+        lists::push(k::hy, y);
     }
     rt::plat_post(1, 1, 1.4, rt::c_rgb(92, 54, 70), 0.1);
     rt::plat_outline_threshold(0.6);

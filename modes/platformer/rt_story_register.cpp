@@ -22,7 +22,7 @@ bool draws_node(double row) {
         if (rt::kind_is(tag, own)) return true;
     double px = rt::to_num(rt::nd_get(row, "px")), sx = rt::to_num(rt::nd_get(row, "sx"));
     double pz = rt::to_num(rt::nd_get(row, "pz"));
-    return std::fabs(px - rt::get(skeys::sy_cam_x)) > sx + 22 + std::fabs(pz) * 0.6;
+    return std::fabs(px - rt::get(keys::sy_cam_x)) > sx + 22 + std::fabs(pz) * 0.6;
 }
 
 }  // namespace

@@ -2,17 +2,17 @@
 // mover that comes down onto it from above and lets everything else pass.
 #include <cmath>
 
+#include "modes/common/rt_lists.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/store.h"
 
 namespace modes {
 
 namespace {
 
-namespace k = skeys;
-using story::item;
+namespace k = keys;
+using lists::item;
 
 constexpr double kCloud = 1;
 constexpr double kCloudTolerance = 0.06;

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "base/f64_int.h"
+#include "modes/common/rt_lists.h"
+#include "modes/common/rt_popups.h"
+#include "modes/common/rt_timers.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/core.h"
 #include "rt/input_source.h"
 #include "rt/plat_os.h"
@@ -21,8 +23,8 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
-using story::item;
+namespace k = keys;
+using lists::item;
 
 constexpr double kMaxStep = 0.033;
 constexpr double kIntroSkipAfter = 0.5, kIntroEnd = 2.2;
@@ -40,12 +42,11 @@ void beat_clock(double t_game, double dt) {
         if (std::floor(t_game / spb) != std::floor((t_game - dt) / spb)) hits = 1;
     }
     if (hits > 0) rt::put(k::sy_beat, 1);
-    rt::put(k::sy_beat, rt::max(0, rt::get(k::sy_beat) - dt * kBeatFall));
+    count_down(k::sy_beat, dt * kBeatFall);
 }
 
-void count_down(double dt) {
-    for (rt::NumKey key : {k::sy_inv, k::sy_full, k::sy_tongue_cd, k::sy_combo_t, k::sy_shake, k::sy_squash_t})
-        rt::put(key, rt::max(0, rt::get(key) - dt));
+void timers(double dt) {
+    count_down({k::sy_inv, k::sy_full, k::sy_tongue_cd, k::sy_combo_t, k::sy_shake, k::sy_squash_t}, dt);
     if (rt::get(k::sy_combo_t) <= 0) rt::put(k::sy_combo_note, 0);
 }
 
@@ -57,17 +58,6 @@ void clear_bursts(double t, double dt) {
                               rt::c_rgb(170, 240, 180)};
     double c = colours[base::f64_to_int<size_t>(rt::clampf(std::floor(rt::rand01() * 3.99), 0, 3))];
     sy_stars(x, y, 24, c);
-}
-
-void age_popups(double dt) {
-    for (double i = rt::list_len(k::pp_t) - 1; i >= 0; i--) {
-        double a = item(k::pp_t, i) + dt;
-        if (a > kPopupLife) {
-            for (std::string_view list : k::popup_lists) rt::list_del(list, i);
-        } else {
-            story::set(k::pp_t, i, a);
-        }
-    }
 }
 
 }  // namespace
@@ -91,31 +81,31 @@ void story_update(double dt) {
         return;
     }
 
-    std::string state = rt::display(rt::get_value(k::sy_state.name, rt::text(k::state_play)));
+    std::string state = rt::display(rt::get_value(k::sy_state.name, rt::text(k::page_play)));
     double t = rt::get(k::sy_state_t) + dt;
     rt::put(k::sy_state_t, t);
     beat_clock(t_game, dt);
-    count_down(dt);
+    timers(dt);
 
-    if (state == k::state_intro) {
+    if (state == k::page_intro) {
         bool space = pressed("space"), enter = pressed("enter");
         bool button = rt::truth(rt::plat_gamepad_button(0));
         bool skip = space || enter || button;
         if (t > kIntroEnd || (t > kIntroSkipAfter && skip)) {
-            rt::put(k::sy_state, rt::text(k::state_play));
+            rt::put(k::sy_state, rt::text(k::page_play));
             rt::put(k::sy_state_t, 0);
-            state = k::state_play;
+            state = k::page_play;
         }
     }
-    if (state == k::state_play) {
+    if (state == k::page_play) {
         rt::put(k::sy_time, rt::get(k::sy_time) + dt);
         sy_player_step(dt);
     }
-    if (state == k::state_clear) {
+    if (state == k::page_clear) {
         clear_bursts(t, dt);
         if (t > kPageEndAfter) sy_page_done();
     }
-    if (state == k::state_oops && t > kOopsRestartAfter) {
+    if (state == k::page_oops && t > kOopsRestartAfter) {
         story_leave();
         rt::game_goto(rt::display(rt::sc_get("path", rt::text(""))));
         return;
@@ -123,8 +113,8 @@ void story_update(double dt) {
 
     sy_enemies_step(dt);
     sy_eggs_step(dt);
-    age_popups(dt);
-    for (double j = 0; j < rt::list_len(k::sd_x); j++) story::set(k::sd_bump, j, rt::max(0, item(k::sd_bump, j) - dt));
+    age_popups(dt, kPopupLife, k::sy_popup_lists);
+    for (double j = 0; j < rt::list_len(k::sd_x); j++) lists::set(k::sd_bump, j, rt::max(0, item(k::sd_bump, j) - dt));
     rt::plat_pfx_step(dt, 9, 1.2, 1000, 0.3);
     sy_camera(dt);
 }

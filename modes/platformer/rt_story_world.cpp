@@ -3,9 +3,9 @@
 // the particles, each left out when far from the camera's follow point.
 #include <cmath>
 
+#include "modes/common/rt_lists.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
-#include "modes/platformer/rt_story_lists.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_game_keys.h"
@@ -15,8 +15,8 @@ namespace modes {
 
 namespace {
 
-namespace k = skeys;
-using story::item;
+namespace k = keys;
+using lists::item;
 
 constexpr double kPi = 3.14159;
 constexpr double kDecorReach = 24, kSolidReach = 30, kThingReach = 26;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "modes/common/rt_nodes.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
-#include "modes/shooter/rt_fps_nodes.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
 #include "rt/core.h"

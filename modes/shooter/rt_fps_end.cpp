@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "modes/common/rt_nodes.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
-#include "modes/shooter/rt_fps_nodes.h"
 #include "rt/core.h"
 #include "rt/rt_game.h"
 #include "rt/rt_game_keys.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "modes/common/rt_nodes.h"
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
-#include "modes/shooter/rt_fps_nodes.h"
 #include "modes/shooter/rt_guard.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/core.h"
 #include "rt/input_source.h"
 #include "rt/plat_os.h"

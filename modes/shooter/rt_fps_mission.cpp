@@ -1,10 +1,10 @@
 // Mission start and stop: the whole record written at the start, the flag cleared
 // at the stop.
+#include "modes/common/rt_nodes.h"
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
-#include "modes/shooter/rt_fps_nodes.h"
 #include "modes/shooter/rt_guard.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/plat_os.h"
 #include "rt/rt_game_keys.h"
 #include "rt/rt_scene.h"

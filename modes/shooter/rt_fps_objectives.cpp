@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "modes/common/rt_nodes.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
-#include "modes/shooter/rt_fps_nodes.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
 #include "rt/rt_data.h"

@@ -2,9 +2,9 @@
 // an inventory item, says so on the message line and hides the node.
 #include <string>
 
+#include "modes/common/rt_nodes.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
-#include "modes/shooter/rt_fps_nodes.h"
 #include "rt/plat_os.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"

@@ -2,11 +2,12 @@
 // or looking, moving, the camera and the world step, in that order.
 #include <cmath>
 
+#include "modes/common/rt_nodes.h"
+#include "modes/common/rt_timers.h"
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
-#include "modes/shooter/rt_fps_nodes.h"
 #include "modes/shooter/rt_guard.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/core.h"
 #include "rt/input_source.h"
 #include "rt/plat_os.h"
@@ -20,8 +21,6 @@
 namespace modes {
 
 namespace {
-
-void count_down(rt::NumKey k, double by) { rt::put(k, rt::max(0, rt::get(k) - by)); }
 
 bool pause_key() {
     return rt::input_source().key_pressed("p") || rt::input_source().key_pressed("tab") ||
@@ -60,9 +59,8 @@ void fps_update(double dt) {
         if (rt::input_source().key_pressed("q")) fps_fail(rt::text("Mission aborted"));
         return;
     }
-    for (rt::NumKey k : {keys::fp_msg_t, keys::fp_hurt_t, keys::fp_show_t, keys::fp_switch_t, keys::fp_intro_t,
-                         keys::fp_flash})
-        count_down(k, dt);
+    count_down({keys::fp_msg_t, keys::fp_hurt_t, keys::fp_show_t, keys::fp_switch_t, keys::fp_intro_t, keys::fp_flash},
+               dt);
     count_down(keys::fp_kick, 9 * dt);
     count_down(keys::fp_punch, 4 * dt);
 

@@ -3,9 +3,9 @@
 // flash. Handed to the native 3-D batch; nothing of it is drawn on this target.
 #include <cmath>
 
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_cam.h"

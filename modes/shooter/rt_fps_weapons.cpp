@@ -2,6 +2,7 @@
 // cooldown, reloads, then the trigger.
 #include <string>
 
+#include "modes/common/rt_timers.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
 #include "rt/core_keys.h"
@@ -57,7 +58,7 @@ void fps_weapons(double dt) {
     if (rt::input_source().key_pressed("q") || scroll < 0) fps_cycle(-1);
     if (rt::input_source().key_pressed("e") || scroll > 0) fps_cycle(1);
     double w = rt::get(keys::fp_w);
-    rt::put(keys::fp_cd, rt::max(0, rt::get(keys::fp_cd) - dt));
+    count_down(keys::fp_cd, dt);
     if (rt::get(keys::fp_reload) > 0) {
         double left = rt::get(keys::fp_reload) - dt;
         rt::put(keys::fp_reload, left);

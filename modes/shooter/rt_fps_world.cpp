@@ -3,12 +3,12 @@
 // and particles of the world layer.
 #include <cmath>
 
+#include "modes/common/rt_list_view.h"
+#include "modes/common/rt_nodes.h"
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps.h"
-#include "modes/shooter/rt_fps_nodes.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_lists.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_game_keys.h"

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "base/f64_int.h"
+#include "modes/common/rt_list_view.h"
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_lists.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_scene.h"

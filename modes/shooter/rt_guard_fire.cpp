@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "base/f64_int.h"
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
 #include "modes/shooter/rt_guard.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/store.h"

@@ -3,9 +3,9 @@
 // death a hit brings.
 #include <cmath>
 
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps_keys.h"
 #include "modes/shooter/rt_guard.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/plat_os.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"

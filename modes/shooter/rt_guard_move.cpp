@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_guard.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/rt_ease.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"

@@ -1,7 +1,7 @@
 // The shooter world's flash lights join the scene drawing's native pass at start-up
 // (every mode's lights: the breakout mode makes flash lights too).
+#include "modes/common/rt_world.h"
 #include "modes/register_modes.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/rt_draw.h"
 
 namespace modes {

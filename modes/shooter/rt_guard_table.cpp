@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "modes/common/rt_list_view.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_lists.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"

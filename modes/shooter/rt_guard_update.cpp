@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/rt_game.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"

@@ -5,8 +5,10 @@ base < board < kernel < drivers < fs, gfx, net, crypto < runtime < lang
      < rt < modes < desktop, editor, daw < host
 
 And rt/ reaches a game mode only through its registry row: outside the registry
-itself, rt/ code names no mode's node tag and no state key a mode defines. That rule
-first shows itself failing on a small planted tree, then runs on the real one.
+itself, rt/ code names no mode's node tag and no state key a mode defines. The modes
+lean on no other mode: a mode folder includes from its own folder and modes/common/
+only, and modes/common/ from no mode folder. Both rules first show themselves
+failing on a small planted tree, then run on the real one.
 """
 import os
 import re
@@ -82,6 +84,37 @@ def mode_names_in_rt(root):
     return found
 
 
+# What two or more modes use lives here; it belongs to no mode.
+MODES_COMMON = "common"
+
+
+def cross_mode_includes(root):
+    """(file, line number, included path) for each include of another mode's folder."""
+    found = []
+    for rel, text in tree_files(root, "modes"):
+        own = rel.split("/")[1] if rel.count("/") > 1 else None
+        for number, line in enumerate(text.split("\n"), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            parts = m.group(1).split("/")
+            if len(parts) > 2 and parts[0] == "modes" and parts[1] not in (own, MODES_COMMON):
+                found.append((rel, number, m.group(1)))
+    return found
+
+
+CROSS_FIXTURE = {
+    "modes/toy/toy_run.cpp": '#include "modes/toy/toy.h"\n#include "modes/common/rt_lists.h"\n'
+                             '#include "modes/other/other_keys.h"\n',
+    "modes/other/other_keys.h": '#include "modes/common/rt_lists.h"\n#include "rt/store.h"\n',
+    "modes/common/rt_lists.h": '#include "rt/store.h"\n#include "modes/toy/toy.h"\n',
+}
+CROSS_FIXTURE_FOUND = [
+    ("modes/common/rt_lists.h", 2, "modes/toy/toy.h"),
+    ("modes/toy/toy_run.cpp", 3, "modes/other/other_keys.h"),
+]
+
+
 FIXTURE = {
     "modes/toy/toy_keys.h": 'inline constexpr rt::NumKey toy_on{"toy_on", 0},\n    toy_x{"toy_x", 0};\n',
     "rt/clean.cpp": '// the "brick" of a comment is no use\nbool f() { return kind_is(tag, "solid"); }\n',
@@ -94,24 +127,27 @@ FIXTURE_FOUND = [
 ]
 
 
-def check_fixture():
-    """The rule finds exactly the planted names; a clean tree passes."""
+def proves_itself(rule, files, expected, what):
+    """The rule finds exactly the expected faults in the planted tree, and nothing once
+    the files holding them are gone."""
     with tempfile.TemporaryDirectory() as root:
-        for rel, text in FIXTURE.items():
+        for rel, text in files.items():
             os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
             with open(os.path.join(root, rel), "w") as f:
                 f.write(text)
-        found = mode_names_in_rt(root)
-        os.remove(os.path.join(root, "rt/peek.cpp"))
-        ok = found == FIXTURE_FOUND and not mode_names_in_rt(root)
+        found = rule(root)
+        for rel in {fault[0] for fault in expected}:
+            os.remove(os.path.join(root, rel))
+        ok = found == expected and not rule(root)
         if not ok:
-            print("the mode-name rule missed its planted faults:", found)
+            print(f"the {what} rule missed its planted faults:", found)
         return ok
 
 
 def main():
     root = os.environ.get("VESK_SOURCE") or os.path.join(os.path.dirname(__file__), "..", "..")
-    if not check_fixture():
+    if not (proves_itself(mode_names_in_rt, FIXTURE, FIXTURE_FOUND, "mode-name")
+            and proves_itself(cross_mode_includes, CROSS_FIXTURE, CROSS_FIXTURE_FOUND, "cross-mode")):
         sys.exit(1)
     failures = []
     for folder in subsystem_folders(root) + ["host"]:
@@ -122,11 +158,15 @@ def main():
                         "register a function or table row at start-up instead")
     for rel, number, name, what in mode_names_in_rt(root):
         failures.append(f'{rel}:{number}: names "{name}", {what}; ask the mode\'s registry row instead')
+    for rel, number, target in cross_mode_includes(root):
+        failures.append(f"{rel}:{number}: includes {target}, another mode's folder; "
+                        "move what two modes use into modes/common/")
     for line in failures:
         print(line)
     if failures:
         sys.exit(1)
-    print("every include points down or sideways; rt/ names no mode tag or mode key")
+    print("every include points down or sideways; rt/ names no mode tag or mode key; "
+          "no mode includes another")
 
 
 main()

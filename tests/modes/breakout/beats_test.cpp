@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "modes/breakout/rt_brick_beats.h"
+#include "modes/common/rt_beats.h"
 #include "runtime/files_card.h"
 #include "tests/modes/breakout/brick_fixture.h"
 

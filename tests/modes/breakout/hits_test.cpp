@@ -1,7 +1,7 @@
 // Brick hits by kind, drops, and the blast queue stepped frame by frame.
 #include <cmath>
 
-#include "modes/shooter/rt_guard_keys.h"
+#include "modes/common/rt_world_keys.h"
 #include "rt/rt_game_keys.h"
 #include "tests/modes/breakout/brick_fixture.h"
 

@@ -1,7 +1,7 @@
 // Ball physics: sub-steps, walls, the paddle, bricks, fire, the shield and losses.
 #include <cmath>
 
-#include "modes/shooter/rt_guard_keys.h"
+#include "modes/common/rt_world_keys.h"
 #include "tests/modes/breakout/brick_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Score, popups, extra lives, debris and the loss of the last ball.
 #include <cmath>
 
-#include "modes/shooter/rt_guard_keys.h"
+#include "modes/common/rt_world_keys.h"
 #include "tests/modes/breakout/brick_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/rt_doubles.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_world.h"
 #include "rt/input_source.h"
 #include "rt/rt_game_keys.h"
 #include "tests/modes/breakout/brick_fixture.h"

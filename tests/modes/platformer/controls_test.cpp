@@ -5,7 +5,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 
 class StoryControlsTest : public StoryTest {
 protected:

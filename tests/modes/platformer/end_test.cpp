@@ -10,7 +10,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 
 void add_file(std::string_view path, std::string_view content) {
     runtime::embedded_add_owned(path, std::vector<uint8_t>(content.begin(), content.end()));

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 
 class StoryEnemyTest : public StoryTest {
 protected:

@@ -6,7 +6,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 
 class StoryFruitTest : public StoryTest {
 protected:

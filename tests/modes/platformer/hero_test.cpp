@@ -8,7 +8,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 
 constexpr double kDt = 0.033;
 

@@ -8,14 +8,14 @@
 #include "rt/rt_cam.h"
 #include "rt/rt_game_keys.h"
 #include "runtime/embedded_files.h"
-#include "tests/modes/platformer/story_fixture.h"
 #include "tests/modes/hud_doubles.h"
+#include "tests/modes/platformer/story_fixture.h"
 #include "tests/rt/png_reference.h"
 
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 
 constexpr double kW = 640, kH = 360;
 constexpr const char* kRefs = "tests/modes/platformer/ref/";

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 using host::RasterCall;
 
 constexpr double kX = 10, kY = 20, kW = 640, kH = 360, kS = 0.5;

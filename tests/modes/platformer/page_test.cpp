@@ -7,7 +7,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 
 using StoryPageTest = StoryTest;
 

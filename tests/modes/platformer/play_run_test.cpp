@@ -15,7 +15,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 
 class StoryPlayRun : public StoryTest {
 protected:

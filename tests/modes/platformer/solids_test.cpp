@@ -4,7 +4,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 
 using StorySolidsTest = StoryTest;
 

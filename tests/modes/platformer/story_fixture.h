@@ -46,7 +46,7 @@ protected:
     // A page in play: the intro passed.
     void play(std::string_view scene_options = "") {
         start(scene_options);
-        rt::put(modes::skeys::sy_state, rt::text("play"));
+        rt::put(modes::keys::sy_state, rt::text("play"));
     }
     // One hero step with these keys held (presses come from the held edges).
     void step(double dt, std::set<std::string> held = {}) {
@@ -55,25 +55,25 @@ protected:
     }
     // Steps until the hero stands (at most two seconds of steps).
     void settle() {
-        for (int i = 0; i < 60 && !(rt::get(modes::skeys::sy_ground) > 0.5); i++) step(0.033);
+        for (int i = 0; i < 60 && !(rt::get(modes::keys::sy_ground) > 0.5); i++) step(0.033);
     }
 
     // Objects appended as the page start would push them; each answers its index.
     static double fruit(double x, double y, double kind) {
-        for (auto [key, v] : {std::pair{modes::skeys::fr_x, x}, {modes::skeys::fr_y, y}, {modes::skeys::fr_k, kind},
-                              {modes::skeys::fr_ph, 0.0}, {modes::skeys::fr_on, 1.0}})
+        for (auto [key, v] : {std::pair{modes::keys::fr_x, x}, {modes::keys::fr_y, y}, {modes::keys::fr_k, kind},
+                              {modes::keys::fr_ph, 0.0}, {modes::keys::fr_on, 1.0}})
             rt::list_push(key, rt::num(v));
-        return rt::list_len(modes::skeys::fr_x) - 1;
+        return rt::list_len(modes::keys::fr_x) - 1;
     }
     static double enemy(double x, double y, double kind, double vx = 1.6) {
-        namespace k = modes::skeys;
+        namespace k = modes::keys;
         for (auto [key, v] : {std::pair{k::en_x, x}, {k::en_y, y}, {k::en_vx, vx}, {k::en_vy, 0.0}, {k::en_k, kind},
                               {k::en_x0, x}, {k::en_y0, y}, {k::en_on, 1.0}, {k::en_t, 0.0}})
             rt::list_push(key, rt::num(v));
         return rt::list_len(k::en_x) - 1;
     }
     static double solid(double x, double y, double hw, double hh, double kind, double charge = 3) {
-        namespace k = modes::skeys;
+        namespace k = modes::keys;
         for (auto [key, v] : {std::pair{k::sd_x, x}, {k::sd_y, y}, {k::sd_hw, hw}, {k::sd_hh, hh}, {k::sd_k, kind},
                               {k::sd_n, 0.0}, {k::sd_bump, 0.0}, {k::sd_charge, charge}})
             rt::list_push(key, rt::num(v));
@@ -86,10 +86,10 @@ protected:
         return out;
     }
     static double num(rt::NumKey k) { return rt::get(k); }
-    static std::string state() { return text_of(modes::skeys::sy_state.name); }
+    static std::string state() { return text_of(modes::keys::sy_state.name); }
 
     // The sounds of the page's table, playable through the platform.
-    void with_audio() { with_sounds("sy_sfx_", modes::skeys::sy_sfx_loaded, modes::sy_sfx_names()); }
+    void with_audio() { with_sounds("sy_sfx_", modes::keys::sy_sfx_loaded, modes::sy_sfx_names()); }
 
     host::ScriptedInput input;
     host::UseInput use_input{input};

@@ -8,7 +8,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 
 class StoryFrameTest : public StoryTest {
 protected:

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace modes;
-namespace k = modes::skeys;
+namespace k = modes::keys;
 using Calls = std::vector<std::vector<double>>;
 
 class StoryWorldTest : public StoryTest {

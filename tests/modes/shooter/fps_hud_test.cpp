@@ -3,8 +3,8 @@
 // that draws 3-D.
 #include <cmath>
 
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_guard.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/core.h"
 #include "rt/rt_cam.h"
 #include "tests/modes/shooter/fps_fixture.h"

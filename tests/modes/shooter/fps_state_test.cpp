@@ -1,5 +1,6 @@
 // The shooter's shared state: the weapon table at its edges, ranks, handing out
 // weapons, player damage, and what the mission start writes.
+#include "modes/common/rt_world_keys.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
 #include "tests/modes/shooter/fps_fixture.h"

@@ -2,8 +2,8 @@
 // weapon step with scripted keys and mouse button.
 #include <cmath>
 
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_guard.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/core_keys.h"
 #include "rt/rt_cam.h"
 #include "tests/modes/shooter/fps_fixture.h"

@@ -1,10 +1,11 @@
 // Guards fighting: hit zones, hits on guards, and a guard's fire at the player.
 #include <cmath>
 
+#include "modes/common/rt_world.h"
+#include "modes/common/rt_world_keys.h"
 #include "modes/shooter/rt_fps_keys.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/core.h"
 #include "tests/modes/shooter/world_fixture.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "modes/common/rt_world.h"
 #include "modes/shooter/rt_guard.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "tests/modes/shooter/world_fixture.h"
 
 namespace {

@@ -2,10 +2,11 @@
 // step, a beam, a hidden wall, a patrolling and a standing guard, the player a point.
 #include <cmath>
 
+#include "modes/common/rt_world.h"
+#include "modes/common/rt_world_keys.h"
 #include "modes/shooter/rt_fps_keys.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_world.h"
 #include "rt/rt_game_keys.h"
 #include "tests/modes/shooter/world_fixture.h"
 

@@ -1,6 +1,6 @@
 // Effect drawing through the recording platform's native calls.
-#include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_world.h"
+#include "modes/common/rt_world_keys.h"
 #include "rt/core.h"
 #include "rt/rt_draw.h"
 #include "tests/modes/shooter/world_fixture.h"

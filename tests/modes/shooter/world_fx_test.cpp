@@ -1,8 +1,8 @@
 // Impact effects: the decal ring, the particle cap and motion, flash-light lives.
 #include <cmath>
 
-#include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_world.h"
+#include "modes/common/rt_world_keys.h"
 #include "rt/rt_game_keys.h"
 #include "tests/modes/shooter/world_fixture.h"
 

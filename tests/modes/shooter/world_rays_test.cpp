@@ -1,8 +1,8 @@
 // Solids and rays of the shooter world.
 #include <cmath>
 
-#include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_world.h"
+#include "modes/common/rt_world_keys.h"
 #include "tests/modes/shooter/world_fixture.h"
 
 namespace {

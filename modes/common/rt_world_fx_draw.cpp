@@ -3,9 +3,9 @@
 // native 3-D accepts the calls and draws nothing.
 #include <string_view>
 
-#include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_lists.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_list_view.h"
+#include "modes/common/rt_world.h"
+#include "modes/common/rt_world_keys.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_game_keys.h"

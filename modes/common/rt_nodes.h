@@ -1,6 +1,6 @@
 #pragma once
-// Inside the shooter mode: node columns of the running scene read as numbers and
-// compared as texts, and numbers written as num_str writes them.
+// Node columns of the running scene read as numbers and compared as texts, and
+// numbers written as num_str writes them.
 #include <string>
 #include <string_view>
 

@@ -1,11 +1,11 @@
-// Impact effects of the shooter world: decals in a ring of 64, particles capped at 90
+// Impact effects of the world: decals in a ring of 64, particles capped at 90
 // (oldest dropped first), flash lights with short lives; aged by fx_update.
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
 
-#include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_world.h"
+#include "modes/common/rt_world_keys.h"
 #include "rt/rt_game_keys.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"

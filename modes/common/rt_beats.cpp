@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/utf8.h"
-#include "modes/breakout/rt_brick_beats.h"
-#include "modes/breakout/rt_brick_lists.h"
+#include "modes/common/rt_beats.h"
+#include "modes/common/rt_lists.h"
 #include "rt/rt_data.h"
 #include "rt/rt_game.h"
 #include "runtime/files.h"
@@ -33,8 +33,8 @@ void read_line(std::string_view line, std::vector<std::string_view>& fields) {
     }
     for (std::string_view kind : keys::beat_kinds) {
         if (word != kind) continue;
-        brick::JoinedKey list(kTrackPrefix, kind);
-        for (size_t f = 1; f < fields.size(); f++) brick::push(list, runtime::text_to_f64(fields[f]));
+        lists::JoinedKey list(kTrackPrefix, kind);
+        for (size_t f = 1; f < fields.size(); f++) lists::push(list, runtime::text_to_f64(fields[f]));
         return;
     }
     if (word == "bpm") rt::put(keys::bk_bpm, runtime::text_to_f64(fields[1]));
@@ -44,8 +44,8 @@ void read_line(std::string_view line, std::vector<std::string_view>& fields) {
 
 void bk_beats_load(std::string_view path) {
     for (std::string_view kind : keys::beat_kinds) {
-        rt::list_clear(brick::JoinedKey(kTrackPrefix, kind));
-        rt::put(brick::JoinedKey(kCursorPrefix, kind), 0);
+        rt::list_clear(lists::JoinedKey(kTrackPrefix, kind));
+        rt::put(lists::JoinedKey(kCursorPrefix, kind), 0);
     }
     rt::put(keys::bk_key, 0);
     rt::put(keys::bk_minor, 1);
@@ -64,13 +64,13 @@ void bk_beats_load(std::string_view path) {
 void bk_beats_load(const rt::Value& path) { bk_beats_load(rt::display(path)); }
 
 double bk_beat_hits(std::string_view kind, double pos) {
-    brick::JoinedKey list(kTrackPrefix, kind), cursor(kCursorPrefix, kind);
+    lists::JoinedKey list(kTrackPrefix, kind), cursor(kCursorPrefix, kind);
     double n = rt::list_len(list);
     double i = rt::get(cursor, 0);
     if (pos < rt::get(keys::bk_last_pos) - kJumpBack) i = 0;
     double count = 0;
     while (i < n) {
-        double t = brick::item(list, i);
+        double t = lists::item(list, i);
         if (!(t <= pos)) break;
         if (t > pos - kHitWindow) count++;
         i++;

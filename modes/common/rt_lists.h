@@ -1,5 +1,5 @@
 #pragma once
-// Inside the breakout mode: list items as numbers, and keys built from a prefix and a
+// Store lists for the modes: items as numbers, and keys built from a prefix and a
 // name in a small buffer so that building them never allocates.
 #include <array>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "rt/store.h"
 #include "rt/value.h"
 
-namespace modes::brick {
+namespace modes::lists {
 
 inline double item(std::string_view key, double i) { return rt::to_num(rt::list_get(key, i)); }
 inline void set(std::string_view key, double i, double v) { rt::list_set(key, i, rt::num(v)); }
@@ -39,4 +39,4 @@ private:
     size_t len_ = 0;
 };
 
-}  // namespace modes::brick
+}  // namespace modes::lists

@@ -1,7 +1,7 @@
 #pragma once
-// Inside the shooter world: a store list or a node column read once per operation, so
-// a scan over many rows does one key lookup per list instead of one per item. Items
-// read as st_lget reads them (the number 0 outside the list).
+// A store list or a node column read once per operation, so a scan over many rows
+// does one key lookup per list instead of one per item. Items read as st_lget reads
+// them (the number 0 outside the list).
 #include <span>
 #include <string_view>
 

@@ -1,12 +1,12 @@
 #pragma once
-// The shooter world layer, shared by the game modes: the solid boxes of the running
-// scene with ray tests against them and the floor, and the short-lived impact effects
-// (decals, particles, flash lights) with their native drawing.
+// The world of solids and effects, shared by the game modes: the solid boxes of the
+// running scene with ray tests against them and the floor, and the short-lived impact
+// effects (decals, particles, flash lights) with their native drawing.
 //
 // World y grows downward ("up" is -y); the floor is the plane y = the scene field
 // `floor` (0 when unset). A box node is the axis-aligned box px +- sx, py +- sy,
 // pz +- sz (rotation ignored). Everything lives in the state store
-// (modes/shooter/rt_guard_keys.h) and node columns are read afresh on every call.
+// (modes/common/rt_world_keys.h) and node columns are read afresh on every call.
 #include "rt/value.h"
 
 namespace modes {

@@ -1,11 +1,12 @@
-// Solids and ray tests of the shooter world: slab and sphere tests, the scan over
+// Solids and ray tests of the world: slab and sphere tests, the scan over
 // fx_solids with the floor, segment visibility and the standing-body test.
 #include <cmath>
 #include <string_view>
 
-#include "modes/shooter/rt_guard_keys.h"
-#include "modes/shooter/rt_guard_lists.h"
-#include "modes/shooter/rt_guard_world.h"
+#include "modes/common/rt_list_view.h"
+#include "modes/common/rt_nodes.h"
+#include "modes/common/rt_world.h"
+#include "modes/common/rt_world_keys.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
@@ -133,7 +134,7 @@ void fx_solids_build() {
 
 bool fx_is_solid(double row) {
     // vis exactly 0.5 counts as shown here, unlike the ray tests.
-    if (rt::to_num(rt::nd_get(row, "vis")) < 0.5) return false;
+    if (ncol(row, "vis") < 0.5) return false;
     if (!rt::scene_store::is_text(rt::nd_get(row, "kind"), "box")) return false;
     return is_solid_tag(rt::nd_get(row, "tag"));
 }
