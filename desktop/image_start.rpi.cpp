@@ -6,7 +6,7 @@
 namespace desktop {
 
 namespace {
-[[maybe_unused]] const bool started = system_register();
+[[maybe_unused]] const bool started = system_register_image();
 }  // namespace
 
 }  // namespace desktop

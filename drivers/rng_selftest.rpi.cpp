@@ -1,5 +1,7 @@
 // Reads words from the board's generator, so an end-to-end test can see that the
 // emulated generator answers and gives changing words.
+#include "drivers/rng_selftest.h"
+
 #include <cstdint>
 
 #include "board/random.h"
@@ -32,8 +34,10 @@ void rng_selftest() {
     console_write(" distinct\n");
 }
 
-SelfTest rng_test("rng", rng_selftest);
-
 }  // namespace
+
+void register_rng_selftests() {
+    selftest_register("rng", rng_selftest);
+}
 
 }  // namespace drivers

@@ -2,6 +2,8 @@
 // every key byte the console would read and every move of the pointer until a "." comes
 // over the serial line; "selftest usb-state" prints the controllers' devices and
 // endpoints as the controller holds them.
+#include "drivers/usb_selftest.h"
+
 #include <cstdint>
 
 #include "board/serial.h"
@@ -103,9 +105,11 @@ void usb_state_selftest() {
     console_write("\n");
 }
 
-SelfTest usb_input_test("usb-input", usb_input_selftest);
-SelfTest usb_state_test("usb-state", usb_state_selftest);
-
 }  // namespace
+
+void register_usb_selftests() {
+    selftest_register("usb-input", usb_input_selftest);
+    selftest_register("usb-state", usb_state_selftest);
+}
 
 }  // namespace drivers

@@ -10,6 +10,8 @@
 //                              FRAME, which then stays on the screen until a key byte
 //                              arrives
 //   selftest edit NAME FRAME   the same without "--play": the editor itself driven
+#include "editor/play_selftest.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -88,9 +90,11 @@ void fixture_selftest(bool play) {
     while (kernel::next_key_byte() < 0) board::board_yield();
 }
 
-kernel::SelfTest play_test("play", [] { fixture_selftest(true); });
-kernel::SelfTest edit_test("edit", [] { fixture_selftest(false); });
-
 }  // namespace
+
+void register_play_selftests() {
+    kernel::selftest_register("play", [] { fixture_selftest(true); });
+    kernel::selftest_register("edit", [] { fixture_selftest(false); });
+}
 
 }  // namespace editor

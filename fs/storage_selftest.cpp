@@ -1,6 +1,8 @@
 // Self-tests of the image's storage, run over the serial port by the end-to-end tests:
 // "selftest sd" mounts the card and prints its whole tree (the same lines as the host
 // tool's "tree"), "selftest sdwrite" writes files for the host tool to read back.
+#include "fs/storage_selftest.h"
+
 #include <vector>
 
 #include "fs/fs_tree.h"
@@ -34,9 +36,11 @@ void run_sdwrite() {
     console_write(ok ? "sdwrite: ok\n" : "sdwrite: failed\n");
 }
 
-SelfTest sd_test("sd", run_sd);
-SelfTest sdwrite_test("sdwrite", run_sdwrite);
-
 }  // namespace
+
+void register_storage_selftests() {
+    selftest_register("sd", run_sd);
+    selftest_register("sdwrite", run_sdwrite);
+}
 
 }  // namespace veskfs

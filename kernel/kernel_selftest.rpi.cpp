@@ -1,5 +1,7 @@
 // Image self-tests of the exception paths: the tick, a breakpoint, fatal faults, and
 // system calls made by processes at EL0.
+#include "kernel/kernel_selftest.h"
+
 #include <cstring>
 #include <initializer_list>
 
@@ -156,12 +158,14 @@ void fault_selftest() {
     *reinterpret_cast<volatile uint64_t*>(0x10000000000ull) = 1;
 }
 
-SelfTest syscalls_test("syscalls", syscalls_selftest);
-SelfTest user_fault_test("user_fault", user_fault_selftest);
-SelfTest ticks_test("ticks", ticks_selftest);
-SelfTest brk_test("brk", brk_selftest);
-SelfTest fault_test("fault", fault_selftest);
-
 }  // namespace
+
+void register_kernel_selftests() {
+    selftest_register("syscalls", syscalls_selftest);
+    selftest_register("user_fault", user_fault_selftest);
+    selftest_register("ticks", ticks_selftest);
+    selftest_register("brk", brk_selftest);
+    selftest_register("fault", fault_selftest);
+}
 
 }  // namespace kernel

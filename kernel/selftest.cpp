@@ -24,8 +24,14 @@ std::string& arg_text() {
 
 std::string_view selftest_arg() { return arg_text(); }
 
-SelfTest::SelfTest(const char* name, void (*run)()) {
+void selftest_register(const char* name, void (*run)()) {
     if (selftest_count < kMaxSelfTests) selftests[selftest_count++] = {name, run};
+}
+
+std::vector<std::string_view> selftest_names() {
+    std::vector<std::string_view> names;
+    for (size_t i = 0; i < selftest_count; i++) names.push_back(selftests[i].name);
+    return names;
 }
 
 // The latest registered of a name wins.

@@ -1,26 +1,27 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace kernel {
 
 // Named self-tests for the end-to-end tests, so that they can compare the image's
-// results with the host's. Any layer registers one with a static object in the file
-// that owns it:
-//   static SelfTest values_test("values", run_values_selftest);
+// results with the host's. The file that owns one has a register_*_selftests()
+// function that adds it here, and the start-up list (desktop/system_register.h) calls
+// those in a fixed order:
+//   selftest_register("values", print_values_report);
 // They are not a command of the user's shell: the console runs "selftest NAME" lines
 // only when the system was booted with the word "vesk.selftests" on its command line
 // (the QEMU tests pass it in the device tree's bootargs).
-// The object holds nothing: its constructor adds a row to one table here, so start-up
-// writes to that table alone rather than to a page of every file's data.
-struct SelfTest {
-    SelfTest(const char* name, void (*run)());
-};
+void selftest_register(const char* name, void (*run)());
 // More than the table holds are left out (and their "selftest" lines say so).
 constexpr size_t kMaxSelfTests = 64;
 
 // The boot word that turns the self-tests on.
 inline constexpr std::string_view kSelfTestBootWord = "vesk.selftests";
+
+// The registered names, in the order registered.
+std::vector<std::string_view> selftest_names();
 
 // Runs the self-test of that name; false when there is none.
 bool selftest_run(const char* name);

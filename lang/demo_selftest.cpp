@@ -1,5 +1,7 @@
 // `selftest vesk-demo`: the image runs the built-in demo through the same runner as
 // the host's `vesk demo`, so the two transcripts can be compared.
+#include "lang/demo_selftest.h"
+
 #include "kernel/console.h"
 #include "kernel/selftest.h"
 #include "lang/runner.h"
@@ -17,8 +19,10 @@ void run_demo() {
     }
 }
 
-SelfTest demo_test("vesk-demo", run_demo);
-
 }  // namespace
+
+void register_demo_selftests() {
+    selftest_register("vesk-demo", run_demo);
+}
 
 }  // namespace lang

@@ -204,7 +204,6 @@ void record_cases(Report& r) {
 }
 
 void print_report() { console_write(tls_vectors_report().c_str()); }
-SelfTest tls_vectors_selftest("tls-vectors", print_report);
 
 }  // namespace
 
@@ -215,6 +214,10 @@ std::string tls_vectors_report() {
     ed25519_rfc8032(r);
     record_cases(r);
     return r.out;
+}
+
+void register_tls_vectors_selftests() {
+    selftest_register("tls-vectors", print_report);
 }
 
 }  // namespace net

@@ -7,5 +7,9 @@
 #include <string>
 
 namespace net {
+
 std::string tls_vectors_report();
-}
+// Adds "tls-vectors", which prints the report, to the self-tests.
+void register_tls_vectors_selftests();
+
+}  // namespace net

@@ -152,9 +152,11 @@ void fixture_selftest(FixturePass pass, const char* name) {
 void draw_game_selftest() { fixture_selftest(FixturePass::game, "draw game"); }
 void draw_edit_selftest() { fixture_selftest(FixturePass::edit, "draw edit"); }
 
-SelfTest draw_game_test("draw-game", draw_game_selftest);
-SelfTest draw_edit_test("draw-edit", draw_edit_selftest);
-
 }  // namespace
+
+void register_draw_selftests() {
+    selftest_register("draw-game", draw_game_selftest);
+    selftest_register("draw-edit", draw_edit_selftest);
+}
 
 }  // namespace rt

@@ -13,5 +13,8 @@ void draw_fixture_build();
 // Fills a w x h view with the scene's background and draws one pass of the fixture
 // (the editing pass with two nodes selected) through the camera of the fixture.
 void draw_fixture_frame(FixturePass pass, double w, double h);
+// Adds "draw-game" and "draw-edit", which draw a pass and print its hash, to the
+// self-tests.
+void register_draw_selftests();
 
 }  // namespace rt

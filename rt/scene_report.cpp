@@ -103,6 +103,8 @@ void scene_report() {
     console_write(out.data(), out.size());
 }
 
-static SelfTest scene_selftest("scene", scene_report);
+void register_scene_selftests() {
+    selftest_register("scene", scene_report);
+}
 
 }  // namespace rt

@@ -7,5 +7,7 @@ namespace rt {
 
 std::string scene_report_text();
 void scene_report();
+// Adds it as "scene" to the self-tests.
+void register_scene_selftests();
 
 }  // namespace rt

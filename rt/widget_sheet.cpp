@@ -189,8 +189,6 @@ void run_widgets_selftest() {
     console_write("\n");
 }
 
-SelfTest widgets_selftest("widgets", run_widgets_selftest);
-
 }  // namespace
 
 bool widget_sheet_show() {
@@ -208,6 +206,10 @@ bool widget_sheet_show() {
     set_input_source(nullptr);
     present();
     return true;
+}
+
+void register_widgets_selftests() {
+    selftest_register("widgets", run_widgets_selftest);
 }
 
 }  // namespace rt

@@ -11,5 +11,7 @@ inline constexpr std::string_view kSheetFont = "assets/fonts/Daemon.otf";
 
 // Opens the window, draws the sheet and presents it; false without a window or font.
 bool widget_sheet_show();
+// Adds "widgets", which shows the sheet and prints its hash, to the self-tests.
+void register_widgets_selftests();
 
 }  // namespace rt

@@ -71,8 +71,6 @@ void run_script() {
     fresh.rand_state = boot_rand;
 }
 
-SelfTest builtins_test("builtins", run_script);
-
 }  // namespace
 
 std::string builtin_result_text(const Value& v) {
@@ -94,5 +92,9 @@ std::string builtin_result_text(const Value& v) {
 }
 
 void builtins_selftest() { run_script(); }
+
+void register_builtins_selftests() {
+    selftest_register("builtins", run_script);
+}
 
 }  // namespace runtime

@@ -13,5 +13,7 @@ std::string builtin_result_text(const Value& v);
 
 // Runs the script and writes one line per call to the console.
 void builtins_selftest();
+// Adds it as "builtins" to the self-tests.
+void register_builtins_selftests();
 
 }  // namespace runtime

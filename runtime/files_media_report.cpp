@@ -134,6 +134,8 @@ void media_report() {
     media_report_run();
 }
 
-static SelfTest media_selftest("media", media_report);
+void register_media_selftests() {
+    selftest_register("media", media_report);
+}
 
 }  // namespace runtime

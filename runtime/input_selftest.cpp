@@ -1,5 +1,7 @@
 // The image's own check of serial key input: a test sends key bytes while this loop
 // presents frames, and the events and typed text are printed for it to compare.
+#include "runtime/input_selftest.h"
+
 #include "board/timer.h"
 #include "kernel/console.h"
 #include "kernel/selftest.h"
@@ -42,8 +44,10 @@ void run_keys_selftest() {
     console_write("\n");
 }
 
-SelfTest keys_selftest("gfxkeys", run_keys_selftest);
-
 }  // namespace
+
+void register_keys_selftests() {
+    selftest_register("gfxkeys", run_keys_selftest);
+}
 
 }  // namespace runtime

@@ -129,7 +129,11 @@ void print_values_report() {
     std::string r = values_report();
     console_write(r.data(), r.size());
 }
-SelfTest values_selftest("values", print_values_report);
+
 }  // namespace
+
+void register_values_selftests() {
+    selftest_register("values", print_values_report);
+}
 
 }  // namespace runtime

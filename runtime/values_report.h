@@ -8,5 +8,7 @@
 namespace runtime {
 
 std::string values_report();
+// Adds "values", which prints the report, to the self-tests.
+void register_values_selftests();
 
 }  // namespace runtime

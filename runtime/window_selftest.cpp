@@ -1,5 +1,7 @@
 // The "gfx" self-test: the test scene into an off-screen surface and into the window,
 // whose hashes the host renders too.
+#include "runtime/window_selftest.h"
+
 #include "board/framebuffer.h"
 #include "gfx/test_scene.h"
 #include "kernel/console.h"
@@ -48,8 +50,10 @@ void run_gfx_selftest() {
     console_write("\n");
 }
 
-SelfTest gfx_selftest("gfx", run_gfx_selftest);
-
 }  // namespace
+
+void register_gfx_selftests() {
+    selftest_register("gfx", run_gfx_selftest);
+}
 
 }  // namespace runtime

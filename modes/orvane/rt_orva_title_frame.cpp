@@ -47,8 +47,10 @@ void title_selftest() {
     orva_leave();
 }
 
-kernel::SelfTest title_test("orva-title", title_selftest);
-
 }  // namespace
+
+void register_orva_title_selftests() {
+    kernel::selftest_register("orva-title", title_selftest);
+}
 
 }  // namespace modes

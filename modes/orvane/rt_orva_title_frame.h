@@ -7,5 +7,7 @@ namespace modes {
 // Enters the title scene (built in the store, no files) and draws the overlay of a
 // w x h view at 0.3 s of title time over black.
 void orva_title_frame(double w, double h);
+// Adds "orva-title", which draws the frame and prints its hash, to the self-tests.
+void register_orva_title_selftests();
 
 }  // namespace modes

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 #include "desktop/system_register.h"
 #include "gfx/file_source.h"
+#include "kernel/selftest.h"
 #include "kernel/top_level.h"
 #include "rt/rt_draw.h"
 #include "rt/rt_mode.h"
@@ -36,6 +38,15 @@ TEST(SystemRegister, EveryModeRowBuiltinTableAndHookIsFilled) {
     EXPECT_TRUE(gfx::gfx_read_file("assets/font.ttf").has_value());
 }
 
+// The host has every self-test but the image's own (kernel and drivers), each once,
+// in the list's order.
+TEST(SystemRegister, RegistersTheHostsSelfTests) {
+    const std::vector<std::string_view> expected = {
+        "sd", "sdwrite", "tls-vectors", "builtins", "media", "gfxkeys", "values", "gfx",
+        "vesk-demo", "draw-game", "draw-edit", "scene", "widgets", "orva-title", "play", "edit"};
+    EXPECT_EQ(kernel::selftest_names(), expected);
+}
+
 TEST(SystemRegister, ASecondCallRegistersNothing) {
     runtime::BuiltinTarget before;
     ASSERT_TRUE(runtime::builtin_resolve("daw_new", 7, before));
@@ -44,6 +55,7 @@ TEST(SystemRegister, ASecondCallRegistersNothing) {
     runtime::BuiltinTarget after;
     ASSERT_TRUE(runtime::builtin_resolve("daw_new", 7, after));
     EXPECT_EQ(after.body, before.body);
+    EXPECT_EQ(kernel::selftest_names().size(), 16u);
 }
 
 }  // namespace
