@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -246,6 +247,13 @@ BudgetedRun run_budgeted(const std::string& src, uint64_t budget) {
     return r;
 }
 
+// The most memory the test process has held so far.
+long peak_rss_kib() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
 // A program that outgrows its heap budget ends with "out of memory" wherever the
 // allocation was refused (a string join, a list append, the state store, a builtin's
 // loop), and everything it held goes back: the heap is where it was.
@@ -276,9 +284,12 @@ TEST(Runner, HeapBudgetEndsARunawayRunAndGivesEverythingBack) {
     host::host_folder_card_install(card, card);
     for (const char* src : programs) {
         uint64_t before = heap_bytes_in_use();
+        long peak_kib = peak_rss_kib();
         EXPECT_EQ(run_budgeted(src, 8u << 20).error, std::optional<std::string>("out of memory")) << src;
         EXPECT_EQ(heap_bytes_in_use(), before) << src;
         EXPECT_FALSE(run_context().out_of_memory);
+        // Nor did the host process grow far past the budget behind the heap's back.
+        EXPECT_LT(peak_rss_kib() - peak_kib, 256 << 10) << src;
     }
     host::host_folder_card_remove();
     std::filesystem::remove_all(card);
