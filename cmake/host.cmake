@@ -10,10 +10,10 @@ find_package(Threads REQUIRED)
 option(VESK_FUZZ "build libFuzzer targets" OFF)
 if(VESK_FUZZ)
   enable_testing()
-  # The targets reach the parsers, pictures and fonts, veskfs, the network, TLS, the
-  # language with its runtime and the audio project's JSON: the layers up to lang/, daw/
-  # (which stands on the runtime alone) and the host side of the seam below rt/. Nothing
-  # else is compiled a second time for them.
+  # Most targets reach the parsers, pictures and fonts, veskfs, the network, TLS, the
+  # language with its runtime and the audio project's JSON: the core holds the layers up
+  # to lang/, daw/ (which stands on the runtime alone) and the host side of the seam
+  # below rt/. Each file is compiled once for them all.
   set(VESK_FUZZ_SOURCES ${VESK_GENERATED_SOURCES})
   foreach(f ${VESK_COMMON_SOURCES})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
@@ -22,8 +22,8 @@ if(VESK_FUZZ)
     endif()
   endforeach()
   # host/ files that include rt/ and above (directly or through a host/ header that
-  # does: the toolkit doubles, the mode recorder, the editor's command line) stay out.
-  # Read at configure time, which a change to a host/ file runs again.
+  # does: the toolkit doubles, the mode recorder, the editor's command line) stay out of
+  # the core. Read at configure time, which a change to a host/ file runs again.
   set(upward_re "^#include \"(rt|modes|desktop|editor)/")
   file(GLOB host_headers ${CMAKE_SOURCE_DIR}/host/*.h)
   foreach(h ${host_headers})
@@ -34,10 +34,22 @@ if(VESK_FUZZ)
     endif()
   endforeach()
   set(VESK_FUZZ_HOST_SOURCES)
+  set(VESK_FUZZ_GAME_SOURCES)
   foreach(f ${VESK_HOST_SOURCES})
     file(STRINGS ${f} up REGEX "${upward_re}")
     if(NOT up)
       list(APPEND VESK_FUZZ_HOST_SOURCES ${f})
+    else()
+      list(APPEND VESK_FUZZ_GAME_SOURCES ${f})
+    endif()
+  endforeach()
+  # Targets that include those layers themselves (the scene text, the modes' files, the
+  # importer) link them from a second library, compiled once: the other targets keep
+  # linking the core alone.
+  foreach(f ${VESK_COMMON_SOURCES})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${f})
+    if(rel MATCHES "^(rt|modes|desktop|editor)/")
+      list(APPEND VESK_FUZZ_GAME_SOURCES ${f})
     endif()
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VESK_HOST_SOURCES} ${host_headers})
@@ -47,12 +59,19 @@ if(VESK_FUZZ)
   target_compile_options(vesk_fuzzcore PUBLIC -fsanitize=fuzzer-no-link,address,undefined -g)
   target_link_options(vesk_fuzzcore PUBLIC -fsanitize=address,undefined)
   target_link_libraries(vesk_fuzzcore PUBLIC ZLIB::ZLIB bearssl m Threads::Threads)
+  add_library(vesk_fuzzgame STATIC ${VESK_FUZZ_GAME_SOURCES})
+  target_link_libraries(vesk_fuzzgame PUBLIC vesk_fuzzcore)
   file(GLOB VESK_FUZZERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VESK_FUZZERS})
   foreach(f ${VESK_FUZZERS})
     get_filename_component(fname ${f} NAME_WE)
     add_executable(${fname} ${f})
     target_compile_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined -g)
     target_link_options(${fname} PRIVATE -fsanitize=fuzzer,address,undefined)
+    file(STRINGS ${f} up REGEX "${upward_re}")
+    if(up)
+      target_link_libraries(${fname} PRIVATE vesk_fuzzgame)
+    endif()
     target_link_libraries(${fname} PRIVATE vesk_fuzzcore)
     # New finds go to the build's corpus; tests/fuzz/corpus/NAME holds the checked-in
     # seeds, so a run starts deep instead of from nothing.

@@ -5,7 +5,9 @@
 #include "runtime/embedded_files.h"
 #include "runtime/files_card.h"
 #include "runtime/paths.h"
+#include "runtime/run_context.h"
 #include "runtime/unicode.h"
+#include "runtime/value_object.h"
 
 using namespace base;
 
@@ -62,6 +64,12 @@ uint64_t card_file_size(std::string_view path) {
     return length;
 }
 
+// A file is read whole: in a run with a heap budget, one larger than the budget leaves
+// ends the run out of memory before anything is allocated for it.
+bool card_file_fits(std::string_view path) {
+    return run_context().heap_limit == 0 || value_budget_room(card_file_size(path) + 1);
+}
+
 }  // namespace
 
 std::string listing_lower(std::string_view name) {
@@ -77,13 +85,18 @@ std::optional<std::vector<uint8_t>> read_file(std::string_view path) {
     std::string r = resolve_path(n);
     const CardOps& card = card_ops();
     if (card.mounted()) {
+        if (!card_file_fits(r)) return std::nullopt;
         auto bytes = card.read_file(r);
-        if (!bytes && r != n) bytes = card.read_file(n);
+        if (!bytes && r != n) {
+            if (!card_file_fits(n)) return std::nullopt;
+            bytes = card.read_file(n);
+        }
         if (bytes) return bytes;
     }
-    if (auto found = embedded_lookup(n)) return copy_of(*found);
-    if (auto found = embedded_lookup(r)) return copy_of(*found);
-    return std::nullopt;
+    auto found = embedded_lookup(n);
+    if (!found) found = embedded_lookup(r);
+    if (!found || !value_budget_room(found->size())) return std::nullopt;
+    return copy_of(*found);
 }
 
 bool file_damaged(std::string_view path) {

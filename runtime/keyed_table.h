@@ -2,7 +2,8 @@
 // An ordered table keyed by owned texts with a hash index beside it: a lookup by key
 // text is one probe of an open-addressed table and allocates nothing. Entries are never
 // removed one by one, so the index points into the ordered map's nodes, which stay put
-// when the table moves.
+// when the table moves. Programs grow these tables with keys of their own: entries, keys
+// and index live on the kernel heap, within a run's heap budget.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "kernel/heap_allocator.h"
 
 namespace runtime {
 
@@ -70,6 +73,14 @@ public:
         return *this;
     }
 
+    // The bytes an insert of the absent key would take (entry, key text, a grown
+    // index), for a caller that asks its budget first.
+    uint64_t insert_cost(std::string_view key) const {
+        uint64_t cost = kNodeOverhead + sizeof(typename Entries::value_type) + key.size() + 1;
+        if ((entries_.size() + 2) * 2 > slots_.size()) cost += (slots_.empty() ? 16 : slots_.size() * 2) * sizeof(Slot);
+        return cost;
+    }
+
     T* find(std::string_view key) const {
         if (slots_.empty()) return nullptr;
         uint64_t h = key_text_hash(key);
@@ -103,7 +114,7 @@ public:
 private:
     // Out of line: the lookup that finds the key stays small.
     [[gnu::noinline]] T& insert(std::string_view key, T init) {
-        auto node = entries_.emplace(std::string(key), std::move(init)).first;
+        auto node = entries_.emplace(Key(key), std::move(init)).first;
         if ((entries_.size() + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
         place(Slot{key_text_hash(node->first), std::string_view(node->first), &node->second});
         return node->second;
@@ -122,14 +133,19 @@ private:
         slots_[i] = s;
     }
     void rehash(size_t capacity) {
-        std::vector<Slot> old = std::move(slots_);
+        Slots old = std::move(slots_);
         slots_.assign(capacity, Slot{});
         for (const Slot& s : old)
             if (s.entry) place(s);
     }
 
-    std::map<std::string, T, std::less<>> entries_;
-    std::vector<Slot> slots_;  // a power of two long, at most half full
+    using Key = std::basic_string<char, std::char_traits<char>, kernel::HeapAllocator<char>>;
+    using Entries = std::map<Key, T, std::less<>, kernel::HeapAllocator<std::pair<const Key, T>>>;
+    static constexpr uint64_t kNodeOverhead = 32;  // a tree node's links and colour
+
+    Entries entries_;
+    using Slots = std::vector<Slot, kernel::HeapAllocator<Slot>>;
+    Slots slots_;  // a power of two long, at most half full
 };
 
 }  // namespace runtime

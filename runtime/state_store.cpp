@@ -19,12 +19,18 @@ constexpr uint64_t kListSetLimit = uint64_t{1} << 22;
 
 uint64_t writes = 0;
 
-// The entry for a key, created with none (flag clear) when absent. Every change to an
+// The entry for a key, created with none (flag clear) when absent; nullptr, the run
+// out of memory, when its heap budget has no room for a new key. Every change to an
 // entry comes through here, so this is where the store's changes are counted and the
 // entry's version moves on (to the count, unique among all writes).
-StateEntry& state_entry(std::string_view key) {
-    StateEntry& e = state_store().get_or_insert(key, StateEntry{Value::none(), 0, 0});
-    e.version = ++writes;
+StateEntry* state_entry(std::string_view key) {
+    StateStore& store = state_store();
+    StateEntry* e = store.find(key);
+    if (!e) {
+        if (!value_budget_room(store.insert_cost(key))) return nullptr;
+        e = &store.get_or_insert(key, StateEntry{Value::none(), 0, 0});
+    }
+    e->version = ++writes;
     return e;
 }
 
@@ -32,15 +38,16 @@ StateEntry& state_entry(std::string_view key) {
 // a shared list is copied once; anything else becomes the empty list. nullptr, the
 // entry unchanged, when the run's heap budget refuses the copy.
 ListCell* state_list(std::string_view key) {
-    StateEntry& e = state_entry(key);
-    if (!(e.value.is_list() && !e.shared && cell_of(e.value))) {
-        std::span<const Value> items = list_items(e.value);
+    StateEntry* e = state_entry(key);
+    if (!e) return nullptr;
+    if (!(e->value.is_list() && !e->shared && cell_of(e->value))) {
+        std::span<const Value> items = list_items(e->value);
         Value copy = list_value_new(items.data(), items.size());
         if (!cell_of(copy)) return nullptr;
-        e.value = std::move(copy);
-        e.shared = 0;
+        e->value = std::move(copy);
+        e->shared = 0;
     }
-    ListCell* cell = cell_of(e.value);
+    ListCell* cell = cell_of(e->value);
     // Items past what the cell shows belong to no view the store gives out.
     ListVec* vec = cell->vector;
     for (uint64_t i = cell->visible; i < vec->length; ++i) vec->items[i].~Value();
@@ -147,9 +154,10 @@ void state_list_delete(std::string_view key, double index) {
 void state_list_clear(std::string_view key) { state_set(key, list_new(), 0); }
 
 void state_set(std::string_view key, Value v, uint8_t shared) {
-    StateEntry& e = state_entry(key);
-    e.value = std::move(v);
-    e.shared = shared;
+    StateEntry* e = state_entry(key);
+    if (!e) return;
+    e->value = std::move(v);
+    e->shared = shared;
 }
 
 const Value* global_lookup(std::string_view name) {
@@ -157,7 +165,13 @@ const Value* global_lookup(std::string_view name) {
 }
 
 void global_set(std::string_view name, Value v) {
-    global_table().get_or_insert(name, Value::none()) = std::move(v);
+    GlobalTable& globals = global_table();
+    Value* slot = globals.find(name);
+    if (!slot) {
+        if (!value_budget_room(globals.insert_cost(name))) return;
+        slot = &globals.get_or_insert(name, Value::none());
+    }
+    *slot = std::move(v);
 }
 
 Value builtin_st_get(const Value* args, uint64_t count) {
@@ -181,11 +195,12 @@ Value builtin_st_has(const Value* args, uint64_t count) {
 
 Value builtin_st_add(const Value* args, uint64_t count) {
     TextArg key(args, count, 0);
-    StateEntry& e = state_entry(key);  // one lookup: an absent key is created with none
-    double sum = (e.value.is_number() ? e.value.as_number() : 0) + arg_number(args, count, 1, 0);
+    StateEntry* e = state_entry(key);  // one lookup: an absent key is created with none
+    if (!e) return Value::none();
+    double sum = (e->value.is_number() ? e->value.as_number() : 0) + arg_number(args, count, 1, 0);
     Value result = Value::number(sum);
-    e.value = result;
-    e.shared = 0;
+    e->value = result;
+    e->shared = 0;
     return result;
 }
 

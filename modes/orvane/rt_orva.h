@@ -34,6 +34,10 @@ void ov_play_music(const Value& name, double volume);
 
 // ---- Level loading --------------------------------------------------------------------------
 double ov_load_level(std::string_view name);
+// Places what a level's ".marks" text names, a line each ("portal", "npc", "letter",
+// "monster" or "playerStart" and three numbers), then tops the monsters up near the
+// letters. `hub` picks the letters' kinds of the hub level.
+void ov_place_marks(std::string_view text, bool hub);
 double ov_add_monster(double x, double y, double z);
 Value ov_torch_place(const Value& spots, const Value& coll);
 

@@ -164,11 +164,7 @@ double ov_load_level(std::string_view level) {
     rt::put(keys::ov_cphase, rand01() * 7);
 
     bool hub = option_text(keys::opt_hub) == "1";
-    std::string text = rt::display(rt::plat_read(ov_p("levels/" + name + ".marks")));
-    std::vector<std::string_view> lines;
-    rt::split_bytes(text, '\n', lines);
-    for (std::string_view line : lines) place(line, hub);
-    top_up_monsters();
+    ov_place_marks(rt::display(rt::plat_read(ov_p("levels/" + name + ".marks"))), hub);
 
     double s[3];
     start_point(s);
@@ -197,6 +193,13 @@ double ov_load_level(std::string_view level) {
     double roll = rt::get(keyed(keys::ov_sfx_, "ball_roll"), -1);
     if (rt::truth(rt::plat_has_audio()) && roll >= 0) rt::put(keys::ov_roll_v.name, rt::plat_sample_play_flat(roll, 0, 1));
     return 0;
+}
+
+void ov_place_marks(std::string_view text, bool hub) {
+    std::vector<std::string_view> lines;
+    rt::split_bytes(text, '\n', lines);
+    for (std::string_view line : lines) place(line, hub);
+    top_up_monsters();
 }
 
 double ov_add_monster(double x, double y, double z) {

@@ -37,7 +37,7 @@ void forget_caches() {
     std::vector<std::string> stale;
     for (const auto& [key, entry] : runtime::state_store()) {
         for (std::string_view prefix : keys::kCachePrefixes)
-            if (std::string_view(key).starts_with(prefix)) stale.push_back(key);
+            if (std::string_view(key).starts_with(prefix)) stale.emplace_back(key);
     }
     for (const std::string& key : stale) rt::put(key, Value::none());
 }

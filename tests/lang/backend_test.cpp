@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "board/usb_input.h"
 #include "host/host_board.h"
+#include "host/host_folder_card.h"
 #include "kernel/heap.h"
 #include "kernel/kernel_init.h"
 #include "kernel/key_input.h"
@@ -243,6 +247,13 @@ BudgetedRun run_budgeted(const std::string& src, uint64_t budget) {
     return r;
 }
 
+// The most memory the test process has held so far.
+long peak_rss_kib() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
 // A program that outgrows its heap budget ends with "out of memory" wherever the
 // allocation was refused (a string join, a list append, the state store, a builtin's
 // loop), and everything it held goes back: the heap is where it was.
@@ -258,14 +269,30 @@ TEST(Runner, HeapBudgetEndsARunawayRunAndGivesEverythingBack) {
         "bind main = do { bind s = \"xy\" while true { bind s = str_replace(s, \"x\", \"xx\") } }",
         "bind main = do { bind s = \"xy\" while true { bind s = str_upper(s + str_lower(s)) } }",
         "bind main = do { bind l = list_new() while true { bind l = list_push(l, read_file(\"hb/big.txt\")) } }",
+        // The store's key table grows with every new key; a whole-file read is weighed
+        // by the file's size before anything is read (a 2 GB sparse file on the card).
+        "bind main = do { bind i = 0 while true { st_set(num_str(i), i) bind i = i + 1 } }",
+        "bind main = do { bind i = 0 while true { st_add(\"a long key past any short-text form \" + i, 1) bind i = i + 1 } }",
+        "bind main = do { bind i = 0 while true { st_lpush(\"k\" + i, i) bind i = i + 1 } }",
+        "bind main = do { bind s = read_file(\"huge.bin\") print(\"after\") }",
     };
     add_file("hb/big.txt", std::string(64 << 10, 'b'));
+    std::string card = std::filesystem::temp_directory_path() / "vesk-budget-card-XXXXXX";
+    ASSERT_TRUE(mkdtemp(card.data()));
+    std::ofstream(card + "/huge.bin").close();
+    std::filesystem::resize_file(card + "/huge.bin", uint64_t{2} << 30);
+    host::host_folder_card_install(card, card);
     for (const char* src : programs) {
         uint64_t before = heap_bytes_in_use();
+        long peak_kib = peak_rss_kib();
         EXPECT_EQ(run_budgeted(src, 8u << 20).error, std::optional<std::string>("out of memory")) << src;
         EXPECT_EQ(heap_bytes_in_use(), before) << src;
         EXPECT_FALSE(run_context().out_of_memory);
+        // Nor did the host process grow far past the budget behind the heap's back.
+        EXPECT_LT(peak_rss_kib() - peak_kib, 256 << 10) << src;
     }
+    host::host_folder_card_remove();
+    std::filesystem::remove_all(card);
     EXPECT_EQ(run_output("bind main = do { print(\"still \", 1 + 1) }"), "still 2\n");
 }
 

@@ -237,8 +237,8 @@ TEST(KeyedTable, IndexFollowsEntriesThroughMovesAndGrowth) {
     EXPECT_EQ(back.size(), 2000u);
     std::string last;
     for (const auto& [key, value] : back) {
-        EXPECT_LT(last, key);
-        last = key;
+        EXPECT_LT(last, std::string_view(key));
+        last = std::string_view(key);
     }
 }
 

@@ -40,7 +40,9 @@ with tempfile.TemporaryDirectory(prefix="vesk-clone-") as top:
         assert not twice, f"{name}: compiled more than once: {twice[:5]}"
 
     # The fuzz build (clang when the machine has it, as the test command makes it) holds
-    # the fuzz targets and the layers they link: nothing of rt/, modes/, desktop/, editor/.
+    # the fuzz targets and the layers they link. Its core, which every target links, holds
+    # nothing of rt/, modes/, desktop/, editor/: those go into a library of their own that
+    # only the targets including them link, and only while some target does.
     build = os.path.join(repo, "build", "fuzz")
     r = subprocess.run(["cmake", "-S", repo, "-B", build, "-G", "Ninja", "-DVESK_TARGET=host",
                         "-DVESK_FUZZ=ON"], capture_output=True, text=True, cwd=repo,
@@ -48,8 +50,16 @@ with tempfile.TemporaryDirectory(prefix="vesk-clone-") as top:
     assert r.returncode == 0, f"fuzz configure failed:\n{r.stdout}\n{r.stderr}"
     commands = json.load(open(os.path.join(build, "compile_commands.json")))
     files = [os.path.relpath(c["file"], repo) for c in commands]
-    above = [f for f in files if f.split("/")[0] in ("rt", "modes", "desktop", "editor")]
-    assert not above, f"fuzz build compiles layers its targets do not link: {above[:5]}"
+    upper = ("rt", "modes", "desktop", "editor")
+    above = [f for f, c in zip(files, commands) if f.split("/")[0] in upper]
+    in_core = [f for f, c in zip(files, commands) if f.split("/")[0] in upper and "/vesk_fuzzcore.dir/" in c["command"]]
+    assert not in_core, f"fuzz core compiles layers most targets do not link: {in_core[:5]}"
+    outside = [f for f, c in zip(files, commands) if f.split("/")[0] in upper and "/vesk_fuzzgame.dir/" not in c["command"]]
+    assert not outside, f"fuzz build compiles upper layers outside their library: {outside[:5]}"
+    fuzz_dir = os.path.join(repo, "tests", "fuzz")
+    users = [n for n in os.listdir(fuzz_dir) if n.endswith("_fuzz.cpp") and any(
+        line.startswith(tuple(f'#include "{d}/' for d in upper)) for line in open(os.path.join(fuzz_dir, n)))]
+    assert not above or users, "fuzz build compiles upper layers that no target includes"
     assert len(files) == len(set(files)), "fuzz build compiles a file twice"
     assert all("-Werror" in c["command"].split() for c in commands), "fuzz build without -Werror"
     assert any(f.startswith("tests/fuzz/") for f in files) and any(f.startswith("net/") for f in files)
