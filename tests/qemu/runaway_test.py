@@ -64,8 +64,12 @@ with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
     # room is said once as a count.
     q.send("\r")
     q.read_until_after(start, "unknown command: " + "a" * 128 + "\nveskos$ ", 60)
+    # The next command works. The count of bytes that found no room (none when the
+    # break check moved them aside in time) is said when the ring next runs dry, which
+    # may fall before this command's echo: so look for its answer, not its first line.
+    after = len(q.text())
+    q.send("vesk eval bind main = do { print(6 * 7) }\r")
+    q.read_until_after(after, "}\n42\nveskos$ ", 60)
     said = re.findall(r"serial: (\d+) typed bytes dropped", q.text()[start:])
     assert len(said) <= 1, said
-    out = q.command("vesk eval bind main = do { print(6 * 7) }")
-    assert out == "42\n", out
 print(f"{len(PROGRAMS) + 1} passed, 0 failed")
