@@ -67,14 +67,6 @@ bool Surface::allocate(uint64_t w, uint64_t h) {
     return true;
 }
 
-DrawArea drawing_area(const Surface& surface, const Pen& pen) {
-    int32_t w = surface.width > INT32_MAX ? INT32_MAX : static_cast<int32_t>(surface.width);
-    int32_t h = surface.height > INT32_MAX ? INT32_MAX : static_cast<int32_t>(surface.height);
-    if (!pen.clip_on) return DrawArea{0, 0, w, h};
-    return DrawArea{pen.clip_x0 > 0 ? pen.clip_x0 : 0, pen.clip_y0 > 0 ? pen.clip_y0 : 0,
-                    pen.clip_x1 < w ? pen.clip_x1 : w, pen.clip_y1 < h ? pen.clip_y1 : h};
-}
-
 namespace {
 struct ThemeRow {
     uint32_t in, out;
@@ -86,18 +78,10 @@ constexpr ThemeRow kThemeRemap[] = {
 };
 }  // namespace
 
-Rgb color_components(double colour) {
-    uint32_t u = f64_to_int<uint32_t>(colour);
-    return Rgb{(u >> 16) & 255, (u >> 8) & 255, u & 255};
-}
-
-Rgb color_to_rgb(const Pen& pen, double colour) {
-    Rgb rgb = color_components(colour);
-    if (pen.theme) {
-        uint32_t word = rgb_word(rgb);
-        for (const ThemeRow& row : kThemeRemap)
-            if (row.in == word) return Rgb{(row.out >> 16) & 255, (row.out >> 8) & 255, row.out & 255};
-    }
+Rgb theme_rgb(Rgb rgb) {
+    uint32_t word = rgb_word(rgb);
+    for (const ThemeRow& row : kThemeRemap)
+        if (row.in == word) return Rgb{(row.out >> 16) & 255, (row.out >> 8) & 255, row.out & 255};
     return rgb;
 }
 

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/f64_int.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -70,7 +72,14 @@ struct DrawArea {
     bool empty() const { return l >= r || t >= b; }
     bool contains(int64_t x, int64_t y) const { return x >= l && x < r && y >= t && y < b; }
 };
-DrawArea drawing_area(const Surface& surface, const Pen& pen);
+// Inline: the small shapes work it out once a call.
+inline DrawArea drawing_area(const Surface& surface, const Pen& pen) {
+    int32_t w = surface.width > INT32_MAX ? INT32_MAX : static_cast<int32_t>(surface.width);
+    int32_t h = surface.height > INT32_MAX ? INT32_MAX : static_cast<int32_t>(surface.height);
+    if (!pen.clip_on) return DrawArea{0, 0, w, h};
+    return DrawArea{pen.clip_x0 > 0 ? pen.clip_x0 : 0, pen.clip_y0 > 0 ? pen.clip_y0 : 0,
+                    pen.clip_x1 < w ? pen.clip_x1 : w, pen.clip_y1 < h ? pen.clip_y1 : h};
+}
 
 struct Rgb {
     uint32_t r, g, b;
@@ -78,9 +87,17 @@ struct Rgb {
 
 // A colour number to components: the low 24 bits of values below 2^32, white from 2^32
 // up, black for zero, negative and NaN; remapped while the pen's theme flag is set.
-Rgb color_to_rgb(const Pen& pen, double colour);
 // The same without the theme remap.
-Rgb color_components(double colour);
+inline Rgb color_components(double colour) {
+    uint32_t u = base::f64_to_int<uint32_t>(colour);
+    return Rgb{(u >> 16) & 255, (u >> 8) & 255, u & 255};
+}
+// The remap alone: the components as they are when no theme colour matches.
+Rgb theme_rgb(Rgb rgb);
+inline Rgb color_to_rgb(const Pen& pen, double colour) {
+    Rgb rgb = color_components(colour);
+    return pen.theme ? theme_rgb(rgb) : rgb;
+}
 inline uint32_t rgb_word(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
 // One channel of the blend: the colour's part (a times the channel, made ready by the

@@ -92,12 +92,11 @@ private:
     static bool ok() { return c().exists; }
 };
 
-Raster*& current() {
-    static Raster* r = nullptr;
-    return r;
-}
+constinit WindowRaster window;
 
 }  // namespace
+
+constinit Raster* current_raster = &window;
 
 void Raster::tri(double x0, double y0, double x1, double y1, double x2, double y2, double colour, double alpha) {
     // The buffer is kept between calls.
@@ -107,12 +106,6 @@ void Raster::tri(double x0, double y0, double x1, double y1, double x2, double y
     hspans(spans, colour, alpha);
 }
 
-Raster& raster() {
-    static WindowRaster window;
-    Raster* r = current();
-    return r ? *r : window;
-}
-
-void set_raster(Raster* r) { current() = r; }
+void set_raster(Raster* r) { current_raster = r ? r : &window; }
 
 }  // namespace rt

@@ -51,7 +51,9 @@ public:
     }
 };
 
-Raster& raster();
+// The raster in place, never null: read in place, as every small triangle draws through it.
+extern constinit Raster* current_raster;
+inline Raster& raster() { return *current_raster; }
 // Puts a raster in place; nullptr brings back the program window's.
 void set_raster(Raster* r);
 

@@ -183,9 +183,10 @@ inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
         for (int64_t i = 4; i < n - 4; i += 4) memcpy(p + i, &quad, sizeof quad);
         return;
     }
+    // One to three: the first, the middle and the last, with no branch on which.
     p[0] = word;
-    if (n > 1) p[1] = word;
-    if (n > 2) p[2] = word;
+    p[n >> 1] = word;
+    p[n - 1] = word;
 }
 
 // The triangle's rows first..last cut to the area, painted with the colour and alpha
@@ -249,10 +250,9 @@ void fill_tri(Surface& surface, const Pen& pen, double x0, double y0, double x1,
     // first, from the top and bottom alone, before the area, colour or edges.
     if (!(std::fabs(y0) + std::fabs(y1) + std::fabs(y2) < kStepped))  // false for NaN too
         return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
-    // Plain comparisons: none is NaN here, and they make single min and max instructions.
-    double high = y0 < y1 ? y0 : y1, low = y0 < y1 ? y1 : y0;
-    high = y2 < high ? y2 : high;
-    low = low < y2 ? y2 : low;
+    // No height is NaN here: the top and the bottom are the sorted vertices' own.
+    ByHeight t = by_height(x0, y0, x1, y1, x2, y2);
+    double high = t.a.y, low = t.c.y;
     int64_t top = floor_int(high), bottom = floor_int(low);
     int64_t first = static_cast<double>(top) + 0.5 >= high ? top : top + 1;
     int64_t last = static_cast<double>(bottom) + 0.5 <= low ? bottom : bottom - 1;
@@ -260,7 +260,7 @@ void fill_tri(Surface& surface, const Pen& pen, double x0, double y0, double x1,
     if (bottom + (static_cast<double>(bottom) < low) - top > kMaxRows) return;
     if (!(std::fabs(x0) + std::fabs(x1) + std::fabs(x2) < kStepped))
         return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
-    paint_visible(surface, pen, by_height(x0, y0, x1, y1, x2, y2), first, last, colour, alpha);
+    paint_visible(surface, pen, t, first, last, colour, alpha);
 }
 
 }  // namespace rt

@@ -148,4 +148,31 @@ TEST(TriFill, EqualsTheRowsAsFirstWritten) {
     }
 }
 
+// Rows of every width from one pixel up (the short fills' cases) ending on the surface's
+// last column, where a store past a row's end would land on the next row's first pixel,
+// on a clip's right edge, and starting on the first column or the clip's left edge;
+// opaque and blended both ways.
+TEST(TriFill, ShortRowsStopAtTheirEnds) {
+    std::mt19937 rng(77);
+    for (int width = 1; width <= 10; width++)
+        for (bool clip : {false, true})
+            for (double alpha : {1.0, 0.5, 1.2}) {
+                WindowCanvas a = make_canvas(24, 14), b = make_canvas(24, 14);
+                same_random_start(a, b, rng, false);
+                if (clip) {
+                    for (WindowCanvas* c : {&a, &b}) c->pen = Pen{0xFFFFFF, 1, 3, 1, 17, 13, 0};
+                }
+                double l = clip ? 3 : 0, r = clip ? 17 : 24, w = width;
+                Tri tris[] = {{r - w, 1, r, 1, r, 1 + w}, {l, 1, l + w, 1, l, 1 + w}, {r - w, 12, r, 12, r, 12 - w}};
+                for (const Tri& t : tris) {
+                    rt::fill_tri(a.surface, a.pen, t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, 0x3366CC, alpha);
+                    px_hspans(b.surface, b.pen, tri_as_first_written(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2), 0x3366CC,
+                              alpha);
+                }
+                ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
+                                       b.surface.pixels.data()))
+                    << "width " << width << " clip " << clip << " alpha " << alpha;
+            }
+}
+
 }  // namespace
