@@ -48,6 +48,9 @@ public:
     void line(double x1, double y1, double x2, double y2, double col, double a) override {
         if (ok()) px_line(c().surface, c().pen, x1, y1, x2, y2, col, a);
     }
+    void lines(std::span<const LineSeg> segs, double col, double a) override {
+        if (ok()) px_lines(c().surface, c().pen, segs, col, a);
+    }
     void disc(double cx, double cy, double r, double col, double a) override {
         if (ok()) px_disc(c().surface, c().pen, cx, cy, r, col, a);
     }

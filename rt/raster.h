@@ -30,6 +30,10 @@ public:
     virtual void rrect_outline(double x, double y, double w, double h, double radius,
                                double colour, double alpha) = 0;
     virtual void line(double x1, double y1, double x2, double y2, double colour, double alpha) = 0;
+    // Several lines of one colour, drawn in order; a raster may draw them faster than one by one.
+    virtual void lines(std::span<const gfx::LineSeg> segs, double colour, double alpha) {
+        for (const gfx::LineSeg& l : segs) line(l.x0, l.y0, l.x1, l.y1, colour, alpha);
+    }
     virtual void disc(double cx, double cy, double radius, double colour, double alpha) = 0;
     virtual void ring(double cx, double cy, double radius, double colour, double alpha) = 0;
     virtual void clip(double x, double y, double w, double h) = 0;

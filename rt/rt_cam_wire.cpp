@@ -65,11 +65,11 @@ Vec3 Placement::place(double lx, double ly, double lz) const {
     return {r.x + t_.px, r.y + t_.py, r.z + t_.pz};
 }
 
-void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, double alpha) {
+bool sw_seg_screen(const CamView& c, const Vec3& a, const Vec3& b, gfx::LineSeg& out) {
     Vec3 va = c.to_view(a.x, a.y, a.z), vb = c.to_view(b.x, b.y, b.z);
     double near = sw_line_near - c.cam_zd;
     bool a_behind = va.z < near, b_behind = vb.z < near;
-    if (a_behind && b_behind) return;
+    if (a_behind && b_behind) return false;
     if (a_behind) slide_to(va, vb, near);
     if (b_behind) slide_to(vb, va, near);
     // No depth floor here: after the slide every depth is at least the near limit.
@@ -78,9 +78,25 @@ void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, doubl
     double sx2 = c.vp_cx + (c.vp_f * vb.x) / db, sy2 = c.vp_cy + (c.vp_f * vb.y) / db;
     double right = c.vp_x + c.vp_w + off_screen, left = c.vp_x - off_screen;
     double bottom = c.vp_y + c.vp_h + off_screen, top = c.vp_y - off_screen;
-    if ((sx1 > right && sx2 > right) || (sx1 < left && sx2 < left)) return;
-    if ((sy1 > bottom && sy2 > bottom) || (sy1 < top && sy2 < top)) return;
-    raster().line(sx1, sy1, sx2, sy2, colour, alpha);
+    if ((sx1 > right && sx2 > right) || (sx1 < left && sx2 < left)) return false;
+    if ((sy1 > bottom && sy2 > bottom) || (sy1 < top && sy2 < top)) return false;
+    out = {sx1, sy1, sx2, sy2};
+    return true;
+}
+
+void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, double alpha) {
+    gfx::LineSeg l;
+    if (sw_seg_screen(c, a, b, l)) raster().line(l.x0, l.y0, l.x1, l.y1, colour, alpha);
+}
+
+void WireLines::seg(const Vec3& a, const Vec3& b) {
+    if (!sw_seg_screen(cam_, a, b, lines_[count_])) return;
+    if (++count_ == most) flush();
+}
+
+void WireLines::flush() {
+    if (count_ > 0) raster().lines(std::span<const gfx::LineSeg>(lines_, count_), colour_, alpha_);
+    count_ = 0;
 }
 
 double sw_seg(const Vec3& a, const Vec3& b, double colour, double alpha) {

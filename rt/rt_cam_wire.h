@@ -8,6 +8,7 @@
 // px_line with the first end first. Colours and alphas reach px_line unchanged.
 #include <string_view>
 
+#include "gfx/raster.h"
 #include "rt/rt_cam.h"
 #include "rt/value.h"
 
@@ -46,6 +47,26 @@ double sw_seg(const Vec3& a, const Vec3& b, double colour, double alpha);
 double sw_seg(const Value& a, const Value& b, double colour, double alpha);
 // The same line with the camera already read, for callers that draw many.
 void sw_seg(const CamView& cam, const Vec3& a, const Vec3& b, double colour, double alpha);
+// The screen line sw_seg draws for a and b; false when it draws none.
+bool sw_seg_screen(const CamView& cam, const Vec3& a, const Vec3& b, gfx::LineSeg& out);
+// Lines of one colour and alpha gathered and drawn together, in the order given: the
+// pixels of sw_seg one line at a time. What is gathered is drawn by flush() or at the end.
+class WireLines {
+public:
+    WireLines(const CamView& cam, double colour, double alpha) : cam_(cam), colour_(colour), alpha_(alpha) {}
+    ~WireLines() { flush(); }
+    WireLines(const WireLines&) = delete;
+    WireLines& operator=(const WireLines&) = delete;
+    void seg(const Vec3& a, const Vec3& b);
+    void flush();
+
+private:
+    static constexpr int most = 64;
+    const CamView& cam_;
+    double colour_, alpha_;
+    int count_ = 0;
+    gfx::LineSeg lines_[most];
+};
 // A full-strength dot of radius r pixels, when the point is in front of the eye.
 double sw_point(double x, double y, double z, double r, double colour);
 // The text in the interface font, starting 6 pixels right of the point and centred

@@ -211,13 +211,16 @@ bool beyond(const double* f, int32_t l, int32_t t, int32_t r, int32_t b) {
 
 void sw_solid_flush() {
     FaceQueue& q = queue();
+    // The triangles go straight to the raster, as g_tri_a sends them: no face draws
+    // anything else, so the raster in place stays the same throughout.
+    Raster& out = raster();
     int32_t l = 0, t = 0, r = 0, b = 0;
-    bool bounded = raster().reach(l, t, r, b);
+    bool bounded = out.reach(l, t, r, b);
     for (const Face& face : q.in_order()) {
         const double* f = face.f;
         if (bounded && beyond(f, l, t, r, b)) continue;
-        g_tri_a(f[0], f[1], f[2], f[3], f[4], f[5], f[8], f[9]);
-        g_tri_a(f[0], f[1], f[4], f[5], f[6], f[7], f[8], f[9]);
+        out.tri(f[0], f[1], f[2], f[3], f[4], f[5], f[8], f[9]);
+        out.tri(f[0], f[1], f[4], f[5], f[6], f[7], f[8], f[9]);
     }
     q.clear();
 }
