@@ -66,7 +66,10 @@ Vec3 Placement::place(double lx, double ly, double lz) const {
 }
 
 bool sw_seg_screen(const CamView& c, const Vec3& a, const Vec3& b, gfx::LineSeg& out) {
-    Vec3 va = c.to_view(a.x, a.y, a.z), vb = c.to_view(b.x, b.y, b.z);
+    return sw_seg_screen_view(c, c.to_view(a.x, a.y, a.z), c.to_view(b.x, b.y, b.z), out);
+}
+
+bool sw_seg_screen_view(const CamView& c, Vec3 va, Vec3 vb, gfx::LineSeg& out) {
     double near = sw_line_near - c.cam_zd;
     bool a_behind = va.z < near, b_behind = vb.z < near;
     if (a_behind && b_behind) return false;
@@ -91,6 +94,11 @@ void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, doubl
 
 void WireLines::seg(const Vec3& a, const Vec3& b) {
     if (!sw_seg_screen(cam_, a, b, lines_[count_])) return;
+    if (++count_ == most) flush();
+}
+
+void WireLines::seg_view(const Vec3& va, const Vec3& vb) {
+    if (!sw_seg_screen_view(cam_, va, vb, lines_[count_])) return;
     if (++count_ == most) flush();
 }
 
