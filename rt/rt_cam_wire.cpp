@@ -31,9 +31,9 @@ void slide_to(Vec3& p, const Vec3& q, double near) {
 
 // The screen point of a point in front of the eye, for dots and labels: projected as
 // cam_project does; nothing when it is not visible.
-bool project_visible(double x, double y, double z, double& sx, double& sy) {
-    Vec3 s = cam_project(x, y, z);
-    if (!cam_visible(s.z)) return false;
+bool project_visible(const CamView& cam, double x, double y, double z, double& sx, double& sy) {
+    Vec3 s = cam.project(x, y, z);
+    if (!cam.visible(s.z)) return false;
     sx = s.x;
     sy = s.y;
     return true;
@@ -128,14 +128,22 @@ double sw_line(double x1, double y1, double z1, double x2, double y2, double z2,
 
 double sw_point(double x, double y, double z, double r, double colour) {
     double sx, sy;
-    if (project_visible(x, y, z, sx, sy)) raster().disc(sx, sy, r, colour, 1);
+    if (project_visible(CamView::read(), x, y, z, sx, sy)) raster().disc(sx, sy, r, colour, 1);
     return 0;
 }
 
-double sw_label(double x, double y, double z, double size, double colour, std::string_view text) {
+void sw_label(const CamView& cam, double x, double y, double z, double size, double colour, std::string_view text) {
     double sx, sy;
-    if (project_visible(x, y, z, sx, sy))
+    if (project_visible(cam, x, y, z, sx, sy))
         raster().text(get(keys::font), sx + label_gap, sy - size * 0.5, size, colour, text);
+}
+
+void sw_label(const CamView& cam, double x, double y, double z, double size, double colour, const Value& text) {
+    sw_label(cam, x, y, z, size, colour, std::string_view(display(text)));
+}
+
+double sw_label(double x, double y, double z, double size, double colour, std::string_view text) {
+    sw_label(CamView::read(), x, y, z, size, colour, text);
     return 0;
 }
 

@@ -77,6 +77,9 @@ double sw_point(double x, double y, double z, double r, double colour);
 // on it vertically, when the point is in front of the eye.
 double sw_label(double x, double y, double z, double size, double colour, std::string_view text);
 double sw_label(double x, double y, double z, double size, double colour, const Value& text);
+// The same with the camera already read, for callers that label many points.
+void sw_label(const CamView& cam, double x, double y, double z, double size, double colour, std::string_view text);
+void sw_label(const CamView& cam, double x, double y, double z, double size, double colour, const Value& text);
 
 // The cosine and sine of ring point k = 0 to count of a ring of `count` points, at the
 // angle k / count of the shapes' turn (6.2831853): the doubles the ring walk works out,

@@ -319,3 +319,29 @@ TEST_F(WireTest, SharedEndsGiveTheLinesDrawnOneAtATime) {
     }
     EXPECT_GT(drawn, 300 * 10);
 }
+
+// A label placed with the camera read once lands where one reading the camera itself
+// does, to the bit, and is left out where that one is: random cameras and points,
+// some behind the eye and some at its limit.
+TEST_F(WireTest, LabelWithTheCameraReadOnceIsTheSame) {
+    std::mt19937 rng(65);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 300; round++) {
+        cam_set(u(-3, 3), u(-3, 3), u(-3, 3), u(-3.2, 3.2), u(-1.5, 1.5), u(0.5, 4));
+        CamView cam = CamView::read();
+        double x = u(-5, 5), y = u(-5, 5), z = u(-5, 5);
+        if (round % 7 == 0) {  // the eye itself
+            x = cam.cam_x, y = cam.cam_y, z = cam.cam_z;
+        }
+        raster.calls.clear();
+        sw_label(x, y, z, 11, col, "a");
+        auto one = raster.of("text");
+        raster.calls.clear();
+        sw_label(cam, x, y, z, 11, col, text("a"));
+        auto other = raster.of("text");
+        ASSERT_EQ(one.size(), other.size()) << round;
+        if (!one.empty()) {
+            EXPECT_EQ(one[0].args, other[0].args) << round;
+        }
+    }
+}
