@@ -15,12 +15,6 @@ namespace {
 constexpr double off_screen = 2000;
 constexpr double label_gap = 6;
 
-Vec3 turn(double x, double y, double z, double cx, double sx, double cy, double sy, double cz, double sz) {
-    double y1 = y * cx - z * sx, z1 = y * sx + z * cx;
-    double x2 = x * cy + z1 * sy, z2 = z1 * cy - x * sy;
-    return {x2 * cz - y1 * sz, x2 * sz + y1 * cz, z2};
-}
-
 // Slides the end `p` toward `q` until its view depth is `near`.
 void slide_to(Vec3& p, const Vec3& q, double near) {
     double t = (near - p.z) / (q.z - p.z);
@@ -42,7 +36,7 @@ bool project_visible(const CamView& cam, double x, double y, double z, double& s
 }  // namespace
 
 Vec3 r3_rot(double x, double y, double z, double rx, double ry, double rz) {
-    return turn(x, y, z, std::cos(rx), std::sin(rx), std::cos(ry), std::sin(ry), std::cos(rz),
+    return wire_turn(x, y, z, std::cos(rx), std::sin(rx), std::cos(ry), std::sin(ry), std::cos(rz),
                 std::sin(rz));
 }
 
@@ -59,11 +53,6 @@ Placement::Placement(const Xform& t)
       sy_(std::sin(t.ry)),
       cz_(std::cos(t.rz)),
       sz_(std::sin(t.rz)) {}
-
-Vec3 Placement::place(double lx, double ly, double lz) const {
-    Vec3 r = turn(lx * t_.sx, ly * t_.sy, lz * t_.sz, cx_, sx_, cy_, sy_, cz_, sz_);
-    return {r.x + t_.px, r.y + t_.py, r.z + t_.pz};
-}
 
 bool sw_seg_screen(const CamView& c, const Vec3& a, const Vec3& b, gfx::LineSeg& out) {
     return sw_seg_screen_view(c, c.to_view(a.x, a.y, a.z), c.to_view(b.x, b.y, b.z), out);

@@ -25,12 +25,23 @@ Vec3 r3_local(double lx, double ly, double lz, double px, double py, double pz, 
 struct Xform {
     double px, py, pz, sx, sy, sz, rx, ry, rz;
 };
+// The turn of r3_rot from the cosines and sines of its three angles.
+inline Vec3 wire_turn(double x, double y, double z, double cx, double sx, double cy, double sy, double cz,
+                      double sz) {
+    double y1 = y * cx - z * sx, z1 = y * sx + z * cx;
+    double x2 = x * cy + z1 * sy, z2 = z1 * cy - x * sy;
+    return {x2 * cz - y1 * sz, x2 * sz + y1 * cz, z2};
+}
+
 // A transform with its cosines and sines worked out once: place() gives exactly what
-// r3_local gives, for shapes that place many points.
+// r3_local gives, for shapes that place many points. Inline: shapes place thousands.
 class Placement {
 public:
     explicit Placement(const Xform& t);
-    Vec3 place(double lx, double ly, double lz) const;
+    Vec3 place(double lx, double ly, double lz) const {
+        Vec3 r = wire_turn(lx * t_.sx, ly * t_.sy, lz * t_.sz, cx_, sx_, cy_, sy_, cz_, sz_);
+        return {r.x + t_.px, r.y + t_.py, r.z + t_.pz};
+    }
 
 private:
     Xform t_;
