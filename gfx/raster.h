@@ -29,6 +29,12 @@ void px_outline(Surface& surface, const Pen& pen, double x, double y, double w, 
                 double colour, double alpha);
 void px_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1,
              double colour, double alpha);
+// px_line of each line in turn, with the colour and the drawing area worked out once
+// (the many short lines of a wire shape).
+struct LineSeg {
+    double x0, y0, x1, y1;
+};
+void px_lines(Surface& surface, const Pen& pen, std::span<const LineSeg> lines, double colour, double alpha);
 // The anti-aliased line with the pen's colour (theme remap included) at alpha 1.
 void draw_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1);
 void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,

@@ -32,6 +32,9 @@ public:
     void tri(double x0, double y0, double x1, double y1, double x2, double y2, double col, double a) override {
         if (ok()) fill_tri(c().surface, c().pen, x0, y0, x1, y1, x2, y2, col, a);
     }
+    void quads(std::span<const TriQuad> qs) override {
+        if (ok()) fill_quads(c().surface, c().pen, qs);
+    }
     void vline(double x, double y, double h, double col, double a) override {
         if (ok()) px_vline(c().surface, c().pen, x, y, h, col, a);
     }
@@ -47,6 +50,9 @@ public:
     }
     void line(double x1, double y1, double x2, double y2, double col, double a) override {
         if (ok()) px_line(c().surface, c().pen, x1, y1, x2, y2, col, a);
+    }
+    void lines(std::span<const LineSeg> segs, double col, double a) override {
+        if (ok()) px_lines(c().surface, c().pen, segs, col, a);
     }
     void disc(double cx, double cy, double r, double col, double a) override {
         if (ok()) px_disc(c().surface, c().pen, cx, cy, r, col, a);

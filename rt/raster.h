@@ -11,6 +11,11 @@
 
 namespace rt {
 
+// Four corners (x, y pairs), a colour and an alpha: the triangles (0, 1, 2) and (0, 2, 3).
+struct TriQuad {
+    double f[10];
+};
+
 class Raster {
 public:
     virtual ~Raster() = default;
@@ -23,6 +28,14 @@ public:
     // A filled triangle (rt/tri_fill.h): by default its rows handed to hspans.
     virtual void tri(double x0, double y0, double x1, double y1, double x2, double y2, double colour,
                      double alpha);
+    // Each quad's two triangles in turn; a raster may draw them faster than one by one.
+    virtual void quads(std::span<const TriQuad> quads) {
+        for (const TriQuad& q : quads) {
+            const double* f = q.f;
+            tri(f[0], f[1], f[2], f[3], f[4], f[5], f[8], f[9]);
+            tri(f[0], f[1], f[4], f[5], f[6], f[7], f[8], f[9]);
+        }
+    }
     virtual void vline(double x, double y, double h, double colour, double alpha) = 0;
     virtual void outline(double x, double y, double w, double h, double colour, double alpha) = 0;
     virtual void rrect(double x, double y, double w, double h, double radius, double colour,
@@ -30,6 +43,10 @@ public:
     virtual void rrect_outline(double x, double y, double w, double h, double radius,
                                double colour, double alpha) = 0;
     virtual void line(double x1, double y1, double x2, double y2, double colour, double alpha) = 0;
+    // Several lines of one colour, drawn in order; a raster may draw them faster than one by one.
+    virtual void lines(std::span<const gfx::LineSeg> segs, double colour, double alpha) {
+        for (const gfx::LineSeg& l : segs) line(l.x0, l.y0, l.x1, l.y1, colour, alpha);
+    }
     virtual void disc(double cx, double cy, double radius, double colour, double alpha) = 0;
     virtual void ring(double cx, double cy, double radius, double colour, double alpha) = 0;
     virtual void clip(double x, double y, double w, double h) = 0;

@@ -116,6 +116,8 @@ Vec3 CamView::project(double x, double y, double z) const {
 
 Vec3 cam_project(double x, double y, double z) { return CamView::read().project(x, y, z); }
 
+bool CamView::visible(double vz) const { return vz > depth_floor - cam_zd; }
+
 bool cam_visible(double vz) { return vz > depth_floor - get(keys::cam_zd); }
 
 double cam_scale_at(double vz) { return get(keys::vp_f) / raised_depth(vz, get(keys::cam_zd)); }

@@ -27,6 +27,7 @@ struct CamView {
     static CamView read();
     Vec3 to_view(double x, double y, double z) const;
     Vec3 project(double x, double y, double z) const;  // what cam_project gives
+    bool visible(double vz) const;                      // what cam_visible gives
     // True when every point within `radius` of `centre` lies at a projected depth
     // below `near` or lands more than `spare` pixels beyond one side of columns l to r,
     // rows top to bottom: beyond one plane through the eye. False whenever the numbers

@@ -30,15 +30,17 @@ struct Shape {
 
     Shape(const CamView& c, const Xform& t, double col) : cam(c), at(t), colour(col) {}
 
-    void seg(const Vec3& a, const Vec3& b, double alpha) const { sw_seg(cam, a, b, colour, alpha); }
-    void edge(Vec3 la, Vec3 lb, double alpha) const {
-        seg(at.place(la.x, la.y, la.z), at.place(lb.x, lb.y, lb.z), alpha);
+    void edge(WireLines& lines, Vec3 la, Vec3 lb) const {
+        lines.seg(at.place(la.x, la.y, la.z), at.place(lb.x, lb.y, lb.z));
     }
 
     void ring(double axis, double offset, double r, double count, double alpha) const {
         // A count that never ends the walk draws nothing.
         if (!std::isfinite(count)) return;
         const UnitCircle* table = unit_circle(count);
+        WireLines lines(cam, colour, alpha);
+        // Each point is the end of one line and the start of the next: turned to view
+        // space once.
         Vec3 prev{};
         for (double k = 0; k <= count; k++) {
             double c, s;
@@ -51,8 +53,9 @@ struct Shape {
             }
             Vec3 local = axis == 1 ? Vec3{c, offset, s} : axis == 0 ? Vec3{offset, c, s} : Vec3{c, s, offset};
             Vec3 p = at.place(local.x, local.y, local.z);
-            if (k >= 1) seg(prev, p, alpha);
-            prev = p;
+            Vec3 v = cam.to_view(p.x, p.y, p.z);
+            if (k >= 1) lines.seg_view(prev, v);
+            prev = v;
         }
     }
 
@@ -60,9 +63,10 @@ struct Shape {
     template <class End>
     void side_lines(double y1, End end, double alpha) const {
         const UnitCircle& quarter = *unit_circle(4);
+        WireLines lines(cam, colour, alpha);
         for (int k = 0; k < 4; k++) {
             double c = quarter.cos[k], s = quarter.sin[k];
-            edge({c, y1, s}, end(c, s), alpha);
+            edge(lines, {c, y1, s}, end(c, s));
         }
     }
 };
@@ -88,9 +92,13 @@ void sw_box(const CamView& cam, const Xform& t, double colour, double alpha) {
     static constexpr int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                          {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     Shape sh(cam, t, colour);
-    Vec3 w[8];
-    for (int i = 0; i < 8; i++) w[i] = sh.at.place(corner[i].x, corner[i].y, corner[i].z);
-    for (const auto& e : edges) sh.seg(w[e[0]], w[e[1]], alpha);
+    Vec3 v[8];  // the corners in view space, each turned once for its three edges
+    for (int i = 0; i < 8; i++) {
+        Vec3 w = sh.at.place(corner[i].x, corner[i].y, corner[i].z);
+        v[i] = cam.to_view(w.x, w.y, w.z);
+    }
+    WireLines lines(cam, colour, alpha);
+    for (const auto& e : edges) lines.seg_view(v[e[0]], v[e[1]]);
 }
 
 void sw_ring(const CamView& cam, const Xform& t, double axis, double offset, double radius, double count,
@@ -141,9 +149,12 @@ void sw_plane(const CamView& cam, double px, double py, double pz, double hx, do
               double colour, double alpha) {
     Shape sh(cam, {px, py, pz, hx, 1, hz, 0, yaw, 0}, colour);
     Vec3 w[4] = {sh.at.place(-1, 0, -1), sh.at.place(1, 0, -1), sh.at.place(1, 0, 1), sh.at.place(-1, 0, 1)};
-    for (int i = 0; i < 4; i++) sh.seg(w[i], w[(i + 1) % 4], alpha);
-    sh.seg(w[0], w[2], alpha * 0.35);
-    sh.seg(w[1], w[3], alpha * 0.35);
+    WireLines sides(cam, colour, alpha);
+    for (int i = 0; i < 4; i++) sides.seg(w[i], w[(i + 1) % 4]);
+    sides.flush();
+    WireLines diagonals(cam, colour, alpha * 0.35);
+    diagonals.seg(w[0], w[2]);
+    diagonals.seg(w[1], w[3]);
 }
 
 }  // namespace rt

@@ -15,12 +15,6 @@ namespace {
 constexpr double off_screen = 2000;
 constexpr double label_gap = 6;
 
-Vec3 turn(double x, double y, double z, double cx, double sx, double cy, double sy, double cz, double sz) {
-    double y1 = y * cx - z * sx, z1 = y * sx + z * cx;
-    double x2 = x * cy + z1 * sy, z2 = z1 * cy - x * sy;
-    return {x2 * cz - y1 * sz, x2 * sz + y1 * cz, z2};
-}
-
 // Slides the end `p` toward `q` until its view depth is `near`.
 void slide_to(Vec3& p, const Vec3& q, double near) {
     double t = (near - p.z) / (q.z - p.z);
@@ -31,9 +25,9 @@ void slide_to(Vec3& p, const Vec3& q, double near) {
 
 // The screen point of a point in front of the eye, for dots and labels: projected as
 // cam_project does; nothing when it is not visible.
-bool project_visible(double x, double y, double z, double& sx, double& sy) {
-    Vec3 s = cam_project(x, y, z);
-    if (!cam_visible(s.z)) return false;
+bool project_visible(const CamView& cam, double x, double y, double z, double& sx, double& sy) {
+    Vec3 s = cam.project(x, y, z);
+    if (!cam.visible(s.z)) return false;
     sx = s.x;
     sy = s.y;
     return true;
@@ -42,7 +36,7 @@ bool project_visible(double x, double y, double z, double& sx, double& sy) {
 }  // namespace
 
 Vec3 r3_rot(double x, double y, double z, double rx, double ry, double rz) {
-    return turn(x, y, z, std::cos(rx), std::sin(rx), std::cos(ry), std::sin(ry), std::cos(rz),
+    return wire_turn(x, y, z, std::cos(rx), std::sin(rx), std::cos(ry), std::sin(ry), std::cos(rz),
                 std::sin(rz));
 }
 
@@ -60,16 +54,14 @@ Placement::Placement(const Xform& t)
       cz_(std::cos(t.rz)),
       sz_(std::sin(t.rz)) {}
 
-Vec3 Placement::place(double lx, double ly, double lz) const {
-    Vec3 r = turn(lx * t_.sx, ly * t_.sy, lz * t_.sz, cx_, sx_, cy_, sy_, cz_, sz_);
-    return {r.x + t_.px, r.y + t_.py, r.z + t_.pz};
+bool sw_seg_screen(const CamView& c, const Vec3& a, const Vec3& b, gfx::LineSeg& out) {
+    return sw_seg_screen_view(c, c.to_view(a.x, a.y, a.z), c.to_view(b.x, b.y, b.z), out);
 }
 
-void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, double alpha) {
-    Vec3 va = c.to_view(a.x, a.y, a.z), vb = c.to_view(b.x, b.y, b.z);
+bool sw_seg_screen_view(const CamView& c, Vec3 va, Vec3 vb, gfx::LineSeg& out) {
     double near = sw_line_near - c.cam_zd;
     bool a_behind = va.z < near, b_behind = vb.z < near;
-    if (a_behind && b_behind) return;
+    if (a_behind && b_behind) return false;
     if (a_behind) slide_to(va, vb, near);
     if (b_behind) slide_to(vb, va, near);
     // No depth floor here: after the slide every depth is at least the near limit.
@@ -78,9 +70,30 @@ void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, doubl
     double sx2 = c.vp_cx + (c.vp_f * vb.x) / db, sy2 = c.vp_cy + (c.vp_f * vb.y) / db;
     double right = c.vp_x + c.vp_w + off_screen, left = c.vp_x - off_screen;
     double bottom = c.vp_y + c.vp_h + off_screen, top = c.vp_y - off_screen;
-    if ((sx1 > right && sx2 > right) || (sx1 < left && sx2 < left)) return;
-    if ((sy1 > bottom && sy2 > bottom) || (sy1 < top && sy2 < top)) return;
-    raster().line(sx1, sy1, sx2, sy2, colour, alpha);
+    if ((sx1 > right && sx2 > right) || (sx1 < left && sx2 < left)) return false;
+    if ((sy1 > bottom && sy2 > bottom) || (sy1 < top && sy2 < top)) return false;
+    out = {sx1, sy1, sx2, sy2};
+    return true;
+}
+
+void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, double alpha) {
+    gfx::LineSeg l;
+    if (sw_seg_screen(c, a, b, l)) raster().line(l.x0, l.y0, l.x1, l.y1, colour, alpha);
+}
+
+void WireLines::seg(const Vec3& a, const Vec3& b) {
+    if (!sw_seg_screen(cam_, a, b, lines_[count_])) return;
+    if (++count_ == most) flush();
+}
+
+void WireLines::seg_view(const Vec3& va, const Vec3& vb) {
+    if (!sw_seg_screen_view(cam_, va, vb, lines_[count_])) return;
+    if (++count_ == most) flush();
+}
+
+void WireLines::flush() {
+    if (count_ > 0) raster().lines(std::span<const gfx::LineSeg>(lines_, count_), colour_, alpha_);
+    count_ = 0;
 }
 
 double sw_seg(const Vec3& a, const Vec3& b, double colour, double alpha) {
@@ -104,14 +117,22 @@ double sw_line(double x1, double y1, double z1, double x2, double y2, double z2,
 
 double sw_point(double x, double y, double z, double r, double colour) {
     double sx, sy;
-    if (project_visible(x, y, z, sx, sy)) raster().disc(sx, sy, r, colour, 1);
+    if (project_visible(CamView::read(), x, y, z, sx, sy)) raster().disc(sx, sy, r, colour, 1);
     return 0;
 }
 
-double sw_label(double x, double y, double z, double size, double colour, std::string_view text) {
+void sw_label(const CamView& cam, double x, double y, double z, double size, double colour, std::string_view text) {
     double sx, sy;
-    if (project_visible(x, y, z, sx, sy))
+    if (project_visible(cam, x, y, z, sx, sy))
         raster().text(get(keys::font), sx + label_gap, sy - size * 0.5, size, colour, text);
+}
+
+void sw_label(const CamView& cam, double x, double y, double z, double size, double colour, const Value& text) {
+    sw_label(cam, x, y, z, size, colour, std::string_view(display(text)));
+}
+
+double sw_label(double x, double y, double z, double size, double colour, std::string_view text) {
+    sw_label(CamView::read(), x, y, z, size, colour, text);
     return 0;
 }
 

@@ -8,6 +8,7 @@
 // px_line with the first end first. Colours and alphas reach px_line unchanged.
 #include <string_view>
 
+#include "gfx/raster.h"
 #include "rt/rt_cam.h"
 #include "rt/value.h"
 
@@ -24,12 +25,23 @@ Vec3 r3_local(double lx, double ly, double lz, double px, double py, double pz, 
 struct Xform {
     double px, py, pz, sx, sy, sz, rx, ry, rz;
 };
+// The turn of r3_rot from the cosines and sines of its three angles.
+inline Vec3 wire_turn(double x, double y, double z, double cx, double sx, double cy, double sy, double cz,
+                      double sz) {
+    double y1 = y * cx - z * sx, z1 = y * sx + z * cx;
+    double x2 = x * cy + z1 * sy, z2 = z1 * cy - x * sy;
+    return {x2 * cz - y1 * sz, x2 * sz + y1 * cz, z2};
+}
+
 // A transform with its cosines and sines worked out once: place() gives exactly what
-// r3_local gives, for shapes that place many points.
+// r3_local gives, for shapes that place many points. Inline: shapes place thousands.
 class Placement {
 public:
     explicit Placement(const Xform& t);
-    Vec3 place(double lx, double ly, double lz) const;
+    Vec3 place(double lx, double ly, double lz) const {
+        Vec3 r = wire_turn(lx * t_.sx, ly * t_.sy, lz * t_.sz, cx_, sx_, cy_, sy_, cz_, sz_);
+        return {r.x + t_.px, r.y + t_.py, r.z + t_.pz};
+    }
 
 private:
     Xform t_;
@@ -46,12 +58,39 @@ double sw_seg(const Vec3& a, const Vec3& b, double colour, double alpha);
 double sw_seg(const Value& a, const Value& b, double colour, double alpha);
 // The same line with the camera already read, for callers that draw many.
 void sw_seg(const CamView& cam, const Vec3& a, const Vec3& b, double colour, double alpha);
+// The screen line sw_seg draws for a and b; false when it draws none.
+bool sw_seg_screen(const CamView& cam, const Vec3& a, const Vec3& b, gfx::LineSeg& out);
+// The same from both ends already in view space (CamView::to_view), for shapes whose
+// lines share their ends.
+bool sw_seg_screen_view(const CamView& cam, Vec3 va, Vec3 vb, gfx::LineSeg& out);
+// Lines of one colour and alpha gathered and drawn together, in the order given: the
+// pixels of sw_seg one line at a time. What is gathered is drawn by flush() or at the end.
+class WireLines {
+public:
+    WireLines(const CamView& cam, double colour, double alpha) : cam_(cam), colour_(colour), alpha_(alpha) {}
+    ~WireLines() { flush(); }
+    WireLines(const WireLines&) = delete;
+    WireLines& operator=(const WireLines&) = delete;
+    void seg(const Vec3& a, const Vec3& b);
+    void seg_view(const Vec3& va, const Vec3& vb);  // ends in view space
+    void flush();
+
+private:
+    static constexpr int most = 64;
+    const CamView& cam_;
+    double colour_, alpha_;
+    int count_ = 0;
+    gfx::LineSeg lines_[most];
+};
 // A full-strength dot of radius r pixels, when the point is in front of the eye.
 double sw_point(double x, double y, double z, double r, double colour);
 // The text in the interface font, starting 6 pixels right of the point and centred
 // on it vertically, when the point is in front of the eye.
 double sw_label(double x, double y, double z, double size, double colour, std::string_view text);
 double sw_label(double x, double y, double z, double size, double colour, const Value& text);
+// The same with the camera already read, for callers that label many points.
+void sw_label(const CamView& cam, double x, double y, double z, double size, double colour, std::string_view text);
+void sw_label(const CamView& cam, double x, double y, double z, double size, double colour, const Value& text);
 
 // The cosine and sine of ring point k = 0 to count of a ring of `count` points, at the
 // angle k / count of the shapes' turn (6.2831853): the doubles the ring walk works out,

@@ -135,7 +135,7 @@ LabelAt wire_node(const WireView& view, const Node& nd, double t, bool solid, bo
         return {true, -x.sy, 11};
     }
     if (kind_is(kind, "text3d")) {
-        sw_label(x.px, x.py, x.pz, 8 * val(nd.row, "a", t) + 12, nd.colour, nd_get(nd.row, "txt"));
+        sw_label(cam, x.px, x.py, x.pz, 8 * val(nd.row, "a", t) + 12, nd.colour, nd_get(nd.row, "txt"));
         if (nd.selected) sw_point(x.px, x.py, x.pz, 3, theme::selection);
         return {false, 0, 0};
     }
@@ -171,7 +171,7 @@ void wire_pass(const std::vector<Node>& nodes, double t, bool solid, bool editin
     for (const Node& nd : nodes) {
         LabelAt label = wire_node(view, nd, t, solid, gizmos);
         if (editing && label.any)
-            sw_label(nd.x.px, nd.x.py + label.dy, nd.x.pz, label.size, nd.colour, nd_get(nd.row, "name"));
+            sw_label(view.cam, nd.x.px, nd.x.py + label.dy, nd.x.pz, label.size, nd.colour, nd_get(nd.row, "name"));
     }
 }
 

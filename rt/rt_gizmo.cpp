@@ -29,7 +29,9 @@ void sw_camera_gizmo(const CamView& cam, double px, double py, double pz,
     Vec3 tip = at(m, 0.88, u);
     const Vec3* lines[10][2] = {{&p, &a}, {&p, &b}, {&p, &c}, {&p, &d}, {&a, &b},
                                 {&b, &c}, {&c, &d}, {&d, &a}, {&c, &tip}, {&d, &tip}};
-    for (const auto& l : lines) sw_seg(cam, *l[0], *l[1], colour, alpha);
+    WireLines wire(cam, colour, alpha);
+    for (const auto& l : lines) wire.seg(*l[0], *l[1]);
+    wire.flush();
     sw_box(cam, {px, py, pz, 0.35, 0.25, 0.25, 0, yaw, 0}, colour, alpha);
 }
 
@@ -38,12 +40,13 @@ void sw_light_gizmo(const CamView& cam, double px, double py, double pz,
     sw_sphere(cam, unturned(px, py, pz, 0.3), colour, alpha);
     sw_ring(cam, unturned(px, py, pz), 1, 0, range, 32, colour, alpha * 0.25);
     const UnitCircle& rays = *unit_circle(8);
+    WireLines lines(cam, colour, alpha);
     for (int k = 0; k < 8; k++) {
         double c = rays.cos[k], s = rays.sin[k];
-        sw_seg(cam, {px + 0.45 * c, py, pz + 0.45 * s}, {px + 0.8 * c, py, pz + 0.8 * s}, colour, alpha);
+        lines.seg({px + 0.45 * c, py, pz + 0.45 * s}, {px + 0.8 * c, py, pz + 0.8 * s});
     }
-    sw_seg(cam, {px, py - 0.45, pz}, {px, py - 0.8, pz}, colour, alpha);
-    sw_seg(cam, {px, py + 0.45, pz}, {px, py + 0.8, pz}, colour, alpha);
+    lines.seg({px, py - 0.45, pz}, {px, py - 0.8, pz});
+    lines.seg({px, py + 0.45, pz}, {px, py + 0.8, pz});
 }
 
 void sw_spawn_gizmo(const CamView& cam, double px, double py, double pz,
@@ -78,10 +81,12 @@ void sw_actor_gizmo(const CamView& cam, double px, double py, double pz,
     sw_ring(cam, rings, 1, 1, 1, 20, colour, alpha);
     Placement body(rings);
     const UnitCircle& sides = *unit_circle(4);
+    WireLines lines(cam, colour, alpha);
     for (int k = 0; k < 4; k++) {
         double c = sides.cos[k], s = sides.sin[k];
-        sw_seg(cam, body.place(c, -1, s), body.place(c, 1, s), colour, alpha);
+        lines.seg(body.place(c, -1, s), body.place(c, 1, s));
     }
+    lines.flush();
     double outline = alpha * 0.7;
     sw_ring(cam, {px, my, pz, r, half, 1, 0, yaw, 0}, 2, 0, 1, 20, colour, outline);
     sw_ring(cam, {px, my, pz, r, half, r, 0, yaw, 0}, 0, 0, 1, 20, colour, outline);

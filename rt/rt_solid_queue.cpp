@@ -38,7 +38,7 @@ void append_number(std::string& out, double v) {
 // A queued face: its depth and its record's ten numbers.
 struct Face {
     double depth;
-    double f[10];
+    TriQuad quad;
 };
 
 // Faces in arrival order; sorted deepest first on demand. A stable sort of the arrival
@@ -163,8 +163,8 @@ void FaceStep::quad(const Corner& ca, const Corner& cb, const Corner& cc, const 
     // The record's numbers go through their text and back (num_str, then to_number):
     // for finite numbers that is the number itself, with -0 read back as 0.
     FaceQueue& q = queue();
-    q.faces.push_back({depth, {s[0].x + 0.0, s[0].y + 0.0, s[1].x + 0.0, s[1].y + 0.0, s[2].x + 0.0, s[2].y + 0.0,
-                               s[3].x + 0.0, s[3].y + 0.0, shaded + 0.0, alpha + 0.0}});
+    q.faces.push_back({depth, {{s[0].x + 0.0, s[0].y + 0.0, s[1].x + 0.0, s[1].y + 0.0, s[2].x + 0.0, s[2].y + 0.0,
+                               s[3].x + 0.0, s[3].y + 0.0, shaded + 0.0, alpha + 0.0}}});
     q.sorted = false;
 }
 
@@ -181,7 +181,7 @@ std::string sw_queue_record(double i) {
     const std::vector<Face>& f = queue().in_order();
     std::string rec;
     if (!(i >= 0 && i < f.size())) return rec;
-    for (double v : f[size_t(i)].f) append_number(rec, v);
+    for (double v : f[size_t(i)].quad.f) append_number(rec, v);
     return rec;
 }
 
@@ -211,14 +211,14 @@ bool beyond(const double* f, int32_t l, int32_t t, int32_t r, int32_t b) {
 
 void sw_solid_flush() {
     FaceQueue& q = queue();
+    // The faces in reach go to the raster together, each as its two triangles.
+    static std::vector<TriQuad> shown;
+    shown.clear();
     int32_t l = 0, t = 0, r = 0, b = 0;
     bool bounded = raster().reach(l, t, r, b);
-    for (const Face& face : q.in_order()) {
-        const double* f = face.f;
-        if (bounded && beyond(f, l, t, r, b)) continue;
-        g_tri_a(f[0], f[1], f[2], f[3], f[4], f[5], f[8], f[9]);
-        g_tri_a(f[0], f[1], f[4], f[5], f[6], f[7], f[8], f[9]);
-    }
+    for (const Face& face : q.in_order())
+        if (!(bounded && beyond(face.quad.f, l, t, r, b))) shown.push_back(face.quad);
+    raster().quads(shown);
     q.clear();
 }
 

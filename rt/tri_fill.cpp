@@ -1,6 +1,7 @@
 #include "rt/tri_fill.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -191,9 +192,8 @@ inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
 
 // The triangle's rows first..last cut to the area, painted with the colour and alpha
 // worked out once.
-[[gnu::noinline]] void paint_visible(Surface& surface, const Pen& pen, const ByHeight& t, int64_t first,
-                                     int64_t last, double colour, double alpha) {
-    DrawArea area = drawing_area(surface, pen);
+[[gnu::noinline]] void paint_visible(Surface& surface, const DrawArea& area, const ByHeight& t, int64_t first,
+                                     int64_t last, Rgb rgb, double alpha) {
     int64_t r0 = std::max<int64_t>(first, area.t), r1 = std::min<int64_t>(last, area.b - 1);
     if (r0 > r1 || area.l >= area.r) return;
     // Every end lies within the vertices' columns, give or take the rounding: wholly
@@ -204,7 +204,6 @@ inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
     if (right < area.l - 1.0 || left >= area.r + 1.0) return;
     bool clip = !(left >= area.l && right <= area.r - 1.0);
     int64_t split = first_row_from(t.b.y);  // the first row below the middle vertex
-    Rgb rgb = color_to_rgb(pen, colour);
     float a = static_cast<float>(alpha);
     if (a >= 0.999f) {
         uint32_t word = rgb_word(rgb);
@@ -242,10 +241,37 @@ inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
     px_hspans(surface, pen, spans, colour, alpha);
 }
 
-}  // namespace
+// The drawing area and a colour's channels, looked up for each triangle that paints.
+struct LookEach {
+    const Surface& surface;
+    const Pen& pen;
+    DrawArea area() const { return drawing_area(surface, pen); }
+    Rgb rgb(double colour) const { return color_to_rgb(pen, colour); }
+};
 
-void fill_tri(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, double x2, double y2,
-              double colour, double alpha) {
+// The same for a run of triangles: the area once, the channels once a colour.
+class LookOnce {
+public:
+    LookOnce(const Surface& surface, const Pen& pen) : pen_(pen), area_(drawing_area(surface, pen)) {}
+    const DrawArea& area() const { return area_; }
+    Rgb rgb(double colour) {
+        uint64_t bits = std::bit_cast<uint64_t>(colour);
+        if (!have_rgb_ || bits != colour_bits_) rgb_ = color_to_rgb(pen_, colour), colour_bits_ = bits, have_rgb_ = true;
+        return rgb_;
+    }
+
+private:
+    const Pen& pen_;
+    DrawArea area_;
+    Rgb rgb_{};
+    uint64_t colour_bits_ = 0;
+    bool have_rgb_ = false;
+};
+
+template <typename Look>
+[[gnu::always_inline]] inline void fill_tri_with(Surface& surface, const Pen& pen, Look& look, double x0, double y0,
+                                                 double x1, double y1, double x2, double y2, double colour,
+                                                 double alpha) {
     // Most of a solid scene's triangles are sliver-thin or beyond the screen: the rows
     // first, from the top and bottom alone, before the area, colour or edges.
     if (!(std::fabs(y0) + std::fabs(y1) + std::fabs(y2) < kStepped))  // false for NaN too
@@ -260,7 +286,24 @@ void fill_tri(Surface& surface, const Pen& pen, double x0, double y0, double x1,
     if (bottom + (static_cast<double>(bottom) < low) - top > kMaxRows) return;
     if (!(std::fabs(x0) + std::fabs(x1) + std::fabs(x2) < kStepped))
         return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
-    paint_visible(surface, pen, t, first, last, colour, alpha);
+    paint_visible(surface, look.area(), t, first, last, look.rgb(colour), alpha);
+}
+
+}  // namespace
+
+void fill_tri(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, double x2, double y2,
+              double colour, double alpha) {
+    LookEach look{surface, pen};
+    fill_tri_with(surface, pen, look, x0, y0, x1, y1, x2, y2, colour, alpha);
+}
+
+void fill_quads(Surface& surface, const Pen& pen, std::span<const TriQuad> quads) {
+    LookOnce look(surface, pen);
+    for (const TriQuad& q : quads) {
+        const double* f = q.f;
+        fill_tri_with(surface, pen, look, f[0], f[1], f[2], f[3], f[4], f[5], f[8], f[9]);
+        fill_tri_with(surface, pen, look, f[0], f[1], f[4], f[5], f[6], f[7], f[8], f[9]);
+    }
 }
 
 }  // namespace rt

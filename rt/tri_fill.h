@@ -3,10 +3,12 @@
 // triangle's height gets one span, from its left edge to its right edge at the centre,
 // both rounded halves away from zero, and never less than one pixel wide; a triangle
 // over 4000 rows tall draws nothing.
+#include <span>
 #include <vector>
 
 #include "gfx/canvas.h"
 #include "gfx/raster.h"
+#include "rt/raster.h"
 
 namespace rt {
 
@@ -17,5 +19,9 @@ void tri_rows(double x0, double y0, double x1, double y1, double x2, double y2, 
 // row and the rows painted straight into the surface.
 void fill_tri(gfx::Surface& surface, const gfx::Pen& pen, double x0, double y0, double x1, double y1, double x2,
               double y2, double colour, double alpha);
+
+// fill_tri of each quad's two triangles in turn, with the drawing area and the colour's
+// channels worked out once for a run of one colour.
+void fill_quads(gfx::Surface& surface, const gfx::Pen& pen, std::span<const TriQuad> quads);
 
 }  // namespace rt

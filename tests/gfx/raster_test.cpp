@@ -1,5 +1,8 @@
 #include <cmath>
 #include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <random>
 #include <limits>
 #include <vector>
 
@@ -333,6 +336,87 @@ TEST(Line, EqualsThePixelByPixelBlend) {
             line_aa(a.surface, a.pen, x0, y0, x1, y1, rgb, alpha);
             line_one_pixel_at_a_time(b.surface, b.pen, x0, y0, x1, y1, rgb, alpha);
         }
+        ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
+                               b.surface.pixels.data()))
+            << "round " << round;
+    }
+}
+
+namespace {
+// The line's set-up as it was first written, rounding its ends with the library.
+bool line_steps_with_library_round(const DrawArea& area, double x0, double y0, double x1, double y1,
+                                   LineSteps& out) {
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+    if (area.empty()) return false;
+    bool y_major = std::fabs(y1 - y0) > std::fabs(x1 - x0);
+    double p0_major = y_major ? y0 : x0, p0_minor = y_major ? x0 : y0;
+    double p1_major = y_major ? y1 : x1, p1_minor = y_major ? x1 : y1;
+    bool swap = p1_major < p0_major;
+    double s_major = swap ? p1_major : p0_major, s_minor = swap ? p1_minor : p0_minor;
+    double e_major = swap ? p0_major : p1_major, e_minor = swap ? p0_minor : p1_minor;
+    double m = std::fabs(e_major - s_major) < 1e-9 ? 1.0 : (e_minor - s_minor) / (e_major - s_major);
+    double a = std::round(s_major), b = std::round(e_major);
+    double lo = y_major ? area.t - 2.0 : area.l - 2.0;
+    double hi = y_major ? area.b + 2.0 : area.r + 2.0;
+    double e = std::max(a, lo), f = std::min(b, hi);
+    if (e > f) return false;
+    double g = s_minor + m * (a - s_major);
+    if (a < lo) g = g + m * (lo - a);
+    out = {y_major, e, f, g, m};
+    return true;
+}
+
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+// Ends on and beside halves (both signs, the double just below a half, minus zero),
+// whole, huge beyond 2^52 and far out: the same steps, to the bit, as the library round.
+TEST(Line, StepsEqualThoseOfTheLibraryRound) {
+    std::mt19937 rng(52);
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const double specials[] = {0.5, -0.5, 1.5, -2.5, 0.49999999999999994, -0.49999999999999994, -0.0, 0.0,
+                               -0.3, 7, -7, 0x1p52 + 1, -0x1p53, 0x1p52 - 0.5, -(0x1p52 - 0.5), 1e300, 4503599627370495.5};
+    auto pick = [&](int k) {
+        switch (k % 4) {
+            case 0: return specials[rng() % std::size(specials)];
+            case 1: return std::floor(uni(-300, 300)) + 0.5;
+            case 2: return std::nextafter(std::floor(uni(-300, 300)) + 0.5, rng() % 2 ? 1e9 : -1e9);
+            default: return uni(-300, 300);
+        }
+    };
+    for (int n = 0; n < 200000; n++) {
+        DrawArea area{static_cast<int32_t>(rng() % 40) - 20, static_cast<int32_t>(rng() % 40) - 20,
+                      static_cast<int32_t>(rng() % 200), static_cast<int32_t>(rng() % 200)};
+        auto any = [&] { return pick(static_cast<int>(rng() % 4)); };
+        double x0 = any(), y0 = any(), x1 = any(), y1 = any();
+        LineSteps got{}, want{};
+        bool drawn = line_steps(area, x0, y0, x1, y1, got);
+        ASSERT_EQ(drawn, line_steps_with_library_round(area, x0, y0, x1, y1, want)) << n;
+        if (!drawn) continue;
+        ASSERT_EQ(got.y_major, want.y_major) << n;
+        ASSERT_TRUE(same_bits(got.first, want.first) && same_bits(got.last, want.last) &&
+                    same_bits(got.minor, want.minor) && same_bits(got.slope, want.slope))
+            << n << ": " << x0 << " " << y0 << " " << x1 << " " << y1;
+    }
+}
+
+// Lines drawn together give the pixels of px_line one at a time, over random canvases,
+// clips, colours (theme colours too) and alphas.
+TEST(Line, ManyAtOnceEqualOneAtATime) {
+    std::mt19937 rng(53);
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 300; round++) {
+        auto [a, b] = random_canvas_pair(rng, round);
+        std::vector<LineSeg> lines(1 + rng() % 40);
+        for (LineSeg& l : lines) {
+            double reach = rng() % 5 == 0 ? 400 : 100;
+            l = {uni(-reach, reach), uni(-reach, reach), uni(-reach, reach), uni(-reach, reach)};
+            if (rng() % 9 == 0) l.x1 = l.x0 + uni(-3, 3), l.y1 = l.y0 + uni(-3, 3);
+        }
+        double colour = round % 13 == 0 ? 0x8C9098 : std::floor(uni(0, 0x1000000));
+        double alpha = round % 4 == 0 ? 1 : round % 29 == 3 ? NAN : uni(-0.2, 1.3);
+        px_lines(a.surface, a.pen, lines, colour, alpha);
+        for (const LineSeg& l : lines) px_line(b.surface, b.pen, l.x0, l.y0, l.x1, l.y1, colour, alpha);
         ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
                                b.surface.pixels.data()))
             << "round " << round;

@@ -1,5 +1,7 @@
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "rt/rt_cam.h"
@@ -264,3 +266,82 @@ TEST_F(WireTest, ShapesDrawAsSeparateSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ring as first written: each point placed, each line between two placed points
+// through sw_seg on its own.
+void ring_one_line_at_a_time(const CamView& cam, const Xform& t, double axis, double offset, double r, int count) {
+    Placement at(t);
+    Vec3 prev{};
+    for (int k = 0; k <= count; k++) {
+        double a = k / double(count) * 6.2831853, c = r * std::cos(a), s = r * std::sin(a);
+        Vec3 local = axis == 1 ? Vec3{c, offset, s} : axis == 0 ? Vec3{offset, c, s} : Vec3{c, s, offset};
+        Vec3 p = at.place(local.x, local.y, local.z);
+        if (k >= 1) sw_seg(cam, prev, p, col, 0.5);
+        prev = p;
+    }
+}
+
+}  // namespace
+
+// Rings and boxes, whose lines share their ends, draw the very lines (to the bit) of
+// their lines drawn one at a time, for random cameras and transforms, reaching behind
+// the eye and far off the view too.
+TEST_F(WireTest, SharedEndsGiveTheLinesDrawnOneAtATime) {
+    std::mt19937 rng(64);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const int counts[] = {4, 8, 16, 20, 24, 28, 32, 5, 64};
+    int drawn = 0;
+    for (int round = 0; round < 300; round++) {
+        cam_set(u(-3, 3), u(-3, 3), u(-3, 3), u(-3.2, 3.2), u(-1.5, 1.5), u(0.5, 4));
+        CamView cam = CamView::read();
+        double s = round % 10 == 0 ? 50 : 1;
+        Xform t{u(-4, 4), u(-4, 4), u(-4, 4), u(0.1, 2) * s, u(0.1, 2), u(0.1, 2) * s, u(-3, 3), u(-3, 3), u(-3, 3)};
+        double axis = static_cast<double>(rng() % 3), offset = u(-1, 1), r = u(0.2, 2);
+        int count = counts[rng() % std::size(counts)];
+        raster.calls.clear();
+        sw_ring(cam, t, axis, offset, r, count, col, 0.5);
+        sw_box(cam, t, col, 0.5);
+        std::vector<Line> shared = lines();
+        raster.calls.clear();
+        ring_one_line_at_a_time(cam, t, axis, offset, r, count);
+        Placement at(t);
+        const Vec3 c[8] = {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                           {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+        const int e[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                              {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+        for (auto& ed : e)
+            sw_seg(cam, at.place(c[ed[0]].x, c[ed[0]].y, c[ed[0]].z), at.place(c[ed[1]].x, c[ed[1]].y, c[ed[1]].z),
+                   col, 0.5);
+        ASSERT_EQ(shared, lines()) << "round " << round;
+        drawn += static_cast<int>(shared.size());
+    }
+    EXPECT_GT(drawn, 300 * 10);
+}
+
+// A label placed with the camera read once lands where one reading the camera itself
+// does, to the bit, and is left out where that one is: random cameras and points,
+// some behind the eye and some at its limit.
+TEST_F(WireTest, LabelWithTheCameraReadOnceIsTheSame) {
+    std::mt19937 rng(65);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 300; round++) {
+        cam_set(u(-3, 3), u(-3, 3), u(-3, 3), u(-3.2, 3.2), u(-1.5, 1.5), u(0.5, 4));
+        CamView cam = CamView::read();
+        double x = u(-5, 5), y = u(-5, 5), z = u(-5, 5);
+        if (round % 7 == 0) {  // the eye itself
+            x = cam.cam_x, y = cam.cam_y, z = cam.cam_z;
+        }
+        raster.calls.clear();
+        sw_label(x, y, z, 11, col, "a");
+        auto one = raster.of("text");
+        raster.calls.clear();
+        sw_label(cam, x, y, z, 11, col, text("a"));
+        auto other = raster.of("text");
+        ASSERT_EQ(one.size(), other.size()) << round;
+        if (!one.empty()) {
+            EXPECT_EQ(one[0].args, other[0].args) << round;
+        }
+    }
+}

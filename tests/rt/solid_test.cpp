@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <numbers>
@@ -422,3 +423,39 @@ TEST_F(Solid, ShapesFoundBeyondTheReachQueueNoFaceWithinIt) {
 }
 
 }  // namespace
+
+// Thousands of faces (enough for every digit of the depth keys to differ) at depths
+// near and far, on both sides of zero, tied and a few units in the last place apart:
+// the queue comes out deepest first and, among equal depths, in arrival order (each
+// face's alpha is its arrival number), every face once.
+TEST_F(Solid, QueueOrderIsAStableSortByDepth) {
+    std::mt19937 rng(66);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const double ties[] = {-1.5, -0.0, 0.0, 0.25, 3, 3.0000000000000004, 1e5};
+    sw_solid_begin();
+    const int n = 5000;
+    for (int i = 0; i < n; i++) {
+        int kind = static_cast<int>(rng() % 4);
+        double z = kind == 0 ? ties[rng() % std::size(ties)]
+                 : kind == 1 ? std::nextafter(ties[rng() % std::size(ties)], u(-1e6, 1e6))
+                 : kind == 2 ? u(-1.9, 5) : u(5, 1e6);
+        sw_quad({0, 0, z}, {1, 0, z}, {1, 1, z}, {0, 1, z}, white, (i + 1) / double(n));
+    }
+    ASSERT_EQ(queued(), n);
+    std::vector<bool> seen(n, false);
+    double last_depth = INFINITY, last_id = -1;
+    for (double i = 0; i < n; i++) {
+        std::string rec = sw_queue_record(i);
+        double id = std::strtod(rec.c_str() + rec.rfind(',') + 1, nullptr) * n - 1;
+        int k = static_cast<int>(std::lround(id));
+        ASSERT_TRUE(k >= 0 && k < n && !seen[size_t(k)]) << i;
+        seen[size_t(k)] = true;
+        double depth = sw_queue_depth(i);
+        ASSERT_LE(depth, last_depth) << i;
+        if (depth == last_depth) {
+            ASSERT_GT(k, last_id) << i;
+        }
+        last_depth = depth;
+        last_id = k;
+    }
+}

@@ -176,3 +176,35 @@ TEST(TriFill, ShortRowsStopAtTheirEnds) {
 }
 
 }  // namespace
+
+// Quads drawn together (runs of one colour, colours that differ only in sign or NaN,
+// every kind of triangle of the test above, theme remapping) give the pixels of each
+// quad's two triangles filled one at a time.
+TEST(TriFill, QuadsEqualTheirTrianglesOneAtATime) {
+    std::mt19937 rng(6464);
+    auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    for (int round = 0; round < 300; round++) {
+        auto [a, b] = random_canvas_pair(rng, round);
+        double w = static_cast<double>(a.surface.stride), h = static_cast<double>(a.surface.height);
+        a.pen.theme = b.pen.theme = round % 7 == 0;
+        std::vector<rt::TriQuad> quads(1 + rng() % 30);
+        double colours[] = {0x508EDF, 0.0, -0.0, NAN, std::floor(uni(0, 0x1000000)), uni(-2, 0x2000000)};
+        double colour = colours[rng() % 6], alpha = 1;
+        for (rt::TriQuad& q : quads) {
+            Tri t = random_tri(rng, static_cast<int>(rng() % 10), w, h);
+            Tri u = random_tri(rng, static_cast<int>(rng() % 10), w, h);
+            if (rng() % 3 == 0) colour = colours[rng() % 6];
+            if (rng() % 3 == 0) alpha = std::vector<double>{1, 0.9995, uni(0, 1), uni(-0.2, 1.3), NAN}[rng() % 5];
+            q = {{t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, u.x0, u.y0, colour, alpha}};
+        }
+        rt::fill_quads(a.surface, a.pen, quads);
+        for (const rt::TriQuad& q : quads) {
+            const double* f = q.f;
+            rt::fill_tri(b.surface, b.pen, f[0], f[1], f[2], f[3], f[4], f[5], f[8], f[9]);
+            rt::fill_tri(b.surface, b.pen, f[0], f[1], f[4], f[5], f[6], f[7], f[8], f[9]);
+        }
+        ASSERT_TRUE(std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
+                               b.surface.pixels.data()))
+            << "round " << round;
+    }
+}

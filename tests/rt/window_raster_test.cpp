@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/font.h"
 #include "rt/rt_cam.h"
+#include "rt/rt_cam_wire.h"
 #include "rt/rt_solid.h"
 #include "rt/ds.h"
 #include "runtime/embedded_files.h"
@@ -159,3 +161,48 @@ TEST_F(WindowRaster, SolidFlushPaintsWhatEveryTriangleWould) {
 }
 
 }  // namespace
+
+// Gathered wire lines (up to 150 at once, past the gathering's own bound) give the pixels
+// of sw_seg one line at a time: random segments in front of, across and behind the eye,
+// random colours and alphas (above one and NaN too), random clips.
+TEST_F(WindowRaster, GatheredWireLinesPaintWhatEachLineWould) {
+    std::mt19937 rng(64);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    rt::cam_set(0, 0, 0, 0.3, 0.2, 2);
+    rt::cam_viewport(0, 0, 40, 30);
+    rt::CamView cam = rt::CamView::read();
+    auto pixels = [&] {
+        std::vector<uint32_t> out;
+        for (int y = 0; y < 30; y++)
+            for (int x = 0; x < 40; x++) out.push_back(at(x, y));
+        return out;
+    };
+    auto clear_and_clip = [&](int round, uint32_t seed) {
+        std::mt19937 clip_rng(seed);
+        auto cu = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(clip_rng); };
+        rt::u_unclip();
+        rt::g_rect(0, 0, 40, 30, 0x203040);
+        if (round % 4 != 0) rt::u_clip(std::floor(cu(-10, 30)), std::floor(cu(-10, 20)), std::floor(cu(5, 40)), std::floor(cu(5, 30)));
+    };
+    for (int round = 0; round < 200; round++) {
+        std::vector<std::pair<rt::Vec3, rt::Vec3>> segs;
+        int n = round % 10 == 0 ? 150 : 1 + static_cast<int>(rng() % 30);
+        for (int k = 0; k < n; k++) {
+            rt::Vec3 a{u(-3, 3), u(-2, 2), u(-4, 4)};
+            rt::Vec3 b{a.x + u(-1, 1), a.y + u(-1, 1), a.z + u(-3, 3)};
+            segs.push_back({a, b});
+        }
+        double colour = std::floor(u(0, 16777216));
+        double alpha = round % 3 == 0 ? 1 : round % 17 == 1 ? NAN : u(-0.1, 1.2);
+        uint32_t seed = rng();
+        clear_and_clip(round, seed);
+        {
+            rt::WireLines lines(cam, colour, alpha);
+            for (const auto& [a, b] : segs) lines.seg(a, b);
+        }
+        std::vector<uint32_t> gathered = pixels();
+        clear_and_clip(round, seed);
+        for (const auto& [a, b] : segs) rt::sw_seg(cam, a, b, colour, alpha);
+        ASSERT_EQ(gathered, pixels()) << "round " << round;
+    }
+}
