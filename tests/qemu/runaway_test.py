@@ -66,10 +66,13 @@ with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
     q.read_until_after(start, "unknown command: " + "a" * 128 + "\nveskos$ ", 60)
     # The next command works. The count of bytes that found no room (none when the
     # break check moved them aside in time) is said when the ring next runs dry, which
-    # may fall before this command's echo: so look for its answer, not its first line.
+    # may fall anywhere in this command's echo or answer: so read its answer without it.
     after = len(q.text())
     q.send("vesk eval bind main = do { print(6 * 7) }\r")
-    q.read_until_after(after, "}\n42\nveskos$ ", 60)
-    said = re.findall(r"serial: (\d+) typed bytes dropped", q.text()[start:])
+    q.read_until_after(after, "\nveskos$ ", 60)
+    said_line = r"serial: \d+ typed bytes dropped \(input full\)\n"
+    answer = re.sub(said_line, "", q.text()[after:])
+    assert "}\n42\nveskos$ " in answer, answer
+    said = re.findall(said_line, q.text()[start:])
     assert len(said) <= 1, said
 print(f"{len(PROGRAMS) + 1} passed, 0 failed")
