@@ -26,4 +26,12 @@ constexpr Int f64_to_int(double x) {
 
 inline int64_t f64_to_i64(double x) { return f64_to_int<int64_t>(x); }
 
+// std::round to the bit (halves away from zero, minus zero kept), inline where the
+// library's is a call: add the largest double below 0.5 with x's sign and cut the
+// fraction off; from 2^52 on every double is integral already.
+inline double round_half_away(double x) {
+    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // also infinities and NaN
+    return std::trunc(x + std::copysign(0.49999999999999994, x));
+}
+
 }  // namespace base

@@ -143,21 +143,6 @@ void px_outline(Surface& surface, const Pen& pen, double x, double y, double w, 
     fill_rect_alpha(surface, pen, x1p, y0n, x1, y1p, rgb, a);
 }
 
-namespace {
-
-// std::round, to the bit (minus zero included), without the library call the host build
-// makes of it: a line's set-up rounds both of its ends.
-inline double round_half_away(double v) {
-    if (!(std::fabs(v) < 0x1p52)) return v;  // whole already, or not a number
-    double t = static_cast<double>(static_cast<int64_t>(v));
-    double frac = v - t;  // exact
-    if (frac >= 0.5) t = t + 1;
-    else if (frac <= -0.5) t = t - 1;
-    return std::copysign(t, v);
-}
-
-}  // namespace
-
 bool line_steps(const DrawArea& area, double x0, double y0, double x1, double y1, LineSteps& out) {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
     if (area.empty()) return false;
@@ -168,7 +153,7 @@ bool line_steps(const DrawArea& area, double x0, double y0, double x1, double y1
     double s_major = swap ? p1_major : p0_major, s_minor = swap ? p1_minor : p0_minor;
     double e_major = swap ? p0_major : p1_major, e_minor = swap ? p0_minor : p1_minor;
     double m = std::fabs(e_major - s_major) < 1e-9 ? 1.0 : (e_minor - s_minor) / (e_major - s_major);
-    double a = round_half_away(s_major), b = round_half_away(e_major);
+    double a = base::round_half_away(s_major), b = base::round_half_away(e_major);
     double lo = y_major ? area.t - 2.0 : area.l - 2.0;
     double hi = y_major ? area.b + 2.0 : area.r + 2.0;
     double e = std::max(a, lo), f = std::min(b, hi);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/f64_int.h"
 #include "kernel/uptime.h"  // uptime_ms and uptime_us
 
 namespace runtime {
@@ -33,13 +34,8 @@ double rt_floor(double x);                           // slot 16
 uint64_t rt_new_list();                              // slot 17
 uint64_t rt_list_push(uint64_t list, uint64_t v);    // slot 18
 uint64_t rt_ne(uint64_t a, uint64_t b);              // slot 19
-// Slot 20: halves away from zero: add the largest double below 0.5 with x's sign and
-// cut the fraction off; from 2^52 on every double is integral already. Inline: the
-// triangle fill rounds both ends of every row.
-inline double rt_round(double x) {
-    if (!(std::fabs(x) < 4503599627370496.0)) return x;  // also infinities and NaN
-    return std::trunc(x + std::copysign(0.49999999999999994, x));
-}
+// Slot 20: halves away from zero. Inline: the triangle fill rounds both ends of every row.
+inline double rt_round(double x) { return base::round_half_away(x); }
 double rt_sin(double x);                             // slot 21
 double rt_sqrt(double x);                            // slot 22
 uint64_t rt_len(uint64_t v);                         // slot 23
