@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rt/core.h"
+#include "rt/face_order.h"
 #include "rt/raster.h"
 #include "rt/rt_cam_keys.h"
 #include "rt/rt_scene.h"
@@ -41,52 +42,87 @@ struct Face {
     TriQuad quad;
 };
 
-// Faces in arrival order; sorted deepest first on demand. A stable sort of the arrival
-// order is exactly what inserting each face after every face at least as deep gives.
-// The sort is a radix sort of (depth key, arrival) pairs, stable by nature, whose keys
-// order the depths deepest first; the faces are then moved once into that order.
+constexpr int kDigitBits = 11;
+constexpr size_t kBuckets = size_t{1} << kDigitBits;
+constexpr uint64_t kDigitMask = kBuckets - 1;
+
+// A stable scatter of the keys by their digit (key - lo) >> shift, given the digits'
+// counts; nothing moves when every key shares the digit.
+void scatter(std::vector<DepthKey>& keys, std::vector<DepthKey>& spare, uint64_t lo, int shift, size_t* count) {
+    if (count[((keys[0].key - lo) >> shift) & kDigitMask] == keys.size()) return;
+    size_t at = 0;
+    for (size_t d = 0; d < kBuckets; d++) {
+        size_t c = count[d];
+        count[d] = at;
+        at += c;
+    }
+    for (const DepthKey& k : keys) spare[count[((k.key - lo) >> shift) & kDigitMask]++] = k;
+    keys.swap(spare);
+}
+
+// Every digit of keys less lo, lowest first, up to width bits: a whole stable sort.
+void sort_every_digit(std::vector<DepthKey>& keys, std::vector<DepthKey>& spare, uint64_t lo, int width) {
+    for (int shift = 0; shift < width; shift += kDigitBits) {
+        size_t count[kBuckets] = {};
+        for (const DepthKey& k : keys) count[((k.key - lo) >> shift) & kDigitMask]++;
+        scatter(keys, spare, lo, shift, count);
+    }
+}
+
+}  // namespace
+
+// A frame's depths lie within a narrow range of keys: the two top digits of that range
+// (counted in one pass) order all but keys that share them, and an insertion pass puts
+// those few in order. Keys too close for that (many within a few units in the last
+// place) go through every digit instead; either way equal keys keep their order.
+void sort_depth_keys(std::vector<DepthKey>& keys, std::vector<DepthKey>& spare) {
+    size_t n = keys.size();
+    if (n < 2) return;
+    uint64_t lo = keys[0].key, hi = lo;
+    for (const DepthKey& k : keys) {
+        lo = std::min(lo, k.key);
+        hi = std::max(hi, k.key);
+    }
+    if (lo == hi) return;
+    int width = 64 - std::countl_zero(hi - lo);
+    int low = std::max(0, width - 2 * kDigitBits);
+    spare.resize(n);
+    size_t count[2][kBuckets] = {};
+    for (const DepthKey& k : keys) {
+        uint64_t d = (k.key - lo) >> low;
+        count[0][d & kDigitMask]++;
+        count[1][(d >> kDigitBits) & kDigitMask]++;
+    }
+    scatter(keys, spare, lo, low, count[0]);
+    scatter(keys, spare, lo, low + kDigitBits, count[1]);
+    if (low == 0) return;
+    size_t moved = 0, budget = 2 * n;
+    for (size_t i = 1; i < n; i++) {
+        DepthKey k = keys[i];
+        size_t j = i;
+        for (; j > 0 && k.key < keys[j - 1].key; j--) keys[j] = keys[j - 1];
+        keys[j] = k;
+        // Equal keys stay in their order whenever this stops, so the digits finish it.
+        moved += i - j;
+        if (moved > budget) return sort_every_digit(keys, spare, lo, width);
+    }
+}
+
+namespace {
+
+// Faces in arrival order; sorted deepest first on demand (a stable sort of the arrival
+// order is exactly what inserting each face after every face at least as deep gives),
+// the faces then moved once into that order.
 struct FaceQueue {
-    struct Order {
-        uint64_t key;
-        size_t at;
-    };
     std::vector<Face> faces, spare;
-    std::vector<Order> order, order_spare;
+    std::vector<DepthKey> order, order_spare;
     bool sorted = true;
-
-    // Ascending keys for descending depths. Depths are finite (a face with another depth
-    // is never queued); -0 counts as 0, as the comparison of depths has it.
-    static uint64_t depth_key(double depth) {
-        uint64_t u = std::bit_cast<uint64_t>(depth + 0.0);
-        uint64_t ascending = u >> 63 ? ~u : u | (uint64_t{1} << 63);
-        return ~ascending;
-    }
-
-    void sort_order() {
-        constexpr int bits = 11;
-        constexpr size_t buckets = size_t{1} << bits;
-        order_spare.resize(order.size());
-        for (int shift = 0; shift < 64; shift += bits) {
-            size_t count[buckets] = {};
-            for (const Order& o : order) count[(o.key >> shift) & (buckets - 1)]++;
-            // A digit all keys share moves nothing.
-            if (count[(order[0].key >> shift) & (buckets - 1)] == order.size()) continue;
-            size_t at = 0;
-            for (size_t& c : count) {
-                size_t n = c;
-                c = at;
-                at += n;
-            }
-            for (const Order& o : order) order_spare[count[(o.key >> shift) & (buckets - 1)]++] = o;
-            order.swap(order_spare);
-        }
-    }
 
     const std::vector<Face>& in_order() {
         if (!sorted && !faces.empty()) {
             order.resize(faces.size());
-            for (size_t i = 0; i < faces.size(); i++) order[i] = {depth_key(faces[i].depth), i};
-            sort_order();
+            for (size_t i = 0; i < faces.size(); i++) order[i] = {depth_key(faces[i].depth), uint32_t(i)};
+            sort_depth_keys(order, order_spare);
             spare.resize(faces.size());
             for (size_t i = 0; i < order.size(); i++) spare[i] = faces[order[i].at];
             faces.swap(spare);
@@ -103,10 +139,9 @@ struct FaceQueue {
     }
 };
 
-FaceQueue& queue() {
-    static FaceQueue q;
-    return q;
-}
+FaceQueue the_queue;
+
+FaceQueue& queue() { return the_queue; }
 
 }  // namespace
 
@@ -147,7 +182,7 @@ void FaceStep::quad(const Corner& ca, const Corner& cb, const Corner& cc, const 
                     double alpha) const {
     if (!(ca.usable && cb.usable && cc.usable && cd.usable)) return;
     const Vec3 &a = ca.world, &b = cb.world, &c = cc.world, &d = cd.world;
-    const Vec3 s[4] = {ca.screen, cb.screen, cc.screen, cd.screen};
+    const Vec3 &sa = ca.screen, &sb = cb.screen, &sc = cc.screen, &sd = cd.screen;
     double ux = c.x - a.x, uy = c.y - a.y, uz = c.z - a.z;
     double vx = d.x - b.x, vy = d.y - b.y, vz = d.z - b.z;
     double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
@@ -157,14 +192,14 @@ void FaceStep::quad(const Corner& ca, const Corner& cb, const Corner& cc, const 
     double shade = amb_ + (1 - amb_) * lam;
     const Channels& ch = channels(colour);
     double shaded = c_rgb(ch.r * shade, ch.g * shade, ch.b * shade);
-    double depth = (s[0].z + s[1].z + s[2].z + s[3].z) * 0.25;
+    double depth = (sa.z + sb.z + sc.z + sd.z) * 0.25;
     if (!std::isfinite(depth)) return;
 
     // The record's numbers go through their text and back (num_str, then to_number):
     // for finite numbers that is the number itself, with -0 read back as 0.
     FaceQueue& q = queue();
-    q.faces.push_back({depth, {{s[0].x + 0.0, s[0].y + 0.0, s[1].x + 0.0, s[1].y + 0.0, s[2].x + 0.0, s[2].y + 0.0,
-                               s[3].x + 0.0, s[3].y + 0.0, shaded + 0.0, alpha + 0.0}}});
+    q.faces.push_back({depth, {{sa.x + 0.0, sa.y + 0.0, sb.x + 0.0, sb.y + 0.0, sc.x + 0.0, sc.y + 0.0, sd.x + 0.0,
+                               sd.y + 0.0, shaded + 0.0, alpha + 0.0}}});
     q.sorted = false;
 }
 
@@ -211,13 +246,18 @@ bool beyond(const double* f, int32_t l, int32_t t, int32_t r, int32_t b) {
 
 void sw_solid_flush() {
     FaceQueue& q = queue();
-    // The faces in reach go to the raster together, each as its two triangles.
+    // The faces in reach go to the raster together, deepest first, each as its two
+    // triangles; those beyond it are left out before the sort.
     static std::vector<TriQuad> shown;
-    shown.clear();
     int32_t l = 0, t = 0, r = 0, b = 0;
     bool bounded = raster().reach(l, t, r, b);
-    for (const Face& face : q.in_order())
-        if (!(bounded && beyond(face.quad.f, l, t, r, b))) shown.push_back(face.quad);
+    q.order.clear();
+    for (size_t i = 0; i < q.faces.size(); i++)
+        if (!(bounded && beyond(q.faces[i].quad.f, l, t, r, b)))
+            q.order.push_back({depth_key(q.faces[i].depth), uint32_t(i)});
+    if (!q.sorted) sort_depth_keys(q.order, q.order_spare);
+    shown.resize(q.order.size());
+    for (size_t i = 0; i < q.order.size(); i++) shown[i] = q.faces[q.order[i].at].quad;
     raster().quads(shown);
     q.clear();
 }

@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "rt/face_order.h"
 #include "rt/rt_cam.h"
 #include "rt/rt_cam_wire.h"
 #include "rt/rt_gizmo.h"
@@ -457,5 +458,62 @@ TEST_F(Solid, QueueOrderIsAStableSortByDepth) {
         }
         last_depth = depth;
         last_id = k;
+    }
+}
+
+namespace {
+
+// The queue's sort as it was first written: every 11-bit digit of the 64-bit keys, lowest
+// first, a digit all keys share skipped.
+std::vector<rt::DepthKey> sorted_as_first_written(std::vector<rt::DepthKey> order) {
+    constexpr int bits = 11;
+    constexpr size_t buckets = size_t{1} << bits;
+    std::vector<rt::DepthKey> spare(order.size());
+    for (int shift = 0; shift < 64 && !order.empty(); shift += bits) {
+        size_t count[buckets] = {};
+        for (const rt::DepthKey& o : order) count[(o.key >> shift) & (buckets - 1)]++;
+        if (count[(order[0].key >> shift) & (buckets - 1)] == order.size()) continue;
+        size_t at = 0;
+        for (size_t& c : count) {
+            size_t n = c;
+            c = at;
+            at += n;
+        }
+        for (const rt::DepthKey& o : order) spare[count[(o.key >> shift) & (buckets - 1)]++] = o;
+        order.swap(spare);
+    }
+    return order;
+}
+
+}  // namespace
+
+// Depth sets of every shape a frame or a scene can make: spread over many powers of two,
+// within one, ties, clusters a few units in the last place wide among far ones (too many
+// for the insertion pass: every digit then), all equal, one or none: the same order as every
+// digit sorted, arrival order among ties.
+TEST(FaceOrder, EqualsTheSortAsFirstWritten) {
+    std::mt19937 rng(4242);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    std::vector<rt::DepthKey> keys, spare;
+    for (int round = 0; round < 600; round++) {
+        int shape = round % 6;
+        size_t n = round % 50 == 0 ? rng() % 3 : 1 + rng() % 3000;
+        double base = u(-2, 500), ulps = std::vector<double>{2, 64, 4096}[rng() % 3];
+        std::vector<double> ties = {u(-2, 9), u(9, 1e4), -0.0, 0.0, 1.5};
+        keys.clear();
+        for (size_t i = 0; i < n; i++) {
+            double d = shape == 0   ? u(-1.9, 1e6)
+                       : shape == 1 ? u(3, 3.5)
+                       : shape == 2 ? ties[rng() % ties.size()]
+                       : shape == 3 ? (rng() % 20 ? base + std::ldexp(std::floor(u(0, ulps)), -40) : u(-1, 1e5))
+                       : shape == 4 ? base
+                                    : (rng() % 2 ? u(0, 40) : ties[rng() % ties.size()]);
+            keys.push_back({rt::depth_key(d), uint32_t(i)});
+        }
+        std::vector<rt::DepthKey> expect = sorted_as_first_written(keys);
+        rt::sort_depth_keys(keys, spare);
+        ASSERT_EQ(keys.size(), expect.size());
+        for (size_t i = 0; i < n; i++)
+            ASSERT_TRUE(keys[i].key == expect[i].key && keys[i].at == expect[i].at) << "round " << round << " at " << i;
     }
 }

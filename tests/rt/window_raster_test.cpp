@@ -99,7 +99,8 @@ TEST_F(WindowRaster, TrianglesFillTheirRows) {
 
 // The flush leaves out faces beyond the clip: the pixels are those of every queued
 // face's two triangles filled in queue order, over random faces in, across and beyond
-// random clips (the surface's edges too), opaque and blended.
+// random clips (the surface's edges too), opaque and blended, some at equal depths,
+// the queue flushed as it came or after being read in order.
 TEST_F(WindowRaster, SolidFlushPaintsWhatEveryTriangleWould) {
     WindowCanvas& c = run_context().window;
     std::mt19937 rng(51);
@@ -119,12 +120,24 @@ TEST_F(WindowRaster, SolidFlushPaintsWhatEveryTriangleWould) {
     };
     int beyond = 0, faces = 0;
     for (int round = 0; round < 300; round++) {
-        rt::sw_solid_begin();
+        struct Quad {
+            rt::Vec3 a, b, c, d;
+            double colour, alpha;
+        };
+        std::vector<Quad> quads;
         for (int k = 0; k < 10; k++) {
             double x = u(-3, 2.5), y = u(-2.5, 2), z = u(0.5, 3), s = u(0.02, 0.6);
-            rt::sw_quad({x, y, z}, {x + s, y + u(-s, s), z + u(-0.2, 0.2)}, {x + s, y + s, z},
-                        {x + u(-s, s), y + s, z + u(-0.2, 0.2)}, std::floor(u(0, 16777216)), k % 3 ? 1 : u(0, 1));
+            // Some faces share a depth: their order is the arrival order.
+            if (k % 4 == 3) z = quads.back().a.z;
+            quads.push_back({{x, y, z}, {x + s, y + u(-s, s), z + u(-0.2, 0.2)}, {x + s, y + s, z},
+                             {x + u(-s, s), y + s, z + u(-0.2, 0.2)}, std::floor(u(0, 16777216)),
+                             k % 3 ? 1 : u(0, 1)});
         }
+        auto queue_all = [&] {
+            rt::sw_solid_begin();
+            for (const Quad& q : quads) rt::sw_quad(q.a, q.b, q.c, q.d, q.colour, q.alpha);
+        };
+        queue_all();
         std::vector<std::vector<double>> records;
         for (double i = 0; i < rt::sw_queue_len(); i++) {
             std::vector<double> r;
@@ -139,6 +152,9 @@ TEST_F(WindowRaster, SolidFlushPaintsWhatEveryTriangleWould) {
         uint32_t seed = rng();
         rng.seed(seed);
         clear_and_clip(round);
+        // Reading the records put the queue in order; every other round the flush sorts
+        // a queue of its own.
+        if (round % 2) queue_all();
         rt::sw_solid_flush();
         std::vector<uint32_t> flushed = pixels();
         rng.seed(seed);
