@@ -5,6 +5,10 @@
 
 #include "base/f64_int.h"
 
+#if defined(__ARM_NEON)
+#include <arm_neon.h>
+#endif
+
 using namespace base;
 
 namespace gfx {
@@ -231,6 +235,13 @@ struct PairBlend {
     __m128 colour, alpha;
     PairBlend(const Blend& blend, float a)
         : colour(_mm_setr_ps(blend.b, blend.g, blend.r, 0.0f)), alpha(_mm_set1_ps(a)) {}
+#elif defined(__ARM_NEON)
+    float32x4_t colour;
+    float32x2_t alpha;
+    PairBlend(const Blend& blend, float a) : alpha(vdup_n_f32(a)) {
+        const float c[4] = {blend.b, blend.g, blend.r, 0.0f};
+        colour = vld1q_f32(c);
+    }
 #else
     const Blend& blend;
     float alpha;
@@ -272,6 +283,25 @@ template <bool Adjacent>
     } else {
         *q0 = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
         *q1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+    }
+#elif defined(__ARM_NEON)
+    // The same steps in the image's vector unit.
+    float32x2_t cover = vmul_f32(vcvt_f32_f64(vsetq_lane_f64(frac, vdupq_n_f64(1.0 - frac), 1)), pb.alpha);
+    float32x2_t keep = vsub_f32(vdup_n_f32(1.0f), cover);
+    uint32x2_t old = Adjacent ? vld1_u32(q0) : vset_lane_u32(*q1, vdup_n_u32(*q0), 1);
+    uint16x8_t wide = vmovl_u8(vreinterpret_u8_u32(vand_u32(old, vdup_n_u32(0xFFFFFF))));
+    float32x4_t d0 = vcvtq_f32_u32(vmovl_u16(vget_low_u16(wide)));
+    float32x4_t d1 = vcvtq_f32_u32(vmovl_high_u16(wide));
+    // Every sum lies in 0..256 (a coverage in 0..1): truncation alone limits it.
+    float32x4_t v0 = vaddq_f32(vmulq_lane_f32(pb.colour, cover, 0), vmulq_lane_f32(d0, keep, 0));
+    float32x4_t v1 = vaddq_f32(vmulq_lane_f32(pb.colour, cover, 1), vmulq_lane_f32(d1, keep, 1));
+    uint8x8_t fresh = vmovn_u16(vcombine_u16(vmovn_u32(vcvtq_u32_f32(v0)), vmovn_u32(vcvtq_u32_f32(v1))));
+    uint32x2_t out = vbsl_u32(vceq_f32(cover, vdup_n_f32(0.0f)), old, vreinterpret_u32_u8(fresh));
+    if constexpr (Adjacent) {
+        vst1_u32(q0, out);
+    } else {
+        *q0 = vget_lane_u32(out, 0);
+        *q1 = vget_lane_u32(out, 1);
     }
 #else
     float near = pb.alpha * static_cast<float>(1.0 - frac), far = pb.alpha * static_cast<float>(frac);

@@ -60,8 +60,7 @@ double sw_seg(const Value& a, const Value& b, double colour, double alpha);
 void sw_seg(const CamView& cam, const Vec3& a, const Vec3& b, double colour, double alpha);
 // The screen line sw_seg draws for a and b; false when it draws none.
 bool sw_seg_screen(const CamView& cam, const Vec3& a, const Vec3& b, gfx::LineSeg& out);
-// The same from both ends already in view space (CamView::to_view), for shapes whose
-// lines share their ends.
+// The same from both ends already in view space (CamView::to_view).
 bool sw_seg_screen_view(const CamView& cam, Vec3 va, Vec3 vb, gfx::LineSeg& out);
 // A line end in view space with its screen point worked out once, for shapes whose lines
 // share their ends: a line between two ends in front of the near limit takes their screen
