@@ -5,6 +5,10 @@
 
 #include "base/f64_int.h"
 
+#if defined(__ARM_NEON)
+#include <arm_neon.h>
+#endif
+
 using namespace base;
 
 namespace gfx {
@@ -225,46 +229,131 @@ void line_walk(Surface& surface, const DrawArea& area, const LineSteps& steps, f
     }
 }
 
+// The pair blend of the unit walk, its colour and alpha made ready once a line.
+struct PairBlend {
+#if defined(__SSE2__)
+    __m128 colour, alpha;
+    PairBlend(const Blend& blend, float a)
+        : colour(_mm_setr_ps(blend.b, blend.g, blend.r, 0.0f)), alpha(_mm_set1_ps(a)) {}
+#elif defined(__ARM_NEON)
+    float32x4_t colour;
+    float32x2_t alpha;
+    PairBlend(const Blend& blend, float a) : alpha(vdup_n_f32(a)) {
+        const float c[4] = {blend.b, blend.g, blend.r, 0.0f};
+        colour = vld1q_f32(c);
+    }
+#else
+    const Blend& blend;
+    float alpha;
+    PairBlend(const Blend& b, float a) : blend(b), alpha(a) {}
+#endif
+};
+
+// One step of the unit walk whose two pixels both lie inside the area: q0 and q1 blended
+// with coverages 1 - frac and frac of alpha, a coverage of zero leaving its pixel as it is.
+// Adjacent: q1 is q0 + 1, read and written as one pair.
+template <bool Adjacent>
+[[gnu::always_inline]] inline void blend_step(uint32_t* q0, uint32_t* q1, double frac, const PairBlend& pb) {
+#if defined(__SSE2__)
+    // The same single-precision steps as Blend::unit2, the two coverages side by side.
+    const __m128i zero = _mm_setzero_si128();
+    __m128 cover = _mm_mul_ps(_mm_cvtpd_ps(_mm_set_pd(frac, 1.0 - frac)), pb.alpha);
+    __m128 keep = _mm_sub_ps(_mm_set1_ps(1.0f), cover);
+    __m128i old;
+    if constexpr (Adjacent) {
+        old = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q0));
+    } else {
+        old = _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(*q0)),
+                                 _mm_cvtsi32_si128(static_cast<int32_t>(*q1)));
+    }
+    __m128i wide = _mm_unpacklo_epi8(_mm_and_si128(old, _mm_set1_epi32(0xFFFFFF)), zero);
+    __m128 d0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(wide, zero));
+    __m128 d1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(wide, zero));
+    __m128 v0 = _mm_add_ps(_mm_mul_ps(_mm_shuffle_ps(cover, cover, 0x00), pb.colour),
+                           _mm_mul_ps(_mm_shuffle_ps(keep, keep, 0x00), d0));
+    __m128 v1 = _mm_add_ps(_mm_mul_ps(_mm_shuffle_ps(cover, cover, 0x55), pb.colour),
+                           _mm_mul_ps(_mm_shuffle_ps(keep, keep, 0x55), d1));
+    __m128i t = _mm_packs_epi32(_mm_cvttps_epi32(v0), _mm_cvttps_epi32(v1));
+    __m128i fresh = _mm_packus_epi16(t, t);
+    // Lanes 0 and 1 of the coverage line up with the two pixel words.
+    __m128i unchanged = _mm_castps_si128(_mm_cmpeq_ps(cover, _mm_setzero_ps()));
+    __m128i out = _mm_or_si128(_mm_and_si128(unchanged, old), _mm_andnot_si128(unchanged, fresh));
+    if constexpr (Adjacent) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(q0), out);
+    } else {
+        *q0 = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+        *q1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+    }
+#elif defined(__ARM_NEON)
+    // The same steps in the image's vector unit.
+    float32x2_t cover = vmul_f32(vcvt_f32_f64(vsetq_lane_f64(frac, vdupq_n_f64(1.0 - frac), 1)), pb.alpha);
+    float32x2_t keep = vsub_f32(vdup_n_f32(1.0f), cover);
+    uint32x2_t old = Adjacent ? vld1_u32(q0) : vset_lane_u32(*q1, vdup_n_u32(*q0), 1);
+    uint16x8_t wide = vmovl_u8(vreinterpret_u8_u32(vand_u32(old, vdup_n_u32(0xFFFFFF))));
+    float32x4_t d0 = vcvtq_f32_u32(vmovl_u16(vget_low_u16(wide)));
+    float32x4_t d1 = vcvtq_f32_u32(vmovl_high_u16(wide));
+    // Every sum lies in 0..256 (a coverage in 0..1): truncation alone limits it.
+    float32x4_t v0 = vaddq_f32(vmulq_lane_f32(pb.colour, cover, 0), vmulq_lane_f32(d0, keep, 0));
+    float32x4_t v1 = vaddq_f32(vmulq_lane_f32(pb.colour, cover, 1), vmulq_lane_f32(d1, keep, 1));
+    uint8x8_t fresh = vmovn_u16(vcombine_u16(vmovn_u32(vcvtq_u32_f32(v0)), vmovn_u32(vcvtq_u32_f32(v1))));
+    uint32x2_t out = vbsl_u32(vceq_f32(cover, vdup_n_f32(0.0f)), old, vreinterpret_u32_u8(fresh));
+    if constexpr (Adjacent) {
+        vst1_u32(q0, out);
+    } else {
+        *q0 = vget_lane_u32(out, 0);
+        *q1 = vget_lane_u32(out, 1);
+    }
+#else
+    float near = pb.alpha * static_cast<float>(1.0 - frac), far = pb.alpha * static_cast<float>(frac);
+    uint32_t n0 = *q0, n1 = *q1;
+    pb.blend.unit2(n0, near, n1, far);
+    *q0 = near == 0.0f ? *q0 : n0;
+    *q1 = far == 0.0f ? *q1 : n1;
+#endif
+}
+
 // line_walk for a coverage in 0..1 and a minor coordinate well inside 64 bits: the
 // steps outside the area's major range only advance g, and a step whose two pixels both
 // lie inside the area blends them together without further checks. The same pixels as
 // line_walk with the unit blend.
-void line_walk_unit(Surface& surface, const DrawArea& area, const LineSteps& steps, float alpha,
-                    const Blend& blend) {
+template <bool Adjacent>
+void line_walk_unit(uint32_t* pixels, const LineAxes& ax, const LineSteps& steps, float alpha, const Blend& blend) {
     double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
-    LineAxes ax = line_axes(surface, area, steps.y_major);
+    // Kept in locals: the pixel stores may alias anything.
+    const int64_t minor_lo = ax.minor_lo, minor_hi = ax.minor_hi, major_step = ax.major_step;
+    const int64_t minor_step = Adjacent ? 1 : ax.minor_step;
     // Both pixels inside: minor - minor_lo below this, as an unsigned number.
-    uint64_t pair_room = static_cast<uint64_t>(ax.minor_hi - 1 - ax.minor_lo);
-    uint32_t* pixels = surface.pixels.data();
+    const uint64_t pair_room = static_cast<uint64_t>(minor_hi - 1 - minor_lo);
     while (e <= f && e < static_cast<double>(ax.major_lo)) {
         e = e + 1;
         g = g + m;
     }
     double last = std::min(f, static_cast<double>(ax.major_hi - 1));
-    while (e <= last) {
-        StepCover c = step_cover(g, alpha);
-        int64_t minor = static_cast<int64_t>(c.i);
-        uint32_t* p = pixels + static_cast<int64_t>(e) * ax.major_step;
-        if (static_cast<uint64_t>(minor - ax.minor_lo) < pair_room) {
-            uint32_t* q0 = p + minor * ax.minor_step;
-            uint32_t* q1 = q0 + ax.minor_step;
-            uint32_t n0 = *q0, n1 = *q1;
-            blend.unit2(n0, c.near, n1, c.far);
-            // A coverage of zero leaves the pixel as it is.
-            *q0 = c.near == 0.0f ? *q0 : n0;
-            *q1 = c.far == 0.0f ? *q1 : n1;
-        } else {
-            if (minor >= ax.minor_lo && minor < ax.minor_hi && c.near != 0.0f) {
-                uint32_t& px = p[minor * ax.minor_step];
-                px = blend.unit(px, c.near);
-            }
-            if (minor + 1 >= ax.minor_lo && minor + 1 < ax.minor_hi && c.far != 0.0f) {
-                uint32_t& px = p[(minor + 1) * ax.minor_step];
-                px = blend.unit(px, c.far);
-            }
+    if (!(e <= last)) return;
+    // e and last are whole numbers inside the area, so the walk is a count of steps.
+    int64_t count = static_cast<int64_t>(last - e) + 1;
+    uint32_t* row = pixels + static_cast<int64_t>(e) * major_step;
+    const PairBlend pb(blend, alpha);
+    for (; count > 0; count--, row += major_step, g = g + m) {
+        // floor(g) with g far inside 2^52 (minus zero comes out as 0, a frac of -0
+        // whose coverage of zero leaves the pixel just the same).
+        int64_t t = static_cast<int64_t>(g);
+        int64_t minor = static_cast<double>(t) > g ? t - 1 : t;
+        double frac = g - static_cast<double>(minor);
+        if (static_cast<uint64_t>(minor - minor_lo) < pair_room) {
+            uint32_t* q0 = row + minor * minor_step;
+            blend_step<Adjacent>(q0, q0 + minor_step, frac, pb);
+            continue;
         }
-        e = e + 1;
-        g = g + m;
+        float near = alpha * static_cast<float>(1.0 - frac), far = alpha * static_cast<float>(frac);
+        if (minor >= minor_lo && minor < minor_hi && near != 0.0f) {
+            uint32_t& px = row[minor * minor_step];
+            px = blend.unit(px, near);
+        }
+        if (minor + 1 >= minor_lo && minor + 1 < minor_hi && far != 0.0f) {
+            uint32_t& px = row[(minor + 1) * minor_step];
+            px = blend.unit(px, far);
+        }
     }
 }
 
@@ -281,28 +370,50 @@ bool misses_minor_range(const LineSteps& steps, const LineAxes& ax) {
     return hi < static_cast<double>(ax.minor_lo) - 3 || lo > static_cast<double>(ax.minor_hi) + 2;
 }
 
-// line_aa within an area worked out by the caller.
-void line_in(Surface& surface, const DrawArea& area, double x0, double y0, double x1, double y1, Rgb rgb,
-             float alpha) {
-    // A line of no strength leaves every pixel as it is (each coverage is then zero).
-    if (alpha == 0.0f) return;
+// What every line of one colour and alpha shares: the area, both orientations' axes
+// and the blend, worked out once.
+struct LinePaint {
+    uint32_t* pixels;
+    DrawArea area;
+    LineAxes axes[2];  // x-major, y-major
+    Blend blend;
+    float alpha;
+    bool unit;
+
+    LinePaint(Surface& surface, const DrawArea& a, Rgb rgb, float al)
+        : pixels(surface.pixels.data()),
+          area(a),
+          axes{line_axes(surface, a, false), line_axes(surface, a, true)},
+          blend(rgb),
+          alpha(al),
+          unit(unit_cover(al)) {}
+};
+
+// line_aa within an area worked out by the caller. A line of no strength leaves every
+// pixel as it is (each coverage is then zero): the caller skips it.
+void line_in(Surface& surface, const LinePaint& paint, double x0, double y0, double x1, double y1) {
     LineSteps steps;
-    if (!line_steps(area, x0, y0, x1, y1, steps)) return;
-    if (misses_minor_range(steps, line_axes(surface, area, steps.y_major))) return;
-    // Colour, area and orientation are settled once; each step blends its two pixels.
-    Blend blend(rgb);
-    if (!unit_cover(alpha)) {
-        line_walk(surface, area, steps, alpha, [&blend](uint32_t p, float a) { return blend(p, a); });
+    if (!line_steps(paint.area, x0, y0, x1, y1, steps)) return;
+    const LineAxes& ax = paint.axes[steps.y_major];
+    if (misses_minor_range(steps, ax)) return;
+    const Blend& blend = paint.blend;
+    float alpha = paint.alpha;
+    if (!paint.unit) {
+        line_walk(surface, paint.area, steps, alpha, [&blend](uint32_t p, float a) { return blend(p, a); });
         return;
     }
     // Every coverage is then in 0..1 too; a coverage of zero leaves the pixel as it is.
     // The slope is at most 1 in size, so a start this close keeps every minor coordinate
     // of the walk (at most 2^32 steps) far inside 64 bits.
     if (std::fabs(steps.minor) < 0x1p40 && std::fabs(steps.slope) <= 1) {
-        line_walk_unit(surface, area, steps, alpha, blend);
+        // A y-major line's two pixels of a step lie side by side in a row.
+        if (steps.y_major)
+            line_walk_unit<true>(paint.pixels, ax, steps, alpha, blend);
+        else
+            line_walk_unit<false>(paint.pixels, ax, steps, alpha, blend);
         return;
     }
-    line_walk(surface, area, steps, alpha,
+    line_walk(surface, paint.area, steps, alpha,
               [&blend](uint32_t p, float a) { return a == 0.0f ? p : blend.unit(p, a); });
 }
 
@@ -310,14 +421,16 @@ void line_in(Surface& surface, const DrawArea& area, double x0, double y0, doubl
 
 void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
              float alpha) {
-    line_in(surface, drawing_area(surface, pen), x0, y0, x1, y1, rgb, alpha);
+    if (alpha == 0.0f) return;
+    line_in(surface, LinePaint(surface, drawing_area(surface, pen), rgb, alpha), x0, y0, x1, y1);
 }
 
 void px_lines(Surface& surface, const Pen& pen, std::span<const LineSeg> lines, double colour, double alpha) {
-    DrawArea area = drawing_area(surface, pen);
-    Rgb rgb = color_to_rgb(pen, colour);
     float a = static_cast<float>(alpha);
-    for (const LineSeg& l : lines) line_in(surface, area, l.x0, l.y0, l.x1, l.y1, rgb, a);
+    DrawArea area = drawing_area(surface, pen);
+    if (a == 0.0f || area.empty()) return;
+    LinePaint paint(surface, area, color_to_rgb(pen, colour), a);
+    for (const LineSeg& l : lines) line_in(surface, paint, l.x0, l.y0, l.x1, l.y1);
 }
 
 void px_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1,

@@ -13,12 +13,9 @@ namespace rt {
 
 namespace {
 
-// Projected depth below this lands on the screen as if at this depth.
-constexpr double depth_floor = 0.05;
-
 double raised_depth(double vz, double zd) {
     double d = vz + zd;
-    return d < depth_floor ? depth_floor : d;
+    return d < cam_depth_floor ? cam_depth_floor : d;
 }
 
 }  // namespace
@@ -27,14 +24,6 @@ CamView CamView::read() {
     return {get(keys::cam_x), get(keys::cam_y), get(keys::cam_z), get(keys::cam_cy), get(keys::cam_sy),
             get(keys::cam_cp), get(keys::cam_sp), get(keys::cam_zd), get(keys::vp_f), get(keys::vp_cx),
             get(keys::vp_cy), get(keys::vp_x), get(keys::vp_y), get(keys::vp_w), get(keys::vp_h)};
-}
-
-// Yaw about the vertical axis first, then the pitch tilt.
-Vec3 CamView::to_view(double x, double y, double z) const {
-    double dx = x - cam_x, dy = y - cam_y, dz = z - cam_z;
-    double vx = cam_cy * dx - cam_sy * dz;
-    double z1 = cam_sy * dx + cam_cy * dz;
-    return {vx, cam_cp * dy - cam_sp * z1, cam_sp * dy + cam_cp * z1};
 }
 
 bool CamView::ball_beyond(const Vec3& centre, double radius, double near, int32_t l, int32_t top, int32_t r,
@@ -108,17 +97,9 @@ double cam_zd() { return get(keys::cam_zd); }
 
 Vec3 cam_to_view(double x, double y, double z) { return CamView::read().to_view(x, y, z); }
 
-Vec3 CamView::project(double x, double y, double z) const {
-    Vec3 v = to_view(x, y, z);
-    double d = raised_depth(v.z, cam_zd);
-    return {vp_cx + (vp_f * v.x) / d, vp_cy + (vp_f * v.y) / d, v.z};
-}
-
 Vec3 cam_project(double x, double y, double z) { return CamView::read().project(x, y, z); }
 
-bool CamView::visible(double vz) const { return vz > depth_floor - cam_zd; }
-
-bool cam_visible(double vz) { return vz > depth_floor - get(keys::cam_zd); }
+bool cam_visible(double vz) { return vz > cam_depth_floor - get(keys::cam_zd); }
 
 double cam_scale_at(double vz) { return get(keys::vp_f) / raised_depth(vz, get(keys::cam_zd)); }
 

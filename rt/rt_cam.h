@@ -36,6 +36,27 @@ struct CamView {
                      int32_t bottom, double spare) const;
 };
 
+// Inline: the wire shapes and the solid pass convert thousands of points a frame.
+// Yaw about the vertical axis first, then the pitch tilt.
+inline Vec3 CamView::to_view(double x, double y, double z) const {
+    double dx = x - cam_x, dy = y - cam_y, dz = z - cam_z;
+    double vx = cam_cy * dx - cam_sy * dz;
+    double z1 = cam_sy * dx + cam_cy * dz;
+    return {vx, cam_cp * dy - cam_sp * z1, cam_sp * dy + cam_cp * z1};
+}
+
+// Projected depth below this lands on the screen as if at this depth.
+constexpr double cam_depth_floor = 0.05;
+
+inline Vec3 CamView::project(double x, double y, double z) const {
+    Vec3 v = to_view(x, y, z);
+    double d = v.z + cam_zd;
+    if (d < cam_depth_floor) d = cam_depth_floor;
+    return {vp_cx + (vp_f * v.x) / d, vp_cy + (vp_f * v.y) / d, v.z};
+}
+
+inline bool CamView::visible(double vz) const { return vz > cam_depth_floor - cam_zd; }
+
 void cam_set(double x, double y, double z, double yaw, double pitch, double zd);
 void cam_viewport(double x, double y, double w, double h);
 void cam_orbit(double tx, double ty, double tz, double yaw, double pitch, double dist, double zd);

@@ -40,8 +40,8 @@ struct Shape {
         const UnitCircle* table = unit_circle(count);
         WireLines lines(cam, colour, alpha);
         // Each point is the end of one line and the start of the next: turned to view
-        // space once.
-        Vec3 prev{};
+        // space and projected once.
+        WireEnd prev{};
         for (double k = 0; k <= count; k++) {
             double c, s;
             if (table) {
@@ -53,8 +53,8 @@ struct Shape {
             }
             Vec3 local = axis == 1 ? Vec3{c, offset, s} : axis == 0 ? Vec3{offset, c, s} : Vec3{c, s, offset};
             Vec3 p = at.place(local.x, local.y, local.z);
-            Vec3 v = cam.to_view(p.x, p.y, p.z);
-            if (k >= 1) lines.seg_view(prev, v);
+            WireEnd v = wire_end(cam, cam.to_view(p.x, p.y, p.z));
+            if (k >= 1) lines.seg_ends(prev, v);
             prev = v;
         }
     }
@@ -92,13 +92,13 @@ void sw_box(const CamView& cam, const Xform& t, double colour, double alpha) {
     static constexpr int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                                          {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     Shape sh(cam, t, colour);
-    Vec3 v[8];  // the corners in view space, each turned once for its three edges
+    WireEnd v[8];  // the corners, each turned and projected once for its three edges
     for (int i = 0; i < 8; i++) {
         Vec3 w = sh.at.place(corner[i].x, corner[i].y, corner[i].z);
-        v[i] = cam.to_view(w.x, w.y, w.z);
+        v[i] = wire_end(cam, cam.to_view(w.x, w.y, w.z));
     }
     WireLines lines(cam, colour, alpha);
-    for (const auto& e : edges) lines.seg_view(v[e[0]], v[e[1]]);
+    for (const auto& e : edges) lines.seg_ends(v[e[0]], v[e[1]]);
 }
 
 void sw_ring(const CamView& cam, const Xform& t, double axis, double offset, double radius, double count,

@@ -58,22 +58,49 @@ bool sw_seg_screen(const CamView& c, const Vec3& a, const Vec3& b, gfx::LineSeg&
     return sw_seg_screen_view(c, c.to_view(a.x, a.y, a.z), c.to_view(b.x, b.y, b.z), out);
 }
 
-bool sw_seg_screen_view(const CamView& c, Vec3 va, Vec3 vb, gfx::LineSeg& out) {
-    double near = sw_line_near - c.cam_zd;
-    bool a_behind = va.z < near, b_behind = vb.z < near;
-    if (a_behind && b_behind) return false;
-    if (a_behind) slide_to(va, vb, near);
-    if (b_behind) slide_to(vb, va, near);
-    // No depth floor here: after the slide every depth is at least the near limit.
-    double da = va.z + c.cam_zd, db = vb.z + c.cam_zd;
-    double sx1 = c.vp_cx + (c.vp_f * va.x) / da, sy1 = c.vp_cy + (c.vp_f * va.y) / da;
-    double sx2 = c.vp_cx + (c.vp_f * vb.x) / db, sy2 = c.vp_cy + (c.vp_f * vb.y) / db;
+namespace {
+
+// The screen point of a view-space point at or beyond the near limit.
+void to_screen(const CamView& c, const Vec3& v, double& sx, double& sy) {
+    // No depth floor here: every depth is at least the near limit.
+    double d = v.z + c.cam_zd;
+    sx = c.vp_cx + (c.vp_f * v.x) / d;
+    sy = c.vp_cy + (c.vp_f * v.y) / d;
+}
+
+// The line between two screen points, unless both lie beyond one side of the viewport.
+bool screen_line(const CamView& c, double sx1, double sy1, double sx2, double sy2, gfx::LineSeg& out) {
     double right = c.vp_x + c.vp_w + off_screen, left = c.vp_x - off_screen;
     double bottom = c.vp_y + c.vp_h + off_screen, top = c.vp_y - off_screen;
     if ((sx1 > right && sx2 > right) || (sx1 < left && sx2 < left)) return false;
     if ((sy1 > bottom && sy2 > bottom) || (sy1 < top && sy2 < top)) return false;
     out = {sx1, sy1, sx2, sy2};
     return true;
+}
+
+}  // namespace
+
+bool sw_seg_screen_view(const CamView& c, Vec3 va, Vec3 vb, gfx::LineSeg& out) {
+    double near = sw_line_near - c.cam_zd;
+    bool a_behind = va.z < near, b_behind = vb.z < near;
+    if (a_behind && b_behind) return false;
+    if (a_behind) slide_to(va, vb, near);
+    if (b_behind) slide_to(vb, va, near);
+    double sx1, sy1, sx2, sy2;
+    to_screen(c, va, sx1, sy1);
+    to_screen(c, vb, sx2, sy2);
+    return screen_line(c, sx1, sy1, sx2, sy2, out);
+}
+
+WireEnd wire_end(const CamView& c, const Vec3& v) {
+    WireEnd e{v, 0, 0, v.z < sw_line_near - c.cam_zd};
+    if (!e.behind) to_screen(c, v, e.sx, e.sy);
+    return e;
+}
+
+bool sw_seg_screen_ends(const CamView& c, const WireEnd& a, const WireEnd& b, gfx::LineSeg& out) {
+    if (a.behind || b.behind) return sw_seg_screen_view(c, a.v, b.v, out);
+    return screen_line(c, a.sx, a.sy, b.sx, b.sy, out);
 }
 
 void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, double alpha) {
@@ -86,8 +113,8 @@ void WireLines::seg(const Vec3& a, const Vec3& b) {
     if (++count_ == most) flush();
 }
 
-void WireLines::seg_view(const Vec3& va, const Vec3& vb) {
-    if (!sw_seg_screen_view(cam_, va, vb, lines_[count_])) return;
+void WireLines::seg_ends(const WireEnd& a, const WireEnd& b) {
+    if (!sw_seg_screen_ends(cam_, a, b, lines_[count_])) return;
     if (++count_ == most) flush();
 }
 

@@ -60,9 +60,18 @@ double sw_seg(const Value& a, const Value& b, double colour, double alpha);
 void sw_seg(const CamView& cam, const Vec3& a, const Vec3& b, double colour, double alpha);
 // The screen line sw_seg draws for a and b; false when it draws none.
 bool sw_seg_screen(const CamView& cam, const Vec3& a, const Vec3& b, gfx::LineSeg& out);
-// The same from both ends already in view space (CamView::to_view), for shapes whose
-// lines share their ends.
+// The same from both ends already in view space (CamView::to_view).
 bool sw_seg_screen_view(const CamView& cam, Vec3 va, Vec3 vb, gfx::LineSeg& out);
+// A line end in view space with its screen point worked out once, for shapes whose lines
+// share their ends: a line between two ends in front of the near limit takes their screen
+// points as they are, one with an end behind it slides that end as sw_seg_screen_view does.
+struct WireEnd {
+    Vec3 v;
+    double sx, sy;  // only when not behind
+    bool behind;
+};
+WireEnd wire_end(const CamView& cam, const Vec3& v);
+bool sw_seg_screen_ends(const CamView& cam, const WireEnd& a, const WireEnd& b, gfx::LineSeg& out);
 // Lines of one colour and alpha gathered and drawn together, in the order given: the
 // pixels of sw_seg one line at a time. What is gathered is drawn by flush() or at the end.
 class WireLines {
@@ -72,7 +81,7 @@ public:
     WireLines(const WireLines&) = delete;
     WireLines& operator=(const WireLines&) = delete;
     void seg(const Vec3& a, const Vec3& b);
-    void seg_view(const Vec3& va, const Vec3& vb);  // ends in view space
+    void seg_ends(const WireEnd& a, const WireEnd& b);
     void flush();
 
 private:

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <numbers>
 #include <random>
@@ -318,6 +319,67 @@ TEST_F(WireTest, SharedEndsGiveTheLinesDrawnOneAtATime) {
         drawn += static_cast<int>(shared.size());
     }
     EXPECT_GT(drawn, 300 * 10);
+}
+
+namespace {
+
+// The screen line of two view-space ends as it was before ends were projected once for
+// all their lines: both projected for every line.
+bool screen_view_as_it_was(const CamView& c, Vec3 va, Vec3 vb, gfx::LineSeg& out) {
+    auto slide_to = [](Vec3& p, const Vec3& q, double near) {
+        double t = (near - p.z) / (q.z - p.z);
+        p.x = p.x + (q.x - p.x) * t;
+        p.y = p.y + (q.y - p.y) * t;
+        p.z = near;
+    };
+    double near = sw_line_near - c.cam_zd;
+    bool a_behind = va.z < near, b_behind = vb.z < near;
+    if (a_behind && b_behind) return false;
+    if (a_behind) slide_to(va, vb, near);
+    if (b_behind) slide_to(vb, va, near);
+    double da = va.z + c.cam_zd, db = vb.z + c.cam_zd;
+    double sx1 = c.vp_cx + (c.vp_f * va.x) / da, sy1 = c.vp_cy + (c.vp_f * va.y) / da;
+    double sx2 = c.vp_cx + (c.vp_f * vb.x) / db, sy2 = c.vp_cy + (c.vp_f * vb.y) / db;
+    double right = c.vp_x + c.vp_w + 2000, left = c.vp_x - 2000;
+    double bottom = c.vp_y + c.vp_h + 2000, top = c.vp_y - 2000;
+    if ((sx1 > right && sx2 > right) || (sx1 < left && sx2 < left)) return false;
+    if ((sy1 > bottom && sy2 > bottom) || (sy1 < top && sy2 < top)) return false;
+    out = {sx1, sy1, sx2, sy2};
+    return true;
+}
+
+}  // namespace
+
+// Ends projected once give, to the bit, the line of both ends projected for it, and
+// leave out the same lines: random cameras and view points in front of, at, across and
+// behind the near limit, far off each side, NaN.
+TEST_F(WireTest, EndsProjectedOnceGiveTheLineAsItWas) {
+    std::mt19937 rng(66);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    int drawn = 0;
+    for (int round = 0; round < 20000; round++) {
+        if (round % 100 == 0) {
+            cam_set(u(-3, 3), u(-3, 3), u(-3, 3), u(-3.2, 3.2), u(-1.5, 1.5), u(0.5, 4));
+            cam_viewport(u(-50, 50), u(-50, 50), u(1, 900), u(1, 700));
+        }
+        CamView cam = CamView::read();
+        double near = sw_line_near - cam.cam_zd;
+        auto point = [&] {
+            double reach = rng() % 4 == 0 ? 400 : 5;
+            Vec3 v{u(-reach, reach), u(-reach, reach), u(near - 3, near + 6)};
+            if (rng() % 10 == 0) v.z = near;
+            if (rng() % 300 == 0) v.x = NAN;
+            return v;
+        };
+        Vec3 a = point(), b = point();
+        gfx::LineSeg got{}, want{};
+        bool kept = sw_seg_screen_ends(cam, wire_end(cam, a), wire_end(cam, b), got);
+        ASSERT_EQ(kept, screen_view_as_it_was(cam, a, b, want)) << round;
+        if (!kept) continue;
+        drawn++;
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << round;
+    }
+    EXPECT_GT(drawn, 5000);
 }
 
 // A label placed with the camera read once lands where one reading the camera itself
