@@ -170,9 +170,9 @@ void hierarchy_panel(double x, double y, double w, double h) {
     bool dragging = rt::get(keys::hdrag_id) > 0;
     Drop drop;
     for (double i = 0; i < n; i++) {
-        Value id = rt::list_get(keys::hv_id, i);
         double ry = ly + 4 + kRowH * i - scroll;
         if (ry + kRowH < ly || ry > ly + lh) continue;
+        Value id = rt::list_get(keys::hv_id, i);
         if (rt::nd_find(id) < 0) continue;
         row(x, w, ry, id, rt::to_num(rt::list_get(keys::hv_depth, i)), dragging, drop);
     }
