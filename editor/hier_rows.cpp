@@ -15,7 +15,6 @@
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/value.h"
-#include "runtime/number_text.h"
 #include "runtime/state_store.h"
 #include "runtime/unicode.h"
 
@@ -119,13 +118,8 @@ bool matches(const Tree& t, size_t row, std::string_view query) {
     return rt::display(t.kind_at(row)).find(query) != std::string::npos;
 }
 
-// Whether a node's row is open: "exp:" and its id, built in place for a whole-number id.
-bool expanded(const Value& id) {
-    char key[4 + kWholeTextMax] = {'e', 'x', 'p', ':'};
-    size_t n = id.is_number() ? whole_number_text(key + 4, id.as_number()) : 0;
-    if (n) return rt::get(std::string_view(key, 4 + n), 1) > 0.5;
-    return rt::get(std::string(keys::exp_) + rt::display(id), 1) > 0.5;
-}
+// Whether a node's row is open.
+bool expanded(const Value& id) { return get_num_of(keys::exp_, id, 1) > 0.5; }
 
 // The list under key made to hold items: written only when some item differs in its
 // bits (the same number, or the same text object), so an equal list is kept.

@@ -134,12 +134,19 @@ private:
     }
     Times& times_at(double t) {
         uint64_t bits = std::bit_cast<uint64_t>(t);
+        // The time asked last is asked again by every step of a walk; it is already
+        // the latest used, so the order of use stays as it is.
+        if (last_ && last_->used && last_->t_bits == bits) return *last_;
+        last_ = pick_times(bits);
+        return *last_;
+    }
+    Times* pick_times(uint64_t bits) {
         use_++;
         Times* oldest = &times_[0];
         for (Times& m : times_) {
             if (m.used && m.t_bits == bits) {
                 m.last_use = use_;
-                return m;
+                return &m;
             }
             if (!m.used || (oldest->used && m.last_use < oldest->last_use)) oldest = &m;
         }
@@ -151,7 +158,7 @@ private:
         oldest->sin.resize(rows_);
         oldest->have.assign(rows_, 0);
         oldest->values.reset();
-        return *oldest;
+        return oldest;
     }
 
     const void* store_ = nullptr;
@@ -162,6 +169,7 @@ private:
     std::vector<double> par_;
     std::vector<double> parent_row_;
     Times times_[kCachedTimes];
+    Times* last_ = nullptr;
     uint64_t use_ = 0;
 };
 
@@ -173,10 +181,11 @@ WorldCache& world_cache() {
 
 }  // namespace
 
-Vec3 nd_world_pos_t(double row, double t) {
+WorldPose nd_world_t(double row, double t) {
     WorldCache& chain = world_cache();
     Placement own = chain.placement(row, t);
     Vec3 p{own.px, own.py, own.pz};
+    double yaw = own.ry;
     double q = chain.parent_row(row);
     for (int steps = 0; q >= 0 && steps < kMaxAncestors; steps++) {
         auto [up, c, s] = chain.turned(q, t);
@@ -185,25 +194,19 @@ Vec3 nd_world_pos_t(double row, double t) {
         p.x = x + up.px;
         p.y = p.y + up.py;
         p.z = z + up.pz;
+        yaw += up.ry;
         q = chain.parent_row(q);
     }
-    return p;
+    return {p, yaw};
 }
+
+Vec3 nd_world_pos_t(double row, double t) { return nd_world_t(row, t).pos; }
 
 uint64_t nd_world_placement_reads() { return placement_reads; }
 
 Vec3 nd_world_pos(double row) { return nd_world_pos_t(row, -1); }
 
-double nd_world_yaw_t(double row, double t) {
-    WorldCache& chain = world_cache();
-    double yaw = chain.placement(row, t).ry;
-    double q = chain.parent_row(row);
-    for (int steps = 0; q >= 0 && steps < kMaxAncestors; steps++) {
-        yaw += chain.placement(q, t).ry;
-        q = chain.parent_row(q);
-    }
-    return yaw;
-}
+double nd_world_yaw_t(double row, double t) { return nd_world_t(row, t).yaw; }
 
 double nd_world_yaw(double row) { return nd_world_yaw_t(row, -1); }
 

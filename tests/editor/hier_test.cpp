@@ -280,3 +280,18 @@ TEST_F(HierTest, RowsMatchTheWalkAcrossEdits) {
         }
     }
 }
+
+// Keys built in place for whole-number ids read what the displayed key reads, and
+// every other id falls back to it.
+TEST_F(HierTest, IdKeysReadAsTheDisplayedKey) {
+    runtime::Value ids[] = {rt::num(7),   rt::num(-3),  rt::num(-0.0),          rt::num(0),
+                            rt::num(1e15 - 1), rt::num(-1e15 + 1), rt::num(1e15), rt::num(2.5),
+                            rt::num(1e300), rt::num(std::nan("")), rt::text("x9"), rt::num(123456789012)};
+    for (std::string_view prefix : {std::string_view("exp:"), std::string_view("tlx:"), std::string_view("")}) {
+        for (size_t i = 0; i < std::size(ids); i++) rt::put(std::string(prefix) + rt::display(ids[i]), double(i) + 0.25);
+        for (size_t i = 0; i < std::size(ids); i++)
+            EXPECT_EQ(get_num_of(prefix, ids[i], -1), rt::get(std::string(prefix) + rt::display(ids[i]), -1))
+                << prefix << rt::display(ids[i]);
+        EXPECT_EQ(get_num_of(prefix, rt::num(41), -1), -1);
+    }
+}
