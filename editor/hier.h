@@ -14,6 +14,8 @@ struct HierRows {
     std::vector<runtime::Value> ids, depths;
 };
 void hier_collect(const runtime::Value& parent, double depth, std::string_view query, HierRows& out);
+// Whether some node's parent is id: the panel's chevron, from the tree index.
+bool hier_has_children(double id);
 // hv_id and hv_depth made to hold the rows of the whole tree under the search text.
 void hier_visible_rows();
 

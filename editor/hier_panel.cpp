@@ -55,7 +55,7 @@ void row(double x, double w, double ry, const Value& id, double depth, bool drag
     if (selected) rt::g_rect(x, ry, w - 1, kRowH, kSelFill);
     else if (hovered) rt::g_rect(x, ry, w - 1, kRowH, kHoverFill);
 
-    if (rt::length(rt::nd_children_ids(nid)) > 0) {
+    if (hier_has_children(nid)) {
         bool expanded = rt::get(exp_key(id), 1) > 0.5;
         rt::icon_draw(expanded ? "chev_d" : "chev_r", ix + 5, ry + 11, 8, theme::muted_text);
         if (rt::u_pressed() && rt::u_hot(ix - 2, ry, 14, kRowH)) {

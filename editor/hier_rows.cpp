@@ -138,6 +138,15 @@ void store_list(std::string_view key, const std::vector<Value>& items) {
 
 std::string hier_lower(std::string_view text) { return uni_to_lower(text); }
 
+bool hier_has_children(double id) {
+    Value ids = rt::scene_store::list_at(rt::nk("id")), pars = rt::scene_store::list_at(rt::nk("par"));
+    const TreeIndex& index = TreeIndex::of(list_items(ids), list_items(pars));
+    if (!index.indexed) return rt::length(rt::nd_children_ids(id)) > 0;
+    // Every parent is a whole number here, so no other id can equal one.
+    auto it = TreeIndex::whole(rt::num(id)) ? index.kids.find(id) : index.kids.end();
+    return it != index.kids.end();
+}
+
 void hier_collect(const Value& parent, double depth, std::string_view query, HierRows& out) {
     Tree tree;
     // Nodes whose parent links loop are reached from no root: each is listed at the top

@@ -277,6 +277,8 @@ TEST_F(HierTest, RowsMatchTheWalkAcrossEdits) {
             OldWalk().rows(hier_lower(text("hier_q")));
             EXPECT_EQ(list("hv_id"), list("old_id")) << scene << "/" << step;
             EXPECT_EQ(list("hv_depth"), list("old_depth")) << scene << "/" << step;
+            for (double v : {ids[size_t(pick(int(ids.size())))], ids.back(), 0.0, -0.0, 1.5, 499.0, std::nan("")})
+                EXPECT_EQ(hier_has_children(v), rt::length(rt::nd_children_ids(v)) > 0) << v;
         }
     }
 }
