@@ -119,6 +119,8 @@ inline constexpr std::string_view id_orbit = "v3_orbit", id_pan = "v3_pan", id_m
 // ---- Panels, dialogs and drags ----
 // + node id: the hierarchy row is open (read with 1).
 inline constexpr std::string_view exp_ = "exp:";
+// + node id: the timeline's layer shows its property rows (read with 0).
+inline constexpr std::string_view tlx_ = "tlx:";
 
 // Start-up: reopen the last project.
 inline constexpr NumKey load_last{"load_last", 1};

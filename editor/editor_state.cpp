@@ -1,16 +1,29 @@
 #include "editor/editor_state.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/utf8.h"
 #include "runtime/builtins.h"
 #include "runtime/files.h"
+#include "runtime/number_text.h"
 #include "runtime/paths.h"
 
 using namespace base;
 using namespace runtime;
 
 namespace editor {
+
+double get_num_of(std::string_view prefix, const runtime::Value& id, double dflt) {
+    constexpr size_t kPrefixMax = 16;
+    char key[kPrefixMax + runtime::kWholeTextMax];
+    if (prefix.size() <= kPrefixMax && id.is_number()) {
+        std::copy(prefix.begin(), prefix.end(), key);
+        if (size_t n = runtime::whole_number_text(key + prefix.size(), id.as_number()))
+            return rt::get(std::string_view(key, prefix.size() + n), dflt);
+    }
+    return rt::get(std::string(prefix) + rt::display(id), dflt);
+}
 
 std::string get_text(std::string_view key, std::string_view dflt) {
     Value v = rt::get_value(key, Value::none());

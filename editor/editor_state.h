@@ -18,6 +18,10 @@ inline void put_num(std::string_view key, double v) { rt::put(key, v); }
 // A flag as the editor reads its switches: above 0.5.
 inline bool get_flag(std::string_view key, double dflt) { return rt::get(key, dflt) > 0.5; }
 
+// The number under prefix followed by the id's display text ("exp:12"), as rt::get
+// reads it; a whole-number id's key is built in place, for rows asked every frame.
+double get_num_of(std::string_view prefix, const runtime::Value& id, double dflt);
+
 // 1 - value for a 0/1 key read with the default.
 void toggle(std::string_view key, double dflt);
 

@@ -55,7 +55,7 @@ void row(double x, double w, double ry, const Value& id, double depth, bool drag
     if (selected) rt::g_rect(x, ry, w - 1, kRowH, kSelFill);
     else if (hovered) rt::g_rect(x, ry, w - 1, kRowH, kHoverFill);
 
-    if (rt::length(rt::nd_children_ids(nid)) > 0) {
+    if (hier_has_children(nid)) {
         bool expanded = rt::get(exp_key(id), 1) > 0.5;
         rt::icon_draw(expanded ? "chev_d" : "chev_r", ix + 5, ry + 11, 8, theme::muted_text);
         if (rt::u_pressed() && rt::u_hot(ix - 2, ry, 14, kRowH)) {
@@ -170,9 +170,9 @@ void hierarchy_panel(double x, double y, double w, double h) {
     bool dragging = rt::get(keys::hdrag_id) > 0;
     Drop drop;
     for (double i = 0; i < n; i++) {
-        Value id = rt::list_get(keys::hv_id, i);
         double ry = ly + 4 + kRowH * i - scroll;
         if (ry + kRowH < ly || ry > ly + lh) continue;
+        Value id = rt::list_get(keys::hv_id, i);
         if (rt::nd_find(id) < 0) continue;
         row(x, w, ry, id, rt::to_num(rt::list_get(keys::hv_depth, i)), dragging, drop);
     }

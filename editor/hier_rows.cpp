@@ -15,7 +15,7 @@
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "rt/value.h"
-#include "runtime/number_text.h"
+#include "runtime/state_store.h"
 #include "runtime/unicode.h"
 
 using namespace runtime;
@@ -75,17 +75,19 @@ public:
           kind_(list_items(kinds_)),
           index_(TreeIndex::of(id_, par_)) {}
 
-    // Rows whose par equals p, in row order.
-    std::vector<size_t> children(const Value& p) const {
+    // Rows whose par equals p, in row order: the index's own list while it holds (no
+    // copy for every open row of every frame), else the scan's, written into scan.
+    const std::vector<size_t>& children(const Value& p, std::vector<size_t>& scan) const {
+        static const std::vector<size_t> none;
         if (index_.indexed) {
-            if (!TreeIndex::whole(p)) return {};
+            if (!TreeIndex::whole(p)) return none;
             auto it = index_.kids.find(p.as_number());
-            return it == index_.kids.end() ? std::vector<size_t>{} : it->second;
+            return it == index_.kids.end() ? none : it->second;
         }
-        std::vector<size_t> out;
+        scan.clear();
         for (size_t r = 0; r < par_.size(); r++)
-            if (rt::eq(par_[r], p)) out.push_back(r);
-        return out;
+            if (rt::eq(par_[r], p)) scan.push_back(r);
+        return scan;
     }
     // The first row whose id equals c; -1 when none.
     long row_of(const Value& c) const {
@@ -116,19 +118,36 @@ bool matches(const Tree& t, size_t row, std::string_view query) {
     return rt::display(t.kind_at(row)).find(query) != std::string::npos;
 }
 
-// Whether a node's row is open: "exp:" and its id, built in place for a whole-number id.
-bool expanded(const Value& id) {
-    char key[4 + kWholeTextMax] = {'e', 'x', 'p', ':'};
-    size_t n = id.is_number() ? whole_number_text(key + 4, id.as_number()) : 0;
-    if (n) return rt::get(std::string_view(key, 4 + n), 1) > 0.5;
-    return rt::get(std::string(keys::exp_) + rt::display(id), 1) > 0.5;
+// Whether a node's row is open.
+bool expanded(const Value& id) { return get_num_of(keys::exp_, id, 1) > 0.5; }
+
+// The list under key made to hold items: written only when some item differs in its
+// bits (the same number, or the same text object), so an equal list is kept.
+void store_list(std::string_view key, const std::vector<Value>& items) {
+    const runtime::StateEntry* e = runtime::state_lookup(key);
+    if (e && e->value.is_list()) {
+        std::span<const Value> now = list_items(e->value);
+        if (std::equal(now.begin(), now.end(), items.begin(), items.end(),
+                       [](const Value& a, const Value& b) { return a.bits() == b.bits(); }))
+            return;
+    }
+    rt::put(key, list_value_new(items.data(), items.size()));
 }
 
 }  // namespace
 
 std::string hier_lower(std::string_view text) { return uni_to_lower(text); }
 
-void hier_collect(const Value& parent, double depth, std::string_view query) {
+bool hier_has_children(double id) {
+    Value ids = rt::scene_store::list_at(rt::nk("id")), pars = rt::scene_store::list_at(rt::nk("par"));
+    const TreeIndex& index = TreeIndex::of(list_items(ids), list_items(pars));
+    if (!index.indexed) return rt::length(rt::nd_children_ids(id)) > 0;
+    // Every parent is a whole number here, so no other id can equal one.
+    auto it = TreeIndex::whole(rt::num(id)) ? index.kids.find(id) : index.kids.end();
+    return it != index.kids.end();
+}
+
+void hier_collect(const Value& parent, double depth, std::string_view query, HierRows& out) {
     Tree tree;
     // Nodes whose parent links loop are reached from no root: each is listed at the top
     // level as if it were one, and never again as a child of the loop.
@@ -140,7 +159,8 @@ void hier_collect(const Value& parent, double depth, std::string_view query) {
             on_cycle[r] = 1;
         }
     auto cyclic = [&](size_t r) { return r < on_cycle.size() && on_cycle[r]; };
-    std::vector<size_t> first = tree.children(parent);
+    std::vector<size_t> first;
+    if (const std::vector<size_t>& kids = tree.children(parent, first); &kids != &first) first = kids;
     if (top && !on_cycle.empty()) {
         for (size_t r = 0; r < on_cycle.size(); r++)
             if (on_cycle[r]) first.push_back(r);
@@ -159,34 +179,40 @@ void hier_collect(const Value& parent, double depth, std::string_view query) {
     // id) is listed but not entered again, so the walk always ends; the path is kept
     // as the rows of its ids, so that test costs the same at any depth.
     struct Level {
-        std::vector<size_t> rows;
+        const std::vector<size_t>* shared;  // the tree index's list, else own
+        std::vector<size_t> own;
         size_t next;
+        const std::vector<size_t>& rows() const { return shared ? *shared : own; }
     };
-    std::vector<Level> stack{{std::move(first), 0}};
+    std::vector<Level> stack;
+    stack.push_back({nullptr, std::move(first), 0});
     std::vector<long> path{tree.row_of(parent)};
     std::vector<uint8_t> on_path(tree.rows(), 0);
     if (path.back() >= 0) on_path[size_t(path.back())] = 1;
     while (!stack.empty()) {
         Level& level = stack.back();
-        if (level.next >= level.rows.size()) {
+        if (level.next >= level.rows().size()) {
             stack.pop_back();
             if (path.back() >= 0) on_path[size_t(path.back())] = 0;
             path.pop_back();
             continue;
         }
-        size_t child_row = level.rows[level.next++];
+        size_t child_row = level.rows()[level.next++];
         if (stack.size() > 1 && cyclic(child_row)) continue;  // listed at the top level
         Value c = tree.id_at(child_row);
         long row = tree.row_of(c);
         if (row < 0) row = long(child_row);  // an id equal to no id, NaN, is its own row
         double d = depth + double(stack.size() - 1);
         if (matches(tree, size_t(row), query)) {
-            rt::list_push(keys::hv_id, c);
-            rt::list_push(keys::hv_depth, rt::num(d));
+            out.ids.push_back(c);
+            out.depths.push_back(rt::num(d));
         }
         bool open = !query.empty() || expanded(c);
         if (open && !on_path[size_t(row)]) {
-            stack.push_back({tree.children(c), 0});
+            std::vector<size_t> scan;
+            const std::vector<size_t>& kids = tree.children(c, scan);
+            if (&kids == &scan) stack.push_back({nullptr, std::move(scan), 0});
+            else stack.push_back({&kids, {}, 0});
             path.push_back(row);
             on_path[size_t(row)] = 1;
         }
@@ -194,9 +220,12 @@ void hier_collect(const Value& parent, double depth, std::string_view query) {
 }
 
 void hier_visible_rows() {
-    rt::list_clear(keys::hv_id);
-    rt::list_clear(keys::hv_depth);
-    hier_collect(rt::num(0), 0, hier_lower(get_text(keys::hier_q)));
+    HierRows rows;
+    hier_collect(rt::num(0), 0, hier_lower(get_text(keys::hier_q)), rows);
+    // The panel asks every frame and the rows rarely change: lists that already hold
+    // exactly these items are left as they are, rather than cleared and pushed again.
+    store_list(keys::hv_id, rows.ids);
+    store_list(keys::hv_depth, rows.depths);
 }
 
 }  // namespace editor

@@ -43,7 +43,7 @@ struct Entry {
     std::string prop;  // "" for the layer row
 };
 
-std::string tlx_key(const Value& id) { return "tlx:" + rt::display(id); }
+std::string tlx_key(const Value& id) { return std::string(keys::tlx_) + rt::display(id); }
 
 double prop_colour(std::string_view prop) {
     return rt::c_pal(rt::l_index(rt::nd_props_anim(), text(prop)));
@@ -53,7 +53,7 @@ std::vector<Entry> entries() {
     std::vector<Entry> out;
     for (const Value& id : tl_layers()) {
         out.push_back({id, ""});
-        if (rt::get(tlx_key(id), 0) <= 0.5) continue;
+        if (get_num_of(keys::tlx_, id, 0) <= 0.5) continue;
         Value props = rt::key_props_of(rt::to_num(id));
         for (const Value& p : list_items(props)) out.push_back({id, rt::display(p)});
     }
@@ -77,7 +77,7 @@ void label_cell(const TlFrame& f, const Entry& e, double r, double R) {
         rt::g_text_r(f.x + 182, R + 5, 10, kPropText, rt::display(rt::fmt2(rt::to_num(rt::nd_val(r, e.prop, f.T)))));
         return;
     }
-    bool open = rt::get(tlx_key(e.id), 0) > 0.5;
+    bool open = get_num_of(keys::tlx_, e.id, 0) > 0.5;
     rt::icon_draw(open ? "chev_d" : "chev_r", f.x + 10, R + 11, 8, kIcon);
     if (rt::u_hot(f.x, R, 18, kRowH) && rt::u_pressed()) rt::put(tlx_key(e.id), open ? 0.0 : 1.0);
     Value kind = rt::nd_get(r, "kind");

@@ -34,6 +34,15 @@ struct LoadedFont {
     // these and the font's tables are walked for every character otherwise.
     mutable std::array<int32_t, 128> ascii_glyph = filled(-1);
     mutable std::array<int32_t, 128> ascii_advance{};
+    // The cached bitmaps of the first code points at the sizes drawn lately, found
+    // without a search of the glyph cache (whose entries never move or go).
+    struct SizeGlyphs {
+        bool used = false;
+        uint32_t size_bits = 0;
+        std::array<const CachedGlyph*, 128> glyph{};
+    };
+    std::array<SizeGlyphs, 4> recent;
+    size_t next_recent = 0;
 
     static std::array<int32_t, 128> filled(int32_t v) {
         std::array<int32_t, 128> a;
@@ -123,6 +132,17 @@ CachedGlyph rasterize(LoadedFont& f, uint32_t glyph, float scale) {
     g.xmin = x0;
     g.ymin = -y1;
     return g;
+}
+
+LoadedFont::SizeGlyphs& recent_at(LoadedFont& f, uint32_t size_bits) {
+    for (LoadedFont::SizeGlyphs& r : f.recent)
+        if (r.used && r.size_bits == size_bits) return r;
+    LoadedFont::SizeGlyphs& r = f.recent[f.next_recent];
+    f.next_recent = (f.next_recent + 1) % f.recent.size();
+    r.used = true;
+    r.size_bits = size_bits;
+    r.glyph.fill(nullptr);
+    return r;
 }
 
 // The glyph's bitmap cut to the area once, then row by row: full coverage stores the
@@ -235,6 +255,7 @@ void draw_text(LoadedFont& f, Surface& surface, const Pen& pen, float fx, float 
     uint32_t size_bits = std::bit_cast<uint32_t>(fs);
     uint32_t word = rgb_word(rgb);
     Blend blend(rgb);
+    LoadedFont::SizeGlyphs& recent = recent_at(f, size_bits);
     float advanced = 0;
     for (size_t i = 0; i < text.size();) {
         uint32_t cp = next_code_point(text, i);
@@ -243,10 +264,15 @@ void draw_text(LoadedFont& f, Surface& surface, const Pen& pen, float fx, float 
         float advance = step.advance * scale;
         int64_t column = f64_to_int<int32_t>(std::floor(fx + advanced));
         if (column > area.r) break;
-        auto key = std::make_pair(cp, size_bits);
-        auto it = f.glyph_cache.find(key);
-        if (it == f.glyph_cache.end()) it = f.glyph_cache.emplace(key, rasterize(f, glyph, scale)).first;
-        draw_glyph(surface, area, it->second, column, baseline, word, blend);
+        const CachedGlyph* cached = cp < recent.glyph.size() ? recent.glyph[cp] : nullptr;
+        if (!cached) {
+            auto key = std::make_pair(cp, size_bits);
+            auto it = f.glyph_cache.find(key);
+            if (it == f.glyph_cache.end()) it = f.glyph_cache.emplace(key, rasterize(f, glyph, scale)).first;
+            cached = &it->second;
+            if (cp < recent.glyph.size()) recent.glyph[cp] = cached;
+        }
+        draw_glyph(surface, area, *cached, column, baseline, word, blend);
         advanced = advanced + advance;
     }
 }

@@ -60,12 +60,12 @@ std::vector<Node> frame_nodes(double n, double t, bool editing) {
         if (!(to_num(vis.at(row)) > 0.5) || nd_is_2d(kind)) continue;
         double own[5];
         own_at.at(row, own);
-        Vec3 p = nd_world_pos_t(row, t);
+        auto [p, yaw] = nd_world_t(row, t);
         Node& nd = nodes.emplace_back();
         nd.row = row;
         nd.kind = kind;
         nd.primitive = is_primitive(kind);
-        nd.x = {p.x, p.y, p.z, own[0], own[1], own[2], own[3], nd_world_yaw_t(row, t), own[4]};
+        nd.x = {p.x, p.y, p.z, own[0], own[1], own[2], own[3], yaw, own[4]};
         nd.colour = to_num(colours.at(row));
         nd.selected = editing && rt_selected(sel, to_num(ids.at(row)));
         nd.alpha = nd.selected ? 1 : 0.85;

@@ -76,8 +76,7 @@ void node_walk(double n, double t) {
         if (mode_draws_node(row)) continue;
         Value kind = nd_get(row, "kind");
         if (!(to_num(nd_get(row, "vis")) > 0.5) || nd_is_2d(kind)) continue;
-        Vec3 p = nd_world_pos_t(row, t);
-        double yaw = nd_world_yaw_t(row, t);
+        auto [p, yaw] = nd_world_t(row, t);
         double sx = to_num(nd_val(row, "sx", t)), sy = to_num(nd_val(row, "sy", t)), sz = to_num(nd_val(row, "sz", t));
         if (is_any(kind, {"box", "sphere", "cylinder", "cone", "capsule", "torus", "plane"})) {
             plat_color(nd_colour(row));

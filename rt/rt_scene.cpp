@@ -32,9 +32,9 @@ std::string column_key(std::string_view column) { return key(keys::kColumn, colu
 
 Value list_at(const std::string& key) { return get_value(key, Value()); }
 
-const Value& item_or_zero(std::span<const Value> items, size_t i) {
+const Value& zero_item() {
     static const Value zero = Value::number(0);
-    return i < items.size() ? items[i] : zero;
+    return zero;
 }
 
 ColumnStamp::ColumnStamp(std::initializer_list<std::string_view> columns) : columns_(columns) {}
@@ -57,12 +57,6 @@ bool ColumnStamp::changed() {
 
 ColumnRead::ColumnRead(std::string_view column) : list_(list_at(column_key(column))), items_(list_items(list_)) {}
 
-// As list_get reads a row: below 0 (or NaN) gives 0, a fraction is cut toward 0.
-const Value& ColumnRead::at(double row) const {
-    static const Value zero = Value::number(0);
-    if (!(row >= 0)) return zero;
-    return item_or_zero(items_, base::f64_to_int<uint64_t>(row));
-}
 
 }  // namespace scene_store
 

@@ -99,6 +99,12 @@ double nd_reorder(double from, double to);
 Vec3 nd_world_pos_t(double row, double t);
 Vec3 nd_world_pos(double row);
 double nd_world_yaw_t(double row, double t);
+// Both from one walk up the chain, for callers that want both.
+struct WorldPose {
+    Vec3 pos;
+    double yaw;
+};
+WorldPose nd_world_t(double row, double t);
 double nd_world_yaw(double row);
 Vec3 nd_local_from_world(double parent, double wx, double wy, double wz);
 // How many node placements the world transforms have read from the store so far: the

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/f64_int.h"
 #include "rt/value.h"
 
 namespace rt::scene_store {
@@ -17,8 +18,13 @@ std::string column_key(std::string_view column);
 // The list under a key as it is now (an empty span when absent or not a list); hold
 // the returned Value while reading the span.
 Value list_at(const std::string& key);
+// The number 0, which a read outside a list gives.
+const Value& zero_item();
 // Item i of a list read once; the number 0 past its end, as the store reads it.
-const Value& item_or_zero(std::span<const Value> items, size_t i);
+// Inline: every drawn node reads several columns this way each frame.
+inline const Value& item_or_zero(std::span<const Value> items, size_t i) {
+    return i < items.size() ? items[i] : zero_item();
+}
 inline bool is_number(const Value& v, double d) { return v.is_number() && v.as_number() == d; }
 inline bool is_text(const Value& v, std::string_view s) { return v.is_string() && string_bytes(v) == s; }
 // The numbers nd_val gives for several columns of one row at t, with one walk of the
@@ -30,7 +36,11 @@ void values_at(double row, std::span<const std::string_view> columns, double t, 
 class ColumnRead {
 public:
     explicit ColumnRead(std::string_view column);
-    const Value& at(double row) const;
+    // As list_get reads a row: below 0 (or NaN) gives 0, a fraction is cut toward 0.
+    const Value& at(double row) const {
+        if (!(row >= 0)) return zero_item();
+        return item_or_zero(items_, base::f64_to_int<uint64_t>(row));
+    }
 
 private:
     Value list_;

@@ -26,6 +26,11 @@ constexpr std::string_view kPlacement[4] = {"px", "py", "pz", "ry"};
 struct Placement {
     double px, py, pz, ry;
 };
+struct Turned {
+    Placement p;
+    double c, s;
+};
+Turned turn_of(const Placement& p) { return {p, rt_cos(p.ry), rt_sin(p.ry)}; }
 uint64_t placement_reads = 0;
 
 Placement placement_at(const scene_store::ColumnValues& values, double row) {
@@ -85,36 +90,63 @@ public:
     }
     // The placement of a row at t: cached for the rows of the id column.
     Placement placement(double row, double t) {
-        if (!(row >= 0 && row < static_cast<double>(rows_)) || row != static_cast<double>(static_cast<size_t>(row)))
-            return placement_at(scene_store::ColumnValues(kPlacement, t), row);
+        if (!cached_row(row)) return placement_at(scene_store::ColumnValues(kPlacement, t), row);
         Times& m = times_at(t);
         size_t r = static_cast<size_t>(row);
-        if (!m.have[r]) {
-            if (!m.values) m.values.emplace(kPlacement, t);
-            m.placed[r] = placement_at(*m.values, row);
-            m.have[r] = 1;
-        }
+        if (!m.have[r]) place(m, r, t);
         return m.placed[r];
+    }
+    // The placement with the cosine and sine of its yaw, which every child of the row
+    // turns by: worked out once per row and time rather than once per descendant.
+    Turned turned(double row, double t) {
+        if (!cached_row(row)) return turn_of(placement_at(scene_store::ColumnValues(kPlacement, t), row));
+        Times& m = times_at(t);
+        size_t r = static_cast<size_t>(row);
+        if (m.have[r] != kTurned) {
+            if (!m.have[r]) place(m, r, t);
+            Turned turn = turn_of(m.placed[r]);
+            m.cos[r] = turn.c;
+            m.sin[r] = turn.s;
+            m.have[r] = kTurned;
+        }
+        return {m.placed[r], m.cos[r], m.sin[r]};
     }
 
 private:
+    static constexpr uint8_t kPlaced = 1, kTurned = 2;
     struct Times {
         bool used = false;
         uint64_t t_bits = 0;
         uint64_t last_use = 0;
         std::vector<Placement> placed;
-        std::vector<uint8_t> have;
+        std::vector<double> cos, sin;
+        std::vector<uint8_t> have;  // 0, kPlaced or kTurned
         // The lists the placements are read from, while the store is unchanged.
         std::optional<scene_store::ColumnValues> values;
     };
+    bool cached_row(double row) const {
+        return row >= 0 && row < static_cast<double>(rows_) && row == static_cast<double>(static_cast<size_t>(row));
+    }
+    void place(Times& m, size_t r, double t) {
+        if (!m.values) m.values.emplace(kPlacement, t);
+        m.placed[r] = placement_at(*m.values, static_cast<double>(r));
+        m.have[r] = kPlaced;
+    }
     Times& times_at(double t) {
         uint64_t bits = std::bit_cast<uint64_t>(t);
+        // The time asked last is asked again by every step of a walk; it is already
+        // the latest used, so the order of use stays as it is.
+        if (last_ && last_->used && last_->t_bits == bits) return *last_;
+        last_ = pick_times(bits);
+        return *last_;
+    }
+    Times* pick_times(uint64_t bits) {
         use_++;
         Times* oldest = &times_[0];
         for (Times& m : times_) {
             if (m.used && m.t_bits == bits) {
                 m.last_use = use_;
-                return m;
+                return &m;
             }
             if (!m.used || (oldest->used && m.last_use < oldest->last_use)) oldest = &m;
         }
@@ -122,9 +154,11 @@ private:
         oldest->t_bits = bits;
         oldest->last_use = use_;
         oldest->placed.resize(rows_);
+        oldest->cos.resize(rows_);
+        oldest->sin.resize(rows_);
         oldest->have.assign(rows_, 0);
         oldest->values.reset();
-        return *oldest;
+        return oldest;
     }
 
     const void* store_ = nullptr;
@@ -135,6 +169,7 @@ private:
     std::vector<double> par_;
     std::vector<double> parent_row_;
     Times times_[kCachedTimes];
+    Times* last_ = nullptr;
     uint64_t use_ = 0;
 };
 
@@ -146,38 +181,32 @@ WorldCache& world_cache() {
 
 }  // namespace
 
-Vec3 nd_world_pos_t(double row, double t) {
+WorldPose nd_world_t(double row, double t) {
     WorldCache& chain = world_cache();
     Placement own = chain.placement(row, t);
     Vec3 p{own.px, own.py, own.pz};
+    double yaw = own.ry;
     double q = chain.parent_row(row);
     for (int steps = 0; q >= 0 && steps < kMaxAncestors; steps++) {
-        Placement up = chain.placement(q, t);
-        double c = rt_cos(up.ry), s = rt_sin(up.ry);
+        auto [up, c, s] = chain.turned(q, t);
         double x = c * p.x + s * p.z;
         double z = -s * p.x + c * p.z;
         p.x = x + up.px;
         p.y = p.y + up.py;
         p.z = z + up.pz;
+        yaw += up.ry;
         q = chain.parent_row(q);
     }
-    return p;
+    return {p, yaw};
 }
+
+Vec3 nd_world_pos_t(double row, double t) { return nd_world_t(row, t).pos; }
 
 uint64_t nd_world_placement_reads() { return placement_reads; }
 
 Vec3 nd_world_pos(double row) { return nd_world_pos_t(row, -1); }
 
-double nd_world_yaw_t(double row, double t) {
-    WorldCache& chain = world_cache();
-    double yaw = chain.placement(row, t).ry;
-    double q = chain.parent_row(row);
-    for (int steps = 0; q >= 0 && steps < kMaxAncestors; steps++) {
-        yaw += chain.placement(q, t).ry;
-        q = chain.parent_row(q);
-    }
-    return yaw;
-}
+double nd_world_yaw_t(double row, double t) { return nd_world_t(row, t).yaw; }
 
 double nd_world_yaw(double row) { return nd_world_yaw_t(row, -1); }
 

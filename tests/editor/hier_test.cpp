@@ -1,11 +1,15 @@
 // Hierarchy rows (depth first, search, collapsed, orphans) and drops (world position
 // kept, row moves, refusal of a drop into the dragged subtree).
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <span>
 
 #include "editor/editor_state.h"
 #include "editor/hier.h"
 #include "editor_fixture.h"
 #include "rt/rt_scene.h"
+#include "rt/rt_scene_store.h"
 
 using namespace editor;
 
@@ -165,4 +169,131 @@ TEST_F(HierTest, SharedIdEndsTheWalk) {
     hier_visible_rows();
     EXPECT_EQ(rt::list_len("hv_id"), 3000);
     EXPECT_EQ(rt::to_num(rt::list_get("hv_depth", 2999)), 2999);
+}
+
+namespace {
+
+// The walk as it was before the panel kept its lists: plain scans of the columns and
+// the rows pushed onto the lists one by one. The rows must come out the same.
+struct OldWalk {
+    std::vector<runtime::Value> id, par, name, kind;
+    runtime::Value ids = rt::scene_store::list_at(rt::nk("id")), pars = rt::scene_store::list_at(rt::nk("par")),
+                   names = rt::scene_store::list_at(rt::nk("name")), kinds = rt::scene_store::list_at(rt::nk("kind"));
+
+    static const runtime::Value& at(const runtime::Value& list, size_t r) {
+        return rt::scene_store::item_or_zero(runtime::list_items(list), r);
+    }
+    std::vector<size_t> children(const runtime::Value& p) const {
+        std::vector<size_t> out;
+        std::span<const runtime::Value> col = runtime::list_items(pars);
+        for (size_t r = 0; r < col.size(); r++)
+            if (rt::eq(col[r], p)) out.push_back(r);
+        return out;
+    }
+    long row_of(const runtime::Value& c) const {
+        std::span<const runtime::Value> col = runtime::list_items(ids);
+        for (size_t r = 0; r < col.size(); r++)
+            if (rt::eq(col[r], c)) return long(r);
+        return -1;
+    }
+    void rows(std::string_view query) const {
+        std::vector<uint8_t> on_cycle;
+        for (const std::vector<size_t>& cycle : rt::nd_parent_cycles())
+            for (size_t r : cycle) {
+                if (on_cycle.size() <= r) on_cycle.resize(r + 1, 0);
+                on_cycle[r] = 1;
+            }
+        std::vector<size_t> first = children(rt::num(0));
+        for (size_t r = 0; r < on_cycle.size(); r++)
+            if (on_cycle[r]) first.push_back(r);
+        std::vector<size_t> orphans = rt::nd_orphan_rows();
+        first.insert(first.end(), orphans.begin(), orphans.end());
+        std::sort(first.begin(), first.end());
+        struct Level {
+            std::vector<size_t> rows;
+            size_t next;
+        };
+        std::vector<Level> stack{{first, 0}};
+        std::vector<long> path{row_of(rt::num(0))};
+        std::vector<uint8_t> on_path(runtime::list_items(ids).size(), 0);
+        if (path.back() >= 0) on_path[size_t(path.back())] = 1;
+        while (!stack.empty()) {
+            Level& level = stack.back();
+            if (level.next >= level.rows.size()) {
+                stack.pop_back();
+                if (path.back() >= 0) on_path[size_t(path.back())] = 0;
+                path.pop_back();
+                continue;
+            }
+            size_t child_row = level.rows[level.next++];
+            if (stack.size() > 1 && child_row < on_cycle.size() && on_cycle[child_row]) continue;
+            runtime::Value c = at(ids, child_row);
+            long row = row_of(c);
+            if (row < 0) row = long(child_row);
+            bool match = query.empty() || hier_lower(rt::display(at(names, size_t(row)))).find(query) != std::string::npos ||
+                         rt::display(at(kinds, size_t(row))).find(query) != std::string::npos;
+            if (match) {
+                rt::list_push("old_id", c);
+                rt::list_push("old_depth", rt::num(double(stack.size() - 1)));
+            }
+            bool open = !query.empty() || rt::get("exp:" + rt::display(c), 1) > 0.5;
+            if (open && !on_path[size_t(row)]) {
+                stack.push_back({children(c), 0});
+                path.push_back(row);
+                on_path[size_t(row)] = 1;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+// Random trees (loops, orphans, shared and odd ids) under random edits: after each
+// edit the panel's rows equal the old walk's, whether its lists were rewritten or kept.
+TEST_F(HierTest, RowsMatchTheWalkAcrossEdits) {
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return int(rng() % uint32_t(n)); };
+    const char* queries[] = {"", "b", "box", "n1", "light"};
+    for (int scene = 0; scene < 12; scene++) {
+        rt::sc_new(rt::text("t"), rt::text("3d"));
+        put_text("hier_q", "");
+        std::vector<double> ids;
+        for (int i = 0; i < 6 + pick(20); i++)
+            ids.push_back(add(i % 3 ? "box" : "light", "N" + std::to_string(i), ids.empty() || pick(3) == 0 ? 0 : ids[size_t(pick(int(ids.size())))]));
+        for (int step = 0; step < 40; step++) {
+            double id = ids[size_t(pick(int(ids.size())))];
+            switch (pick(7)) {
+            case 0: set(id, "par", pick(4) ? ids[size_t(pick(int(ids.size())))] : double(pick(3)) * 500 - 1); break;
+            case 1: rt::put("exp:" + rt::display(rt::num(id)), double(pick(2))); break;
+            case 2: put_text("hier_q", queries[pick(5)]); break;
+            case 3: rt::nd_set(row(id), "name", rt::text("B" + std::to_string(pick(9)))); break;
+            case 4: rt::nd_set(row(id), "id", pick(2) ? rt::num(ids[size_t(pick(int(ids.size())))]) : rt::text("x")); break;
+            case 5: ids.push_back(add("box", "New", id)); break;
+            default: break;  // the same scene asked again
+            }
+            hier_visible_rows();
+            rt::list_clear("old_id");
+            rt::list_clear("old_depth");
+            OldWalk().rows(hier_lower(text("hier_q")));
+            EXPECT_EQ(list("hv_id"), list("old_id")) << scene << "/" << step;
+            EXPECT_EQ(list("hv_depth"), list("old_depth")) << scene << "/" << step;
+            for (double v : {ids[size_t(pick(int(ids.size())))], ids.back(), 0.0, -0.0, 1.5, 499.0, std::nan("")})
+                EXPECT_EQ(hier_has_children(v), rt::length(rt::nd_children_ids(v)) > 0) << v;
+        }
+    }
+}
+
+// Keys built in place for whole-number ids read what the displayed key reads, and
+// every other id falls back to it.
+TEST_F(HierTest, IdKeysReadAsTheDisplayedKey) {
+    runtime::Value ids[] = {rt::num(7),   rt::num(-3),  rt::num(-0.0),          rt::num(0),
+                            rt::num(1e15 - 1), rt::num(-1e15 + 1), rt::num(1e15), rt::num(2.5),
+                            rt::num(1e300), rt::num(std::nan("")), rt::text("x9"), rt::num(123456789012)};
+    for (std::string_view prefix : {std::string_view("exp:"), std::string_view("tlx:"), std::string_view("")}) {
+        for (size_t i = 0; i < std::size(ids); i++) rt::put(std::string(prefix) + rt::display(ids[i]), double(i) + 0.25);
+        for (size_t i = 0; i < std::size(ids); i++)
+            EXPECT_EQ(get_num_of(prefix, ids[i], -1), rt::get(std::string(prefix) + rt::display(ids[i]), -1))
+                << prefix << rt::display(ids[i]);
+        EXPECT_EQ(get_num_of(prefix, rt::num(41), -1), -1);
+    }
 }

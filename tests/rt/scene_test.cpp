@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "rt/rt_scene_store.h"
 #include "rt/store.h"
 #include "runtime/rt_table.h"
 #include "scene_fixture.h"
@@ -77,6 +78,19 @@ TEST_F(SceneStore, AccessorsAtTheEdges) {
     EXPECT_EQ(nd_count(), 0);
     EXPECT_EQ(n_of(sc_get("nextid", Value())), 1);
     EXPECT_EQ(shown(sc_get("name", Value())), "Kept");
+}
+
+// A column read once answers every row as the store's own read of it does.
+TEST_F(SceneStore, ColumnReadsAnswerAsNdGet) {
+    sc_new(text("S"), text("3d"));
+    nd_add(text("box"), text("A"), 0);
+    nd_add(text("sphere"), text("B"), 0);
+    scene_store::ColumnRead names("name");
+    for (double row : {-1.0, -0.0, 0.0, 0.5, 1.0, 1.99, 2.0, -0.5, 1e300, -1e300, double(INFINITY), double(NAN)}) {
+        const Value &got = names.at(row), want = nd_get(row, "name");
+        EXPECT_EQ(shown(got), shown(want)) << row;
+        EXPECT_EQ(got.is_number(), want.is_number()) << row;
+    }
 }
 
 TEST_F(SceneStore, NewNodesTakeTheirKindsDefaults) {
