@@ -147,25 +147,77 @@ void px_outline(Surface& surface, const Pen& pen, double x, double y, double w, 
     fill_rect_alpha(surface, pen, x1p, y0n, x1, y1p, rgb, a);
 }
 
-bool line_steps(const DrawArea& area, double x0, double y0, double x1, double y1, LineSteps& out) {
+namespace {
+
+// The area's pixel edges as a closed box, holding nothing for an empty area.
+struct AreaBox {
+    double l, t, r, b;
+    explicit AreaBox(const DrawArea& a)
+        : l(a.l), t(a.t), r(a.empty() ? a.l - 1.0 : a.r), b(a.b) {}
+    // False for a non-finite end too.
+    bool holds(double x0, double y0, double x1, double y1) const {
+        return (x0 >= l) & (x0 <= r) & (x1 >= l) & (x1 <= r) & (y0 >= t) & (y0 <= b) & (y1 >= t) & (y1 <= b);
+    }
+};
+
+// base::round_half_away for |x| < 2^52: the whole number fits 64 bits, so its range
+// check and that of the truncation are left out.
+inline double round_half_away_small(double x) {
+    double y = x + std::copysign(0.49999999999999994, x);
+    return std::copysign(static_cast<double>(static_cast<int64_t>(y)), x);
+}
+
+// The steps of a line from (x0, y0) to (x1, y1): its end points in major and minor
+// order and the slope, then Round(s_major) and Round(e_major).
+struct LineEnds {
+    bool y_major;
+    double s_major, s_minor, e_major, slope;
+
+    LineEnds(double x0, double y0, double x1, double y1) {
+        y_major = std::fabs(y1 - y0) > std::fabs(x1 - x0);
+        double p0_major = y_major ? y0 : x0, p0_minor = y_major ? x0 : y0;
+        double p1_major = y_major ? y1 : x1, p1_minor = y_major ? x1 : y1;
+        bool swap = p1_major < p0_major;
+        s_major = swap ? p1_major : p0_major, s_minor = swap ? p1_minor : p0_minor;
+        e_major = swap ? p0_major : p1_major;
+        double e_minor = swap ? p0_minor : p1_minor;
+        slope = std::fabs(e_major - s_major) < 1e-9 ? 1.0 : (e_minor - s_minor) / (e_major - s_major);
+    }
+};
+
+// line_steps for a line whose ends both lie in the area's box: each rounded end is then
+// within half a pixel of the box, inside the two-pixel reach, so nothing is cut.
+inline LineSteps steps_inside(double x0, double y0, double x1, double y1) {
+    LineEnds l(x0, y0, x1, y1);
+    double a = round_half_away_small(l.s_major);
+    return {l.y_major, a, round_half_away_small(l.e_major), l.s_minor + l.slope * (a - l.s_major), l.slope};
+}
+
+// line_steps for any line.
+bool steps_cut(const DrawArea& area, double x0, double y0, double x1, double y1, LineSteps& out) {
     if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
     if (area.empty()) return false;
-    bool y_major = std::fabs(y1 - y0) > std::fabs(x1 - x0);
-    double p0_major = y_major ? y0 : x0, p0_minor = y_major ? x0 : y0;
-    double p1_major = y_major ? y1 : x1, p1_minor = y_major ? x1 : y1;
-    bool swap = p1_major < p0_major;
-    double s_major = swap ? p1_major : p0_major, s_minor = swap ? p1_minor : p0_minor;
-    double e_major = swap ? p0_major : p1_major, e_minor = swap ? p0_minor : p1_minor;
-    double m = std::fabs(e_major - s_major) < 1e-9 ? 1.0 : (e_minor - s_minor) / (e_major - s_major);
-    double a = base::round_half_away(s_major), b = base::round_half_away(e_major);
-    double lo = y_major ? area.t - 2.0 : area.l - 2.0;
-    double hi = y_major ? area.b + 2.0 : area.r + 2.0;
+    LineEnds l(x0, y0, x1, y1);
+    double m = l.slope;
+    double a = base::round_half_away(l.s_major), b = base::round_half_away(l.e_major);
+    double lo = l.y_major ? area.t - 2.0 : area.l - 2.0;
+    double hi = l.y_major ? area.b + 2.0 : area.r + 2.0;
     double e = std::max(a, lo), f = std::min(b, hi);
     if (e > f) return false;
-    double g = s_minor + m * (a - s_major);
+    double g = l.s_minor + m * (a - l.s_major);
     if (a < lo) g = g + m * (lo - a);
-    out = {y_major, e, f, g, m};
+    out = {l.y_major, e, f, g, m};
     return true;
+}
+
+}  // namespace
+
+bool line_steps(const DrawArea& area, double x0, double y0, double x1, double y1, LineSteps& out) {
+    if (AreaBox(area).holds(x0, y0, x1, y1)) {
+        out = steps_inside(x0, y0, x1, y1);
+        return true;
+    }
+    return steps_cut(area, x0, y0, x1, y1, out);
 }
 
 namespace {
@@ -375,6 +427,7 @@ bool misses_minor_range(const LineSteps& steps, const LineAxes& ax) {
 struct LinePaint {
     uint32_t* pixels;
     DrawArea area;
+    AreaBox box;
     LineAxes axes[2];  // x-major, y-major
     Blend blend;
     float alpha;
@@ -383,6 +436,7 @@ struct LinePaint {
     LinePaint(Surface& surface, const DrawArea& a, Rgb rgb, float al)
         : pixels(surface.pixels.data()),
           area(a),
+          box(a),
           axes{line_axes(surface, a, false), line_axes(surface, a, true)},
           blend(rgb),
           alpha(al),
@@ -393,9 +447,14 @@ struct LinePaint {
 // pixel as it is (each coverage is then zero): the caller skips it.
 void line_in(Surface& surface, const LinePaint& paint, double x0, double y0, double x1, double y1) {
     LineSteps steps;
-    if (!line_steps(paint.area, x0, y0, x1, y1, steps)) return;
+    if (paint.box.holds(x0, y0, x1, y1)) {
+        // Such a line reaches the area's minor range too.
+        steps = steps_inside(x0, y0, x1, y1);
+    } else {
+        if (!steps_cut(paint.area, x0, y0, x1, y1, steps)) return;
+        if (misses_minor_range(steps, paint.axes[steps.y_major])) return;
+    }
     const LineAxes& ax = paint.axes[steps.y_major];
-    if (misses_minor_range(steps, ax)) return;
     const Blend& blend = paint.blend;
     float alpha = paint.alpha;
     if (!paint.unit) {

@@ -370,12 +370,13 @@ bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 }  // namespace
 
 // Ends on and beside halves (both signs, the double just below a half, minus zero),
-// whole, huge beyond 2^52 and far out: the same steps, to the bit, as the library round.
+// whole, huge beyond 2^52, not finite, far out and in the area (on its edges too, and
+// empty areas): the same steps, to the bit, as the library round.
 TEST(Line, StepsEqualThoseOfTheLibraryRound) {
     std::mt19937 rng(52);
     auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     const double specials[] = {0.5, -0.5, 1.5, -2.5, 0.49999999999999994, -0.49999999999999994, -0.0, 0.0,
-                               -0.3, 7, -7, 0x1p52 + 1, -0x1p53, 0x1p52 - 0.5, -(0x1p52 - 0.5), 1e300, 4503599627370495.5};
+                               -0.3, 7, -7, 0x1p52 + 1, -0x1p53, 0x1p52 - 0.5, -(0x1p52 - 0.5), 1e300, 4503599627370495.5, kInf, -kInf, NAN};
     auto pick = [&](int k) {
         switch (k % 4) {
             case 0: return specials[rng() % std::size(specials)];
@@ -387,8 +388,14 @@ TEST(Line, StepsEqualThoseOfTheLibraryRound) {
     for (int n = 0; n < 200000; n++) {
         DrawArea area{static_cast<int32_t>(rng() % 40) - 20, static_cast<int32_t>(rng() % 40) - 20,
                       static_cast<int32_t>(rng() % 200), static_cast<int32_t>(rng() % 200)};
-        auto any = [&] { return pick(static_cast<int>(rng() % 4)); };
-        double x0 = any(), y0 = any(), x1 = any(), y1 = any();
+        auto any = [&](double lo, double hi) {
+            if (rng() % 3) return pick(static_cast<int>(rng() % 4));
+            double low = std::min(lo, hi), high = std::max(lo, hi);
+            const double at[] = {lo, hi, lo + 0.5, hi - 0.5, -0.0, std::floor(uni(low, high + 1)) + 0.5,
+                                 uni(low, high), std::nextafter(hi, 1e9)};
+            return at[rng() % std::size(at)];
+        };
+        double x0 = any(area.l, area.r), y0 = any(area.t, area.b), x1 = any(area.l, area.r), y1 = any(area.t, area.b);
         LineSteps got{}, want{};
         bool drawn = line_steps(area, x0, y0, x1, y1, got);
         ASSERT_EQ(drawn, line_steps_with_library_round(area, x0, y0, x1, y1, want)) << n;
