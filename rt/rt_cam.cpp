@@ -11,15 +11,6 @@ using namespace runtime;
 
 namespace rt {
 
-namespace {
-
-double raised_depth(double vz, double zd) {
-    double d = vz + zd;
-    return d < cam_depth_floor ? cam_depth_floor : d;
-}
-
-}  // namespace
-
 CamView CamView::read() {
     return {get(keys::cam_x), get(keys::cam_y), get(keys::cam_z), get(keys::cam_cy), get(keys::cam_sy),
             get(keys::cam_cp), get(keys::cam_sp), get(keys::cam_zd), get(keys::vp_f), get(keys::vp_cx),
@@ -101,7 +92,7 @@ Vec3 cam_project(double x, double y, double z) { return CamView::read().project(
 
 bool cam_visible(double vz) { return vz > cam_depth_floor - get(keys::cam_zd); }
 
-double cam_scale_at(double vz) { return get(keys::vp_f) / raised_depth(vz, get(keys::cam_zd)); }
+double cam_scale_at(double vz) { return get(keys::vp_f) / cam_raised_depth(vz, get(keys::cam_zd)); }
 
 Vec3 cam_right() { return {get(keys::cam_cy), 0, -get(keys::cam_sy)}; }
 

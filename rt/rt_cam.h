@@ -48,10 +48,15 @@ inline Vec3 CamView::to_view(double x, double y, double z) const {
 // Projected depth below this lands on the screen as if at this depth.
 constexpr double cam_depth_floor = 0.05;
 
+// The depth a view-space z projects with, the camera's distance zd added.
+inline double cam_raised_depth(double vz, double zd) {
+    double d = vz + zd;
+    return d < cam_depth_floor ? cam_depth_floor : d;
+}
+
 inline Vec3 CamView::project(double x, double y, double z) const {
     Vec3 v = to_view(x, y, z);
-    double d = v.z + cam_zd;
-    if (d < cam_depth_floor) d = cam_depth_floor;
+    double d = cam_raised_depth(v.z, cam_zd);
     return {vp_cx + (vp_f * v.x) / d, vp_cy + (vp_f * v.y) / d, v.z};
 }
 

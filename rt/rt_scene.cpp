@@ -57,7 +57,6 @@ bool ColumnStamp::changed() {
 
 ColumnRead::ColumnRead(std::string_view column) : list_(list_at(column_key(column))), items_(list_items(list_)) {}
 
-
 }  // namespace scene_store
 
 namespace {
