@@ -12,6 +12,7 @@
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
 #include "rt/core.h"
+#include "rt/tri_fill.h"
 #include "runtime/run_context.h"
 #include "runtime/window.h"
 
@@ -94,6 +95,28 @@ int main() {
     }, 1000 * 52.0);
     report("g_tri_a opaque, 1000 of ~52 px", small_tri);
     printf("%-44s %8.1f %%\n", "  of memset", 100 * small_tri / memset_rate);
+    // The floor under that figure: the same triangles' rows stored as the fill stores
+    // them, with every span worked out beforehand (no set-up, no edges, no rounding).
+    struct Row {
+        uint32_t* at;
+        int64_t n;
+    };
+    std::vector<Row> spans;
+    std::vector<HSpan> tri_spans;
+    for (int i = 0; i < 1000; i++) {
+        double x = (i % 40) * 30, y = (i / 40) * 28;
+        tri_spans.clear();
+        rt::tri_rows(x + 0.3, y + 0.6, x + 12.7, y + 3.1, x + 4.2, y + 9.8, tri_spans);
+        for (const HSpan& s : tri_spans)
+            spans.push_back({c.surface.pixels.data() + static_cast<int64_t>(s.y) * c.surface.stride +
+                                 static_cast<int64_t>(s.x),
+                             static_cast<int64_t>(s.w)});
+    }
+    double rows_alone = per_second([&] {
+        for (const Row& r : spans) fill_short(r.at, r.n, 0xFF44AA44);
+    }, 1000 * 52.0);
+    report("  their rows alone, spans known beforehand", rows_alone);
+    printf("%-44s %8.1f %%\n", "  of memset", 100 * rows_alone / memset_rate);
     report("px_text8 scale 1, 100 chars", per_second([&] {
                px_text8(c.surface, c.pen, 10, 10, 0xFFFFFF, "The quick brown fox jumps over the lazy dog. 0123456789 "
                                              "The quick brown fox jumps over the lazy d", 1);

@@ -198,6 +198,24 @@ inline void fill_row(uint32_t* row, int32_t n, uint32_t word) {
     for (; i < n; i++) row[i] = word;
 }
 
+// n >= 1 copies of the colour word: four pixels a store, the first four and the last
+// four (overlapping when n < 8) before the rest, as a small triangle's rows are a few
+// pixels each.
+inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
+    typedef uint32_t Quad __attribute__((vector_size(16)));
+    const Quad quad = {word, word, word, word};
+    if (n >= 4) {
+        memcpy(p, &quad, sizeof quad);
+        memcpy(p + n - 4, &quad, sizeof quad);
+        for (int64_t i = 4; i < n - 4; i += 4) memcpy(p + i, &quad, sizeof quad);
+        return;
+    }
+    // One to three: the first, the middle and the last, with no branch on which.
+    p[0] = word;
+    p[n >> 1] = word;
+    p[n - 1] = word;
+}
+
 // Each of the n pixels from row on replaced by blend(old pixel), a pure function of it:
 // a run of one old colour (a panel's plain background) costs one blend.
 template <typename BlendFn>

@@ -4,7 +4,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "rt/value.h"
@@ -171,23 +170,6 @@ void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface
                bool clip, const Paint& paint) {
     if (clip) paint_tri<true>(t, r0, split, r1, surface, area, paint);
     else paint_tri<false>(t, r0, split, r1, surface, area, paint);
-}
-
-// n >= 1 copies of the colour word: four pixels a store, the first four and the last
-// four (overlapping when n < 8) before the rest, as the rows are a few pixels each.
-inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
-    typedef uint32_t Quad __attribute__((vector_size(16)));
-    const Quad quad = {word, word, word, word};
-    if (n >= 4) {
-        memcpy(p, &quad, sizeof quad);
-        memcpy(p + n - 4, &quad, sizeof quad);
-        for (int64_t i = 4; i < n - 4; i += 4) memcpy(p + i, &quad, sizeof quad);
-        return;
-    }
-    // One to three: the first, the middle and the last, with no branch on which.
-    p[0] = word;
-    p[n >> 1] = word;
-    p[n - 1] = word;
 }
 
 // The triangle's rows first..last cut to the area, painted with the colour and alpha
