@@ -18,10 +18,6 @@ using namespace base;
 
 namespace gfx {
 
-namespace {
-
-}  // namespace
-
 struct LoadedFont {
     std::vector<uint8_t> file;  // the parser points into it
     FontLayout layout;
@@ -41,8 +37,18 @@ struct LoadedFont {
         uint32_t size_bits = 0;
         std::array<const CachedGlyph*, 128> glyph{};
     };
-    std::array<SizeGlyphs, 4> recent;
+    // The editor's frame draws text at several sizes (labels, panels, headings): enough
+    // of them that its sizes do not push each other out every frame.
+    std::array<SizeGlyphs, 8> recent;
     size_t next_recent = 0;
+    // The last blend of each partial coverage: the colour word and old pixel it was
+    // worked out for (key, top bit set once filled) and the pixel it gave. Text mostly
+    // lies on a plain background, where each coverage finds its blend here.
+    struct CoverBlend {
+        uint64_t key = 0;
+        uint32_t out = 0;
+    };
+    std::array<CoverBlend, 256> cover_blend{};
 
     static std::array<int32_t, 128> filled(int32_t v) {
         std::array<int32_t, 128> a;
@@ -131,6 +137,16 @@ CachedGlyph rasterize(LoadedFont& f, uint32_t glyph, float scale) {
     g.height = static_cast<int32_t>(h);
     g.xmin = x0;
     g.ymin = -y1;
+    g.ink.assign(static_cast<size_t>(2 * h), 0);
+    for (int64_t i = 0; i < h; i++) {
+        const uint8_t* cover = g.coverage.data() + i * w;
+        int64_t lo = 0, hi = w;
+        while (lo < hi && cover[lo] == 0) lo++;
+        while (hi > lo && cover[hi - 1] == 0) hi--;
+        if (lo == hi) lo = hi = 0;
+        g.ink[static_cast<size_t>(2 * i)] = static_cast<int32_t>(lo);
+        g.ink[static_cast<size_t>(2 * i + 1)] = static_cast<int32_t>(hi);
+    }
     return g;
 }
 
@@ -145,20 +161,43 @@ LoadedFont::SizeGlyphs& recent_at(LoadedFont& f, uint32_t size_bits) {
     return r;
 }
 
-// The glyph's bitmap cut to the area once, then row by row: full coverage stores the
-// colour word, partial coverage (always in 0..1) blends.
+// A partial coverage c as the blend takes it, c / 255 in single precision.
+constexpr std::array<float, 256> kCoverUnit = [] {
+    std::array<float, 256> t{};
+    for (uint32_t c = 0; c < 256; c++) t[c] = static_cast<float>(c) / 255.0f;
+    return t;
+}();
+
+// The glyph's bitmap cut to the area once, then row by row over its inked columns: full
+// coverage stores the colour word, partial coverage (always in 0..1) blends, the blend
+// found in memo when the same colour met the same old pixel at that coverage last.
 void draw_glyph(Surface& surface, const DrawArea& area, const CachedGlyph& g, int64_t column,
-                int64_t baseline, uint32_t word, const Blend& blend) {
+                int64_t baseline, uint32_t word, const Blend& blend,
+                std::array<LoadedFont::CoverBlend, 256>& memo) {
     int64_t top = baseline - (int64_t{g.ymin} + g.height), left = column + g.xmin;
     int64_t i0 = std::max<int64_t>(0, area.t - top), i1 = std::min<int64_t>(g.height, area.b - top);
     int64_t j0 = std::max<int64_t>(0, area.l - left), j1 = std::min<int64_t>(g.width, area.r - left);
+    const uint64_t tag = uint64_t{1} << 63 | uint64_t{word} << 32;
     for (int64_t i = i0; i < i1; i++) {
+        int64_t lo = std::max<int64_t>(j0, g.ink[static_cast<size_t>(2 * i)]);
+        int64_t hi = std::min<int64_t>(j1, g.ink[static_cast<size_t>(2 * i + 1)]);
         const uint8_t* cover = g.coverage.data() + i * g.width;
-        uint32_t* row = &pixel_at(surface, left + j0, top + i);
-        for (int64_t j = j0; j < j1; j++) {
-            uint8_t c = cover[j];
+        if (lo >= hi) continue;
+        uint32_t* out = &pixel_at(surface, left + lo, top + i);
+        for (int64_t j = lo; j < hi; j++, out++) {
+            uint32_t c = cover[j];
             if (c == 0) continue;
-            row[j - j0] = c == 255 ? word : blend.unit(row[j - j0], static_cast<float>(c) / 255.0f);
+            if (c == 255) {
+                *out = word;
+                continue;
+            }
+            uint32_t p = *out;
+            LoadedFont::CoverBlend& m = memo[c];
+            if (m.key != (tag | p)) {
+                m.key = tag | p;
+                m.out = blend.unit(p, kCoverUnit[c]);
+            }
+            *out = m.out;
         }
     }
 }
@@ -272,7 +311,7 @@ void draw_text(LoadedFont& f, Surface& surface, const Pen& pen, float fx, float 
             cached = &it->second;
             if (cp < recent.glyph.size()) recent.glyph[cp] = cached;
         }
-        draw_glyph(surface, area, *cached, column, baseline, word, blend);
+        draw_glyph(surface, area, *cached, column, baseline, word, blend, f.cover_blend);
         advanced = advanced + advance;
     }
 }
