@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "base/f64_int.h"
@@ -41,14 +42,6 @@ struct LoadedFont {
     // of them that its sizes do not push each other out every frame.
     std::array<SizeGlyphs, 8> recent;
     size_t next_recent = 0;
-    // The last blend of each partial coverage: the colour word and old pixel it was
-    // worked out for (key, top bit set once filled) and the pixel it gave. Text mostly
-    // lies on a plain background, where each coverage finds its blend here.
-    struct CoverBlend {
-        uint64_t key = 0;
-        uint32_t out = 0;
-    };
-    std::array<CoverBlend, 256> cover_blend{};
 
     static std::array<int32_t, 128> filled(int32_t v) {
         std::array<int32_t, 128> a;
@@ -161,43 +154,62 @@ LoadedFont::SizeGlyphs& recent_at(LoadedFont& f, uint32_t size_bits) {
     return r;
 }
 
-// A partial coverage c as the blend takes it, c / 255 in single precision.
-constexpr std::array<float, 256> kCoverUnit = [] {
-    std::array<float, 256> t{};
-    for (uint32_t c = 0; c < 256; c++) t[c] = static_cast<float>(c) / 255.0f;
-    return t;
-}();
+#if defined(__SSE2__)
+// Four pixels of a glyph row in one register: each lane takes the single-precision steps
+// of Blend::unit for its coverage (full coverage gives the colour word exactly), and a
+// pixel of no coverage is left as it was.
+struct CoverQuad {
+    __m128 r, g, b;
+    explicit CoverQuad(const Blend& blend)
+        : r(_mm_set1_ps(blend.r)), g(_mm_set1_ps(blend.g)), b(_mm_set1_ps(blend.b)) {}
+    void operator()(uint32_t* out, uint32_t cover4) const {
+        const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(255);
+        __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(cover4)), zero), zero);
+        __m128 a = _mm_div_ps(_mm_cvtepi32_ps(c), _mm_set1_ps(255.0f));
+        __m128 keep = _mm_sub_ps(_mm_set1_ps(1.0f), a);
+        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        auto channel = [&](int shift, __m128 colour) {
+            __m128 d = _mm_cvtepi32_ps(_mm_and_si128(_mm_srl_epi32(px, _mm_cvtsi32_si128(shift)), low));
+            return _mm_sll_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(a, colour), _mm_mul_ps(keep, d))),
+                                 _mm_cvtsi32_si128(shift));
+        };
+        __m128i v = _mm_or_si128(_mm_or_si128(channel(16, r), channel(8, g)), channel(0, b));
+        __m128i none = _mm_cmpeq_epi32(c, zero);
+        v = _mm_or_si128(_mm_and_si128(none, px), _mm_andnot_si128(none, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    }
+};
+#endif
 
 // The glyph's bitmap cut to the area once, then row by row over its inked columns: full
-// coverage stores the colour word, partial coverage (always in 0..1) blends, the blend
-// found in memo when the same colour met the same old pixel at that coverage last.
+// coverage stores the colour word, partial coverage (always in 0..1) blends; four pixels
+// a step where the host build has the vector unit.
 void draw_glyph(Surface& surface, const DrawArea& area, const CachedGlyph& g, int64_t column,
-                int64_t baseline, uint32_t word, const Blend& blend,
-                std::array<LoadedFont::CoverBlend, 256>& memo) {
+                int64_t baseline, uint32_t word, const Blend& blend) {
     int64_t top = baseline - (int64_t{g.ymin} + g.height), left = column + g.xmin;
     int64_t i0 = std::max<int64_t>(0, area.t - top), i1 = std::min<int64_t>(g.height, area.b - top);
     int64_t j0 = std::max<int64_t>(0, area.l - left), j1 = std::min<int64_t>(g.width, area.r - left);
-    const uint64_t tag = uint64_t{1} << 63 | uint64_t{word} << 32;
+#if defined(__SSE2__)
+    const CoverQuad quad(blend);
+#endif
     for (int64_t i = i0; i < i1; i++) {
         int64_t lo = std::max<int64_t>(j0, g.ink[static_cast<size_t>(2 * i)]);
         int64_t hi = std::min<int64_t>(j1, g.ink[static_cast<size_t>(2 * i + 1)]);
-        const uint8_t* cover = g.coverage.data() + i * g.width;
         if (lo >= hi) continue;
+        const uint8_t* cover = g.coverage.data() + i * g.width;
         uint32_t* out = &pixel_at(surface, left + lo, top + i);
-        for (int64_t j = lo; j < hi; j++, out++) {
-            uint32_t c = cover[j];
+        int64_t j = lo;
+#if defined(__SSE2__)
+        for (; j + 4 <= hi; j += 4, out += 4) {
+            uint32_t cover4;
+            memcpy(&cover4, cover + j, 4);
+            if (cover4 != 0) quad(out, cover4);
+        }
+#endif
+        for (; j < hi; j++, out++) {
+            uint8_t c = cover[j];
             if (c == 0) continue;
-            if (c == 255) {
-                *out = word;
-                continue;
-            }
-            uint32_t p = *out;
-            LoadedFont::CoverBlend& m = memo[c];
-            if (m.key != (tag | p)) {
-                m.key = tag | p;
-                m.out = blend.unit(p, kCoverUnit[c]);
-            }
-            *out = m.out;
+            *out = c == 255 ? word : blend.unit(*out, static_cast<float>(c) / 255.0f);
         }
     }
 }
@@ -311,7 +323,7 @@ void draw_text(LoadedFont& f, Surface& surface, const Pen& pen, float fx, float 
             cached = &it->second;
             if (cp < recent.glyph.size()) recent.glyph[cp] = cached;
         }
-        draw_glyph(surface, area, *cached, column, baseline, word, blend, f.cover_blend);
+        draw_glyph(surface, area, *cached, column, baseline, word, blend);
         advanced = advanced + advance;
     }
 }

@@ -264,7 +264,8 @@ TEST(Fonts, TextEqualsThePixelByPixelBlend) {
         WindowCanvas a = make_canvas(120, 50), b = make_canvas(120, 50);
         const uint32_t plain = static_cast<uint32_t>(rng()) & 0xFFFFFF, other = static_cast<uint32_t>(rng()) & 0xFFFFFF;
         for (uint64_t i = 0; i < a.surface.pixels.size(); i++) {
-            uint32_t noise = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+            // Words of the noise keep their top byte now and then: no coverage leaves it.
+            uint32_t noise = static_cast<uint32_t>(rng()) & (i % 5 ? 0xFFFFFF : 0xFFFFFFFF);
             uint32_t p = round % 3 == 0 ? noise : round % 3 == 1 || i / 9 % 2 ? plain : other;
             a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = p;
         }
