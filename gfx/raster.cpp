@@ -576,7 +576,9 @@ void rrect(Surface& surface, const Pen& pen, double x, double y, double w, doubl
             if (k > 1) k = 1;
             if (!(k > kNoCover)) return;
             uint32_t& p = line[col];
-            p = inner && k == 1 ? (*inner)(p) : blend(p, a * static_cast<float>(k));
+            float cover = a * static_cast<float>(k);
+            // A coverage in 0..1 (any alpha in 0..1) takes the vector blend, the same pixel.
+            p = inner && k == 1 ? (*inner)(p) : unit_cover(cover) ? blend.unit(p, cover) : blend(p, cover);
         };
         int32_t lo = c0, hi = c1;
         for (; lo < hi; lo++) {
