@@ -66,6 +66,11 @@ std::map<std::string, int32_t, std::less<>>& font_path_cache() {
 
 // Code point at i, advancing; a byte that starts no valid character is U+FFFD.
 uint32_t next_code_point(std::string_view text, size_t& i) {
+    // A byte below 0x80 is its own character, as the decoder would say: most text is.
+    if (uint8_t b = static_cast<uint8_t>(text[i]); b < 0x80) {
+        i++;
+        return b;
+    }
     Utf8Char c = utf8_decode(text, i);
     if (c.length == 0) {
         i++;
