@@ -50,8 +50,10 @@ double prop_colour(std::string_view prop) {
 }
 
 std::vector<Entry> entries() {
+    std::vector<Value> layers = tl_layers();
     std::vector<Entry> out;
-    for (const Value& id : tl_layers()) {
+    out.reserve(layers.size());  // no moving of every entry as a long list grows
+    for (const Value& id : layers) {
         out.push_back({id, ""});
         if (get_num_of(keys::tlx_, id, 0) <= 0.5) continue;
         Value props = rt::key_props_of(rt::to_num(id));

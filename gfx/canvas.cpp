@@ -96,16 +96,25 @@ BlendTable::BlendTable(Rgb rgb, float alpha) {
 
 namespace {
 
-// fill_row for the long rows of panels and backgrounds: sixteen pixels a turn.
+// fill_row for the long rows of panels and backgrounds: thirty-two pixels a turn (the
+// window's background and panels are hundreds wide), then sixteen.
 void fill_wide_row(uint32_t* row, int32_t n, uint32_t word) {
     typedef uint32_t Quad __attribute__((vector_size(16)));
     const Quad quad = {word, word, word, word};
     int32_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        memcpy(row + i, &quad, sizeof quad);
-        memcpy(row + i + 4, &quad, sizeof quad);
-        memcpy(row + i + 8, &quad, sizeof quad);
-        memcpy(row + i + 12, &quad, sizeof quad);
+    auto sixteen = [&quad](uint32_t* p) {
+        memcpy(p, &quad, sizeof quad);
+        memcpy(p + 4, &quad, sizeof quad);
+        memcpy(p + 8, &quad, sizeof quad);
+        memcpy(p + 12, &quad, sizeof quad);
+    };
+    for (; i + 32 <= n; i += 32) {
+        sixteen(row + i);
+        sixteen(row + i + 16);
+    }
+    if (i + 16 <= n) {
+        sixteen(row + i);
+        i += 16;
     }
     fill_row(row + i, n - i, word);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "base/f64_int.h"
@@ -17,10 +18,6 @@
 using namespace base;
 
 namespace gfx {
-
-namespace {
-
-}  // namespace
 
 struct LoadedFont {
     std::vector<uint8_t> file;  // the parser points into it
@@ -41,7 +38,9 @@ struct LoadedFont {
         uint32_t size_bits = 0;
         std::array<const CachedGlyph*, 128> glyph{};
     };
-    std::array<SizeGlyphs, 4> recent;
+    // The editor's frame draws text at several sizes (labels, panels, headings): enough
+    // of them that its sizes do not push each other out every frame.
+    std::array<SizeGlyphs, 8> recent;
     size_t next_recent = 0;
 
     static std::array<int32_t, 128> filled(int32_t v) {
@@ -67,6 +66,11 @@ std::map<std::string, int32_t, std::less<>>& font_path_cache() {
 
 // Code point at i, advancing; a byte that starts no valid character is U+FFFD.
 uint32_t next_code_point(std::string_view text, size_t& i) {
+    // A byte below 0x80 is its own character, as the decoder would say: most text is.
+    if (uint8_t b = static_cast<uint8_t>(text[i]); b < 0x80) {
+        i++;
+        return b;
+    }
     Utf8Char c = utf8_decode(text, i);
     if (c.length == 0) {
         i++;
@@ -131,6 +135,16 @@ CachedGlyph rasterize(LoadedFont& f, uint32_t glyph, float scale) {
     g.height = static_cast<int32_t>(h);
     g.xmin = x0;
     g.ymin = -y1;
+    g.ink.assign(static_cast<size_t>(2 * h), 0);
+    for (int64_t i = 0; i < h; i++) {
+        const uint8_t* cover = g.coverage.data() + i * w;
+        int64_t lo = 0, hi = w;
+        while (lo < hi && cover[lo] == 0) lo++;
+        while (hi > lo && cover[hi - 1] == 0) hi--;
+        if (lo == hi) lo = hi = 0;
+        g.ink[static_cast<size_t>(2 * i)] = static_cast<int32_t>(lo);
+        g.ink[static_cast<size_t>(2 * i + 1)] = static_cast<int32_t>(hi);
+    }
     return g;
 }
 
@@ -145,20 +159,62 @@ LoadedFont::SizeGlyphs& recent_at(LoadedFont& f, uint32_t size_bits) {
     return r;
 }
 
-// The glyph's bitmap cut to the area once, then row by row: full coverage stores the
-// colour word, partial coverage (always in 0..1) blends.
+#if defined(__SSE2__)
+// Four pixels of a glyph row in one register: each lane takes the single-precision steps
+// of Blend::unit for its coverage (full coverage gives the colour word exactly), and a
+// pixel of no coverage is left as it was.
+struct CoverQuad {
+    __m128 r, g, b;
+    explicit CoverQuad(const Blend& blend)
+        : r(_mm_set1_ps(blend.r)), g(_mm_set1_ps(blend.g)), b(_mm_set1_ps(blend.b)) {}
+    void operator()(uint32_t* out, uint32_t cover4) const {
+        const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(255);
+        __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(cover4)), zero), zero);
+        __m128 a = _mm_div_ps(_mm_cvtepi32_ps(c), _mm_set1_ps(255.0f));
+        __m128 keep = _mm_sub_ps(_mm_set1_ps(1.0f), a);
+        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        auto channel = [&](int shift, __m128 colour) {
+            __m128 d = _mm_cvtepi32_ps(_mm_and_si128(_mm_srl_epi32(px, _mm_cvtsi32_si128(shift)), low));
+            return _mm_sll_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(a, colour), _mm_mul_ps(keep, d))),
+                                 _mm_cvtsi32_si128(shift));
+        };
+        __m128i v = _mm_or_si128(_mm_or_si128(channel(16, r), channel(8, g)), channel(0, b));
+        __m128i none = _mm_cmpeq_epi32(c, zero);
+        v = _mm_or_si128(_mm_and_si128(none, px), _mm_andnot_si128(none, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    }
+};
+#endif
+
+// The glyph's bitmap cut to the area once, then row by row over its inked columns: full
+// coverage stores the colour word, partial coverage (always in 0..1) blends; four pixels
+// a step where the host build has the vector unit.
 void draw_glyph(Surface& surface, const DrawArea& area, const CachedGlyph& g, int64_t column,
                 int64_t baseline, uint32_t word, const Blend& blend) {
     int64_t top = baseline - (int64_t{g.ymin} + g.height), left = column + g.xmin;
     int64_t i0 = std::max<int64_t>(0, area.t - top), i1 = std::min<int64_t>(g.height, area.b - top);
     int64_t j0 = std::max<int64_t>(0, area.l - left), j1 = std::min<int64_t>(g.width, area.r - left);
+#if defined(__SSE2__)
+    const CoverQuad quad(blend);
+#endif
     for (int64_t i = i0; i < i1; i++) {
+        int64_t lo = std::max<int64_t>(j0, g.ink[static_cast<size_t>(2 * i)]);
+        int64_t hi = std::min<int64_t>(j1, g.ink[static_cast<size_t>(2 * i + 1)]);
+        if (lo >= hi) continue;
         const uint8_t* cover = g.coverage.data() + i * g.width;
-        uint32_t* row = &pixel_at(surface, left + j0, top + i);
-        for (int64_t j = j0; j < j1; j++) {
+        uint32_t* out = &pixel_at(surface, left + lo, top + i);
+        int64_t j = lo;
+#if defined(__SSE2__)
+        for (; j + 4 <= hi; j += 4, out += 4) {
+            uint32_t cover4;
+            memcpy(&cover4, cover + j, 4);
+            if (cover4 != 0) quad(out, cover4);
+        }
+#endif
+        for (; j < hi; j++, out++) {
             uint8_t c = cover[j];
             if (c == 0) continue;
-            row[j - j0] = c == 255 ? word : blend.unit(row[j - j0], static_cast<float>(c) / 255.0f);
+            *out = c == 255 ? word : blend.unit(*out, static_cast<float>(c) / 255.0f);
         }
     }
 }

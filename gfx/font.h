@@ -17,6 +17,9 @@ struct CachedGlyph {
     int32_t width = 0, height = 0;
     int32_t xmin = 0;  // bitmap's left column from the pen
     int32_t ymin = 0;  // bitmap's bottom edge above the baseline
+    // Each row's inked columns lie in [ink[2 * row], ink[2 * row + 1]): drawing skips the
+    // empty ends (an empty row has both 0).
+    std::vector<int32_t> ink;
 };
 
 // Keyed by (code point, bit pattern of the single-precision size).

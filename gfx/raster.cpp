@@ -545,9 +545,10 @@ void rrect(Surface& surface, const Pen& pen, double x, double y, double w, doubl
     Rgb rgb = color_to_rgb(pen, colour);
     float a = static_cast<float>(alpha);
     // A filled shape's inner pixels all take the same blend: one table for them, once the
-    // shape is large enough to repay building it.
+    // shape is large enough to repay building it. An opaque one's inner run is stored
+    // outright and its edges blend below full coverage, so it needs none.
     std::optional<BlendTable> inner;
-    if (!outline && int64_t{c1 - c0} * (r1 - r0) >= 256) inner.emplace(rgb, a);
+    if (!outline && a != 1.0f && int64_t{c1 - c0} * (r1 - r0) >= 256) inner.emplace(rgb, a);
     Blend blend(rgb);
     // With every number finite and moderate, the distance below only grows from the
     // middle of a row outward (each step of it keeps order), so the pixels it puts fully
@@ -575,7 +576,9 @@ void rrect(Surface& surface, const Pen& pen, double x, double y, double w, doubl
             if (k > 1) k = 1;
             if (!(k > kNoCover)) return;
             uint32_t& p = line[col];
-            p = inner && k == 1 ? (*inner)(p) : blend(p, a * static_cast<float>(k));
+            float cover = a * static_cast<float>(k);
+            // A coverage in 0..1 (any alpha in 0..1) takes the vector blend, the same pixel.
+            p = inner && k == 1 ? (*inner)(p) : unit_cover(cover) ? blend.unit(p, cover) : blend(p, cover);
         };
         int32_t lo = c0, hi = c1;
         for (; lo < hi; lo++) {

@@ -248,7 +248,9 @@ void text_one_pixel_at_a_time(Surface& s, const Pen& pen, int32_t font, float fx
 
 // Random texts (Latin and CJK, in both fonts) at random sub-pixel places and sizes, cut by
 // random clips and the canvas edges, in random colours and the theme remap, over random
-// pixels: the same pixels as glyph by glyph and pixel by pixel.
+// pixels, one plain colour or stripes of two (where the same colour meets the same old
+// pixel again and again, in turn with other colours): the same pixels as glyph by glyph
+// and pixel by pixel.
 TEST(Fonts, TextEqualsThePixelByPixelBlend) {
     embedded_add_builtin_assets();
     const int32_t fonts[] = {font_load("assets/fonts/Daemon.otf"), font_load("assets/font.ttf")};
@@ -260,8 +262,14 @@ TEST(Fonts, TextEqualsThePixelByPixelBlend) {
     auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     for (int round = 0; round < 200; round++) {
         WindowCanvas a = make_canvas(120, 50), b = make_canvas(120, 50);
-        for (uint64_t i = 0; i < a.surface.pixels.size(); i++)
-            a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+        const uint32_t plain = static_cast<uint32_t>(rng()) & 0xFFFFFF, other = static_cast<uint32_t>(rng()) & 0xFFFFFF;
+        for (uint64_t i = 0; i < a.surface.pixels.size(); i++) {
+            // Words of the noise keep their top byte now and then: no coverage leaves it.
+            uint32_t noise = static_cast<uint32_t>(rng()) & (i % 5 ? 0xFFFFFF : 0xFFFFFFFF);
+            uint32_t p = round % 3 == 0 ? noise : round % 3 == 1 || i / 9 % 2 ? plain : other;
+            a.surface.pixels.data()[i] = b.surface.pixels.data()[i] = p;
+        }
+        const double inks[] = {std::floor(uni(0, 0x1000000)), std::floor(uni(0, 0x1000000))};
         if (round % 3 == 0) same_random_clip(a, b, rng);
         a.pen.theme = b.pen.theme = round % 7 == 0;
         for (int n = 0; n < 4; n++) {
@@ -274,7 +282,7 @@ TEST(Fonts, TextEqualsThePixelByPixelBlend) {
             int32_t font = fonts[rng() % 2];
             float x = static_cast<float>(uni(-30, 110)), y = static_cast<float>(uni(-25, 45));
             float size = n == 0 ? 13.0f : static_cast<float>(uni(6, 30));
-            double colour = round % 5 == 0 ? 0xCDD0D8 : std::floor(uni(0, 0x1000000));
+            double colour = round % 5 == 0 ? 0xCDD0D8 : round % 2 ? inks[rng() % 2] : std::floor(uni(0, 0x1000000));
             px_text(a, font, x, y, size, colour, text);
             text_one_pixel_at_a_time(b.surface, b.pen, font, x, y, size, colour, chars);
         }

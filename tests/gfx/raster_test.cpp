@@ -470,7 +470,7 @@ void rrect_one_pixel_at_a_time(Surface& surface, const Pen& pen, double x, doubl
 
 // Random rounded rectangles, filled and outlined: sub-pixel corners, radii from below 0 to
 // beyond the half side (NaN and infinite too), thin and negative sizes, alphas (1, NaN and
-// outside 0..1 among them), clips, the theme remap and far or infinite corners, over
+// outside 0..1 among them, filled and outlined), clips, the theme remap and far or infinite corners, over
 // random pixels: the same pixels as the pixel-by-pixel distance.
 TEST(RoundRect, EqualsThePixelByPixelDistance) {
     std::mt19937 rng(52);
@@ -493,7 +493,7 @@ TEST(RoundRect, EqualsThePixelByPixelDistance) {
             if (n == 8) w = uni(0, 1.5), h = uni(0, 1.5);
             double colour = n == 9 ? 0x1E1E22 : std::floor(uni(0, 0x1000000));
             const double odd[] = {1, 0, NAN, 1.5, -0.25, 0.999};
-            double alpha = n % 4 == 1 ? odd[rng() % 6] : uni(0, 1);
+            double alpha = n % 4 == 1 || (n % 4 == 2 && round % 2) ? odd[rng() % 6] : uni(0, 1);
             bool outline = n % 2 == 1;
             if (outline)
                 px_rrect_outline(a.surface, a.pen, x, y, w, h, radius, colour, alpha);
