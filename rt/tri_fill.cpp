@@ -87,81 +87,81 @@ int64_t rounded(double x) { return static_cast<int64_t>(rt_round(x)); }
 // part is the rounded x whenever the fraction is above 2 kNear, that is whenever x is
 // not within kNear of a half; the few ends that are get rounded from the exact x.
 struct EdgeWalk {
-    Edge edge;
     int64_t fixed, step;
-
-    EdgeWalk(Vertex from, Vertex to, int64_t row) : edge(from, to) {
-        step = 0;
-        if (edge.flat || edge.dx == 0) {
-            // The same x on every row: rounded once, the fraction put where it is never near.
-            fixed = rounded(edge.ox) * kOne + kOne / 2;
-            return;
-        }
-        double k = edge.dx / edge.dy;
-        double x = edge.ox + (static_cast<double>(row) + 0.5 - edge.oy) * k;
-        fixed = static_cast<int64_t>(x * 0x1p32) + (kOne / 2 + kNear);
-        // An edge under a pixel high meets one row at most, and its slope may be huge.
-        if (edge.dy >= 1) step = static_cast<int64_t>(k * 0x1p32);
-    }
-    bool near() const { return static_cast<uint32_t>(fixed) <= 2 * kNear; }
-    int64_t x() const { return fixed >> 32; }
-    int64_t exact(int64_t row) const { return rounded(edge.at(static_cast<double>(row) + 0.5)); }
 };
+// The walk from row centre s on.
+[[gnu::always_inline]] inline EdgeWalk edge_walk(Vertex from, Vertex to, double s) {
+    double dx = to.x - from.x, dy = to.y - from.y;
+    // The same x on every row: rounded once, the fraction put where it is never near.
+    if (dy <= 0.0001 || dx == 0) return {rounded(from.x) * kOne + kOne / 2, 0};
+    double k = dx / dy;
+    int64_t fixed = static_cast<int64_t>((from.x + (s - from.y) * k) * 0x1p32) + (kOne / 2 + kNear);
+    // An edge under a pixel high meets one row at most, and its slope may be huge.
+    return {fixed, dy >= 1 ? static_cast<int64_t>(k * 0x1p32) : 0};
+}
+bool near(int64_t fixed) { return static_cast<uint32_t>(fixed) <= 2 * kNear; }
 
-// Rows from..to (inclusive) between the edges, left the one further left (or level
-// with the other) at every row; line is row from's first pixel. Clip: the columns are
-// cut to the area (otherwise every row lies within them).
-template <bool Clip, typename Paint>
-[[gnu::always_inline]] inline uint32_t* paint_rows(EdgeWalk& left, EdgeWalk& right, int64_t from, int64_t to,
-                                                   uint32_t* line, int64_t stride, const DrawArea& area,
-                                                   const Paint& paint) {
-    for (int64_t row = from; row <= to; row++) {
-        int64_t lo, hi;
-        if (left.near() || right.near()) [[unlikely]] {
-            int64_t xa = left.exact(row), xb = right.exact(row);
-            lo = std::min(xa, xb);
-            hi = std::max(xa, xb);
-        } else {
-            // Both ends a safe way from a half: rounded as the exact ones are, and in
-            // order (a pair the wrong way round lies within the error of each other).
-            lo = left.x();
-            hi = right.x();
-        }
-        int64_t end = hi > lo + 1 ? hi : lo + 1;  // at least one pixel wide
-        if constexpr (Clip) {
-            if (lo < area.l) lo = area.l;
-            if (end > area.r) end = area.r;
-            if (lo < end) paint(line + lo, end - lo);
-        } else {
-            paint(line + lo, end - lo);
-        }
-        left.fixed += left.step;
-        right.fixed += right.step;
-        line += stride;
-    }
-    return line;
+struct Ends {
+    int64_t lo, hi;
+};
+// A row's ends rounded from the exact x, as tri_rows has them. Out of line: few rows
+// come here.
+[[gnu::noinline]] Ends exact_ends(const ByHeight& t, int64_t row) {
+    double s = static_cast<double>(row) + 0.5;
+    int64_t xa = rounded(Edge(t.a, t.c).at(s));
+    int64_t xb = rounded(s < t.b.y ? Edge(t.a, t.b).at(s) : Edge(t.b, t.c).at(s));
+    return {std::min(xa, xb), std::max(xa, xb)};
 }
 
+// The triangle's rows r0..r1 (the middle vertex's edges switched at row split) in one
+// loop: the long edge on one side throughout, the short ones on the other. Clip: the
+// columns are cut to the area (otherwise every row lies within them).
 template <bool Clip, typename Paint>
-void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface& surface, const DrawArea& area,
-               const Paint& paint) {
+[[gnu::always_inline]] inline void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1,
+                                             Surface& surface, const DrawArea& area, const Paint& paint) {
     int64_t stride = static_cast<int64_t>(surface.stride);
     uint32_t* line = surface.pixels.data() + r0 * stride;
     // The middle vertex right of the long edge (or on it): the long edge is the left one.
     double cross = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
     bool long_left = cross >= 0;
-    EdgeWalk along(t.a, t.c, r0);
-    if (r0 < split) {
-        EdgeWalk upper(t.a, t.b, r0);
-        int64_t to = std::min(split - 1, r1);
-        line = long_left ? paint_rows<Clip>(along, upper, r0, to, line, stride, area, paint)
-                         : paint_rows<Clip>(upper, along, r0, to, line, stride, area, paint);
-    }
-    if (split <= r1) {
-        int64_t from = std::max(split, r0);
-        EdgeWalk lower(t.b, t.c, from);
-        if (long_left) paint_rows<Clip>(along, lower, from, r1, line, stride, area, paint);
-        else paint_rows<Clip>(lower, along, from, r1, line, stride, area, paint);
+    bool upper_first = r0 < split;
+    double s0 = static_cast<double>(r0) + 0.5;
+    EdgeWalk along = edge_walk(t.a, t.c, s0);
+    EdgeWalk other = upper_first ? edge_walk(t.a, t.b, s0) : edge_walk(t.b, t.c, s0);
+    EdgeWalk left = long_left ? along : other, right = long_left ? other : along;
+    int64_t to = upper_first && split <= r1 ? split - 1 : r1;
+    // Counted down to the half's last row: row is to + 1 - count.
+    int64_t count = to - r0 + 1;
+    for (;;) {
+        do {
+            int64_t lo, hi;
+            if (near(left.fixed) || near(right.fixed)) [[unlikely]] {
+                auto ends = exact_ends(t, to + 1 - count);
+                lo = ends.lo;
+                hi = ends.hi;
+            } else {
+                // Both ends a safe way from a half: rounded as the exact ones are, and in
+                // order (a pair the wrong way round lies within the error of each other).
+                lo = left.fixed >> 32;
+                hi = right.fixed >> 32;
+            }
+            int64_t end = hi > lo + 1 ? hi : lo + 1;  // at least one pixel wide
+            if constexpr (Clip) {
+                if (lo < area.l) lo = area.l;
+                if (end > area.r) end = area.r;
+                if (lo < end) paint(line + lo, end - lo);
+            } else {
+                paint(line + lo, end - lo);
+            }
+            left.fixed += left.step;
+            right.fixed += right.step;
+            line += stride;
+        } while (--count);
+        if (to == r1) return;
+        // The lower edge from the row below the middle vertex on.
+        (long_left ? right : left) = edge_walk(t.b, t.c, static_cast<double>(split) + 0.5);
+        count = r1 - to;
+        to = r1;
     }
 }
 
