@@ -207,7 +207,13 @@ inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
     if (n >= 4) {
         memcpy(p, &quad, sizeof quad);
         memcpy(p + n - 4, &quad, sizeof quad);
-        for (int64_t i = 4; i < n - 4; i += 4) memcpy(p + i, &quad, sizeof quad);
+        if (n > 8) {
+            uint32_t *q = p + 4, *end = p + n - 4;
+            do {
+                memcpy(q, &quad, sizeof quad);
+                q += 4;
+            } while (q < end);
+        }
         return;
     }
     // One to three: the first, the middle and the last, with no branch on which.

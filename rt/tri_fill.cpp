@@ -70,16 +70,22 @@ constexpr double kStepped = 0x1p24;
 constexpr int64_t kOne = int64_t{1} << 32;
 // An end this close to a half (2^-12 of a pixel) is rounded from its exact x.
 constexpr uint32_t kNear = 1u << 20;
+constexpr int64_t kRowLimit = static_cast<int64_t>(kMaxRows);
 
 int64_t floor_int(double v) {
     int64_t t = static_cast<int64_t>(v);
     return static_cast<double>(t) > v ? t - 1 : t;
 }
-// The first row whose centre is at or below height y.
-int64_t first_row_from(double y) {
-    int64_t t = floor_int(y);
-    return static_cast<double>(t) + 0.5 >= y ? t : t + 1;
+int64_t ceil_int(double v) {
+    int64_t t = static_cast<int64_t>(v);
+    return static_cast<double>(t) < v ? t + 1 : t;
 }
+// The first row whose centre is at or below height y, and the last at or above it.
+// y - 0.5 is exact but below zero, where rounding may land on a whole number: row -1
+// for row 0 (y just above -0.5), or a negative row one too low; either way a row above
+// every area, as the true one is.
+int64_t first_row_from(double y) { return ceil_int(y - 0.5); }
+int64_t last_row_to(double y) { return floor_int(y - 0.5); }
 
 int64_t rounded(double x) { return static_cast<int64_t>(rt_round(x)); }
 
@@ -94,10 +100,10 @@ struct EdgeWalk {
     double dx = to.x - from.x, dy = to.y - from.y;
     // The same x on every row: rounded once, the fraction put where it is never near.
     if (dy <= 0.0001 || dx == 0) return {rounded(from.x) * kOne + kOne / 2, 0};
-    double k = dx / dy;
-    int64_t fixed = static_cast<int64_t>((from.x + (s - from.y) * k) * 0x1p32) + (kOne / 2 + kNear);
+    double step = dx / dy * 0x1p32;
+    int64_t fixed = static_cast<int64_t>(from.x * 0x1p32 + (s - from.y) * step) + (kOne / 2 + kNear);
     // An edge under a pixel high meets one row at most, and its slope may be huge.
-    return {fixed, dy >= 1 ? static_cast<int64_t>(k * 0x1p32) : 0};
+    return {fixed, dy >= 1 ? static_cast<int64_t>(step) : 0};
 }
 bool near(int64_t fixed) { return static_cast<uint32_t>(fixed) <= 2 * kNear; }
 
@@ -260,12 +266,10 @@ template <typename Look>
         return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
     // No height is NaN here: the top and the bottom are the sorted vertices' own.
     ByHeight t = by_height(x0, y0, x1, y1, x2, y2);
-    double high = t.a.y, low = t.c.y;
-    int64_t top = floor_int(high), bottom = floor_int(low);
-    int64_t first = static_cast<double>(top) + 0.5 >= high ? top : top + 1;
-    int64_t last = static_cast<double>(bottom) + 0.5 <= low ? bottom : bottom - 1;
+    int64_t first = first_row_from(t.a.y), last = last_row_to(t.c.y);
     if (first > last) return;  // no row's centre within the height
-    if (bottom + (static_cast<double>(bottom) < low) - top > kMaxRows) return;
+    // The rows of the height's whole pixels, first - 1 to last + 2 at most.
+    if (last - first > kRowLimit - 3 && ceil_int(t.c.y) - floor_int(t.a.y) > kRowLimit) return;
     if (!(std::fabs(x0) + std::fabs(x1) + std::fabs(x2) < kStepped))
         return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
     paint_visible(surface, look.area(), t, first, last, look.rgb(colour), alpha);
