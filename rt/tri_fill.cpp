@@ -119,6 +119,20 @@ struct Ends {
     return {std::min(xa, xb), std::max(xa, xb)};
 }
 
+// Columns lo..hi of the row at line, at least one pixel wide.
+template <bool Clip, typename Paint>
+[[gnu::always_inline]] inline void paint_row(uint32_t* line, int64_t lo, int64_t hi, const DrawArea& area,
+                                             const Paint& paint) {
+    int64_t end = hi > lo + 1 ? hi : lo + 1;
+    if constexpr (Clip) {
+        if (lo < area.l) lo = area.l;
+        if (end > area.r) end = area.r;
+        if (lo < end) paint(line + lo, end - lo);
+    } else {
+        paint(line + lo, end - lo);
+    }
+}
+
 // The triangle's rows r0..r1 (the middle vertex's edges switched at row split) in one
 // loop: the long edge on one side throughout, the short ones on the other. Clip: the
 // columns are cut to the area (otherwise every row lies within them).
@@ -127,6 +141,11 @@ template <bool Clip, typename Paint>
                                              Surface& surface, const DrawArea& area, const Paint& paint) {
     int64_t stride = static_cast<int64_t>(surface.stride);
     uint32_t* line = surface.pixels.data() + r0 * stride;
+    if (r0 == r1) {  // a sliver's one row: its ends cost less worked out than walked
+        Ends ends = exact_ends(t, r0);
+        paint_row<Clip>(line, ends.lo, ends.hi, area, paint);
+        return;
+    }
     // The middle vertex right of the long edge (or on it): the long edge is the left one.
     double cross = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
     bool long_left = cross >= 0;
@@ -140,24 +159,13 @@ template <bool Clip, typename Paint>
     int64_t count = to - r0 + 1;
     for (;;) {
         do {
-            int64_t lo, hi;
             if (near(left.fixed) || near(right.fixed)) [[unlikely]] {
-                auto ends = exact_ends(t, to + 1 - count);
-                lo = ends.lo;
-                hi = ends.hi;
+                Ends ends = exact_ends(t, to + 1 - count);
+                paint_row<Clip>(line, ends.lo, ends.hi, area, paint);
             } else {
                 // Both ends a safe way from a half: rounded as the exact ones are, and in
                 // order (a pair the wrong way round lies within the error of each other).
-                lo = left.fixed >> 32;
-                hi = right.fixed >> 32;
-            }
-            int64_t end = hi > lo + 1 ? hi : lo + 1;  // at least one pixel wide
-            if constexpr (Clip) {
-                if (lo < area.l) lo = area.l;
-                if (end > area.r) end = area.r;
-                if (lo < end) paint(line + lo, end - lo);
-            } else {
-                paint(line + lo, end - lo);
+                paint_row<Clip>(line, left.fixed >> 32, right.fixed >> 32, area, paint);
             }
             left.fixed += left.step;
             right.fixed += right.step;
