@@ -95,15 +95,17 @@ int64_t rounded(double x) { return static_cast<int64_t>(rt_round(x)); }
 struct EdgeWalk {
     int64_t fixed, step;
 };
-// The walk from row centre s on.
+// The walk from row centre s on. Tall: the edge passes two row centres or more, so it is
+// a pixel high at least.
+template <bool Tall = false>
 [[gnu::always_inline]] inline EdgeWalk edge_walk(Vertex from, Vertex to, double s) {
     double dx = to.x - from.x, dy = to.y - from.y;
     // The same x on every row: rounded once, the fraction put where it is never near.
-    if (dy <= 0.0001 || dx == 0) return {rounded(from.x) * kOne + kOne / 2, 0};
+    if ((!Tall && dy <= 0.0001) || dx == 0) return {rounded(from.x) * kOne + kOne / 2, 0};
     double step = dx / dy * 0x1p32;
     int64_t fixed = static_cast<int64_t>(from.x * 0x1p32 + (s - from.y) * step) + (kOne / 2 + kNear);
     // An edge under a pixel high meets one row at most, and its slope may be huge.
-    return {fixed, dy >= 1 ? static_cast<int64_t>(step) : 0};
+    return {fixed, Tall || dy >= 1 ? static_cast<int64_t>(step) : 0};
 }
 bool near(int64_t fixed) { return static_cast<uint32_t>(fixed) <= 2 * kNear; }
 
@@ -151,7 +153,7 @@ template <bool Clip, typename Paint>
     bool long_left = cross >= 0;
     bool upper_first = r0 < split;
     double s0 = static_cast<double>(r0) + 0.5;
-    EdgeWalk along = edge_walk(t.a, t.c, s0);
+    EdgeWalk along = edge_walk<true>(t.a, t.c, s0);
     EdgeWalk other = upper_first ? edge_walk(t.a, t.b, s0) : edge_walk(t.b, t.c, s0);
     EdgeWalk left = long_left ? along : other, right = long_left ? other : along;
     int64_t to = upper_first && split <= r1 ? split - 1 : r1;
@@ -186,10 +188,10 @@ void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface
     else paint_tri<false>(t, r0, split, r1, surface, area, paint);
 }
 
-// The triangle's rows first..last cut to the area, painted with the colour and alpha
-// worked out once.
+// The triangle's rows first..last cut to the area, painted with the colour (its word,
+// the channels 0..255 each) and alpha worked out once.
 [[gnu::noinline]] void paint_visible(Surface& surface, const DrawArea& area, const ByHeight& t, int64_t first,
-                                     int64_t last, Rgb rgb, double alpha) {
+                                     int64_t last, uint32_t word, double alpha) {
     int64_t r0 = std::max<int64_t>(first, area.t), r1 = std::min<int64_t>(last, area.b - 1);
     if (r0 > r1 || area.l >= area.r) return;
     // Every end lies within the vertices' columns, give or take the rounding: wholly
@@ -202,10 +204,10 @@ void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface
     int64_t split = first_row_from(t.b.y);  // the first row below the middle vertex
     float a = static_cast<float>(alpha);
     if (a >= 0.999f) {
-        uint32_t word = rgb_word(rgb);
         paint_tri(t, r0, split, r1, surface, area, clip, [word](uint32_t* p, int64_t n) { fill_short(p, n, word); });
         return;
     }
+    Rgb rgb{word >> 16, (word >> 8) & 255, word & 255};
     if (unit_cover(a)) {
         Blend blend(rgb);
         paint_tri(t, r0, split, r1, surface, area, clip,
@@ -237,31 +239,32 @@ void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface
     px_hspans(surface, pen, spans, colour, alpha);
 }
 
-// The drawing area and a colour's channels, looked up for each triangle that paints.
+// The drawing area and a colour's word, looked up for each triangle that paints.
 struct LookEach {
     const Surface& surface;
     const Pen& pen;
     DrawArea area() const { return drawing_area(surface, pen); }
-    Rgb rgb(double colour) const { return color_to_rgb(pen, colour); }
+    uint32_t word(double colour) const { return rgb_word(color_to_rgb(pen, colour)); }
 };
 
-// The same for a run of triangles: the area once, the channels once a colour.
+// The same for a run of triangles: the area once, the word once a colour.
 class LookOnce {
 public:
     LookOnce(const Surface& surface, const Pen& pen) : pen_(pen), area_(drawing_area(surface, pen)) {}
     const DrawArea& area() const { return area_; }
-    Rgb rgb(double colour) {
+    uint32_t word(double colour) {
         uint64_t bits = std::bit_cast<uint64_t>(colour);
-        if (!have_rgb_ || bits != colour_bits_) rgb_ = color_to_rgb(pen_, colour), colour_bits_ = bits, have_rgb_ = true;
-        return rgb_;
+        if (!have_word_ || bits != colour_bits_)
+            word_ = rgb_word(color_to_rgb(pen_, colour)), colour_bits_ = bits, have_word_ = true;
+        return word_;
     }
 
 private:
     const Pen& pen_;
     DrawArea area_;
-    Rgb rgb_{};
+    uint32_t word_ = 0;
     uint64_t colour_bits_ = 0;
-    bool have_rgb_ = false;
+    bool have_word_ = false;
 };
 
 template <typename Look>
@@ -280,7 +283,7 @@ template <typename Look>
     if (last - first > kRowLimit - 3 && ceil_int(t.c.y) - floor_int(t.a.y) > kRowLimit) return;
     if (!(std::fabs(x0) + std::fabs(x1) + std::fabs(x2) < kStepped))
         return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
-    paint_visible(surface, look.area(), t, first, last, look.rgb(colour), alpha);
+    paint_visible(surface, look.area(), t, first, last, look.word(colour), alpha);
 }
 
 }  // namespace
