@@ -81,9 +81,9 @@ int64_t ceil_int(double v) {
     return static_cast<double>(t) < v ? t + 1 : t;
 }
 // The first row whose centre is at or below height y, and the last at or above it.
-// y - 0.5 is exact but below zero, where rounding may land on a whole number: row -1
-// for row 0 (y just above -0.5), or a negative row one too low; either way a row above
-// every area, as the true one is.
+// y - 0.5 is exact but below zero, where rounding may land on a whole number: a first
+// row -1 for 0 (y just above -0.5), or a negative last row one past the true one; either
+// way the rows told apart lie above every area.
 int64_t first_row_from(double y) { return ceil_int(y - 0.5); }
 int64_t last_row_to(double y) { return floor_int(y - 0.5); }
 
@@ -153,7 +153,7 @@ template <bool Clip, typename Paint>
     bool long_left = cross >= 0;
     bool upper_first = r0 < split;
     double s0 = static_cast<double>(r0) + 0.5;
-    EdgeWalk along = edge_walk<true>(t.a, t.c, s0);
+    EdgeWalk along = edge_walk<true>(t.a, t.c, s0);  // over rows r0 and r1's centres
     EdgeWalk other = upper_first ? edge_walk(t.a, t.b, s0) : edge_walk(t.b, t.c, s0);
     EdgeWalk left = long_left ? along : other, right = long_left ? other : along;
     int64_t to = upper_first && split <= r1 ? split - 1 : r1;
@@ -279,7 +279,8 @@ template <typename Look>
     ByHeight t = by_height(x0, y0, x1, y1, x2, y2);
     int64_t first = first_row_from(t.a.y), last = last_row_to(t.c.y);
     if (first > last) return;  // no row's centre within the height
-    // The rows of the height's whole pixels, first - 1 to last + 2 at most.
+    // The pixels the height touches run from first - 1 to last + 2 at most: their count
+    // is worked out only near the limit.
     if (last - first > kRowLimit - 3 && ceil_int(t.c.y) - floor_int(t.a.y) > kRowLimit) return;
     if (!(std::fabs(x0) + std::fabs(x1) + std::fabs(x2) < kStepped))
         return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
