@@ -198,16 +198,26 @@ inline void fill_row(uint32_t* row, int32_t n, uint32_t word) {
     for (; i < n; i++) row[i] = word;
 }
 
-// n >= 1 copies of the colour word: four pixels a store, the first four and the last
-// four (overlapping when n < 8) before the rest, as a small triangle's rows are a few
-// pixels each.
+// n >= 1 copies of the colour word: four pixels a store, the first and the last four
+// (overlapping when n < 8), then the next four in from each end (up to 16), before the
+// rest, as a small triangle's rows are a few pixels each.
 inline void fill_short(uint32_t* p, int64_t n, uint32_t word) {
     typedef uint32_t Quad __attribute__((vector_size(16)));
     const Quad quad = {word, word, word, word};
     if (n >= 4) {
         memcpy(p, &quad, sizeof quad);
         memcpy(p + n - 4, &quad, sizeof quad);
-        for (int64_t i = 4; i < n - 4; i += 4) memcpy(p + i, &quad, sizeof quad);
+        if (n > 8) {
+            memcpy(p + 4, &quad, sizeof quad);
+            memcpy(p + n - 8, &quad, sizeof quad);
+            if (n > 16) {
+                uint32_t *q = p + 8, *end = p + n - 8;
+                do {
+                    memcpy(q, &quad, sizeof quad);
+                    q += 4;
+                } while (q < end);
+            }
+        }
         return;
     }
     // One to three: the first, the middle and the last, with no branch on which.

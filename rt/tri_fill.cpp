@@ -70,16 +70,22 @@ constexpr double kStepped = 0x1p24;
 constexpr int64_t kOne = int64_t{1} << 32;
 // An end this close to a half (2^-12 of a pixel) is rounded from its exact x.
 constexpr uint32_t kNear = 1u << 20;
+constexpr int64_t kRowLimit = static_cast<int64_t>(kMaxRows);
 
 int64_t floor_int(double v) {
     int64_t t = static_cast<int64_t>(v);
     return static_cast<double>(t) > v ? t - 1 : t;
 }
-// The first row whose centre is at or below height y.
-int64_t first_row_from(double y) {
-    int64_t t = floor_int(y);
-    return static_cast<double>(t) + 0.5 >= y ? t : t + 1;
+int64_t ceil_int(double v) {
+    int64_t t = static_cast<int64_t>(v);
+    return static_cast<double>(t) < v ? t + 1 : t;
 }
+// The first row whose centre is at or below height y, and the last at or above it.
+// y - 0.5 is exact but below zero, where rounding may land on a whole number: a first
+// row -1 for 0 (y just above -0.5), or a negative last row one past the true one; either
+// way the rows told apart lie above every area.
+int64_t first_row_from(double y) { return ceil_int(y - 0.5); }
+int64_t last_row_to(double y) { return floor_int(y - 0.5); }
 
 int64_t rounded(double x) { return static_cast<int64_t>(rt_round(x)); }
 
@@ -87,81 +93,91 @@ int64_t rounded(double x) { return static_cast<int64_t>(rt_round(x)); }
 // part is the rounded x whenever the fraction is above 2 kNear, that is whenever x is
 // not within kNear of a half; the few ends that are get rounded from the exact x.
 struct EdgeWalk {
-    Edge edge;
     int64_t fixed, step;
-
-    EdgeWalk(Vertex from, Vertex to, int64_t row) : edge(from, to) {
-        step = 0;
-        if (edge.flat || edge.dx == 0) {
-            // The same x on every row: rounded once, the fraction put where it is never near.
-            fixed = rounded(edge.ox) * kOne + kOne / 2;
-            return;
-        }
-        double k = edge.dx / edge.dy;
-        double x = edge.ox + (static_cast<double>(row) + 0.5 - edge.oy) * k;
-        fixed = static_cast<int64_t>(x * 0x1p32) + (kOne / 2 + kNear);
-        // An edge under a pixel high meets one row at most, and its slope may be huge.
-        if (edge.dy >= 1) step = static_cast<int64_t>(k * 0x1p32);
-    }
-    bool near() const { return static_cast<uint32_t>(fixed) <= 2 * kNear; }
-    int64_t x() const { return fixed >> 32; }
-    int64_t exact(int64_t row) const { return rounded(edge.at(static_cast<double>(row) + 0.5)); }
 };
+// The walk from row centre s on. Tall: the edge passes two row centres or more, so it is
+// a pixel high at least.
+template <bool Tall = false>
+[[gnu::always_inline]] inline EdgeWalk edge_walk(Vertex from, Vertex to, double s) {
+    double dx = to.x - from.x, dy = to.y - from.y;
+    // The same x on every row: rounded once, the fraction put where it is never near.
+    if ((!Tall && dy <= 0.0001) || dx == 0) return {rounded(from.x) * kOne + kOne / 2, 0};
+    double step = dx / dy * 0x1p32;
+    int64_t fixed = static_cast<int64_t>(from.x * 0x1p32 + (s - from.y) * step) + (kOne / 2 + kNear);
+    // An edge under a pixel high meets one row at most, and its slope may be huge.
+    return {fixed, Tall || dy >= 1 ? static_cast<int64_t>(step) : 0};
+}
+bool near(int64_t fixed) { return static_cast<uint32_t>(fixed) <= 2 * kNear; }
 
-// Rows from..to (inclusive) between the edges, left the one further left (or level
-// with the other) at every row; line is row from's first pixel. Clip: the columns are
-// cut to the area (otherwise every row lies within them).
-template <bool Clip, typename Paint>
-[[gnu::always_inline]] inline uint32_t* paint_rows(EdgeWalk& left, EdgeWalk& right, int64_t from, int64_t to,
-                                                   uint32_t* line, int64_t stride, const DrawArea& area,
-                                                   const Paint& paint) {
-    for (int64_t row = from; row <= to; row++) {
-        int64_t lo, hi;
-        if (left.near() || right.near()) [[unlikely]] {
-            int64_t xa = left.exact(row), xb = right.exact(row);
-            lo = std::min(xa, xb);
-            hi = std::max(xa, xb);
-        } else {
-            // Both ends a safe way from a half: rounded as the exact ones are, and in
-            // order (a pair the wrong way round lies within the error of each other).
-            lo = left.x();
-            hi = right.x();
-        }
-        int64_t end = hi > lo + 1 ? hi : lo + 1;  // at least one pixel wide
-        if constexpr (Clip) {
-            if (lo < area.l) lo = area.l;
-            if (end > area.r) end = area.r;
-            if (lo < end) paint(line + lo, end - lo);
-        } else {
-            paint(line + lo, end - lo);
-        }
-        left.fixed += left.step;
-        right.fixed += right.step;
-        line += stride;
-    }
-    return line;
+struct Ends {
+    int64_t lo, hi;
+};
+// A row's ends rounded from the exact x, as tri_rows has them. Out of line: few rows
+// come here.
+[[gnu::noinline]] Ends exact_ends(const ByHeight& t, int64_t row) {
+    double s = static_cast<double>(row) + 0.5;
+    int64_t xa = rounded(Edge(t.a, t.c).at(s));
+    int64_t xb = rounded(s < t.b.y ? Edge(t.a, t.b).at(s) : Edge(t.b, t.c).at(s));
+    return {std::min(xa, xb), std::max(xa, xb)};
 }
 
+// Columns lo..hi of the row at line, at least one pixel wide.
 template <bool Clip, typename Paint>
-void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface& surface, const DrawArea& area,
-               const Paint& paint) {
+[[gnu::always_inline]] inline void paint_row(uint32_t* line, int64_t lo, int64_t hi, const DrawArea& area,
+                                             const Paint& paint) {
+    int64_t end = hi > lo + 1 ? hi : lo + 1;
+    if constexpr (Clip) {
+        if (lo < area.l) lo = area.l;
+        if (end > area.r) end = area.r;
+        if (lo < end) paint(line + lo, end - lo);
+    } else {
+        paint(line + lo, end - lo);
+    }
+}
+
+// The triangle's rows r0..r1 (the middle vertex's edges switched at row split) in one
+// loop: the long edge on one side throughout, the short ones on the other. Clip: the
+// columns are cut to the area (otherwise every row lies within them).
+template <bool Clip, typename Paint>
+[[gnu::always_inline]] inline void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1,
+                                             Surface& surface, const DrawArea& area, const Paint& paint) {
     int64_t stride = static_cast<int64_t>(surface.stride);
     uint32_t* line = surface.pixels.data() + r0 * stride;
+    if (r0 == r1) {  // a sliver's one row: its ends cost less worked out than walked
+        Ends ends = exact_ends(t, r0);
+        paint_row<Clip>(line, ends.lo, ends.hi, area, paint);
+        return;
+    }
     // The middle vertex right of the long edge (or on it): the long edge is the left one.
     double cross = (t.b.x - t.a.x) * (t.c.y - t.a.y) - (t.b.y - t.a.y) * (t.c.x - t.a.x);
     bool long_left = cross >= 0;
-    EdgeWalk along(t.a, t.c, r0);
-    if (r0 < split) {
-        EdgeWalk upper(t.a, t.b, r0);
-        int64_t to = std::min(split - 1, r1);
-        line = long_left ? paint_rows<Clip>(along, upper, r0, to, line, stride, area, paint)
-                         : paint_rows<Clip>(upper, along, r0, to, line, stride, area, paint);
-    }
-    if (split <= r1) {
-        int64_t from = std::max(split, r0);
-        EdgeWalk lower(t.b, t.c, from);
-        if (long_left) paint_rows<Clip>(along, lower, from, r1, line, stride, area, paint);
-        else paint_rows<Clip>(lower, along, from, r1, line, stride, area, paint);
+    bool upper_first = r0 < split;
+    double s0 = static_cast<double>(r0) + 0.5;
+    EdgeWalk along = edge_walk<true>(t.a, t.c, s0);  // over rows r0 and r1's centres
+    EdgeWalk other = upper_first ? edge_walk(t.a, t.b, s0) : edge_walk(t.b, t.c, s0);
+    EdgeWalk left = long_left ? along : other, right = long_left ? other : along;
+    int64_t to = upper_first && split <= r1 ? split - 1 : r1;
+    // Counted down to the half's last row: row is to + 1 - count.
+    int64_t count = to - r0 + 1;
+    for (;;) {
+        do {
+            if (near(left.fixed) || near(right.fixed)) [[unlikely]] {
+                Ends ends = exact_ends(t, to + 1 - count);
+                paint_row<Clip>(line, ends.lo, ends.hi, area, paint);
+            } else {
+                // Both ends a safe way from a half: rounded as the exact ones are, and in
+                // order (a pair the wrong way round lies within the error of each other).
+                paint_row<Clip>(line, left.fixed >> 32, right.fixed >> 32, area, paint);
+            }
+            left.fixed += left.step;
+            right.fixed += right.step;
+            line += stride;
+        } while (--count);
+        if (to == r1) return;
+        // The lower edge from the row below the middle vertex on.
+        (long_left ? right : left) = edge_walk(t.b, t.c, static_cast<double>(split) + 0.5);
+        count = r1 - to;
+        to = r1;
     }
 }
 
@@ -172,10 +188,10 @@ void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface
     else paint_tri<false>(t, r0, split, r1, surface, area, paint);
 }
 
-// The triangle's rows first..last cut to the area, painted with the colour and alpha
-// worked out once.
+// The triangle's rows first..last cut to the area, painted with the colour (its word,
+// the channels 0..255 each) and alpha worked out once.
 [[gnu::noinline]] void paint_visible(Surface& surface, const DrawArea& area, const ByHeight& t, int64_t first,
-                                     int64_t last, Rgb rgb, double alpha) {
+                                     int64_t last, uint32_t word, double alpha) {
     int64_t r0 = std::max<int64_t>(first, area.t), r1 = std::min<int64_t>(last, area.b - 1);
     if (r0 > r1 || area.l >= area.r) return;
     // Every end lies within the vertices' columns, give or take the rounding: wholly
@@ -188,10 +204,10 @@ void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface
     int64_t split = first_row_from(t.b.y);  // the first row below the middle vertex
     float a = static_cast<float>(alpha);
     if (a >= 0.999f) {
-        uint32_t word = rgb_word(rgb);
         paint_tri(t, r0, split, r1, surface, area, clip, [word](uint32_t* p, int64_t n) { fill_short(p, n, word); });
         return;
     }
+    Rgb rgb{word >> 16, (word >> 8) & 255, word & 255};
     if (unit_cover(a)) {
         Blend blend(rgb);
         paint_tri(t, r0, split, r1, surface, area, clip,
@@ -223,31 +239,32 @@ void paint_tri(const ByHeight& t, int64_t r0, int64_t split, int64_t r1, Surface
     px_hspans(surface, pen, spans, colour, alpha);
 }
 
-// The drawing area and a colour's channels, looked up for each triangle that paints.
+// The drawing area and a colour's word, looked up for each triangle that paints.
 struct LookEach {
     const Surface& surface;
     const Pen& pen;
     DrawArea area() const { return drawing_area(surface, pen); }
-    Rgb rgb(double colour) const { return color_to_rgb(pen, colour); }
+    uint32_t word(double colour) const { return rgb_word(color_to_rgb(pen, colour)); }
 };
 
-// The same for a run of triangles: the area once, the channels once a colour.
+// The same for a run of triangles: the area once, the word once a colour.
 class LookOnce {
 public:
     LookOnce(const Surface& surface, const Pen& pen) : pen_(pen), area_(drawing_area(surface, pen)) {}
     const DrawArea& area() const { return area_; }
-    Rgb rgb(double colour) {
+    uint32_t word(double colour) {
         uint64_t bits = std::bit_cast<uint64_t>(colour);
-        if (!have_rgb_ || bits != colour_bits_) rgb_ = color_to_rgb(pen_, colour), colour_bits_ = bits, have_rgb_ = true;
-        return rgb_;
+        if (!have_word_ || bits != colour_bits_)
+            word_ = rgb_word(color_to_rgb(pen_, colour)), colour_bits_ = bits, have_word_ = true;
+        return word_;
     }
 
 private:
     const Pen& pen_;
     DrawArea area_;
-    Rgb rgb_{};
+    uint32_t word_ = 0;
     uint64_t colour_bits_ = 0;
-    bool have_rgb_ = false;
+    bool have_word_ = false;
 };
 
 template <typename Look>
@@ -260,15 +277,14 @@ template <typename Look>
         return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
     // No height is NaN here: the top and the bottom are the sorted vertices' own.
     ByHeight t = by_height(x0, y0, x1, y1, x2, y2);
-    double high = t.a.y, low = t.c.y;
-    int64_t top = floor_int(high), bottom = floor_int(low);
-    int64_t first = static_cast<double>(top) + 0.5 >= high ? top : top + 1;
-    int64_t last = static_cast<double>(bottom) + 0.5 <= low ? bottom : bottom - 1;
+    int64_t first = first_row_from(t.a.y), last = last_row_to(t.c.y);
     if (first > last) return;  // no row's centre within the height
-    if (bottom + (static_cast<double>(bottom) < low) - top > kMaxRows) return;
+    // The pixels the height touches run from first - 1 to last + 2 at most: their count
+    // is worked out only near the limit.
+    if (last - first > kRowLimit - 3 && ceil_int(t.c.y) - floor_int(t.a.y) > kRowLimit) return;
     if (!(std::fabs(x0) + std::fabs(x1) + std::fabs(x2) < kStepped))
         return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
-    paint_visible(surface, look.area(), t, first, last, look.rgb(colour), alpha);
+    paint_visible(surface, look.area(), t, first, last, look.word(colour), alpha);
 }
 
 }  // namespace

@@ -148,22 +148,22 @@ TEST(TriFill, EqualsTheRowsAsFirstWritten) {
     }
 }
 
-// Rows of every width from one pixel up (the short fills' cases) ending on the surface's
-// last column, where a store past a row's end would land on the next row's first pixel,
-// on a clip's right edge, and starting on the first column or the clip's left edge;
-// opaque and blended both ways.
+// Rows of every width from one pixel up (the short fills' cases: under four, up to eight,
+// up to sixteen, longer) ending on the surface's last column, where a store past a row's
+// end would land on the next row's first pixel, on a clip's right edge, and starting on
+// the first column or the clip's left edge; opaque and blended both ways.
 TEST(TriFill, ShortRowsStopAtTheirEnds) {
     std::mt19937 rng(77);
-    for (int width = 1; width <= 10; width++)
+    for (int width = 1; width <= 34; width++)
         for (bool clip : {false, true})
             for (double alpha : {1.0, 0.5, 1.2}) {
-                WindowCanvas a = make_canvas(24, 14), b = make_canvas(24, 14);
+                WindowCanvas a = make_canvas(44, 40), b = make_canvas(44, 40);
                 same_random_start(a, b, rng, false);
                 if (clip) {
-                    for (WindowCanvas* c : {&a, &b}) c->pen = Pen{0xFFFFFF, 1, 3, 1, 17, 13, 0};
+                    for (WindowCanvas* c : {&a, &b}) c->pen = Pen{0xFFFFFF, 1, 3, 1, 37, 39, 0};
                 }
-                double l = clip ? 3 : 0, r = clip ? 17 : 24, w = width;
-                Tri tris[] = {{r - w, 1, r, 1, r, 1 + w}, {l, 1, l + w, 1, l, 1 + w}, {r - w, 12, r, 12, r, 12 - w}};
+                double l = clip ? 3 : 0, r = clip ? 37 : 44, w = width;
+                Tri tris[] = {{r - w, 1, r, 1, r, 1 + w}, {l, 1, l + w, 1, l, 1 + w}, {r - w, 38, r, 38, r, 38 - w}};
                 for (const Tri& t : tris) {
                     rt::fill_tri(a.surface, a.pen, t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, 0x3366CC, alpha);
                     px_hspans(b.surface, b.pen, tri_as_first_written(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2), 0x3366CC,
@@ -173,6 +173,68 @@ TEST(TriFill, ShortRowsStopAtTheirEnds) {
                                        b.surface.pixels.data()))
                     << "width " << width << " clip " << clip << " alpha " << alpha;
             }
+}
+
+// Fills t on both canvases, one by the stepped fill and one by the spans as first
+// written, and says whether their pixels still agree.
+bool same_as_first_written(WindowCanvas& a, WindowCanvas& b, const Tri& t, double colour, double alpha) {
+    rt::fill_tri(a.surface, a.pen, t.x0, t.y0, t.x1, t.y1, t.x2, t.y2, colour, alpha);
+    px_hspans(b.surface, b.pen, tri_as_first_written(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2), colour, alpha);
+    return std::equal(a.surface.pixels.data(), a.surface.pixels.data() + a.surface.pixels.size(),
+                      b.surface.pixels.data());
+}
+
+// Every vertex height on a row centre, one step of the double either side of it, or
+// between, about the first rows of the surface and of a clip and below zero, where the
+// first and last rows, the switch to the lower edge and the one-row slivers turn on a
+// single step; each with edges slanted, upright or ending on half columns.
+TEST(TriFill, HeightsOnAndBesideRowCentresEqualTheRowsAsFirstWritten) {
+    std::vector<double> ys = {-0.25, 0.0, 1.0, 2.2};
+    for (double y : {-3.5, -1.5, -0.5, 0.5, 1.5, 2.5, 3.5})
+        ys.insert(ys.end(), {std::nextafter(y, -kInf), y, std::nextafter(y, kInf)});
+    Tri columns[] = {{3.5, 0, 20.5, 0, 9.25, 0}, {10, 0, 10.5, 0, 11, 0}, {20.5, 0, 3.5, 0, 12.5, 0}, {6, 0, 6, 0, 16.5, 0}};
+    std::mt19937 rng(99);
+    for (bool clip : {false, true}) {
+        WindowCanvas a = make_canvas(26, 6), b = make_canvas(26, 6);
+        same_random_start(a, b, rng, false);
+        if (clip) {
+            for (WindowCanvas* c : {&a, &b}) c->pen = Pen{0xFFFFFF, 1, 2, 1, 24, 3, 0};
+        }
+        int n = 0;
+        for (double y0 : ys)
+            for (double y1 : ys)
+                for (double y2 : ys) {
+                    Tri t = columns[n % 4];
+                    t.y0 = y0, t.y1 = y1, t.y2 = y2;
+                    double alpha = n++ % 3 == 0 ? 0.5 : 1;
+                    ASSERT_TRUE(same_as_first_written(a, b, t, 0x102030 * (n % 7 + 1), alpha))
+                        << "clip " << clip << " heights " << y0 << " " << y1 << " " << y2 << " columns " << t.x0;
+                }
+    }
+}
+
+// Triangles about the row limit: whole pixels from the top's floor to the bottom's
+// ceiling just over 4000 draw nothing, 4000 or fewer draw, whatever the fractions.
+TEST(TriFill, TheRowLimitEqualsTheRowsAsFirstWritten) {
+    std::mt19937 rng(4000);
+    WindowCanvas a = make_canvas(30, 12), b = make_canvas(30, 12);
+    same_random_start(a, b, rng, false);
+    int drawn = 0, tried = 0;
+    for (double top : {-3990.5, -3.7, -3.5, -3.2, -0.5, 0.3, 0.5, 0.7}) {
+        std::vector<double> bottoms;
+        for (double d : {3997.5, 3998.0, 3998.2, 3998.5, 3998.8, 3999.0, 3999.5, 4000.0, 4000.5, 4001.0})
+            bottoms.push_back(top + d);
+        for (double whole : {std::floor(top) + 3999, std::floor(top) + 4000, std::floor(top) + 4001})
+            bottoms.insert(bottoms.end(), {std::nextafter(whole, -kInf), whole, std::nextafter(whole, kInf)});
+        for (double bottom : bottoms) {
+            Tri t{2, top, 28, (top + bottom) / 2, 15, bottom};
+            ASSERT_TRUE(same_as_first_written(a, b, t, 0x404040 + tried++, 1)) << top << " to " << bottom;
+            drawn += !tri_as_first_written(t.x0, t.y0, t.x1, t.y1, t.x2, t.y2).empty();
+        }
+    }
+    // Both sides of the limit met.
+    EXPECT_GT(drawn, 20);
+    EXPECT_LT(drawn, tried - 20);
 }
 
 }  // namespace
