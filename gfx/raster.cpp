@@ -152,12 +152,25 @@ namespace {
 // The area's pixel edges as a closed box, holding nothing for an empty area.
 struct AreaBox {
     double l, t, r, b;
+#if defined(__SSE2__)
+    __m128d low, high;  // (l, t) and (r, b)
+    explicit AreaBox(const DrawArea& a)
+        : l(a.l), t(a.t), r(a.empty() ? a.l - 1.0 : a.r), b(a.b), low(_mm_set_pd(t, l)), high(_mm_set_pd(b, r)) {}
+    // False for a non-finite end too. Both ends' two comparisons at once.
+    bool holds(double x0, double y0, double x1, double y1) const {
+        __m128d p0 = _mm_set_pd(y0, x0), p1 = _mm_set_pd(y1, x1);
+        __m128d in0 = _mm_and_pd(_mm_cmple_pd(low, p0), _mm_cmple_pd(p0, high));
+        __m128d in1 = _mm_and_pd(_mm_cmple_pd(low, p1), _mm_cmple_pd(p1, high));
+        return _mm_movemask_pd(_mm_and_pd(in0, in1)) == 3;
+    }
+#else
     explicit AreaBox(const DrawArea& a)
         : l(a.l), t(a.t), r(a.empty() ? a.l - 1.0 : a.r), b(a.b) {}
     // False for a non-finite end too.
     bool holds(double x0, double y0, double x1, double y1) const {
         return (x0 >= l) & (x0 <= r) & (x1 >= l) & (x1 <= r) & (y0 >= t) & (y0 <= b) & (y1 >= t) & (y1 <= b);
     }
+#endif
     // True for a line of moderate ends (below 2^20 in size) both more than three pixels
     // beyond one side of the box: every step of its walk then lies at least two pixels
     // beyond that side (its ends round by at most half a pixel and the walk's sums gather
@@ -197,12 +210,22 @@ struct LineEnds {
     }
 };
 
+// round_half_away_small, or for Unsigned the same for x at least 0 with minus zero rounded
+// to plus zero: a walk that starts or ends at plus for minus zero takes the same steps.
+template <bool Unsigned>
+inline double round_end(double x) {
+    if constexpr (Unsigned) return static_cast<double>(static_cast<int64_t>(x + 0.49999999999999994));
+    return round_half_away_small(x);
+}
+
 // line_steps for a line whose ends both lie in the area's box: each rounded end is then
-// within half a pixel of the box, inside the two-pixel reach, so nothing is cut.
+// within half a pixel of the box, inside the two-pixel reach, so nothing is cut. Unsigned
+// for a box of no negative edge.
+template <bool Unsigned = false>
 inline LineSteps steps_inside(double x0, double y0, double x1, double y1) {
     LineEnds l(x0, y0, x1, y1);
-    double a = round_half_away_small(l.s_major);
-    return {l.y_major, a, round_half_away_small(l.e_major), l.s_minor + l.slope * (a - l.s_major), l.slope};
+    double a = round_end<Unsigned>(l.s_major);
+    return {l.y_major, a, round_end<Unsigned>(l.e_major), l.s_minor + l.slope * (a - l.s_major), l.slope};
 }
 
 // line_steps for any line.
@@ -594,7 +617,8 @@ void px_lines(Surface& surface, const Pen& pen, std::span<const LineSeg> lines, 
     const PairBlend pb(paint.blend, a);
     for (const LineSeg& l : lines) {
         if (paint.box.holds(l.x0, l.y0, l.x1, l.y1)) {
-            LineSteps steps = steps_inside(l.x0, l.y0, l.x1, l.y1);
+            // A drawing area starts at 0 or after.
+            LineSteps steps = steps_inside<true>(l.x0, l.y0, l.x1, l.y1);
             if (steps.y_major)
                 walk_inside<true>(paint, pb, steps);
             else

@@ -175,7 +175,14 @@ TEST(LineWalk, EqualsTheWalkAsItWas) {
                     else l.x0 = edge, l.x1 = edge + uni(-2, 2);
                     break;
                 }
-                case 6: l = {-0.0, uni(0, 50), -0.0, uni(0, 50)}; break;
+                case 6: {  // minus zero and the double below a half at the area's first edges
+                    double z = rng() % 2 ? -0.0 : 0.49999999999999994;
+                    int way = static_cast<int>(rng() % 3);
+                    if (way == 0) l = {z, uni(0, 50), z, uni(0, 50)};
+                    if (way == 1) l = {z, uni(0, 5), uni(0, 80), uni(0, 5)};
+                    if (way == 2) l = {uni(0, 5), z, uni(0, 5), uni(0, 80)};
+                    break;
+                }
                 case 7:
                 case 8: {
                     // Both ends beyond one side of the area, by about the three pixels past
