@@ -2,6 +2,7 @@
 // Each figure counts the pixels a call covers (its bounding area for round shapes).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -74,6 +75,20 @@ int main() {
     printf("%-44s %8.2f ms\n", "full-screen alpha 0.5 layer 1280x720", 1000.0 / layer);
     report("px_line 1000 px long (2 px per step)",
            per_second([&] { px_line(c.surface, c.pen, 10, 10.3, 1010, 600.7, 0xFFFFFF, 0.8); }, 2 * 1001));
+    {
+        // The rings of far lights in the editor: 42 rings of 24 lines about 3.7 px long
+        // (3 to 4 steps each), drawn many at once as the wire shapes draw them.
+        std::vector<LineSeg> segs;
+        for (int ring = 0; ring < 42; ring++) {
+            double cx = 90.3 + ring % 7 * 170, cy = 60.6 + ring / 7 * 115, r = 14;
+            for (int k = 0; k < 24; k++) {
+                double a0 = k / 24.0 * 6.2831853, a1 = (k + 1) / 24.0 * 6.2831853;
+                segs.push_back({cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1)});
+            }
+        }
+        double rate = per_second([&] { px_lines(c.surface, c.pen, segs, 0xE0C070, 0.25); }, static_cast<double>(segs.size()));
+        printf("%-44s %8.1f ns\n", "px_lines 1008 short lines, each", 1e9 / rate);
+    }
     report("px_disc r 100 (box 204x204)", per_second([&] { px_disc(c.surface, c.pen, 600.5, 300.5, 100, 0xE03050, 1); }, 204.0 * 204));
     report("px_rrect 400x200 r 20", per_second([&] { px_rrect(c.surface, c.pen, 50.5, 50.5, 400, 200, 20, 0x8C9098, 1); }, 401.0 * 201));
     report("draw_filled_circle r 100", per_second([&] { draw_filled_circle(c.surface, c.pen, 600, 300, 100); }, 31400));

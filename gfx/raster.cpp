@@ -152,11 +152,36 @@ namespace {
 // The area's pixel edges as a closed box, holding nothing for an empty area.
 struct AreaBox {
     double l, t, r, b;
+#if defined(__SSE2__)
+    __m128d low, high;  // (l, t) and (r, b)
+    explicit AreaBox(const DrawArea& a)
+        : l(a.l), t(a.t), r(a.empty() ? a.l - 1.0 : a.r), b(a.b), low(_mm_set_pd(t, l)), high(_mm_set_pd(b, r)) {}
+    // False for a non-finite end too. Both ends' two comparisons at once.
+    bool holds(double x0, double y0, double x1, double y1) const {
+        __m128d p0 = _mm_set_pd(y0, x0), p1 = _mm_set_pd(y1, x1);
+        __m128d in0 = _mm_and_pd(_mm_cmple_pd(low, p0), _mm_cmple_pd(p0, high));
+        __m128d in1 = _mm_and_pd(_mm_cmple_pd(low, p1), _mm_cmple_pd(p1, high));
+        return _mm_movemask_pd(_mm_and_pd(in0, in1)) == 3;
+    }
+#else
     explicit AreaBox(const DrawArea& a)
         : l(a.l), t(a.t), r(a.empty() ? a.l - 1.0 : a.r), b(a.b) {}
     // False for a non-finite end too.
     bool holds(double x0, double y0, double x1, double y1) const {
         return (x0 >= l) & (x0 <= r) & (x1 >= l) & (x1 <= r) & (y0 >= t) & (y0 <= b) & (y1 >= t) & (y1 <= b);
+    }
+#endif
+    // True for a line of moderate ends (below 2^20 in size) both more than three pixels
+    // beyond one side of the box: every step of its walk then lies at least two pixels
+    // beyond that side (its ends round by at most half a pixel and the walk's sums gather
+    // far less), so it touches no pixel of the area. False for a non-finite end.
+    bool misses(double x0, double y0, double x1, double y1) const {
+        constexpr double moderate = 0x1p20;
+        if (!(std::fabs(x0) < moderate && std::fabs(y0) < moderate && std::fabs(x1) < moderate &&
+              std::fabs(y1) < moderate))
+            return false;
+        return (x0 < l - 3 && x1 < l - 3) | (x0 > r + 3 && x1 > r + 3) | (y0 < t - 3 && y1 < t - 3) |
+               (y0 > b + 3 && y1 > b + 3);
     }
 };
 
@@ -185,12 +210,22 @@ struct LineEnds {
     }
 };
 
+// round_half_away_small, or for Unsigned the same for x at least 0 with minus zero rounded
+// to plus zero: a walk that starts or ends at plus for minus zero takes the same steps.
+template <bool Unsigned>
+inline double round_end(double x) {
+    if constexpr (Unsigned) return static_cast<double>(static_cast<int64_t>(x + 0.49999999999999994));
+    return round_half_away_small(x);
+}
+
 // line_steps for a line whose ends both lie in the area's box: each rounded end is then
-// within half a pixel of the box, inside the two-pixel reach, so nothing is cut.
+// within half a pixel of the box, inside the two-pixel reach, so nothing is cut. Unsigned
+// for a box of no negative edge.
+template <bool Unsigned = false>
 inline LineSteps steps_inside(double x0, double y0, double x1, double y1) {
     LineEnds l(x0, y0, x1, y1);
-    double a = round_half_away_small(l.s_major);
-    return {l.y_major, a, round_half_away_small(l.e_major), l.s_minor + l.slope * (a - l.s_major), l.slope};
+    double a = round_end<Unsigned>(l.s_major);
+    return {l.y_major, a, round_end<Unsigned>(l.e_major), l.s_minor + l.slope * (a - l.s_major), l.slope};
 }
 
 // line_steps for any line.
@@ -285,8 +320,13 @@ void line_walk(Surface& surface, const DrawArea& area, const LineSteps& steps, f
 struct PairBlend {
 #if defined(__SSE2__)
     __m128 colour, alpha;
+    __m128 b, g, r;  // each channel in every lane, for two steps at once
     PairBlend(const Blend& blend, float a)
-        : colour(_mm_setr_ps(blend.b, blend.g, blend.r, 0.0f)), alpha(_mm_set1_ps(a)) {}
+        : colour(_mm_setr_ps(blend.b, blend.g, blend.r, 0.0f)),
+          alpha(_mm_set1_ps(a)),
+          b(_mm_set1_ps(blend.b)),
+          g(_mm_set1_ps(blend.g)),
+          r(_mm_set1_ps(blend.r)) {}
 #elif defined(__ARM_NEON)
     float32x4_t colour;
     float32x2_t alpha;
@@ -364,36 +404,86 @@ template <bool Adjacent>
 #endif
 }
 
-// line_walk for a coverage in 0..1 and a minor coordinate well inside 64 bits: the
-// steps outside the area's major range only advance g, and a step whose two pixels both
-// lie inside the area blends them together without further checks. The same pixels as
-// line_walk with the unit blend.
+#if defined(__SSE2__)
+// Two steps of the unit walk whose four pixels all lie inside the area: pixels a0 and a1
+// of the first with coverages 1 - fa and fa of alpha, b0 and b1 of the second with 1 - fb
+// and fb. The single-precision steps of blend_step, one channel of the four pixels in a
+// register; each sum lies below 256, so no channel reaches the next.
 template <bool Adjacent>
-void line_walk_unit(uint32_t* pixels, const LineAxes& ax, const LineSteps& steps, float alpha, const Blend& blend) {
-    double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
+[[gnu::always_inline]] inline void blend_steps2(uint32_t* a0, uint32_t* a1, uint32_t* b0, uint32_t* b1, double fa,
+                                                double fb, const PairBlend& pb) {
+    __m128 cover = _mm_mul_ps(_mm_movelh_ps(_mm_cvtpd_ps(_mm_set_pd(fa, 1.0 - fa)), _mm_cvtpd_ps(_mm_set_pd(fb, 1.0 - fb))),
+                              pb.alpha);
+    __m128 keep = _mm_sub_ps(_mm_set1_ps(1.0f), cover);
+    __m128i old;
+    if constexpr (Adjacent) {
+        old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0)),
+                                 _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b0)));
+    } else {
+        old = _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(*a0)),
+                                                    _mm_cvtsi32_si128(static_cast<int32_t>(*a1))),
+                                 _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(*b0)),
+                                                    _mm_cvtsi32_si128(static_cast<int32_t>(*b1))));
+    }
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    __m128 db = _mm_cvtepi32_ps(_mm_and_si128(old, byte));
+    __m128 dg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 8), byte));
+    __m128 dr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 16), byte));
+    __m128i nb = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, pb.b), _mm_mul_ps(keep, db)));
+    __m128i ng = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, pb.g), _mm_mul_ps(keep, dg)));
+    __m128i nr = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, pb.r), _mm_mul_ps(keep, dr)));
+    __m128i fresh = _mm_or_si128(nb, _mm_or_si128(_mm_slli_epi32(ng, 8), _mm_slli_epi32(nr, 16)));
+    __m128i unchanged = _mm_castps_si128(_mm_cmpeq_ps(cover, _mm_setzero_ps()));
+    __m128i out = _mm_or_si128(_mm_and_si128(unchanged, old), _mm_andnot_si128(unchanged, fresh));
+    if constexpr (Adjacent) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(a0), out);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(b0), _mm_unpackhi_epi64(out, out));
+    } else {
+        *a0 = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+        *a1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+        *b0 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+        *b1 = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 12)));
+    }
+}
+#endif
+
+// The steps of line_walk_unit from e to last, both whole numbers inside the area's major
+// range, g and m as at e.
+template <bool Adjacent>
+[[gnu::always_inline]] inline void unit_steps(uint32_t* pixels, const LineAxes& ax, double e, double last, double g,
+                                              double m, float alpha, const Blend& blend, const PairBlend& pb) {
     // Kept in locals: the pixel stores may alias anything.
     const int64_t minor_lo = ax.minor_lo, minor_hi = ax.minor_hi, major_step = ax.major_step;
     const int64_t minor_step = Adjacent ? 1 : ax.minor_step;
     // Both pixels inside: minor - minor_lo below this, as an unsigned number.
     const uint64_t pair_room = static_cast<uint64_t>(minor_hi - 1 - minor_lo);
-    while (e <= f && e < static_cast<double>(ax.major_lo)) {
-        e = e + 1;
-        g = g + m;
-    }
-    double last = std::min(f, static_cast<double>(ax.major_hi - 1));
-    if (!(e <= last)) return;
-    // e and last are whole numbers inside the area, so the walk is a count of steps.
     int64_t count = static_cast<int64_t>(last - e) + 1;
     uint32_t* row = pixels + static_cast<int64_t>(e) * major_step;
-    const PairBlend pb(blend, alpha);
+    // floor(g) with g far inside 2^52 (minus zero comes out as 0, a frac of -0 whose
+    // coverage of zero leaves the pixel just the same).
+    auto floor_of_g = [](double v) {
+        int64_t t = static_cast<int64_t>(v);
+        return static_cast<double>(t) > v ? t - 1 : t;
+    };
     for (; count > 0; count--, row += major_step, g = g + m) {
-        // floor(g) with g far inside 2^52 (minus zero comes out as 0, a frac of -0
-        // whose coverage of zero leaves the pixel just the same).
-        int64_t t = static_cast<int64_t>(g);
-        int64_t minor = static_cast<double>(t) > g ? t - 1 : t;
+        int64_t minor = floor_of_g(g);
         double frac = g - static_cast<double>(minor);
         if (static_cast<uint64_t>(minor - minor_lo) < pair_room) {
             uint32_t* q0 = row + minor * minor_step;
+#if defined(__SSE2__)
+            // This step and the next together, when the next one's pixels lie inside too.
+            if (count >= 2) {
+                double g2 = g + m;
+                int64_t minor2 = floor_of_g(g2);
+                if (static_cast<uint64_t>(minor2 - minor_lo) < pair_room) {
+                    uint32_t* q2 = row + major_step + minor2 * minor_step;
+                    blend_steps2<Adjacent>(q0, q0 + minor_step, q2, q2 + minor_step, frac,
+                                           g2 - static_cast<double>(minor2), pb);
+                    count--, row += major_step, g = g2;
+                    continue;
+                }
+            }
+#endif
             blend_step<Adjacent>(q0, q0 + minor_step, frac, pb);
             continue;
         }
@@ -407,6 +497,22 @@ void line_walk_unit(uint32_t* pixels, const LineAxes& ax, const LineSteps& steps
             px = blend.unit(px, far);
         }
     }
+}
+
+// line_walk for a coverage in 0..1 and a minor coordinate well inside 64 bits: the
+// steps outside the area's major range only advance g, and a step whose two pixels both
+// lie inside the area blends them together without further checks. The same pixels as
+// line_walk with the unit blend.
+template <bool Adjacent>
+void line_walk_unit(uint32_t* pixels, const LineAxes& ax, const LineSteps& steps, float alpha, const Blend& blend) {
+    double e = steps.first, f = steps.last, g = steps.minor, m = steps.slope;
+    while (e <= f && e < static_cast<double>(ax.major_lo)) {
+        e = e + 1;
+        g = g + m;
+    }
+    double last = std::min(f, static_cast<double>(ax.major_hi - 1));
+    if (!(e <= last)) return;
+    unit_steps<Adjacent>(pixels, ax, e, last, g, m, alpha, blend, PairBlend(blend, alpha));
 }
 
 // True when no step of the walk can touch a pixel of the area's minor range: each step
@@ -451,6 +557,7 @@ void line_in(Surface& surface, const LinePaint& paint, double x0, double y0, dou
         // Such a line reaches the area's minor range too.
         steps = steps_inside(x0, y0, x1, y1);
     } else {
+        if (paint.box.misses(x0, y0, x1, y1)) return;
         if (!steps_cut(paint.area, x0, y0, x1, y1, steps)) return;
         if (misses_minor_range(steps, paint.axes[steps.y_major])) return;
     }
@@ -476,6 +583,18 @@ void line_in(Surface& surface, const LinePaint& paint, double x0, double y0, dou
               [&blend](uint32_t p, float a) { return a == 0.0f ? p : blend.unit(p, a); });
 }
 
+// line_in's unit walk of a line whose ends lie in the area's box. Its first step is then
+// the rounding of an end at or past the area's first major pixel edge, a whole number
+// no smaller than it; its slope, the smaller end difference over the larger, is at most
+// 1 in size; and its minor coordinate lies within a pixel of the area.
+template <bool YMajor>
+[[gnu::always_inline]] inline void walk_inside(const LinePaint& paint, const PairBlend& pb, const LineSteps& steps) {
+    const LineAxes& ax = paint.axes[YMajor];
+    double last = std::min(steps.last, static_cast<double>(ax.major_hi - 1));
+    if (!(steps.first <= last)) return;
+    unit_steps<YMajor>(paint.pixels, ax, steps.first, last, steps.minor, steps.slope, paint.alpha, paint.blend, pb);
+}
+
 }  // namespace
 
 void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
@@ -489,7 +608,25 @@ void px_lines(Surface& surface, const Pen& pen, std::span<const LineSeg> lines, 
     DrawArea area = drawing_area(surface, pen);
     if (a == 0.0f || area.empty()) return;
     LinePaint paint(surface, area, color_to_rgb(pen, colour), a);
-    for (const LineSeg& l : lines) line_in(surface, paint, l.x0, l.y0, l.x1, l.y1);
+    if (!paint.unit) {
+        for (const LineSeg& l : lines) line_in(surface, paint, l.x0, l.y0, l.x1, l.y1);
+        return;
+    }
+    // Most lines of a wire scene are short and lie in the area: those take line_in's unit
+    // walk without its checks, which such a line always passes.
+    const PairBlend pb(paint.blend, a);
+    for (const LineSeg& l : lines) {
+        if (paint.box.holds(l.x0, l.y0, l.x1, l.y1)) {
+            // A drawing area starts at 0 or after.
+            LineSteps steps = steps_inside<true>(l.x0, l.y0, l.x1, l.y1);
+            if (steps.y_major)
+                walk_inside<true>(paint, pb, steps);
+            else
+                walk_inside<false>(paint, pb, steps);
+        } else {
+            line_in(surface, paint, l.x0, l.y0, l.x1, l.y1);
+        }
+    }
 }
 
 void px_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1,

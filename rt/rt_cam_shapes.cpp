@@ -37,6 +37,18 @@ struct Shape {
     void ring(double axis, double offset, double r, double count, double alpha) const {
         // A count that never ends the walk draws nothing.
         if (!std::isfinite(count)) return;
+        // The axis chosen once a ring rather than once a point.
+        if (axis == 1)
+            ring_of(r, count, alpha, [offset](double c, double s) { return Vec3{c, offset, s}; });
+        else if (axis == 0)
+            ring_of(r, count, alpha, [offset](double c, double s) { return Vec3{offset, c, s}; });
+        else
+            ring_of(r, count, alpha, [offset](double c, double s) { return Vec3{c, s, offset}; });
+    }
+
+    // The ring's points, local(c, s) of each, and the lines between them.
+    template <class Local>
+    void ring_of(double r, double count, double alpha, Local local) const {
         const UnitCircle* table = unit_circle(count);
         WireLines lines(cam, colour, alpha);
         // Each point is the end of one line and the start of the next: turned to view
@@ -51,8 +63,8 @@ struct Shape {
                 double a = k / count * full_turn;
                 c = r * std::cos(a), s = r * std::sin(a);
             }
-            Vec3 local = axis == 1 ? Vec3{c, offset, s} : axis == 0 ? Vec3{offset, c, s} : Vec3{c, s, offset};
-            Vec3 p = at.place(local.x, local.y, local.z);
+            Vec3 l = local(c, s);
+            Vec3 p = at.place(l.x, l.y, l.z);
             WireEnd v = wire_end(cam, cam.to_view(p.x, p.y, p.z));
             if (k >= 1) lines.seg_ends(prev, v);
             prev = v;
@@ -77,8 +89,9 @@ const UnitCircle* unit_circle(double count) {
     // The counts of the shapes and gizmos first, then a few spare tables for others.
     static UnitCircle tables[10] = {circle_of(4),  circle_of(8),  circle_of(16), circle_of(20),
                                     circle_of(24), circle_of(28), circle_of(32)};
-    if (!(count >= 1 && count <= UnitCircle::most) || count != std::floor(count)) return nullptr;
+    if (!(count >= 1 && count <= UnitCircle::most)) return nullptr;
     int n = static_cast<int>(count);
+    if (n != count) return nullptr;  // not whole
     for (UnitCircle& u : tables) {
         if (u.count == 0) u = circle_of(n);
         if (u.count == n) return &u;

@@ -11,8 +11,6 @@ namespace rt {
 
 namespace {
 
-// Lines with both ends this far beyond one side of the viewport are dropped.
-constexpr double off_screen = 2000;
 constexpr double label_gap = 6;
 
 // Slides the end `p` toward `q` until its view depth is `near`.
@@ -58,28 +56,6 @@ bool sw_seg_screen(const CamView& c, const Vec3& a, const Vec3& b, gfx::LineSeg&
     return sw_seg_screen_view(c, c.to_view(a.x, a.y, a.z), c.to_view(b.x, b.y, b.z), out);
 }
 
-namespace {
-
-// The screen point of a view-space point at or beyond the near limit.
-void to_screen(const CamView& c, const Vec3& v, double& sx, double& sy) {
-    // No depth floor here: every depth is at least the near limit.
-    double d = v.z + c.cam_zd;
-    sx = c.vp_cx + (c.vp_f * v.x) / d;
-    sy = c.vp_cy + (c.vp_f * v.y) / d;
-}
-
-// The line between two screen points, unless both lie beyond one side of the viewport.
-bool screen_line(const CamView& c, double sx1, double sy1, double sx2, double sy2, gfx::LineSeg& out) {
-    double right = c.vp_x + c.vp_w + off_screen, left = c.vp_x - off_screen;
-    double bottom = c.vp_y + c.vp_h + off_screen, top = c.vp_y - off_screen;
-    if ((sx1 > right && sx2 > right) || (sx1 < left && sx2 < left)) return false;
-    if ((sy1 > bottom && sy2 > bottom) || (sy1 < top && sy2 < top)) return false;
-    out = {sx1, sy1, sx2, sy2};
-    return true;
-}
-
-}  // namespace
-
 bool sw_seg_screen_view(const CamView& c, Vec3 va, Vec3 vb, gfx::LineSeg& out) {
     double near = sw_line_near - c.cam_zd;
     bool a_behind = va.z < near, b_behind = vb.z < near;
@@ -87,20 +63,14 @@ bool sw_seg_screen_view(const CamView& c, Vec3 va, Vec3 vb, gfx::LineSeg& out) {
     if (a_behind) slide_to(va, vb, near);
     if (b_behind) slide_to(vb, va, near);
     double sx1, sy1, sx2, sy2;
-    to_screen(c, va, sx1, sy1);
-    to_screen(c, vb, sx2, sy2);
-    return screen_line(c, sx1, sy1, sx2, sy2, out);
-}
-
-WireEnd wire_end(const CamView& c, const Vec3& v) {
-    WireEnd e{v, 0, 0, v.z < sw_line_near - c.cam_zd};
-    if (!e.behind) to_screen(c, v, e.sx, e.sy);
-    return e;
+    wire_screen(c, va, sx1, sy1);
+    wire_screen(c, vb, sx2, sy2);
+    return WireBounds(c).line(sx1, sy1, sx2, sy2, out);
 }
 
 bool sw_seg_screen_ends(const CamView& c, const WireEnd& a, const WireEnd& b, gfx::LineSeg& out) {
     if (a.behind || b.behind) return sw_seg_screen_view(c, a.v, b.v, out);
-    return screen_line(c, a.sx, a.sy, b.sx, b.sy, out);
+    return WireBounds(c).line(a.sx, a.sy, b.sx, b.sy, out);
 }
 
 void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, double alpha) {
@@ -110,11 +80,6 @@ void sw_seg(const CamView& c, const Vec3& a, const Vec3& b, double colour, doubl
 
 void WireLines::seg(const Vec3& a, const Vec3& b) {
     if (!sw_seg_screen(cam_, a, b, lines_[count_])) return;
-    if (++count_ == most) flush();
-}
-
-void WireLines::seg_ends(const WireEnd& a, const WireEnd& b) {
-    if (!sw_seg_screen_ends(cam_, a, b, lines_[count_])) return;
     if (++count_ == most) flush();
 }
 

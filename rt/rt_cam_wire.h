@@ -62,31 +62,65 @@ void sw_seg(const CamView& cam, const Vec3& a, const Vec3& b, double colour, dou
 bool sw_seg_screen(const CamView& cam, const Vec3& a, const Vec3& b, gfx::LineSeg& out);
 // The same from both ends already in view space (CamView::to_view).
 bool sw_seg_screen_view(const CamView& cam, Vec3 va, Vec3 vb, gfx::LineSeg& out);
+// The screen point of a view-space point at or beyond the near limit. No depth floor
+// here: every such depth is at least the near limit.
+inline void wire_screen(const CamView& c, const Vec3& v, double& sx, double& sy) {
+    double d = v.z + c.cam_zd;
+    sx = c.vp_cx + (c.vp_f * v.x) / d;
+    sy = c.vp_cy + (c.vp_f * v.y) / d;
+}
+// The viewport widened by the drop distance of the description above: the line between
+// two screen points, unless both lie beyond one side of it.
+struct WireBounds {
+    static constexpr double drop = 2000;
+    double right, left, bottom, top;
+    explicit WireBounds(const CamView& c)
+        : right(c.vp_x + c.vp_w + drop), left(c.vp_x - drop), bottom(c.vp_y + c.vp_h + drop), top(c.vp_y - drop) {}
+    bool line(double sx1, double sy1, double sx2, double sy2, gfx::LineSeg& out) const {
+        if ((sx1 > right && sx2 > right) || (sx1 < left && sx2 < left)) return false;
+        if ((sy1 > bottom && sy2 > bottom) || (sy1 < top && sy2 < top)) return false;
+        out = {sx1, sy1, sx2, sy2};
+        return true;
+    }
+};
 // A line end in view space with its screen point worked out once, for shapes whose lines
 // share their ends: a line between two ends in front of the near limit takes their screen
 // points as they are, one with an end behind it slides that end as sw_seg_screen_view does.
+// Inline: a ring's every point is one.
 struct WireEnd {
     Vec3 v;
     double sx, sy;  // only when not behind
     bool behind;
 };
-WireEnd wire_end(const CamView& cam, const Vec3& v);
+inline WireEnd wire_end(const CamView& cam, const Vec3& v) {
+    WireEnd e{v, 0, 0, v.z < sw_line_near - cam.cam_zd};
+    if (!e.behind) wire_screen(cam, v, e.sx, e.sy);
+    return e;
+}
 bool sw_seg_screen_ends(const CamView& cam, const WireEnd& a, const WireEnd& b, gfx::LineSeg& out);
 // Lines of one colour and alpha gathered and drawn together, in the order given: the
 // pixels of sw_seg one line at a time. What is gathered is drawn by flush() or at the end.
 class WireLines {
 public:
-    WireLines(const CamView& cam, double colour, double alpha) : cam_(cam), colour_(colour), alpha_(alpha) {}
+    WireLines(const CamView& cam, double colour, double alpha)
+        : cam_(cam), bounds_(cam), colour_(colour), alpha_(alpha) {}
     ~WireLines() { flush(); }
     WireLines(const WireLines&) = delete;
     WireLines& operator=(const WireLines&) = delete;
     void seg(const Vec3& a, const Vec3& b);
-    void seg_ends(const WireEnd& a, const WireEnd& b);
+    // Inline, with the widened viewport worked out once: rings draw most lines this way.
+    void seg_ends(const WireEnd& a, const WireEnd& b) {
+        gfx::LineSeg& l = lines_[count_];
+        if (a.behind || b.behind ? !sw_seg_screen_view(cam_, a.v, b.v, l) : !bounds_.line(a.sx, a.sy, b.sx, b.sy, l))
+            return;
+        if (++count_ == most) flush();
+    }
     void flush();
 
 private:
     static constexpr int most = 64;
     const CamView& cam_;
+    WireBounds bounds_;
     double colour_, alpha_;
     int count_ = 0;
     gfx::LineSeg lines_[most];

@@ -144,7 +144,8 @@ bool same_pixels(const Surface& a, const Surface& b) {
 // walk as it was. The cases lean on what the step loop decides: whole and half ends (a
 // far coverage of exactly zero), minus zero, coverages small enough to vanish, steep and
 // flat lines along and across the area's edges, both orientations' pixel pairs, clips,
-// strides wider than the rows and alphas outside 0..1.
+// strides wider than the rows and alphas outside 0..1; and what decides which lines are
+// left out before their steps: ends beyond a side by about three pixels, or 2^20 out.
 TEST(LineWalk, EqualsTheWalkAsItWas) {
     std::mt19937 rng(64);
     auto uni = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
@@ -159,7 +160,8 @@ TEST(LineWalk, EqualsTheWalkAsItWas) {
         for (size_t n = 0; n < lines.size(); n++) {
             double reach = n % 4 == 0 ? 300 : 110;
             LineSeg l{uni(-reach / 3, reach), uni(-reach / 3, reach), uni(-reach / 3, reach), uni(-reach / 3, reach)};
-            switch (rng() % 8) {
+            int kind = static_cast<int>(rng() % 10);
+            switch (kind) {
                 case 0: l = {std::round(l.x0), std::round(l.y0), std::round(l.x1), std::round(l.y1)}; break;
                 case 1: l = {std::floor(l.x0) + 0.5, std::floor(l.y0) + 0.5, std::floor(l.x1) + 0.5, l.y1}; break;
                 case 2: l.y1 = l.y0 = std::round(l.y0); break;  // flat on a whole row
@@ -173,7 +175,44 @@ TEST(LineWalk, EqualsTheWalkAsItWas) {
                     else l.x0 = edge, l.x1 = edge + uni(-2, 2);
                     break;
                 }
-                case 6: l = {-0.0, uni(0, 50), -0.0, uni(0, 50)}; break;
+                case 6: {  // minus zero and the double below a half at the area's first edges
+                    double z = rng() % 2 ? -0.0 : 0.49999999999999994;
+                    int way = static_cast<int>(rng() % 3);
+                    if (way == 0) l = {z, uni(0, 50), z, uni(0, 50)};
+                    if (way == 1) l = {z, uni(0, 5), uni(0, 80), uni(0, 5)};
+                    if (way == 2) l = {uni(0, 5), z, uni(0, 5), uni(0, 80)};
+                    break;
+                }
+                case 7:
+                case 8: {
+                    // Both ends beyond one side of the area, by about the three pixels past
+                    // which a line is left out before its steps are worked out, or (8) with
+                    // an end about 2^20 out, where that stops.
+                    bool flat = rng() % 2, before = rng() % 2;
+                    double edge = flat ? (before ? area.t : area.b) : (before ? area.l : area.r);
+                    double out = before ? -1 : 1;
+                    auto beyond = [&] {
+                        double d = rng() % 4 == 0 ? 3.0 : rng() % 2 ? uni(0.25, 2) : uni(1, 5);
+                        if (rng() % 3 == 0) d = std::round(d * 2) / 2;
+                        if (rng() % 2) d = std::nextafter(d, rng() % 2 ? 0.0 : 9.0);
+                        return edge + out * d;
+                    };
+                    double a0 = beyond(), a1 = beyond();
+                    (flat ? l.y0 : l.x0) = a0;
+                    (flat ? l.y1 : l.x1) = a1;
+                    // Short, so that the far end of a slope near 1 reaches half a pixel closer.
+                    if (rng() % 2) (flat ? l.x1 : l.y1) = (flat ? l.x0 : l.y0) + uni(-1.5, 1.5);
+                    if (kind == 8) {
+                        // Past 2^52 the walk's sums may land a step pixels away.
+                        double big = std::nextafter(0x1p20, rng() % 2 ? 0.0 : 0x1p21);
+                        if (rng() % 3 == 0) big = 0x1p60 * uni(1, 2);
+                        // Out along the side's own axis, along the side, or both.
+                        int way = static_cast<int>(rng() % 3);
+                        if (way != 1) (flat ? l.y1 : l.x1) = out * big;
+                        if (way != 0) (flat ? l.x1 : l.y1) = (rng() % 2 ? -1 : 1) * big * (way == 2 ? 2 : 1);
+                    }
+                    break;
+                }
                 default: break;
             }
             lines[n] = l;
@@ -194,4 +233,47 @@ TEST(LineWalk, EqualsTheWalkAsItWas) {
             before::line_aa(b.surface, b.pen, l.x0, l.y0, l.x1, l.y1, color_to_rgb(b.pen, colour), alpha);
         ASSERT_TRUE(same_pixels(a.surface, b.surface)) << "round " << round << ", many at once";
     }
+}
+
+// Short lines beyond each side of a clip, on a grid of distances and slopes about the
+// three pixels past which a line is left out before its steps are worked out (the walk
+// reaches half a pixel past an end, and a step touches the pixel after its own): the
+// pixels of the walk as it was, one at a time and many at once. Each group of lines
+// starts afresh and takes its own colour, so that no pixel is blended toward one colour
+// until a missing line no longer shows.
+TEST(LineWalk, LinesBesideTheAreaEqualTheWalkAsItWas) {
+    std::mt19937 rng(67);
+    WindowCanvas start = make_canvas(60, 50);
+    for (uint64_t i = 0; i < start.surface.pixels.size(); i++) start.surface.pixels.data()[i] = rng() & 0xFFFFFF;
+    start.pen.clip_on = 1;
+    start.pen.clip_x0 = 10, start.pen.clip_y0 = 8, start.pen.clip_x1 = 50, start.pen.clip_y1 = 40;
+    DrawArea area = drawing_area(start.surface, start.pen);
+    int touched = 0;
+    for (int side = 0; side < 4; side++) {
+        bool flat = side % 2, before = side < 2;
+        double edge = flat ? (before ? area.t : area.b) : (before ? area.l : area.r), out = before ? -1 : 1;
+        for (int i = 0; i <= 32; i++) {
+            std::vector<LineSeg> lines;
+            for (int j = 0; j <= 8; j++)
+                for (int k = -8; k <= 8; k++)
+                    for (double u0 : {20.3, 20.49, 20.51}) {  // rounded up to half a pixel along
+                        double c0 = edge + out * i / 8.0, c1 = edge + out * (i / 8.0 + j / 4.0);
+                        double u1 = u0 + k / 4.0;
+                        lines.push_back(flat ? LineSeg{u0, c0, u1, c1} : LineSeg{c0, u0, c1, u1});
+                    }
+            uint32_t colour = rng() & 0xFFFFFF;
+            Rgb rgb{colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF};
+            WindowCanvas a = start, b = start;
+            for (const LineSeg& l : lines) {
+                line_aa(a.surface, a.pen, l.x0, l.y0, l.x1, l.y1, rgb, 0.9f);
+                before::line_aa(b.surface, b.pen, l.x0, l.y0, l.x1, l.y1, rgb, 0.9f);
+                ASSERT_TRUE(same_pixels(a.surface, b.surface)) << side << " " << l.x0 << " " << l.y0 << " " << l.x1 << " " << l.y1;
+            }
+            touched += !same_pixels(a.surface, start.surface);
+            a = start;
+            px_lines(a.surface, a.pen, lines, colour, 0.9);
+            ASSERT_TRUE(same_pixels(a.surface, b.surface)) << side << " " << i << ", many at once";
+        }
+    }
+    EXPECT_GE(touched, 4 * 4);  // each side's nearest groups reach the area
 }

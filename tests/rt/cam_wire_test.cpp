@@ -272,11 +272,11 @@ namespace {
 
 // The ring as first written: each point placed, each line between two placed points
 // through sw_seg on its own.
-void ring_one_line_at_a_time(const CamView& cam, const Xform& t, double axis, double offset, double r, int count) {
+void ring_one_line_at_a_time(const CamView& cam, const Xform& t, double axis, double offset, double r, double count) {
     Placement at(t);
     Vec3 prev{};
     for (int k = 0; k <= count; k++) {
-        double a = k / double(count) * 6.2831853, c = r * std::cos(a), s = r * std::sin(a);
+        double a = k / count * 6.2831853, c = r * std::cos(a), s = r * std::sin(a);
         Vec3 local = axis == 1 ? Vec3{c, offset, s} : axis == 0 ? Vec3{offset, c, s} : Vec3{c, s, offset};
         Vec3 p = at.place(local.x, local.y, local.z);
         if (k >= 1) sw_seg(cam, prev, p, col, 0.5);
@@ -288,19 +288,21 @@ void ring_one_line_at_a_time(const CamView& cam, const Xform& t, double axis, do
 
 // Rings and boxes, whose lines share their ends, draw the very lines (to the bit) of
 // their lines drawn one at a time, for random cameras and transforms, reaching behind
-// the eye and far off the view too.
+// the eye and far off the view too; rings of every axis number (one that is none of
+// 0 and 1 lies in the x-y plane) and of counts with and without a table.
 TEST_F(WireTest, SharedEndsGiveTheLinesDrawnOneAtATime) {
     std::mt19937 rng(64);
     auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
-    const int counts[] = {4, 8, 16, 20, 24, 28, 32, 5, 64};
+    const double counts[] = {4, 8, 16, 20, 24, 28, 32, 5, 64, 7.5, 65};
+    const double axes[] = {0, 1, 2, 0.5, -1, NAN};
     int drawn = 0;
     for (int round = 0; round < 300; round++) {
         cam_set(u(-3, 3), u(-3, 3), u(-3, 3), u(-3.2, 3.2), u(-1.5, 1.5), u(0.5, 4));
         CamView cam = CamView::read();
         double s = round % 10 == 0 ? 50 : 1;
         Xform t{u(-4, 4), u(-4, 4), u(-4, 4), u(0.1, 2) * s, u(0.1, 2), u(0.1, 2) * s, u(-3, 3), u(-3, 3), u(-3, 3)};
-        double axis = static_cast<double>(rng() % 3), offset = u(-1, 1), r = u(0.2, 2);
-        int count = counts[rng() % std::size(counts)];
+        double axis = axes[rng() % (round % 2 ? 3 : std::size(axes))], offset = u(-1, 1), r = u(0.2, 2);
+        double count = counts[rng() % std::size(counts)];
         raster.calls.clear();
         sw_ring(cam, t, axis, offset, r, count, col, 0.5);
         sw_box(cam, t, col, 0.5);
