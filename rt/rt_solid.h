@@ -14,6 +14,7 @@
 // the same; sw_queue_record gives a record's text as the lists would hold it, and the
 // two store lists stay empty.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -50,9 +51,15 @@ public:
     struct Corner {
         Vec3 world, screen;
         bool usable;  // in front of the near limit and a finite point
+        // The sides of the step's reach it lies more than two pixels beyond (one bit
+        // each); a face whose corners share a bit is beyond that side.
+        uint8_t beyond;
     };
 
     FaceStep();
+    // A step that leaves out the faces the flush would leave out for the reach of columns
+    // l to r, rows top to bottom: for a pass that flushes with that same reach.
+    FaceStep(int32_t l, int32_t top, int32_t r, int32_t bottom);
     Corner corner(const Vec3& world) const;
     void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, double colour, double alpha) const;
     // The same face step as quad() of the corners' world points.
@@ -75,6 +82,11 @@ private:
     CamView cam_;
     double amb_;
     double near_;
+    // The reach's left, top, right and bottom widened by two pixels; infinite without one.
+    static constexpr double kOpen = std::numeric_limits<double>::infinity();
+    double within_[4] = {-kOpen, -kOpen, kOpen, kOpen};
+    // The queue's filling in which this step last noted its reach there.
+    mutable uint64_t noted_filling_ = 0;
     mutable Channels last_{};
     mutable bool have_last_ = false;
 };

@@ -11,8 +11,10 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <span>
 #include <string>
 
+#include "rt/face_colour.h"
 #include "rt/face_order.h"
 #include "rt/rt_cam.h"
 #include "rt/rt_cam_wire.h"
@@ -421,6 +423,110 @@ TEST_F(Solid, ShapesFoundBeyondTheReachQueueNoFaceWithinIt) {
         }
     }
     EXPECT_GT(found, 300);
+}
+
+// The face colour packing against c_rgb (and its -0 read back as 0), bit for bit: channels
+// on and beside whole numbers, the clamps, -0, infinities and NaN.
+TEST(FaceColour, EqualsTheChannelPacking) {
+    std::mt19937 rng(77);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const double odd[] = {0.0, -0.0, 1, std::nextafter(1.0, 0.0), 255, std::nextafter(255.0, 256.0), 256, -1e-300,
+                          1e300, -1e300, INFINITY, -INFINITY, std::nan("")};
+    auto channel = [&] {
+        switch (rng() % 4) {
+        case 0: return odd[rng() % std::size(odd)];
+        case 1: return std::floor(u(-2, 258));
+        case 2: return std::nextafter(std::floor(u(-2, 258)), u(-300, 300));
+        default: return u(-50, 300);
+        }
+    };
+    for (int i = 0; i < 200000; i++) {
+        double r = channel(), g = channel(), b = channel();
+        ASSERT_EQ(std::bit_cast<uint64_t>(face_rgb(r, g, b)), std::bit_cast<uint64_t>(c_rgb(r, g, b) + 0.0))
+            << r << " " << g << " " << b;
+    }
+}
+
+// A raster that says its reach and keeps the quads it is handed.
+class ReachRaster : public host::RecordingRaster {
+public:
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    std::vector<TriQuad> shown;
+    bool reach(int32_t& l_, int32_t& t_, int32_t& r_, int32_t& b_) override {
+        l_ = l, t_ = t, r_ = r, b_ = b;
+        return true;
+    }
+    void quads(std::span<const TriQuad> q) override { shown.insert(shown.end(), q.begin(), q.end()); }
+};
+
+// Over random shapes, cameras and reaches: a step of the flush's reach, which leaves out
+// faces beyond it as they come, hands the raster exactly the quads that the flush of an
+// untested queue hands it, and those are the queue's records deepest first less the faces
+// beyond the reach (no corner within two pixels of it); faces from steps of a wider reach
+// or of none in the same queue are still tested by the flush.
+TEST_F(Solid, FacesLeftOutAsTheyComeAreThoseTheFlushLeavesOut) {
+    ReachRaster reach;
+    rt::set_raster(&reach);
+    std::mt19937 rng(91);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const char* kinds[] = {"box", "sphere", "cylinder", "cone", "plane"};
+    auto bits = [](const std::vector<TriQuad>& quads) {
+        std::vector<uint64_t> out;
+        for (const TriQuad& q : quads)
+            for (double v : q.f) out.push_back(std::bit_cast<uint64_t>(v));
+        return out;
+    };
+    size_t kept = 0, left_out = 0;
+    for (int round = 0; round < 400; round++) {
+        cam_set(u(-1, 1), u(-1, 1), u(-1, 1), u(-0.6, 0.6), u(-0.6, 0.6), u(1, 6));
+        sc_set("amb", num(u(0, 1)));
+        reach.l = int32_t(u(-100, 500)), reach.t = int32_t(u(-100, 400));
+        reach.r = reach.l + int32_t(u(1, 600)), reach.b = reach.t + int32_t(u(1, 450));
+        std::vector<std::pair<int, Xform>> shapes;
+        for (int k = 0; k < 4; k++)
+            shapes.push_back({int(rng() % 5), {u(-4, 4), u(-3, 3), u(-1, 6), u(0, 2), u(0, 2), u(0, 2), u(-4, 4),
+                                               u(-4, 4), u(-4, 4)}});
+        auto queue_with = [&](const FaceStep& step, const FaceStep& last) {
+            sw_solid_begin();
+            for (size_t k = 0; k < shapes.size(); k++)
+                sw_solid_shape(k + 1 < shapes.size() ? step : last, text(kinds[shapes[k].first]), shapes[k].second,
+                               std::floor(u(0, 16777216)), 1);
+        };
+        const FaceStep open, same(reach.l, reach.t, reach.r, reach.b);
+        const FaceStep wider(reach.l - 5, reach.t, reach.r, reach.b + 5);
+
+        // The queue's records in order, those beyond the reach left out.
+        std::mt19937 colours = rng;
+        queue_with(open, open);
+        std::vector<TriQuad> expect;
+        for (double i = 0; i < queued(); i++) {
+            TriQuad q;
+            std::string rec = record(i);
+            const char* p = rec.c_str();
+            for (double& v : q.f) {
+                char* end;
+                v = std::strtod(p, &end);
+                p = *end == ',' ? end + 1 : end;
+            }
+            double x0 = std::min({q.f[0], q.f[2], q.f[4], q.f[6]}), x1 = std::max({q.f[0], q.f[2], q.f[4], q.f[6]});
+            double y0 = std::min({q.f[1], q.f[3], q.f[5], q.f[7]}), y1 = std::max({q.f[1], q.f[3], q.f[5], q.f[7]});
+            if (x1 < reach.l - 2 || x0 > reach.r + 2 || y1 < reach.t - 2 || y0 > reach.b + 2) left_out++;
+            else expect.push_back(q);
+        }
+        kept += expect.size();
+        for (const auto& [step, last] : {std::pair<const FaceStep*, const FaceStep*>{&open, &open},
+                                         {&same, &same}, {&same, &open}, {&open, &same}, {&wider, &wider},
+                                         {&same, &wider}}) {
+            rng = colours;
+            queue_with(*step, *last);
+            reach.shown.clear();
+            sw_solid_flush();
+            ASSERT_EQ(bits(reach.shown), bits(expect)) << "round " << round;
+        }
+    }
+    rt::set_raster(&raster);
+    EXPECT_GT(kept, 5000u);  // both kinds of face are common: the comparison is not vacuous
+    EXPECT_GT(left_out, 20000u);
 }
 
 }  // namespace
