@@ -13,6 +13,7 @@
 // insertion into those dominated a frame): the records, their order and the pixels are
 // the same; sw_queue_record gives a record's text as the lists would hold it, and the
 // two store lists stay empty.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -90,6 +91,16 @@ private:
     mutable Channels last_{};
     mutable bool have_last_ = false;
 };
+
+// Inline: the emitters place and project tens of thousands of corners a frame.
+inline FaceStep::Corner FaceStep::corner(const Vec3& world) const {
+    Vec3 s = cam_.project(world.x, world.y, world.z);
+    // A corner that is not a finite point (a scene can hold nan or 1e309) would break
+    // the depth order: a face with one is dropped like a face behind the eye.
+    bool usable = !(s.z < near_) && std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z);
+    int beyond = (s.x < within_[0]) | (s.y < within_[1]) << 1 | (s.x > within_[2]) << 2 | (s.y > within_[3]) << 3;
+    return {world, s, usable, uint8_t(beyond)};
+}
 
 // ---- Solid shape emitters: unit shapes placed by a node transform --------------------
 double sw_solid_box(const Xform& t, double colour, double alpha);               // 6 faces

@@ -30,8 +30,6 @@ constexpr double min_normal = 1e-6;
 // The one light direction, as written (not normalised).
 constexpr double light_x = -0.42, light_y = -0.78, light_z = -0.46;
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 void append_number(std::string& out, double v) {
     if (!out.empty()) out += ',';
     number_to_text(out, v);
@@ -175,15 +173,6 @@ FaceStep::FaceStep(int32_t l, int32_t top, int32_t r, int32_t bottom) : FaceStep
     within_[1] = top - 2.0;
     within_[2] = r + 2.0;
     within_[3] = bottom + 2.0;
-}
-
-FaceStep::Corner FaceStep::corner(const Vec3& world) const {
-    Vec3 s = cam_.project(world.x, world.y, world.z);
-    // A corner that is not a finite point (a scene can hold nan or 1e309) would break
-    // the depth order: a face with one is dropped like a face behind the eye.
-    bool usable = !(s.z < near_) && finite(s);
-    int beyond = (s.x < within_[0]) | (s.y < within_[1]) << 1 | (s.x > within_[2]) << 2 | (s.y > within_[3]) << 3;
-    return {world, s, usable, uint8_t(beyond)};
 }
 
 const FaceStep::Channels& FaceStep::channels(double colour) const {
