@@ -18,6 +18,9 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "rt/rt_cam.h"
 #include "rt/rt_cam_wire.h"
@@ -98,7 +101,13 @@ inline FaceStep::Corner FaceStep::corner(const Vec3& world) const {
     // A corner that is not a finite point (a scene can hold nan or 1e309) would break
     // the depth order: a face with one is dropped like a face behind the eye.
     bool usable = !(s.z < near_) && std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z);
+#if defined(__SSE2__)
+    __m128d at = _mm_set_pd(s.y, s.x);
+    int beyond = _mm_movemask_pd(_mm_cmplt_pd(at, _mm_loadu_pd(within_))) |
+                 _mm_movemask_pd(_mm_cmpgt_pd(at, _mm_loadu_pd(within_ + 2))) << 2;
+#else
     int beyond = (s.x < within_[0]) | (s.y < within_[1]) << 1 | (s.x > within_[2]) << 2 | (s.y > within_[3]) << 3;
+#endif
     return {world, s, usable, uint8_t(beyond)};
 }
 

@@ -476,6 +476,28 @@ TEST_F(Solid, FacesLeftOutAsTheyComeAreThoseTheFlushLeavesOut) {
             for (double v : q.f) out.push_back(std::bit_cast<uint64_t>(v));
         return out;
     };
+    // Faces with every corner exactly on a side's line two pixels out (x = 500 or y = 400
+    // under the camera at rest) are kept; a pixel nearer the reach, they are beyond it.
+    const Vec3 on_x[4] = {{0.5, 0, 1}, {0.5, 0.5, 1}, {1, 1, 4}, {1, 0, 4}};
+    const Vec3 on_y[4] = {{0, 0.5, 1}, {0.5, 0.5, 1}, {1, 1, 4}, {0, 1, 4}};
+    struct Edge {
+        const Vec3* face;
+        int32_t l, t, r, b;
+        size_t shown;
+    } edges[] = {{on_x, 0, 0, 498, 800, 1}, {on_x, 0, 0, 497, 800, 0}, {on_x, 502, 0, 900, 800, 1},
+                 {on_x, 503, 0, 900, 800, 0}, {on_y, 0, 0, 900, 398, 1}, {on_y, 0, 0, 900, 397, 0},
+                 {on_y, 0, 402, 900, 800, 1}, {on_y, 0, 403, 900, 800, 0}};
+    for (const Edge& e : edges) {
+        reach.l = e.l, reach.t = e.t, reach.r = e.r, reach.b = e.b;
+        for (bool tested : {false, true}) {
+            sw_solid_begin();
+            (tested ? FaceStep(e.l, e.t, e.r, e.b) : FaceStep()).quad(e.face[0], e.face[1], e.face[2], e.face[3], col, 1);
+            reach.shown.clear();
+            sw_solid_flush();
+            EXPECT_EQ(reach.shown.size(), e.shown) << e.l << " " << e.t << " " << e.r << " " << e.b << " " << tested;
+        }
+    }
+
     size_t kept = 0, left_out = 0;
     for (int round = 0; round < 400; round++) {
         cam_set(u(-1, 1), u(-1, 1), u(-1, 1), u(-0.6, 0.6), u(-0.6, 0.6), u(1, 6));
