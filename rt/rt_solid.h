@@ -62,7 +62,8 @@ public:
 
     FaceStep();
     // A step that leaves out the faces the flush would leave out for the reach of columns
-    // l to r, rows top to bottom: for a pass that flushes with that same reach.
+    // l to r, rows top to bottom, and faces with no row's centre within their height
+    // (they paint nothing): for a pass that flushes with that same reach.
     FaceStep(int32_t l, int32_t top, int32_t r, int32_t bottom);
     Corner corner(const Vec3& world) const;
     void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, double colour, double alpha) const;
@@ -89,6 +90,7 @@ private:
     // The reach's left, top, right and bottom widened by two pixels; infinite without one.
     static constexpr double kOpen = std::numeric_limits<double>::infinity();
     double within_[4] = {-kOpen, -kOpen, kOpen, kOpen};
+    bool culls_ = false;  // made with a reach
     // The queue's filling in which this step last noted its reach there.
     mutable uint64_t noted_filling_ = 0;
     mutable Channels last_{};

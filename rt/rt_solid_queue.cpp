@@ -30,6 +30,23 @@ constexpr double min_normal = 1e-6;
 // The one light direction, as written (not normalised).
 constexpr double light_x = -0.42, light_y = -0.78, light_z = -0.46;
 
+// Nearer than this, a face's rows follow from whole numbers exactly.
+constexpr double rows_exact = 0x1p24;
+
+// True when no row's centre (row + 0.5) lies between the face's highest and lowest
+// corner: neither of its triangles paints a pixel then. False for corners too far out.
+bool rowless(double ya, double yb, double yc, double yd) {
+    // Written out, the lesser and greater are single instructions rather than branches.
+    auto lesser = [](double a, double b) { return a < b ? a : b; };
+    auto greater = [](double a, double b) { return a > b ? a : b; };
+    double high = lesser(lesser(ya, yb), lesser(yc, yd));
+    double low = greater(greater(ya, yb), greater(yc, yd));
+    if (!(high > -rows_exact && low < rows_exact)) return false;
+    double top = static_cast<double>(static_cast<int64_t>(high));
+    if (top > high) top -= 1;
+    return (top + 0.5 >= high ? top + 0.5 : top + 1.5) > low;
+}
+
 void append_number(std::string& out, double v) {
     if (!out.empty()) out += ',';
     number_to_text(out, v);
@@ -169,6 +186,7 @@ FaceStep::FaceStep()
     : cam_(CamView::read()), amb_(to_num(sc_get("amb", num(0.25)))), near_(face_near - cam_.cam_zd) {}
 
 FaceStep::FaceStep(int32_t l, int32_t top, int32_t r, int32_t bottom) : FaceStep() {
+    culls_ = true;
     within_[0] = l - 2.0;
     within_[1] = top - 2.0;
     within_[2] = r + 2.0;
@@ -203,6 +221,8 @@ void FaceStep::quad(const Corner& ca, const Corner& cb, const Corner& cc, const 
     if (!(ca.usable && cb.usable && cc.usable && cd.usable)) return;
     // Every corner beyond one side: the flush would leave the face out, so it is never shaded.
     if (ca.beyond & cb.beyond & cc.beyond & cd.beyond) return;
+    // Nor would it paint a face between two rows' centres (many faces of small or far shapes).
+    if (culls_ && rowless(ca.screen.y, cb.screen.y, cc.screen.y, cd.screen.y)) return;
     const Vec3 &a = ca.world, &b = cb.world, &c = cc.world, &d = cd.world;
     const Vec3 &sa = ca.screen, &sb = cb.screen, &sc = cc.screen, &sd = cd.screen;
     double ux = c.x - a.x, uy = c.y - a.y, uz = c.z - a.z;

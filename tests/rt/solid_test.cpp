@@ -21,6 +21,7 @@
 #include "rt/rt_gizmo.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
+#include "rt/tri_fill.h"
 #include "tests/rt/rt_fixture.h"
 
 namespace {
@@ -460,33 +461,55 @@ public:
 };
 
 // Over random shapes, cameras and reaches: a step of the flush's reach, which leaves out
-// faces beyond it as they come, hands the raster exactly the quads that the flush of an
-// untested queue hands it, and those are the queue's records deepest first less the faces
-// beyond the reach (no corner within two pixels of it); faces from steps of a wider reach
-// or of none in the same queue are still tested by the flush.
+// faces beyond it and faces that paint no row as they come, hands the raster exactly the
+// quads that paint rows of those the flush of an untested queue hands it, and those are
+// the queue's records deepest first less the faces beyond the reach (no corner within two
+// pixels of it); faces from steps of a wider reach or of none in the same queue are still
+// tested by the flush.
 TEST_F(Solid, FacesLeftOutAsTheyComeAreThoseTheFlushLeavesOut) {
     ReachRaster reach;
     rt::set_raster(&reach);
     std::mt19937 rng(91);
     auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
     const char* kinds[] = {"box", "sphere", "cylinder", "cone", "plane"};
-    auto bits = [](const std::vector<TriQuad>& quads) {
+    // The quads that paint a row, as bits.
+    auto painting = [](const std::vector<TriQuad>& quads) {
         std::vector<uint64_t> out;
-        for (const TriQuad& q : quads)
-            for (double v : q.f) out.push_back(std::bit_cast<uint64_t>(v));
+        std::vector<gfx::HSpan> rows;
+        for (const TriQuad& q : quads) {
+            rows.clear();
+            tri_rows(q.f[0], q.f[1], q.f[2], q.f[3], q.f[4], q.f[5], rows);
+            tri_rows(q.f[0], q.f[1], q.f[4], q.f[5], q.f[6], q.f[7], rows);
+            if (!rows.empty())
+                for (double v : q.f) out.push_back(std::bit_cast<uint64_t>(v));
+        }
         return out;
     };
-    // Faces with every corner exactly on a side's line two pixels out (x = 500 or y = 400
-    // under the camera at rest) are kept; a pixel nearer the reach, they are beyond it.
+    // Faces with every corner exactly on a side's line two pixels out (x = 500 under the
+    // camera at rest), or the top or bottom corners on y = 400, are kept; a pixel nearer
+    // the reach, they are beyond it. Corners at z = -0.828125 land on y = 300 + 512 y:
+    // a face of rows 310.625 to 311.375 paints none and is left out by a step of a reach,
+    // one whose top or bottom is a row's centre paints that row.
     const Vec3 on_x[4] = {{0.5, 0, 1}, {0.5, 0.5, 1}, {1, 1, 4}, {1, 0, 4}};
-    const Vec3 on_y[4] = {{0, 0.5, 1}, {0.5, 0.5, 1}, {1, 1, 4}, {0, 1, 4}};
+    const Vec3 down_from_y[4] = {{0, 0.5, 1}, {0.5, 0.5, 1}, {1, 2, 4}, {0, 2, 4}};
+    const Vec3 up_to_y[4] = {{0, 0, 1}, {0.5, 0, 1}, {1, 1, 4}, {0, 1, 4}};
+    auto rows = [](double top, double bottom) {
+        const double z = -0.828125;
+        double y0 = (top - 300) / 512, y1 = (bottom - 300) / 512;
+        return std::vector<Vec3>{{0, y0, z}, {0.1, y0, z}, {0.1, y1, z}, {0, y1, z}};
+    };
+    const std::vector<Vec3> between = rows(310.625, 311.375), to_centre = rows(310.625, 311.5),
+                            from_centre = rows(310.5, 310.875);
     struct Edge {
         const Vec3* face;
         int32_t l, t, r, b;
-        size_t shown;
-    } edges[] = {{on_x, 0, 0, 498, 800, 1}, {on_x, 0, 0, 497, 800, 0}, {on_x, 502, 0, 900, 800, 1},
-                 {on_x, 503, 0, 900, 800, 0}, {on_y, 0, 0, 900, 398, 1}, {on_y, 0, 0, 900, 397, 0},
-                 {on_y, 0, 402, 900, 800, 1}, {on_y, 0, 403, 900, 800, 0}};
+        size_t untested, tested;
+    } edges[] = {{on_x, 0, 0, 498, 800, 1, 1},           {on_x, 0, 0, 497, 800, 0, 0},
+                 {on_x, 502, 0, 900, 800, 1, 1},         {on_x, 503, 0, 900, 800, 0, 0},
+                 {down_from_y, 0, 0, 900, 398, 1, 1},    {down_from_y, 0, 0, 900, 397, 0, 0},
+                 {up_to_y, 0, 402, 900, 800, 1, 1},      {up_to_y, 0, 403, 900, 800, 0, 0},
+                 {between.data(), 0, 0, 900, 800, 1, 0}, {to_centre.data(), 0, 0, 900, 800, 1, 1},
+                 {from_centre.data(), 0, 0, 900, 800, 1, 1}};
     for (const Edge& e : edges) {
         reach.l = e.l, reach.t = e.t, reach.r = e.r, reach.b = e.b;
         for (bool tested : {false, true}) {
@@ -494,20 +517,24 @@ TEST_F(Solid, FacesLeftOutAsTheyComeAreThoseTheFlushLeavesOut) {
             (tested ? FaceStep(e.l, e.t, e.r, e.b) : FaceStep()).quad(e.face[0], e.face[1], e.face[2], e.face[3], col, 1);
             reach.shown.clear();
             sw_solid_flush();
-            EXPECT_EQ(reach.shown.size(), e.shown) << e.l << " " << e.t << " " << e.r << " " << e.b << " " << tested;
+            EXPECT_EQ(reach.shown.size(), tested ? e.tested : e.untested)
+                << e.face[0].y << " " << e.l << " " << e.t << " " << e.r << " " << e.b << " " << tested;
         }
     }
 
-    size_t kept = 0, left_out = 0;
+    size_t kept = 0, left_out = 0, rowless = 0;
     for (int round = 0; round < 400; round++) {
         cam_set(u(-1, 1), u(-1, 1), u(-1, 1), u(-0.6, 0.6), u(-0.6, 0.6), u(1, 6));
         sc_set("amb", num(u(0, 1)));
         reach.l = int32_t(u(-100, 500)), reach.t = int32_t(u(-100, 400));
         reach.r = reach.l + int32_t(u(1, 600)), reach.b = reach.t + int32_t(u(1, 450));
         std::vector<std::pair<int, Xform>> shapes;
-        for (int k = 0; k < 4; k++)
-            shapes.push_back({int(rng() % 5), {u(-4, 4), u(-3, 3), u(-1, 6), u(0, 2), u(0, 2), u(0, 2), u(-4, 4),
+        // Two large shapes and two small ones, whose faces often lie between rows' centres.
+        for (int k = 0; k < 4; k++) {
+            double s = k % 2 ? 0.02 : 2;
+            shapes.push_back({int(rng() % 5), {u(-4, 4), u(-3, 3), u(-1, 6), u(0, s), u(0, s), u(0, s), u(-4, 4),
                                                u(-4, 4), u(-4, 4)}});
+        }
         auto queue_with = [&](const FaceStep& step, const FaceStep& last) {
             sw_solid_begin();
             for (size_t k = 0; k < shapes.size(); k++)
@@ -536,6 +563,8 @@ TEST_F(Solid, FacesLeftOutAsTheyComeAreThoseTheFlushLeavesOut) {
             else expect.push_back(q);
         }
         kept += expect.size();
+        size_t painted = painting(expect).size() / 10;
+        rowless += expect.size() - painted;
         for (const auto& [step, last] : {std::pair<const FaceStep*, const FaceStep*>{&open, &open},
                                          {&same, &same}, {&same, &open}, {&open, &same}, {&wider, &wider},
                                          {&same, &wider}}) {
@@ -543,12 +572,20 @@ TEST_F(Solid, FacesLeftOutAsTheyComeAreThoseTheFlushLeavesOut) {
             queue_with(*step, *last);
             reach.shown.clear();
             sw_solid_flush();
-            ASSERT_EQ(bits(reach.shown), bits(expect)) << "round " << round;
+            ASSERT_EQ(painting(reach.shown), painting(expect)) << "round " << round;
+            // Untested faces all go to the raster; a step of the reach hands it only faces that paint.
+            if (step == &open && last == &open) {
+                ASSERT_EQ(reach.shown.size(), expect.size()) << "round " << round;
+            }
+            if (step == &same && last == &same) {
+                ASSERT_EQ(reach.shown.size(), painted) << "round " << round;
+            }
         }
     }
     rt::set_raster(&raster);
-    EXPECT_GT(kept, 5000u);  // both kinds of face are common: the comparison is not vacuous
+    EXPECT_GT(kept, 5000u);  // every kind of face is common: the comparison is not vacuous
     EXPECT_GT(left_out, 20000u);
+    EXPECT_GT(rowless, 500u);
 }
 
 }  // namespace
