@@ -76,10 +76,11 @@ std::vector<Node> frame_nodes(double n, double t, bool editing) {
 
 void solid_pass(const std::vector<Node>& nodes) {
     sw_solid_begin();
-    FaceStep step;  // queueing faces changes no camera key
-    // The flush follows with the same clip: a shape wholly beyond it is not queued.
+    // The flush follows with the same clip: a shape or face wholly beyond it is not
+    // queued. Queueing faces changes no camera key.
     int32_t l = 0, t = 0, r = 0, b = 0;
     bool bounded = raster().reach(l, t, r, b);
+    FaceStep step = bounded ? FaceStep(l, t, r, b) : FaceStep();
     for (const Node& nd : nodes)
         if (nd.primitive && !(bounded && step.shape_beyond(nd.x, l, t, r, b)))
             sw_solid_shape(step, nd.kind, nd.x, nd.colour, 1);

@@ -13,9 +13,14 @@
 // insertion into those dominated a frame): the records, their order and the pixels are
 // the same; sw_queue_record gives a record's text as the lists would hold it, and the
 // two store lists stay empty.
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "rt/rt_cam.h"
 #include "rt/rt_cam_wire.h"
@@ -50,9 +55,16 @@ public:
     struct Corner {
         Vec3 world, screen;
         bool usable;  // in front of the near limit and a finite point
+        // The sides of the step's reach it lies more than two pixels beyond (one bit
+        // each); a face whose corners share a bit is beyond that side.
+        uint8_t beyond;
     };
 
     FaceStep();
+    // A step that leaves out the faces the flush would leave out for the reach of columns
+    // l to r, rows top to bottom, and faces with no row's centre within their height
+    // (they paint nothing): for a pass that flushes with that same reach.
+    FaceStep(int32_t l, int32_t top, int32_t r, int32_t bottom);
     Corner corner(const Vec3& world) const;
     void quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, double colour, double alpha) const;
     // The same face step as quad() of the corners' world points.
@@ -75,9 +87,31 @@ private:
     CamView cam_;
     double amb_;
     double near_;
+    // The reach's left, top, right and bottom widened by two pixels; infinite without one.
+    static constexpr double kOpen = std::numeric_limits<double>::infinity();
+    double within_[4] = {-kOpen, -kOpen, kOpen, kOpen};
+    bool culls_ = false;  // made with a reach
+    // The queue's filling in which this step last noted its reach there.
+    mutable uint64_t noted_filling_ = 0;
     mutable Channels last_{};
     mutable bool have_last_ = false;
 };
+
+// Inline: the emitters place and project tens of thousands of corners a frame.
+inline FaceStep::Corner FaceStep::corner(const Vec3& world) const {
+    Vec3 s = cam_.project(world.x, world.y, world.z);
+    // A corner that is not a finite point (a scene can hold nan or 1e309) would break
+    // the depth order: a face with one is dropped like a face behind the eye.
+    bool usable = !(s.z < near_) && std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z);
+#if defined(__SSE2__)
+    __m128d at = _mm_set_pd(s.y, s.x);
+    int beyond = _mm_movemask_pd(_mm_cmplt_pd(at, _mm_loadu_pd(within_))) |
+                 _mm_movemask_pd(_mm_cmpgt_pd(at, _mm_loadu_pd(within_ + 2))) << 2;
+#else
+    int beyond = (s.x < within_[0]) | (s.y < within_[1]) << 1 | (s.x > within_[2]) << 2 | (s.y > within_[3]) << 3;
+#endif
+    return {world, s, usable, uint8_t(beyond)};
+}
 
 // ---- Solid shape emitters: unit shapes placed by a node transform --------------------
 double sw_solid_box(const Xform& t, double colour, double alpha);               // 6 faces

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rt/core.h"
+#include "rt/face_colour.h"
 #include "rt/face_order.h"
 #include "rt/raster.h"
 #include "rt/rt_cam_keys.h"
@@ -29,7 +30,22 @@ constexpr double min_normal = 1e-6;
 // The one light direction, as written (not normalised).
 constexpr double light_x = -0.42, light_y = -0.78, light_z = -0.46;
 
-bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// Nearer than this, a face's rows follow from whole numbers exactly.
+constexpr double rows_exact = 0x1p24;
+
+// True when no row's centre (row + 0.5) lies between the face's highest and lowest
+// corner: neither of its triangles paints a pixel then. False for corners too far out.
+bool rowless(double ya, double yb, double yc, double yd) {
+    // Written out, the lesser and greater are single instructions rather than branches.
+    auto lesser = [](double a, double b) { return a < b ? a : b; };
+    auto greater = [](double a, double b) { return a > b ? a : b; };
+    double high = lesser(lesser(ya, yb), lesser(yc, yd));
+    double low = greater(greater(ya, yb), greater(yc, yd));
+    if (!(high > -rows_exact && low < rows_exact)) return false;
+    double top = static_cast<double>(static_cast<int64_t>(high));
+    if (top > high) top -= 1;
+    return (top + 0.5 >= high ? top + 0.5 : top + 1.5) > low;
+}
 
 void append_number(std::string& out, double v) {
     if (!out.empty()) out += ',';
@@ -110,21 +126,38 @@ void sort_depth_keys(std::vector<DepthKey>& keys, std::vector<DepthKey>& spare) 
 
 namespace {
 
-// Faces in arrival order; sorted deepest first on demand (a stable sort of the arrival
-// order is exactly what inserting each face after every face at least as deep gives),
-// the faces then moved once into that order.
+// Faces in arrival order, each with its depth key; sorted deepest first on demand (a
+// stable sort of the arrival order is exactly what inserting each face after every face
+// at least as deep gives), the faces then moved once into that order.
 struct FaceQueue {
     std::vector<Face> faces, spare;
-    std::vector<DepthKey> order, order_spare;
+    std::vector<DepthKey> order, order_spare;  // order[i] is faces[i]'s key
     bool sorted = true;
+    // Counts the times the queue was emptied: a step notes its reach once a filling.
+    uint64_t filling = 1;
+    // The widened reach every step that queued a face since was found within, when all
+    // were found within one (infinite sides for faces not tested at all).
+    bool noted = false, one_reach = true;
+    double reach[4] = {};
 
+    void note(const double (&within)[4]) {
+        if (!noted) std::copy(within, within + 4, reach);
+        else if (!std::equal(within, within + 4, reach)) one_reach = false;
+        noted = true;
+    }
+    void push(const Face& face) {
+        order.push_back({depth_key(face.depth), uint32_t(faces.size())});
+        faces.push_back(face);
+        sorted = false;
+    }
     const std::vector<Face>& in_order() {
         if (!sorted && !faces.empty()) {
-            order.resize(faces.size());
-            for (size_t i = 0; i < faces.size(); i++) order[i] = {depth_key(faces[i].depth), uint32_t(i)};
             sort_depth_keys(order, order_spare);
             spare.resize(faces.size());
-            for (size_t i = 0; i < order.size(); i++) spare[i] = faces[order[i].at];
+            for (size_t i = 0; i < order.size(); i++) {
+                spare[i] = faces[order[i].at];
+                order[i].at = uint32_t(i);
+            }
             faces.swap(spare);
         }
         sorted = true;
@@ -132,7 +165,11 @@ struct FaceQueue {
     }
     void clear() {
         faces.clear();
+        order.clear();
         sorted = true;
+        filling++;
+        noted = false;
+        one_reach = true;
         // The store's view of the queue is empty between passes too.
         list_clear(keys::sf_d);
         list_clear(keys::sf_rec);
@@ -148,11 +185,12 @@ FaceQueue& queue() { return the_queue; }
 FaceStep::FaceStep()
     : cam_(CamView::read()), amb_(to_num(sc_get("amb", num(0.25)))), near_(face_near - cam_.cam_zd) {}
 
-FaceStep::Corner FaceStep::corner(const Vec3& world) const {
-    Vec3 s = cam_.project(world.x, world.y, world.z);
-    // A corner that is not a finite point (a scene can hold nan or 1e309) would break
-    // the depth order: a face with one is dropped like a face behind the eye.
-    return {world, s, !(s.z < near_) && finite(s)};
+FaceStep::FaceStep(int32_t l, int32_t top, int32_t r, int32_t bottom) : FaceStep() {
+    culls_ = true;
+    within_[0] = l - 2.0;
+    within_[1] = top - 2.0;
+    within_[2] = r + 2.0;
+    within_[3] = bottom + 2.0;
 }
 
 const FaceStep::Channels& FaceStep::channels(double colour) const {
@@ -181,6 +219,10 @@ void FaceStep::quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, 
 void FaceStep::quad(const Corner& ca, const Corner& cb, const Corner& cc, const Corner& cd, double colour,
                     double alpha) const {
     if (!(ca.usable && cb.usable && cc.usable && cd.usable)) return;
+    // Every corner beyond one side: the flush would leave the face out, so it is never shaded.
+    if (ca.beyond & cb.beyond & cc.beyond & cd.beyond) return;
+    // Nor would it paint a face between two rows' centres (many faces of small or far shapes).
+    if (culls_ && rowless(ca.screen.y, cb.screen.y, cc.screen.y, cd.screen.y)) return;
     const Vec3 &a = ca.world, &b = cb.world, &c = cc.world, &d = cd.world;
     const Vec3 &sa = ca.screen, &sb = cb.screen, &sc = cc.screen, &sd = cd.screen;
     double ux = c.x - a.x, uy = c.y - a.y, uz = c.z - a.z;
@@ -191,16 +233,19 @@ void FaceStep::quad(const Corner& ca, const Corner& cb, const Corner& cc, const 
     double lam = std::fabs((nx / len) * light_x + (ny / len) * light_y + (nz / len) * light_z);
     double shade = amb_ + (1 - amb_) * lam;
     const Channels& ch = channels(colour);
-    double shaded = c_rgb(ch.r * shade, ch.g * shade, ch.b * shade);
+    double shaded = face_rgb(ch.r * shade, ch.g * shade, ch.b * shade);
     double depth = (sa.z + sb.z + sc.z + sd.z) * 0.25;
     if (!std::isfinite(depth)) return;
 
     // The record's numbers go through their text and back (num_str, then to_number):
     // for finite numbers that is the number itself, with -0 read back as 0.
     FaceQueue& q = queue();
-    q.faces.push_back({depth, {{sa.x + 0.0, sa.y + 0.0, sb.x + 0.0, sb.y + 0.0, sc.x + 0.0, sc.y + 0.0, sd.x + 0.0,
-                               sd.y + 0.0, shaded + 0.0, alpha + 0.0}}});
-    q.sorted = false;
+    if (noted_filling_ != q.filling) {
+        q.note(within_);
+        noted_filling_ = q.filling;
+    }
+    q.push({depth, {{sa.x + 0.0, sa.y + 0.0, sb.x + 0.0, sb.y + 0.0, sc.x + 0.0, sc.y + 0.0, sd.x + 0.0, sd.y + 0.0,
+                     shaded, alpha + 0.0}}});
 }
 
 void sw_solid_begin() { queue().clear(); }
@@ -250,11 +295,16 @@ void sw_solid_flush() {
     // triangles; those beyond it are left out before the sort.
     static std::vector<TriQuad> shown;
     int32_t l = 0, t = 0, r = 0, b = 0;
-    bool bounded = raster().reach(l, t, r, b);
-    q.order.clear();
-    for (size_t i = 0; i < q.faces.size(); i++)
-        if (!(bounded && beyond(q.faces[i].quad.f, l, t, r, b)))
-            q.order.push_back({depth_key(q.faces[i].depth), uint32_t(i)});
+    if (raster().reach(l, t, r, b)) {
+        // Faces queued by a step of this very reach were tested as they came.
+        const double within[4] = {l - 2.0, t - 2.0, r + 2.0, b + 2.0};
+        if (!(q.noted && q.one_reach && std::equal(within, within + 4, q.reach))) {
+            size_t kept = 0;
+            for (const DepthKey& k : q.order)
+                if (!beyond(q.faces[k.at].quad.f, l, t, r, b)) q.order[kept++] = k;
+            q.order.resize(kept);
+        }
+    }
     if (!q.sorted) sort_depth_keys(q.order, q.order_spare);
     shown.resize(q.order.size());
     for (size_t i = 0; i < q.order.size(); i++) shown[i] = q.faces[q.order[i].at].quad;

@@ -3,6 +3,7 @@
 // a triangle goes as (a, b, c, a). Each corner is placed and projected once, however
 // many faces share it.
 #include <cmath>
+#include <cstring>
 
 #include "rt/rt_solid.h"
 #include "rt/value.h"
@@ -17,9 +18,12 @@ constexpr double full_turn = 6.2831853;
 constexpr int sphere_bands = 6, sphere_segments = 10;
 constexpr int round_segments = 12;
 
-// The unit sphere's grid point (i, j), worked out once for every sphere.
+// The unit sphere's grid point (i, j), worked out once for every sphere. The top pole's
+// points differ only in their zeros' signs; where one has the very bits of the point
+// before it, its corner is that point's corner.
 struct SphereGrid {
     Vec3 at[sphere_bands + 1][sphere_segments + 1];
+    bool as_before[sphere_bands + 1][sphere_segments + 1];
     SphereGrid() {
         for (int i = 0; i <= sphere_bands; i++) {
             double th = (i / double(sphere_bands)) * half_turn;
@@ -27,6 +31,7 @@ struct SphereGrid {
             for (int j = 0; j <= sphere_segments; j++) {
                 double ph = (j / double(sphere_segments)) * full_turn;
                 at[i][j] = {st * std::cos(ph), -ct, st * std::sin(ph)};
+                as_before[i][j] = j > 0 && std::memcmp(&at[i][j], &at[i][j - 1], sizeof(Vec3)) == 0;
             }
         }
     }
@@ -78,7 +83,7 @@ void solid_sphere(const FaceStep& step, const Xform& t, double colour, double al
     for (int i = 0; i <= sphere_bands; i++)
         for (int j = 0; j <= sphere_segments; j++) {
             const Vec3& u = unit.at[i][j];
-            p[i][j] = step.corner(at.place(u.x, u.y, u.z));
+            p[i][j] = unit.as_before[i][j] ? p[i][j - 1] : step.corner(at.place(u.x, u.y, u.z));
         }
     for (int i = 0; i < sphere_bands; i++)
         for (int j = 0; j < sphere_segments; j++)

@@ -11,14 +11,17 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <span>
 #include <string>
 
+#include "rt/face_colour.h"
 #include "rt/face_order.h"
 #include "rt/rt_cam.h"
 #include "rt/rt_cam_wire.h"
 #include "rt/rt_gizmo.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
+#include "rt/tri_fill.h"
 #include "tests/rt/rt_fixture.h"
 
 namespace {
@@ -421,6 +424,168 @@ TEST_F(Solid, ShapesFoundBeyondTheReachQueueNoFaceWithinIt) {
         }
     }
     EXPECT_GT(found, 300);
+}
+
+// The face colour packing against c_rgb (and its -0 read back as 0), bit for bit: channels
+// on and beside whole numbers, the clamps, -0, infinities and NaN.
+TEST(FaceColour, EqualsTheChannelPacking) {
+    std::mt19937 rng(77);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const double odd[] = {0.0, -0.0, 1, std::nextafter(1.0, 0.0), 255, std::nextafter(255.0, 256.0), 256, -1e-300,
+                          1e300, -1e300, INFINITY, -INFINITY, std::nan("")};
+    auto channel = [&] {
+        switch (rng() % 4) {
+        case 0: return odd[rng() % std::size(odd)];
+        case 1: return std::floor(u(-2, 258));
+        case 2: return std::nextafter(std::floor(u(-2, 258)), u(-300, 300));
+        default: return u(-50, 300);
+        }
+    };
+    for (int i = 0; i < 200000; i++) {
+        double r = channel(), g = channel(), b = channel();
+        ASSERT_EQ(std::bit_cast<uint64_t>(face_rgb(r, g, b)), std::bit_cast<uint64_t>(c_rgb(r, g, b) + 0.0))
+            << r << " " << g << " " << b;
+    }
+}
+
+// A raster that says its reach and keeps the quads it is handed.
+class ReachRaster : public host::RecordingRaster {
+public:
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    std::vector<TriQuad> shown;
+    bool reach(int32_t& l_, int32_t& t_, int32_t& r_, int32_t& b_) override {
+        l_ = l, t_ = t, r_ = r, b_ = b;
+        return true;
+    }
+    void quads(std::span<const TriQuad> q) override { shown.insert(shown.end(), q.begin(), q.end()); }
+};
+
+// Over random shapes, cameras and reaches: a step of the flush's reach, which leaves out
+// faces beyond it and faces that paint no row as they come, hands the raster exactly the
+// quads that paint rows of those the flush of an untested queue hands it, and those are
+// the queue's records deepest first less the faces beyond the reach (no corner within two
+// pixels of it); faces from steps of a wider reach or of none in the same queue are still
+// tested by the flush.
+TEST_F(Solid, FacesLeftOutAsTheyComeAreThoseTheFlushLeavesOut) {
+    ReachRaster reach;
+    rt::set_raster(&reach);
+    std::mt19937 rng(91);
+    auto u = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+    const char* kinds[] = {"box", "sphere", "cylinder", "cone", "plane"};
+    // The quads that paint a row, as bits.
+    auto painting = [](const std::vector<TriQuad>& quads) {
+        std::vector<uint64_t> out;
+        std::vector<gfx::HSpan> rows;
+        for (const TriQuad& q : quads) {
+            rows.clear();
+            tri_rows(q.f[0], q.f[1], q.f[2], q.f[3], q.f[4], q.f[5], rows);
+            tri_rows(q.f[0], q.f[1], q.f[4], q.f[5], q.f[6], q.f[7], rows);
+            if (!rows.empty())
+                for (double v : q.f) out.push_back(std::bit_cast<uint64_t>(v));
+        }
+        return out;
+    };
+    // Faces with every corner exactly on a side's line two pixels out (x = 500 under the
+    // camera at rest), or the top or bottom corners on y = 400, are kept; a pixel nearer
+    // the reach, they are beyond it. Corners at z = -0.828125 land on y = 300 + 512 y:
+    // a face of rows 310.625 to 311.375 paints none and is left out by a step of a reach,
+    // one whose top or bottom is a row's centre paints that row.
+    const Vec3 on_x[4] = {{0.5, 0, 1}, {0.5, 0.5, 1}, {1, 1, 4}, {1, 0, 4}};
+    const Vec3 down_from_y[4] = {{0, 0.5, 1}, {0.5, 0.5, 1}, {1, 2, 4}, {0, 2, 4}};
+    const Vec3 up_to_y[4] = {{0, 0, 1}, {0.5, 0, 1}, {1, 1, 4}, {0, 1, 4}};
+    auto rows = [](double top, double bottom) {
+        const double z = -0.828125;
+        double y0 = (top - 300) / 512, y1 = (bottom - 300) / 512;
+        return std::vector<Vec3>{{0, y0, z}, {0.1, y0, z}, {0.1, y1, z}, {0, y1, z}};
+    };
+    const std::vector<Vec3> between = rows(310.625, 311.375), to_centre = rows(310.625, 311.5),
+                            from_centre = rows(310.5, 310.875);
+    struct Edge {
+        const Vec3* face;
+        int32_t l, t, r, b;
+        size_t untested, tested;
+    } edges[] = {{on_x, 0, 0, 498, 800, 1, 1},           {on_x, 0, 0, 497, 800, 0, 0},
+                 {on_x, 502, 0, 900, 800, 1, 1},         {on_x, 503, 0, 900, 800, 0, 0},
+                 {down_from_y, 0, 0, 900, 398, 1, 1},    {down_from_y, 0, 0, 900, 397, 0, 0},
+                 {up_to_y, 0, 402, 900, 800, 1, 1},      {up_to_y, 0, 403, 900, 800, 0, 0},
+                 {between.data(), 0, 0, 900, 800, 1, 0}, {to_centre.data(), 0, 0, 900, 800, 1, 1},
+                 {from_centre.data(), 0, 0, 900, 800, 1, 1}};
+    for (const Edge& e : edges) {
+        reach.l = e.l, reach.t = e.t, reach.r = e.r, reach.b = e.b;
+        for (bool tested : {false, true}) {
+            sw_solid_begin();
+            (tested ? FaceStep(e.l, e.t, e.r, e.b) : FaceStep()).quad(e.face[0], e.face[1], e.face[2], e.face[3], col, 1);
+            reach.shown.clear();
+            sw_solid_flush();
+            EXPECT_EQ(reach.shown.size(), tested ? e.tested : e.untested)
+                << e.face[0].y << " " << e.l << " " << e.t << " " << e.r << " " << e.b << " " << tested;
+        }
+    }
+
+    size_t kept = 0, left_out = 0, rowless = 0;
+    for (int round = 0; round < 400; round++) {
+        cam_set(u(-1, 1), u(-1, 1), u(-1, 1), u(-0.6, 0.6), u(-0.6, 0.6), u(1, 6));
+        sc_set("amb", num(u(0, 1)));
+        reach.l = int32_t(u(-100, 500)), reach.t = int32_t(u(-100, 400));
+        reach.r = reach.l + int32_t(u(1, 600)), reach.b = reach.t + int32_t(u(1, 450));
+        std::vector<std::pair<int, Xform>> shapes;
+        // Two large shapes and two small ones, whose faces often lie between rows' centres.
+        for (int k = 0; k < 4; k++) {
+            double s = k % 2 ? 0.02 : 2;
+            shapes.push_back({int(rng() % 5), {u(-4, 4), u(-3, 3), u(-1, 6), u(0, s), u(0, s), u(0, s), u(-4, 4),
+                                               u(-4, 4), u(-4, 4)}});
+        }
+        auto queue_with = [&](const FaceStep& step, const FaceStep& last) {
+            sw_solid_begin();
+            for (size_t k = 0; k < shapes.size(); k++)
+                sw_solid_shape(k + 1 < shapes.size() ? step : last, text(kinds[shapes[k].first]), shapes[k].second,
+                               std::floor(u(0, 16777216)), 1);
+        };
+        const FaceStep open, same(reach.l, reach.t, reach.r, reach.b);
+        const FaceStep wider(reach.l - 5, reach.t, reach.r, reach.b + 5);
+
+        // The queue's records in order, those beyond the reach left out.
+        std::mt19937 colours = rng;
+        queue_with(open, open);
+        std::vector<TriQuad> expect;
+        for (double i = 0; i < queued(); i++) {
+            TriQuad q;
+            std::string rec = record(i);
+            const char* p = rec.c_str();
+            for (double& v : q.f) {
+                char* end;
+                v = std::strtod(p, &end);
+                p = *end == ',' ? end + 1 : end;
+            }
+            double x0 = std::min({q.f[0], q.f[2], q.f[4], q.f[6]}), x1 = std::max({q.f[0], q.f[2], q.f[4], q.f[6]});
+            double y0 = std::min({q.f[1], q.f[3], q.f[5], q.f[7]}), y1 = std::max({q.f[1], q.f[3], q.f[5], q.f[7]});
+            if (x1 < reach.l - 2 || x0 > reach.r + 2 || y1 < reach.t - 2 || y0 > reach.b + 2) left_out++;
+            else expect.push_back(q);
+        }
+        kept += expect.size();
+        size_t painted = painting(expect).size() / 10;
+        rowless += expect.size() - painted;
+        for (const auto& [step, last] : {std::pair<const FaceStep*, const FaceStep*>{&open, &open},
+                                         {&same, &same}, {&same, &open}, {&open, &same}, {&wider, &wider},
+                                         {&same, &wider}}) {
+            rng = colours;
+            queue_with(*step, *last);
+            reach.shown.clear();
+            sw_solid_flush();
+            ASSERT_EQ(painting(reach.shown), painting(expect)) << "round " << round;
+            // Untested faces all go to the raster; a step of the reach hands it only faces that paint.
+            if (step == &open && last == &open) {
+                ASSERT_EQ(reach.shown.size(), expect.size()) << "round " << round;
+            }
+            if (step == &same && last == &same) {
+                ASSERT_EQ(reach.shown.size(), painted) << "round " << round;
+            }
+        }
+    }
+    rt::set_raster(&raster);
+    EXPECT_GT(kept, 5000u);  // every kind of face is common: the comparison is not vacuous
+    EXPECT_GT(left_out, 20000u);
+    EXPECT_GT(rowless, 500u);
 }
 
 }  // namespace

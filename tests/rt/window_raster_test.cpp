@@ -100,7 +100,8 @@ TEST_F(WindowRaster, TrianglesFillTheirRows) {
 // The flush leaves out faces beyond the clip: the pixels are those of every queued
 // face's two triangles filled in queue order, over random faces in, across and beyond
 // random clips (the surface's edges too), opaque and blended, some at equal depths,
-// the queue flushed as it came or after being read in order.
+// the queue flushed as it came or after being read in order, or queued by a face step
+// of the clip's reach.
 TEST_F(WindowRaster, SolidFlushPaintsWhatEveryTriangleWould) {
     WindowCanvas& c = run_context().window;
     std::mt19937 rng(51);
@@ -157,6 +158,16 @@ TEST_F(WindowRaster, SolidFlushPaintsWhatEveryTriangleWould) {
         if (round % 2) queue_all();
         rt::sw_solid_flush();
         std::vector<uint32_t> flushed = pixels();
+        // A face step of the flush's reach, which leaves out faces as they come, paints the same.
+        rng.seed(seed);
+        clear_and_clip(round);
+        int32_t l = 0, t = 0, r = 0, b = 0;
+        ASSERT_TRUE(rt::raster().reach(l, t, r, b));
+        rt::sw_solid_begin();
+        rt::FaceStep step(l, t, r, b);
+        for (const Quad& q : quads) step.quad(q.a, q.b, q.c, q.d, q.colour, q.alpha);
+        rt::sw_solid_flush();
+        ASSERT_EQ(flushed, pixels()) << "round " << round;
         rng.seed(seed);
         clear_and_clip(round);
         for (const std::vector<double>& f : records) {
