@@ -34,4 +34,15 @@ inline double round_half_away(double x) {
     return std::trunc(x + std::copysign(0.49999999999999994, x));
 }
 
+// floor and ceiling of a value well inside the range of int64_t (not NaN), as integers:
+// the cast truncates toward zero, and one compare mends the side it rounded the wrong way.
+inline int64_t floor_i64(double v) {
+    int64_t t = static_cast<int64_t>(v);
+    return static_cast<double>(t) > v ? t - 1 : t;
+}
+inline int64_t ceil_i64(double v) {
+    int64_t t = static_cast<int64_t>(v);
+    return static_cast<double>(t) < v ? t + 1 : t;
+}
+
 }  // namespace base

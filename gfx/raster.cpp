@@ -461,12 +461,8 @@ template <bool Adjacent>
     uint32_t* row = pixels + static_cast<int64_t>(e) * major_step;
     // floor(g) with g far inside 2^52 (minus zero comes out as 0, a frac of -0 whose
     // coverage of zero leaves the pixel just the same).
-    auto floor_of_g = [](double v) {
-        int64_t t = static_cast<int64_t>(v);
-        return static_cast<double>(t) > v ? t - 1 : t;
-    };
     for (; count > 0; count--, row += major_step, g = g + m) {
-        int64_t minor = floor_of_g(g);
+        int64_t minor = base::floor_i64(g);
         double frac = g - static_cast<double>(minor);
         if (static_cast<uint64_t>(minor - minor_lo) < pair_room) {
             uint32_t* q0 = row + minor * minor_step;
@@ -474,7 +470,7 @@ template <bool Adjacent>
             // This step and the next together, when the next one's pixels lie inside too.
             if (count >= 2) {
                 double g2 = g + m;
-                int64_t minor2 = floor_of_g(g2);
+                int64_t minor2 = base::floor_i64(g2);
                 if (static_cast<uint64_t>(minor2 - minor_lo) < pair_room) {
                     uint32_t* q2 = row + major_step + minor2 * minor_step;
                     blend_steps2<Adjacent>(q0, q0 + minor_step, q2, q2 + minor_step, frac,

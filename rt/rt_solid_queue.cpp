@@ -14,6 +14,7 @@
 #include "rt/rt_scene.h"
 #include "rt/rt_solid.h"
 #include "rt/store.h"
+#include "rt/tri_fill.h"
 #include "rt/value.h"
 #include "runtime/number_text.h"
 
@@ -34,7 +35,8 @@ constexpr double light_x = -0.42, light_y = -0.78, light_z = -0.46;
 constexpr double rows_exact = 0x1p24;
 
 // True when no row's centre (row + 0.5) lies between the face's highest and lowest
-// corner: neither of its triangles paints a pixel then. False for corners too far out.
+// corner, as the fill counts rows: neither of its triangles paints a pixel then. False
+// for corners too far out.
 bool rowless(double ya, double yb, double yc, double yd) {
     // Written out, the lesser and greater are single instructions rather than branches.
     auto lesser = [](double a, double b) { return a < b ? a : b; };
@@ -42,9 +44,7 @@ bool rowless(double ya, double yb, double yc, double yd) {
     double high = lesser(lesser(ya, yb), lesser(yc, yd));
     double low = greater(greater(ya, yb), greater(yc, yd));
     if (!(high > -rows_exact && low < rows_exact)) return false;
-    double top = static_cast<double>(static_cast<int64_t>(high));
-    if (top > high) top -= 1;
-    return (top + 0.5 >= high ? top + 0.5 : top + 1.5) > low;
+    return first_row_from(high) > last_row_to(low);
 }
 
 void append_number(std::string& out, double v) {

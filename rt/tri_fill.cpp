@@ -72,20 +72,6 @@ constexpr int64_t kOne = int64_t{1} << 32;
 constexpr uint32_t kNear = 1u << 20;
 constexpr int64_t kRowLimit = static_cast<int64_t>(kMaxRows);
 
-int64_t floor_int(double v) {
-    int64_t t = static_cast<int64_t>(v);
-    return static_cast<double>(t) > v ? t - 1 : t;
-}
-int64_t ceil_int(double v) {
-    int64_t t = static_cast<int64_t>(v);
-    return static_cast<double>(t) < v ? t + 1 : t;
-}
-// The first row whose centre is at or below height y, and the last at or above it.
-// y - 0.5 is exact but below zero, where rounding may land on a whole number: a first
-// row -1 for 0 (y just above -0.5), or a negative last row one past the true one; either
-// way the rows told apart lie above every area.
-int64_t first_row_from(double y) { return ceil_int(y - 0.5); }
-int64_t last_row_to(double y) { return floor_int(y - 0.5); }
 
 int64_t rounded(double x) { return static_cast<int64_t>(rt_round(x)); }
 
@@ -281,7 +267,7 @@ template <typename Look>
     if (first > last) return;  // no row's centre within the height
     // The pixels the height touches run from first - 1 to last + 2 at most: their count
     // is worked out only near the limit.
-    if (last - first > kRowLimit - 3 && ceil_int(t.c.y) - floor_int(t.a.y) > kRowLimit) return;
+    if (last - first > kRowLimit - 3 && base::ceil_i64(t.c.y) - base::floor_i64(t.a.y) > kRowLimit) return;
     if (!(std::fabs(x0) + std::fabs(x1) + std::fabs(x2) < kStepped))
         return paint_far(surface, pen, x0, y0, x1, y1, x2, y2, colour, alpha);
     paint_visible(surface, look.area(), t, first, last, look.word(colour), alpha);
