@@ -180,6 +180,32 @@ inline uint32_t blend_pixel(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b, 
     return Blend(Rgb{r, g, b})(pixel, a);
 }
 
+#if defined(__SSE2__)
+// A colour's channels, each in every lane, for blend_lanes.
+struct LaneColour {
+    __m128 r, g, b;
+    explicit LaneColour(const Blend& blend)
+        : r(_mm_set1_ps(blend.r)), g(_mm_set1_ps(blend.g)), b(_mm_set1_ps(blend.b)) {}
+};
+
+// Blend::unit of four pixels at once, one a lane, each by its own lane's coverage (in
+// 0..1) and in the same single-precision steps; a lane of zero coverage keeps its pixel
+// whole, top byte and all, as a pixel the blend does not touch.
+inline __m128i blend_lanes(__m128i old, __m128 cover, const LaneColour& colour) {
+    __m128 keep = _mm_sub_ps(_mm_set1_ps(1.0f), cover);
+    const __m128i byte = _mm_set1_epi32(0xFF);
+    __m128 db = _mm_cvtepi32_ps(_mm_and_si128(old, byte));
+    __m128 dg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 8), byte));
+    __m128 dr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 16), byte));
+    __m128i nb = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, colour.b), _mm_mul_ps(keep, db)));
+    __m128i ng = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, colour.g), _mm_mul_ps(keep, dg)));
+    __m128i nr = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, colour.r), _mm_mul_ps(keep, dr)));
+    __m128i fresh = _mm_or_si128(nb, _mm_or_si128(_mm_slli_epi32(ng, 8), _mm_slli_epi32(nr, 16)));
+    __m128i unchanged = _mm_castps_si128(_mm_cmpeq_ps(cover, _mm_setzero_ps()));
+    return _mm_or_si128(_mm_and_si128(unchanged, old), _mm_andnot_si128(unchanged, fresh));
+}
+#endif
+
 // blend_pixel for one colour and coverage as three lookups: each output channel depends
 // only on the old one, so tables built with the same float blend give identical pixels.
 struct BlendTable {

@@ -160,30 +160,15 @@ LoadedFont::SizeGlyphs& recent_at(LoadedFont& f, uint32_t size_bits) {
 }
 
 #if defined(__SSE2__)
-// Four pixels of a glyph row in one register: each lane takes the single-precision steps
-// of Blend::unit for its coverage (full coverage gives the colour word exactly), and a
-// pixel of no coverage is left as it was.
-struct CoverQuad {
-    __m128 r, g, b;
-    explicit CoverQuad(const Blend& blend)
-        : r(_mm_set1_ps(blend.r)), g(_mm_set1_ps(blend.g)), b(_mm_set1_ps(blend.b)) {}
-    void operator()(uint32_t* out, uint32_t cover4) const {
-        const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(255);
-        __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(cover4)), zero), zero);
-        __m128 a = _mm_div_ps(_mm_cvtepi32_ps(c), _mm_set1_ps(255.0f));
-        __m128 keep = _mm_sub_ps(_mm_set1_ps(1.0f), a);
-        __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-        auto channel = [&](int shift, __m128 colour) {
-            __m128 d = _mm_cvtepi32_ps(_mm_and_si128(_mm_srl_epi32(px, _mm_cvtsi32_si128(shift)), low));
-            return _mm_sll_epi32(_mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(a, colour), _mm_mul_ps(keep, d))),
-                                 _mm_cvtsi32_si128(shift));
-        };
-        __m128i v = _mm_or_si128(_mm_or_si128(channel(16, r), channel(8, g)), channel(0, b));
-        __m128i none = _mm_cmpeq_epi32(c, zero);
-        v = _mm_or_si128(_mm_and_si128(none, px), _mm_andnot_si128(none, v));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
-    }
-};
+// Four pixels of a glyph row, each blended by its own coverage (full coverage gives the
+// colour word exactly, none leaves the pixel as it was).
+void blend_cover4(uint32_t* out, uint32_t cover4, const LaneColour& colour) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(cover4)), zero), zero);
+    __m128 a = _mm_div_ps(_mm_cvtepi32_ps(c), _mm_set1_ps(255.0f));
+    __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), blend_lanes(px, a, colour));
+}
 #endif
 
 // The glyph's bitmap cut to the area once, then row by row over its inked columns: full
@@ -195,7 +180,7 @@ void draw_glyph(Surface& surface, const DrawArea& area, const CachedGlyph& g, in
     int64_t i0 = std::max<int64_t>(0, area.t - top), i1 = std::min<int64_t>(g.height, area.b - top);
     int64_t j0 = std::max<int64_t>(0, area.l - left), j1 = std::min<int64_t>(g.width, area.r - left);
 #if defined(__SSE2__)
-    const CoverQuad quad(blend);
+    const LaneColour lanes(blend);
 #endif
     for (int64_t i = i0; i < i1; i++) {
         int64_t lo = std::max<int64_t>(j0, g.ink[static_cast<size_t>(2 * i)]);
@@ -208,7 +193,7 @@ void draw_glyph(Surface& surface, const DrawArea& area, const CachedGlyph& g, in
         for (; j + 4 <= hi; j += 4, out += 4) {
             uint32_t cover4;
             memcpy(&cover4, cover + j, 4);
-            if (cover4 != 0) quad(out, cover4);
+            if (cover4 != 0) blend_cover4(out, cover4, lanes);
         }
 #endif
         for (; j < hi; j++, out++) {

@@ -320,13 +320,9 @@ void line_walk(Surface& surface, const DrawArea& area, const LineSteps& steps, f
 struct PairBlend {
 #if defined(__SSE2__)
     __m128 colour, alpha;
-    __m128 b, g, r;  // each channel in every lane, for two steps at once
+    LaneColour lanes;  // for two steps at once
     PairBlend(const Blend& blend, float a)
-        : colour(_mm_setr_ps(blend.b, blend.g, blend.r, 0.0f)),
-          alpha(_mm_set1_ps(a)),
-          b(_mm_set1_ps(blend.b)),
-          g(_mm_set1_ps(blend.g)),
-          r(_mm_set1_ps(blend.r)) {}
+        : colour(_mm_setr_ps(blend.b, blend.g, blend.r, 0.0f)), alpha(_mm_set1_ps(a)), lanes(blend) {}
 #elif defined(__ARM_NEON)
     float32x4_t colour;
     float32x2_t alpha;
@@ -407,14 +403,12 @@ template <bool Adjacent>
 #if defined(__SSE2__)
 // Two steps of the unit walk whose four pixels all lie inside the area: pixels a0 and a1
 // of the first with coverages 1 - fa and fa of alpha, b0 and b1 of the second with 1 - fb
-// and fb. The single-precision steps of blend_step, one channel of the four pixels in a
-// register; each sum lies below 256, so no channel reaches the next.
+// and fb, in the single-precision steps of blend_step.
 template <bool Adjacent>
 [[gnu::always_inline]] inline void blend_steps2(uint32_t* a0, uint32_t* a1, uint32_t* b0, uint32_t* b1, double fa,
                                                 double fb, const PairBlend& pb) {
     __m128 cover = _mm_mul_ps(_mm_movelh_ps(_mm_cvtpd_ps(_mm_set_pd(fa, 1.0 - fa)), _mm_cvtpd_ps(_mm_set_pd(fb, 1.0 - fb))),
                               pb.alpha);
-    __m128 keep = _mm_sub_ps(_mm_set1_ps(1.0f), cover);
     __m128i old;
     if constexpr (Adjacent) {
         old = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0)),
@@ -425,16 +419,7 @@ template <bool Adjacent>
                                  _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int32_t>(*b0)),
                                                     _mm_cvtsi32_si128(static_cast<int32_t>(*b1))));
     }
-    const __m128i byte = _mm_set1_epi32(0xFF);
-    __m128 db = _mm_cvtepi32_ps(_mm_and_si128(old, byte));
-    __m128 dg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 8), byte));
-    __m128 dr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 16), byte));
-    __m128i nb = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, pb.b), _mm_mul_ps(keep, db)));
-    __m128i ng = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, pb.g), _mm_mul_ps(keep, dg)));
-    __m128i nr = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, pb.r), _mm_mul_ps(keep, dr)));
-    __m128i fresh = _mm_or_si128(nb, _mm_or_si128(_mm_slli_epi32(ng, 8), _mm_slli_epi32(nr, 16)));
-    __m128i unchanged = _mm_castps_si128(_mm_cmpeq_ps(cover, _mm_setzero_ps()));
-    __m128i out = _mm_or_si128(_mm_and_si128(unchanged, old), _mm_andnot_si128(unchanged, fresh));
+    __m128i out = blend_lanes(old, cover, pb.lanes);
     if constexpr (Adjacent) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(a0), out);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(b0), _mm_unpackhi_epi64(out, out));
