@@ -81,11 +81,22 @@ void cmd_net() {
     write("\n");
 }
 
+// Set while the last `sd` left no card mounted: a missing file may then be one on the
+// card, and the answer says so.
+bool sd_failed = false;
+
+void say_no_card(std::string_view command) {
+    if (!sd_failed || call_card_mounted()) return;
+    write(command);
+    write(": no SD card is mounted -- only the image's own files are here\n");
+}
+
 void cmd_ls(std::string_view arg) {
     std::string path = arg.empty() ? fs_home() : std::string(arg);
     FolderListing entries = list_dir(path);
     if (entries.empty()) {
         write(file_damaged(path) ? "ls: damaged: " + path + "\n" : std::string("(empty or no such folder)\n"));
+        say_no_card("ls");
         return;
     }
     for (const ListingEntry& e : entries) {
@@ -113,6 +124,7 @@ void cmd_cat(std::string_view file) {
     auto bytes = read_file(file);
     if (!bytes) {
         write(file_damaged(file) ? "cat: damaged: " + std::string(file) + "\n" : std::string("cat: no such file\n"));
+        say_no_card("cat");
         return;
     }
     size_t n = bytes->size() < 4096 ? bytes->size() : 4096;
@@ -189,6 +201,7 @@ bool cmd_veskfu_line(std::optional<std::string_view> rest) {
 bool cmd_sd_line(std::optional<std::string_view> rest) {
     if (!rest) {
         call_storage_mount();
+        sd_failed = !call_card_mounted();
     } else if (*rest == "format") {
         call_sd_format();
     } else {

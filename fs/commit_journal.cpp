@@ -104,28 +104,48 @@ bool commit_tables(Volume& v) {
     return true;
 }
 
-bool journal_recover(Volume& v) {
+bool journal_read(Volume& v, JournalCopy& j) {
+    j = {};
     uint8_t head[512];
     if (!sector_read(*v.device, journal_base(v), head)) return false;
-    if (memcmp(head, kJournalMagic, 8) != 0 || get_le32(head + 8) != kPending) return true;
+    uint32_t state = get_le32(head + 8);
+    if (memcmp(head, kJournalMagic, 8) != 0 || (state != kPending && state != kApplied)) return true;
     uint32_t count = get_le32(head + 12);
     if (count == 0 || count > kHeaderSectors) return true;
     uint8_t list[kJournalTargets * 512];
     for (uint32_t s = 0; s < kJournalTargets; s++)
         if (!sector_read(*v.device, journal_base(v) + 1 + s, list + 512 * s)) return false;
-    std::vector<uint32_t> targets(count);
+    j.targets.resize(count);
     for (uint32_t i = 0; i < count; i++) {
-        targets[i] = get_le32(list + 4 * i);
-        if (targets[i] >= kHeaderSectors) return true;
+        j.targets[i] = get_le32(list + 4 * i);
+        if (j.targets[i] >= kHeaderSectors) return true;
     }
-    std::vector<uint8_t> images(size_t{count} * 512);
+    j.images.resize(size_t{count} * 512);
     for (uint32_t i = 0; i < count; i++)
-        if (!sector_read(*v.device, journal_base(v) + 1 + kJournalTargets + i, &images[size_t{i} * 512]))
+        if (!sector_read(*v.device, journal_base(v) + 1 + kJournalTargets + i, &j.images[size_t{i} * 512]))
             return false;
     uint8_t digest[32];
-    journal_digest(count, targets.data(), images.data(), digest);
-    if (memcmp(digest, head + 16, 32) != 0) return true;  // cut short: nothing was written in place
-    if (!write_sectors(v, count, targets.data(), images.data())) return false;
+    journal_digest(count, j.targets.data(), j.images.data(), digest);
+    j.complete = memcmp(digest, head + 16, 32) == 0;  // else cut short: nothing was written in place
+    j.applied = state == kApplied;
+    return true;
+}
+
+bool journal_in_place(const JournalCopy& j, const uint8_t* header) {
+    for (size_t i = 0; i < j.targets.size(); i++)
+        if (memcmp(header + size_t{j.targets[i]} * 512, &j.images[i * 512], 512) != 0) return false;
+    return true;
+}
+
+void journal_overlay(const JournalCopy& j, uint8_t* header) {
+    for (size_t i = 0; i < j.targets.size(); i++) memcpy(header + size_t{j.targets[i]} * 512, &j.images[i * 512], 512);
+}
+
+bool journal_apply(Volume& v, const JournalCopy& j) {
+    uint32_t count = static_cast<uint32_t>(j.targets.size());
+    if (!write_sectors(v, count, j.targets.data(), j.images.data())) return false;
+    uint8_t digest[32];
+    journal_digest(count, j.targets.data(), j.images.data(), digest);
     write_journal_head(v, kApplied, count, digest);
     return true;
 }

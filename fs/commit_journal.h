@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "fs/object_store.h"
 
@@ -11,7 +12,8 @@ namespace veskfs {
 // past the data area (where the format leaves the space to us), then writes them in
 // place, then marks the journal applied. A mount finding a complete journal that is not
 // yet applied writes it again; a journal cut short is ignored, since nothing was
-// written in place before it was complete.
+// written in place before it was complete. A complete journal is also a second copy of
+// the sectors the last commit wrote, the newest root among them.
 
 constexpr uint32_t kHeaderSectors = kDataSector;  // superblock, index and history
 // Area-relative: header, 4 sectors of target numbers, then up to 392 sector images.
@@ -25,9 +27,22 @@ void encode_header(const Volume& v, uint8_t* image);
 // Writes the sectors where the memory tables differ from the card: journal, in place,
 // applied mark. The superblock goes last of the in-place writes.
 bool commit_tables(Volume& v);
-// Mount: writes a complete, unapplied journal into place. False when the journal
-// cannot be read or its writes fail.
-bool journal_recover(Volume& v);
+// The journal as the card holds it. Only a complete one (magic, targets and digest all
+// check) says anything: one cut short, or damaged, is as good as none.
+struct JournalCopy {
+    bool complete;
+    bool applied;  // its writes were all made in place
+    std::vector<uint32_t> targets;  // header sectors
+    std::vector<uint8_t> images;    // 512 bytes for each target
+};
+// Reads the journal without writing; false when it cannot be read.
+bool journal_read(Volume& v, JournalCopy& j);
+// Whether a header image holds every sector of a complete journal already.
+bool journal_in_place(const JournalCopy& j, const uint8_t* header);
+// Copies the journal's sectors into a header image.
+void journal_overlay(const JournalCopy& j, uint8_t* header);
+// Writes a complete journal into place and marks it applied.
+bool journal_apply(Volume& v, const JournalCopy& j);
 // Format: forgets any journal before the header area is rewritten.
 bool journal_clear(Volume& v);
 

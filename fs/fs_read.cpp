@@ -102,7 +102,8 @@ void read_dir_at(Volume& v, FolderListing& out, std::string_view path) {
         GetObjectResult r = get_object(v, folder, out.entries);
         if (r.status != ObjectStatus::decoded) {
             out.count = 0;
-            out.status = r.status == ObjectStatus::not_indexed ? ListStatus::nothing : ListStatus::unreadable;
+            // A committed folder names only indexed objects: one missing is damage too.
+            out.status = ListStatus::unreadable;
             return false;
         }
         out.count = r.count;
@@ -150,15 +151,14 @@ PathObject read_path_object(Volume& v, std::string_view raw, uint8_t block[kBloc
         Hash root = current_root_hash(v);
         if (is_zero_hash(root)) return {ReadStatus::not_found, 0};
         GetObjectResult r = get_object(v, root, listing.entries);
-        if (r.status != ObjectStatus::decoded)
-            return {r.status == ObjectStatus::unreadable ? ReadStatus::read_error : ReadStatus::not_found, 0};
+        if (r.status != ObjectStatus::decoded) return {ReadStatus::read_error, 0};
         listing.count = r.count;
         if (listing.count == 0) return {ReadStatus::not_found, 0};
     }
     int at = find_entry(folder->entries, folder->count, name, false);
     if (at < 0) return {ReadStatus::not_found, 0};
     int p = find_object(v, folder->entries[at].hash);
-    if (p < 0) return {ReadStatus::not_found, 0};
+    if (p < 0) return {ReadStatus::read_error, 0};
     const ObjectIndexEntry& e = v.index.entries[p];
     if (!read_object_block(v, static_cast<uint32_t>(p), block)) return {ReadStatus::read_error, e.length};
     return {ReadStatus::read, e.length};
@@ -210,8 +210,9 @@ DataRead read_object_data(Volume& v, std::string_view path, uint8_t* dest, size_
     return {ReadStatus::read, n};
 }
 
-ReadStatus read_file_checked(Volume& v, std::string_view path, std::vector<uint8_t>& out) {
-    out.clear();
+namespace {
+
+ReadStatus read_file_found(Volume& v, std::string_view path, std::vector<uint8_t>& out) {
     PathKind kind = lookup_path(v, path);
     if (kind == PathKind::folder) return ReadStatus::not_found;
     alignas(8) uint8_t block[kBlockSize] = {};
@@ -229,6 +230,17 @@ ReadStatus read_file_checked(Volume& v, std::string_view path, std::vector<uint8
     }
     out.resize(r.written < out.size() ? r.written : out.size());
     return ReadStatus::read;
+}
+
+}  // namespace
+
+ReadStatus read_file_checked(Volume& v, std::string_view path, std::vector<uint8_t>& out) {
+    out.clear();
+    ReadStatus s = read_file_found(v, path, out);
+    // Behind a root that was lost, a missing file may be one it held.
+    if (s == ReadStatus::not_found && v.older_root && lookup_path(v, path) != PathKind::folder)
+        return ReadStatus::read_error;
+    return s;
 }
 
 std::optional<std::vector<uint8_t>> read_file_fs(Volume& v, std::string_view path) {

@@ -53,7 +53,8 @@ bool read_chunks(Volume& v, const uint8_t* index, size_t index_len, uint8_t* des
 // The whole file, or none when the path names no readable file.
 std::optional<std::vector<uint8_t>> read_file_fs(Volume& v, std::string_view path);
 // The whole file into out: read, not_found (no such file) or read_error (a block on the
-// way failed its hash: the card is damaged there). Nothing is rewritten either way.
+// way failed its hash: the card is damaged there; or the mount fell back to an older
+// root and the path is not in it). Nothing is rewritten either way.
 ReadStatus read_file_checked(Volume& v, std::string_view path, std::vector<uint8_t>& out);
 
 }  // namespace veskfs

@@ -17,13 +17,15 @@ struct Folder {
     uint32_t count;
 };
 
-// An all-zero hash or an unindexed one is an empty folder; an unreadable block is damage.
+// An all-zero hash is an empty folder. A folder that cannot be read, or that is not in
+// the index at all (a committed folder names only indexed objects), is damage: writing
+// over it as if it were empty would drop everything it holds.
 Status load_folder(Volume& v, const Hash& h, Folder& f) {
     f.count = 0;
     if (is_zero_hash(h)) return Status::ok;
     GetObjectResult r = get_object(v, h, f.entries);
-    if (r.status == ObjectStatus::unreadable) return Status::damaged;
-    if (r.status == ObjectStatus::decoded) f.count = r.count;
+    if (r.status != ObjectStatus::decoded) return Status::damaged;
+    f.count = r.count;
     return Status::ok;
 }
 

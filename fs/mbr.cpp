@@ -14,7 +14,11 @@ namespace veskfs {
 
 MbrPlacement mbr_scan() {
     uint8_t sector[512];
-    if (!sector_read(0, sector)) return {false, 0};
+    if (!sector_read(0, sector)) {
+        console_write(block_device().sector_count() == 0 ? "  sd: the card is empty (no sectors)\n"
+                                                          : "  sd: cannot read the card's first sector\n");
+        return {false, 0};
+    }
     if (sector[510] != 0x55 || sector[511] != 0xAA) {
         console_write("  sd: no MBR partition table on the card\n");
         return {false, 0};

@@ -108,6 +108,8 @@ const char* status_text(Status s) {
     case Status::too_large: return kTooLarge;
     case Status::damaged: return "damaged folder on the path";
     case Status::too_many_blocks: return kTooManyBlocks;
+    case Status::card_damaged: return "the card is damaged and mounted read-only";
+    case Status::read_only: return "the card is open read-only";
     default: break;
     }
     return "";

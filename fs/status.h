@@ -18,12 +18,15 @@ enum class Status : uint8_t {
     too_large,          // content past the largest the format holds
     damaged,            // a folder on the path fails its check
     too_many_blocks,    // content of more distinct blocks than the object index can ever hold
+    card_damaged,       // the mount found damage: the card is read-only so that nothing is lost
+    read_only,          // the volume was opened only to look at it
 };
 
 // "card full: object index", "card full: history", "file too large (over 66064384
 // bytes)", "damaged folder on the path", "file too large for the object index (over
-// 16633856 bytes of distinct blocks)", or "" for the others: the reasons that a failed
-// write names.
+// 16633856 bytes of distinct blocks)", "the card is damaged and mounted read-only",
+// "the card is open read-only", or "" for the others: the reasons that a failed write
+// names.
 const char* status_text(Status s);
 
 }  // namespace veskfs

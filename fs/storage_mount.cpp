@@ -8,6 +8,7 @@
 #include "fs/current_users.h"
 #include "fs/default_files.h"
 #include "fs/fs_write.h"
+#include "fs/header_check.h"
 #include "fs/mbr.h"
 #include "fs/root_history.h"
 #include "fs/volume.h"
@@ -38,61 +39,6 @@ bool header_blank(const Volume& v) {
     return true;
 }
 
-// Loads the tables of an existing file system from the card's header area. Counts and
-// lengths come from the card and are checked: a value this system could not have
-// written is a read error.
-bool load_tables(Volume& v) {
-    const uint8_t* super = v.header;
-    uint32_t object_count = get_le32(super + 8);
-    uint32_t next_block = get_le32(super + 12);
-    uint32_t root_count = get_le32(super + 16);
-    if (object_count > kMaxObjects || root_count > kMaxRoots) return false;
-    ObjectIndex& object_index = v.index;
-    memset(&object_index, 0, sizeof object_index);
-    for (uint32_t i = 0; i < kIndexBlocks; i++) {
-        const uint8_t* block = v.header + (kIndexSector + 8 * i) * 512;
-        for (uint32_t k = 0; k < kIndexPerBlock; k++) {
-            uint32_t p = i * kIndexPerBlock + k;
-            const uint8_t* r = block + k * kIndexEntrySize;
-            ObjectIndexEntry& e = object_index.entries[p];
-            // Positions past the count were stored after the last commit; taking them
-            // would let the next object overwrite data that a committed folder names.
-            if (p >= object_count || r[38] == 0) continue;
-            memcpy(e.hash.data(), r, 32);
-            e.block = get_le32(r + 32);
-            e.length = static_cast<uint16_t>(r[36] | r[37] << 8);
-            e.used = true;
-            if (e.length > kBlockSize || e.block >= next_block) return false;
-        }
-    }
-    // New objects take blocks from next_block on, so it must lie past every indexed block
-    // and its blocks must fit in 32-bit sector numbers.
-    if (uint64_t{v.start_sector} + kDataSector + 8ull * next_block + 8ull * kMaxObjects > 0xFFFFFFFFull) return false;
-    object_index.object_count = object_count;
-    object_index.next_block = next_block;
-    for (uint32_t p = 0; p < object_count; p++)
-        if (object_index.entries[p].used) index_insert(v, p);
-    reset_root_history(v);
-    for (uint32_t j = 0; j < kHistoryBlocks; j++) {
-        const uint8_t* block = v.header + (kHistorySector + 8 * j) * 512;
-        for (uint32_t k = 0; k < kHistoryPerBlock; k++) {
-            RootHistoryEntry& e = v.history.entries[j * kHistoryPerBlock + k];
-            memcpy(e.hash.data(), block + 36 * k, 32);
-            e.parent = get_le32(block + 36 * k + 32);
-        }
-    }
-    // A history with roots but no count is a damaged superblock, not an empty file
-    // system: writing defaults over it would bury the roots. (Before the first commit
-    // nothing is indexed, and a root appended then was never committed.)
-    if (root_count == 0 && object_count > 0)
-        for (const RootHistoryEntry& e : v.history.entries)
-            if (!is_zero_hash(e.hash)) return false;
-    v.history.root_count = root_count;
-    v.history.change_counter = get_le32(super + 20);
-    mark_committed(v);
-    return true;
-}
-
 }  // namespace
 
 Status format(Volume& v, BlockDevice& device, uint32_t start) {
@@ -113,18 +59,48 @@ Status format(Volume& v, BlockDevice& device, uint32_t start) {
     return Status::ok;
 }
 
-Status mount(Volume& v, BlockDevice& device, uint32_t start) {
+Status mount(Volume& v, BlockDevice& device, uint32_t start, MountUse use) {
     reset_volume(v, device, start);
-    // A commit cut short after its journal was complete is finished first.
-    if (!journal_recover(v) || !read_card_header(v)) return Status::io_error;
-    if (memcmp(v.header, kMagic, 8) != 0) return header_blank(v) ? Status::blank : Status::other_data;
-    // The card just showed a valid superblock: a failure now is a read error, never a
-    // reason to format over it.
-    auto block = std::make_unique<uint8_t[]>(kBlockSize);
-    if (!read_block(v, start, block.get()) || memcmp(block.get(), kMagic, 8) != 0 || !load_tables(v)) {
+    JournalCopy journal;
+    if (!journal_read(v, journal) || !read_card_header(v)) {
         reset_volume(v, device, start);
         return Status::io_error;
     }
+    // A blank area is blank whatever an old journal past it says.
+    if (header_blank(v)) {
+        reset_volume(v, device, start);
+        return Status::blank;
+    }
+    // What the card holds as committed: a complete journal's sectors are the last commit,
+    // so where the card differs from them it was either cut short (not yet applied) or
+    // has been damaged since.
+    bool journal_differs = journal.complete && !journal_in_place(journal, v.header);
+    auto image = std::make_unique<uint8_t[]>(sizeof v.header);
+    memcpy(image.get(), v.header, sizeof v.header);
+    if (journal_differs) journal_overlay(journal, image.get());
+    HeaderVerdict verdict = load_header(v, image.get());
+    if (verdict == HeaderVerdict::no_magic) {
+        reset_volume(v, device, start);
+        return Status::other_data;
+    }
+    // The card just showed a superblock: a read that fails now is a read error, never a
+    // reason to format over it.
+    auto again = std::make_unique<uint8_t[]>(kBlockSize);
+    if (!read_block(v, start, again.get()) || memcmp(again.get(), v.header, kBlockSize) != 0) {
+        reset_volume(v, device, start);
+        return Status::io_error;
+    }
+    v.damaged = verdict == HeaderVerdict::damaged || (journal_differs && journal.applied);
+    if (v.damaged) {
+        // Nothing is written to a damaged card, not even a commit its journal would finish.
+        v.refusal = Status::card_damaged;
+    } else if (use == MountUse::look) {
+        v.refusal = Status::read_only;
+    } else if (journal_differs && !journal_apply(v, journal)) {
+        reset_volume(v, device, start);
+        return Status::io_error;
+    }
+    memcpy(v.header, image.get(), sizeof v.header);
     v.mounted = true;
     return Status::ok;
 }
@@ -136,8 +112,9 @@ Volume& card_volume() {
     return card;
 }
 
-void storage_mount() {
-    Volume& card = card_volume();
+namespace {
+
+void mount_card(Volume& card, MountUse use) {
     if (!block_device().start()) {
         console_write("storage: no SD card -- files are read-only from the image\n");
         return;
@@ -148,8 +125,8 @@ void storage_mount() {
     }
     MbrPlacement place = mbr_scan();
     if (!place.ok) return;
-    Status s = mount(card, block_device(), place.base);
-    if (s == Status::blank) {
+    Status s = mount(card, block_device(), place.base, use);
+    if (s == Status::blank && use == MountUse::write) {
         if (format(card, block_device(), place.base) != Status::ok) {
             reset_volume(card, block_device(), place.base);
             return print_other_data();
@@ -157,12 +134,24 @@ void storage_mount() {
         print_placed("storage: formatted veskfs after the partitions (sector ", card);
     } else if (s == Status::ok) {
         print_placed("storage: veskfs mounted (sector ", card);
+    } else if (s == Status::blank) {
+        return console_write("storage: no veskfs on the card yet\n");
     } else {
         return print_other_data();
     }
+    if (card.damaged) {
+        console_write("storage: the card is damaged -- veskfs is read-only, nothing is written to it\n");
+        if (card.older_root)
+            console_write("storage: the newest changes could not be read; files written last may be missing\n");
+    }
     set_user_names(card, "vesk");
-    write_default_files(card);
+    // A card that takes no writes keeps what it holds, missing defaults and all.
+    if (writable(card) == Status::ok) write_default_files(card);
 }
+
+}  // namespace
+
+void storage_mount(MountUse use) { mount_card(card_volume(), use); }
 
 void write_default_files(Volume& v) {
     std::string home = "home/vesk/";

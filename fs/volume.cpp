@@ -12,6 +12,8 @@ void reset_volume(Volume& v, BlockDevice& device, uint32_t start) {
     v.mounted = false;
     v.refusal = Status::ok;
     v.write_depth = 0;
+    v.damaged = false;
+    v.older_root = false;
     memset(&v.index, 0, sizeof v.index);
     reset_root_history(v);
     v.committed = {};

@@ -46,6 +46,11 @@ struct Volume {
     // writing, so every later write answers this until the volume is mounted again.
     Status refusal;
     int write_depth;  // nesting of writes: only the outermost one marks and rolls back
+    // The mount found the header area damaged (the volume then refuses writes), and
+    // whether it had to fall back to an older root than the card's newest: a path
+    // missing then may be one the lost roots held.
+    bool damaged;
+    bool older_root;
     ObjectIndex index;
     RootHistory history;
     CommittedCounts committed;

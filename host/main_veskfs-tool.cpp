@@ -85,18 +85,22 @@ bool make_image(const std::string& path, uint64_t mib) {
 }
 
 // Mounts the image's veskfs; the mount's lines go to stderr so that stdout stays data.
-bool mount(const std::string& image) {
+// A look (ls, tree, cat) never writes to the image, nor formats it.
+bool mount(const std::string& image, MountUse use) {
     if (!host_sdcard_attach_file(image)) {
         fprintf(stderr, "veskfs-tool: cannot open %s\n", image.c_str());
         return false;
     }
-    storage_mount();
+    storage_mount(use);
     std::string said = host_console_take();
     if (verbose) fputs(said.c_str(), stderr);
     if (!card_volume().mounted) {
         fprintf(stderr, "veskfs-tool: no veskfs on %s\n", image.c_str());
         return false;
     }
+    if (card_volume().damaged)
+        fprintf(stderr, "veskfs-tool: %s is damaged: read-only%s\n", image.c_str(),
+                card_volume().older_root ? ", the newest changes could not be read" : "");
     return true;
 }
 
@@ -128,9 +132,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (argc > 4 && strcmp(argv[4], "--unformatted") == 0) return 0;
-        return mount(image) ? 0 : 1;
+        return mount(image, MountUse::write) ? 0 : 1;
     }
-    if (!mount(image)) return 1;
+    bool writes = cmd == "put" || cmd == "mkdir";
+    if (!mount(image, writes ? MountUse::write : MountUse::look)) return 1;
     std::string path = split_path(argc > 3 ? argv[3] : "");  // taken from the root
     if (cmd == "put") {
         if (argc < 4) return usage();

@@ -1,9 +1,14 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "desk_fixture.h"
 #include "desktop/console_loop.h"
 #include "desktop/shell.h"
+#include "fs/commit_journal.h"
+#include "fs/veskfs.h"
+#include "host/host_sdcard.h"
 #include "kernel/boot_args.h"
 #include "kernel/kernel_init.h"
 #include "kernel/console.h"
@@ -86,6 +91,61 @@ TEST_F(ShellTest, LsListsTheHomeFolderWithFoldersMarked) {
     EXPECT_NE(out.find("Documents/\n"), std::string::npos) << out;
     EXPECT_NE(out.find("3D Models/\n"), std::string::npos) << out;
     EXPECT_EQ(out, run("ls home/vesk"));
+}
+
+// What `sd` finds on the card is said: an empty card names itself, and until a card is
+// mounted `ls` and `cat` say that none is; a damaged card mounts read-only, its files
+// read from the journal's copy of the last commit, or are named damaged without it.
+TEST_F(ShellTest, SdSaysWhatIsWrongWithTheCard) {
+    const std::string no_card = ": no SD card is mounted -- only the image's own files are here\n";
+    char empty[] = "/tmp/vesk-empty-card-XXXXXX";
+    close(mkstemp(empty));
+    ASSERT_TRUE(host_sdcard_attach_file(empty));
+    EXPECT_EQ(run("sd"), "  sd: the card is empty (no sectors)\n");
+    EXPECT_EQ(run("ls nowhere"), "(empty or no such folder)\nls" + no_card);
+    EXPECT_EQ(run("cat nowhere.txt"), "cat: no such file\ncat" + no_card);
+    unlink(empty);
+
+    constexpr uint32_t kBase = 2048;
+    host_sdcard_attach_memory(kBase + veskfs::kFsAreaSectors);
+    HostCardSectors card = host_sdcard_snapshot();
+    card[0][510] = 0x55;
+    card[0][511] = 0xAA;
+    host_sdcard_restore(card);
+    EXPECT_EQ(run("sd"), "storage: formatted veskfs after the partitions (sector 2048)\n");
+    EXPECT_EQ(run("cat nowhere.txt"), "cat: no such file\n");
+    const std::string mine = "my own words";
+    ASSERT_EQ(veskfs::write_file(veskfs::card_volume(), "home/vesk/Documents/mine.txt",
+                                 reinterpret_cast<const uint8_t*>(mine.data()), mine.size()),
+              veskfs::Status::ok);
+    const HostCardSectors good = host_sdcard_snapshot();
+    const std::string mounted = "storage: veskfs mounted (sector 2048)\n"
+                                "storage: the card is damaged -- veskfs is read-only, nothing is written to it\n";
+    struct Case {
+        const char* what;
+        bool journal_too;
+        std::string sd, cat;
+        bool listed;
+    } cases[] = {
+        {"newest root", false, mounted, mine + "\n", true},
+        {"newest root and journal", true, mounted + "storage: the newest changes could not be read; files written last may be missing\n",
+         "cat: damaged: Documents/mine.txt\n", false},
+    };
+    for (const Case& c : cases) {
+        HostCardSectors damaged = good;
+        damaged[kBase + 321][40] ^= 1;  // a byte of the newest root's hash
+        if (c.journal_too) damaged[kBase + veskfs::kJournalSector][20] ^= 1;
+        host_sdcard_restore(damaged);
+        veskfs::storage_forget();
+        host_sdcard_reset_stats();
+        EXPECT_EQ(run("sd"), c.sd) << c.what;
+        EXPECT_EQ(run("cat Documents/mine.txt"), c.cat) << c.what;
+        EXPECT_EQ(run("ls Documents").find("mine.txt") != std::string::npos, c.listed) << c.what;
+        EXPECT_NE(run("ls Documents").find("Welcome.txt"), std::string::npos) << c.what;
+        EXPECT_EQ(host_sdcard_stats().writes, 0u) << c.what;
+    }
+    host_sdcard_detach();
+    veskfs::storage_forget();
 }
 
 TEST_F(ShellTest, CatShowsAtMost4096Bytes) {

@@ -1,3 +1,4 @@
+#include "fs/commit_journal.h"
 #include "fs/default_files.h"
 #include "fs_fixture.h"
 
@@ -8,6 +9,8 @@ using namespace board;
 namespace {
 
 using MountTest = CardTest;
+
+constexpr char kDamagedLine[] = "storage: the card is damaged -- veskfs is read-only, nothing is written to it\n";
 
 TEST_F(MountTest, BlankCardIsFormattedWithTheDefaultHome) {
     EXPECT_EQ(mount_blank(), "storage: formatted veskfs after the partitions (sector 2048)\n");
@@ -101,8 +104,10 @@ TEST_F(MountTest, FailedSecondSuperblockReadLeavesTheCardUnmounted) {
     EXPECT_EQ(read_text("keep.txt"), "precious");
 }
 
-// Counts and lengths on the card are checked; a bad one is a read error and nothing is written.
-TEST_F(MountTest, CorruptedCountsAreReadErrors) {
+// Counts and lengths on the card are checked; a bad one is damage: the card mounts
+// read-only, says so, and nothing is written. The journal still holds the last commit's
+// superblock, so the files read as before.
+TEST_F(MountTest, CorruptedCountsMountReadOnly) {
     mount_blank();
     ASSERT_TRUE(write_text("keep.txt", "precious"));
     const HostCardSectors good = host_sdcard_snapshot();
@@ -127,9 +132,10 @@ TEST_F(MountTest, CorruptedCountsAreReadErrors) {
             put_le32(s + p.offset, p.value);
         host_sdcard_restore(card);
         host_sdcard_reset_stats();
-        EXPECT_EQ(remount(), "storage: the space after the partitions holds other data -- veskfs not mounted\n")
-            << p.what;
-        EXPECT_FALSE(card_volume().mounted) << p.what;
+        EXPECT_EQ(remount(), std::string("storage: veskfs mounted (sector 2048)\n") + kDamagedLine) << p.what;
+        EXPECT_TRUE(card_volume().damaged) << p.what;
+        EXPECT_EQ(read_text("keep.txt"), "precious") << p.what;
+        EXPECT_FALSE(write_text("keep.txt", "lost")) << p.what;
         EXPECT_EQ(host_sdcard_stats().writes, 0u) << p.what;
     }
     host_sdcard_restore(good);
@@ -168,7 +174,8 @@ TEST_F(MountTest, FormatResetsTheTables) {
 namespace {
 
 // A damaged header is never taken for a blank card: no format, no default files written
-// over the roots, nothing written at all. Legal cards that look unusual still mount.
+// over the roots, nothing written at all; where the journal still holds the last commit
+// the card mounts read-only from it. Legal cards that look unusual still mount.
 TEST_F(MountTest, DamagedHeaderIsNotFormatted) {
     mount_blank();
     ASSERT_TRUE(write_text("keep.txt", "precious"));
@@ -187,6 +194,8 @@ TEST_F(MountTest, DamagedHeaderIsNotFormatted) {
     };
     for (const Damage& d : cases) {
         HostCardSectors card = good;
+        // A legal card is written so, journal and all: without one, nothing disagrees.
+        if (d.mounts) card[kBase + kJournalSector].fill(0);
         uint8_t* s = card[d.sector].data();
         if (d.offset == 512)
             memset(s, static_cast<int>(d.value), 512);
@@ -200,7 +209,8 @@ TEST_F(MountTest, DamagedHeaderIsNotFormatted) {
             EXPECT_EQ(read_text("keep.txt"), "precious") << d.what;
             continue;
         }
-        EXPECT_EQ(said, "storage: the space after the partitions holds other data -- veskfs not mounted\n") << d.what;
+        EXPECT_EQ(said, std::string("storage: veskfs mounted (sector 2048)\n") + kDamagedLine) << d.what;
+        EXPECT_EQ(read_text("keep.txt"), "precious") << d.what;
         EXPECT_EQ(host_sdcard_stats().writes, 0u) << d.what;
     }
     host_sdcard_restore(good);

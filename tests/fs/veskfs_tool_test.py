@@ -1,5 +1,5 @@
 """veskfs-tool on image files: quiet mounts unless -v, --help, a damaged card left as it
-is, and a write that hits a limit of the card says which."""
+is (a look never writes), and a write that hits a limit of the card says which."""
 import atexit
 import os
 import pathlib
@@ -12,7 +12,7 @@ TOOL = pathlib.Path(os.environ.get("VESK_BUILD", "build/host")).resolve() / "ves
 work = pathlib.Path(tempfile.mkdtemp(prefix="vesk-tool-"))
 atexit.register(shutil.rmtree, work, ignore_errors=True)  # its card images are 128 MiB each
 BASE = 34816 * 512  # the image's veskfs area, after its 16 MiB FAT partition
-OTHER = "storage: the space after the partitions holds other data -- veskfs not mounted\n"
+DAMAGED = "storage: the card is damaged -- veskfs is read-only, nothing is written to it\n"
 
 
 def tool(*args, data=None):
@@ -47,15 +47,37 @@ def main():
     code, out, err = tool("-v", "ls", img, "docs")
     case("-v ls", (code, out, err.endswith("storage: veskfs mounted (sector 34816)\n")), (0, "a.txt 5\n", True))
 
-    # A zeroed first superblock sector: not mounted, nothing written.
+    # A zeroed first superblock sector: the journal still holds the last commit's, so the
+    # card is read from it, said to be damaged, and nothing is written, by a look or a put.
     card = bytearray(img.read_bytes())
     damaged = bytearray(card)
     damaged[BASE:BASE + 512] = bytes(512)
     img.write_bytes(damaged)
-    code, out, err = tool("-v", "ls", img)
-    case("damaged ls", (code, OTHER in err, img.read_bytes() == damaged), (1, True, True))
+    said = f"veskfs-tool: {img} is damaged: read-only\n"
+    code, out, err = tool("-v", "ls", img, "docs")
+    case("damaged superblock ls", (code, out, err.endswith(DAMAGED + said), img.read_bytes() == damaged),
+         (0, "a.txt 5\n", True, True))
+    case("damaged superblock put", (tool("put", img, "docs/x.txt", data=b"x"), img.read_bytes() == damaged),
+         ((1, "", said + "veskfs-tool: writing docs/x.txt failed: the card is damaged and mounted read-only\n"), True))
     img.write_bytes(card)
     case("restored cat", tool("cat", img, "docs/a.txt"), (0, "Hello", ""))
+
+    # One bit of the newest root's hash flipped (the history's second sector): every file
+    # still reads, and neither a tree nor a cat writes to the card.
+    damaged = bytearray(card)
+    damaged[BASE + 321 * 512 + 40] ^= 1
+    img.write_bytes(damaged)
+    code, out, err = tool("tree", img)
+    case("flipped root tree", (code, "docs/a.txt 5 " in out, err, img.read_bytes() == damaged), (0, True, said, True))
+    case("flipped root cat", tool("cat", img, "docs/a.txt"), (0, "Hello", said))
+    img.write_bytes(card)
+
+    # A look at an image with no veskfs yet formats nothing.
+    blank = work / "blank.img"
+    case("mkimage unformatted", tool("mkimage", blank, 128, "--unformatted"), (0, "", ""))
+    before = blank.read_bytes()
+    case("look at a blank image", tool("ls", blank), (1, "", f"veskfs-tool: no veskfs on {blank}\n"))
+    case("blank left blank", blank.read_bytes() == before, True)
 
     # More distinct 4 KiB chunks than the object index has positions: the size is the reason.
     big = b"".join(i.to_bytes(4, "little") * 1024 for i in range(4200))
