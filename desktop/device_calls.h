@@ -30,6 +30,8 @@ void call_rp1_usb_probe();
 void call_wifi_probe();
 void call_storage_mount();
 bool call_card_mounted();
+// Why the mounted card takes no writes (it was found damaged), or "".
+const char* call_card_refusal();
 void call_sd_format();
 bool call_hdmi_audio_start();
 void call_hdmi_tone_test();

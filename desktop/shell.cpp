@@ -141,6 +141,10 @@ void cmd_veskfu(std::string_view args) {
     } else if (sub == "install" && !rest.empty()) {
         if (!call_card_mounted()) {
             write("veskfu: storage first -- `sd format` puts veskfs on the card\n");
+        } else if (*call_card_refusal()) {
+            write("veskfu: nothing installed -- ");
+            write(call_card_refusal());
+            write("\n");
         } else if (call_pkg_install(rest)) {
             write("veskfu: installed; run it with `vesk run ");
             write(call_pkg_installed_path());

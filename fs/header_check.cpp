@@ -80,10 +80,9 @@ HeaderVerdict load_header(Volume& v, const uint8_t* image) {
         object_count = kMaxObjects;
     }
     // New objects take blocks from next_block on: they must fit in 32-bit sector numbers.
-    if (uint64_t{v.start_sector} + kDataSector + 8ull * next_block + 8ull * kMaxObjects > 0xFFFFFFFFull) {
+    // (A damaged volume takes no new objects, so the count still serves to read by.)
+    if (uint64_t{v.start_sector} + kDataSector + 8ull * next_block + 8ull * kMaxObjects > 0xFFFFFFFFull)
         clean = false;
-        next_block = 0;
-    }
     if (!load_index(v, image, object_count, next_block)) clean = false;
 
     reset_root_history(v);

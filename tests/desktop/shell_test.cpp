@@ -142,6 +142,8 @@ TEST_F(ShellTest, SdSaysWhatIsWrongWithTheCard) {
         EXPECT_EQ(run("cat Documents/mine.txt"), c.cat) << c.what;
         EXPECT_EQ(run("ls Documents").find("mine.txt") != std::string::npos, c.listed) << c.what;
         EXPECT_NE(run("ls Documents").find("Welcome.txt"), std::string::npos) << c.what;
+        EXPECT_EQ(run("veskfu install tetris"),
+                  "veskfu: nothing installed -- the card is damaged and mounted read-only\n") << c.what;
         EXPECT_EQ(host_sdcard_stats().writes, 0u) << c.what;
     }
     host_sdcard_detach();
