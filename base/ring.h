@@ -37,6 +37,11 @@ struct ByteRing {
     }
     // Bytes that fit before the ring is full.
     size_t room() const { return (rd - wr - 1) & (N - 1); }
+    // Reader's side: drops the bytes written before `mark` (a value wr had) that are
+    // still unread; nothing when the reader is already past it.
+    void drop_to(uint32_t mark) {
+        if (((mark - rd) & (N - 1)) <= ((wr - rd) & (N - 1))) rd = mark;
+    }
 };
 
 }  // namespace base

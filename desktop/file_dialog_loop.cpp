@@ -3,6 +3,7 @@
 #include "desktop/device_calls.h"
 #include "desktop/file_dialog.h"
 #include "kernel/console.h"
+#include "kernel/key_input.h"
 #include "rt/input_source.h"
 #include "runtime/run_context.h"
 #include "runtime/window.h"
@@ -65,6 +66,7 @@ std::string file_dialog(int mode, std::string_view title, std::span<const std::s
         present();
         input_frame();
         if (!c.open) break;  // Ctrl+Q during a run closed the window
+        if (key_break_in_wait()) break;  // Ctrl-C ends the run: nothing is chosen
         if (auto chosen = dialog_step(s, frame_input())) {
             result = *chosen;
             break;

@@ -17,8 +17,9 @@ constexpr uint32_t kUartRxInterrupts = 0x50;  // receive and receive timeout
 uint64_t pl011_base();
 // Hands the bytes waiting in the receive FIFO to serial_rx_arrived. Outside a console
 // run a full ring leaves the rest in the port (false), so a paste waits for its reader;
-// during a run the FIFO is always emptied, so a Ctrl-C never waits behind typed-ahead
-// bytes, and those the ring has no room for are dropped and counted.
+// during a run, until Ctrl-C comes, the FIFO is always emptied, so a Ctrl-C never waits
+// behind typed-ahead bytes, and those the ring has no room for are dropped and counted
+// (key_break_awaited).
 bool pl011_drain_rx();
 // The receive interrupts on or off (off while the ring is full outside a run, so that
 // the waiting bytes do not raise the interrupt over and over).

@@ -59,7 +59,7 @@ void board::board_serial_put(uint8_t byte) {
 bool drivers::pl011_drain_rx() {
     uint64_t u = pl011_base();
     while (!(mmio_read(u + kUartFr) & kUartRxEmpty)) {
-        if (serial_rx_room() == 0 && !key_break_armed()) return false;
+        if (serial_rx_room() == 0 && !key_break_awaited()) return false;
         serial_rx_arrived(static_cast<uint8_t>(mmio_read(u + kUartDr)));
     }
     return true;

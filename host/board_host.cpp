@@ -51,10 +51,6 @@ void board_vectors_install() {}
 bool board_interrupts_start(uint64_t) { return false; }
 void board_irq_service() {}
 void board_irq_unmask() {}
-void board_idle() {
-    timespec ms{0, 1000000};
-    nanosleep(&ms, nullptr);
-}
 void board_set_ttbr0(uint64_t) {}
 
 uint64_t board_ram_top() { return 0; }
@@ -70,9 +66,9 @@ void board_serial_put(uint8_t byte) {
 void board_serial_poll() {
     if (!use_stdin) return;
     uint8_t buf[64];
-    // What does not fit stays in stdin, except during a run, where a Ctrl-C must get
-    // past typed-ahead bytes (those without room are dropped and counted).
-    size_t room = key_break_armed() ? sizeof buf : serial_rx_room();
+    // What does not fit stays in stdin, except during a run until Ctrl-C comes, which
+    // must get past typed-ahead bytes (those without room are dropped and counted).
+    size_t room = key_break_awaited() ? sizeof buf : serial_rx_room();
     if (room == 0) return;
     ssize_t n = read(0, buf, room < sizeof buf ? room : sizeof buf);
     for (ssize_t i = 0; i < n; i++) serial_rx_arrived(buf[i]);

@@ -53,8 +53,9 @@ void host_usb_set_poll_hook(std::function<void()> hook);
 bool host_window_open(int scale);
 void host_window_close();
 
-// Runs in place of every pause of a polling loop (board_yield); tests advance a
-// virtual clock (host_clock_set) and play a network peer there. Empty: a short sleep.
+// Runs in place of every pause of a polling loop (board_yield) and of every idle wait
+// (board_idle); tests advance a virtual clock (host_clock_set) and play a network peer
+// there. Empty: a short sleep.
 void host_set_yield_hook(std::function<void()> hook);
 
 // The wired port as an in-process queue pair (fresh and empty, link up, MAC

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board/cpu.h"
+#include "board/irq.h"
 #include "board/nic.h"
 #include "board/random.h"
 #include "host/host_board.h"
@@ -141,14 +142,23 @@ uint64_t random_state = 0;
 
 }  // namespace
 
-void board_yield() {
+namespace {
+// The tests' hook where one is set, else a sleep of ns nanoseconds.
+void pause_for(long ns) {
     if (yield_hook) {
         yield_hook();
         return;
     }
-    timespec ts{0, 20000};
+    timespec ts{0, ns};
     nanosleep(&ts, nullptr);
 }
+}  // namespace
+
+void board_yield() { pause_for(20000); }
+
+// An idle wait's pause is the tests' hook too, so that a sleeping program runs on their
+// clock.
+void board_idle() { pause_for(1000000); }
 
 // Tests shorten the keep-alive of LAN peers: VESK_TCP_KEEPALIVE=idle_ms,interval_ms,probes.
 void keepalive_from_env() {

@@ -24,8 +24,41 @@ uint32_t armed = 0;  // runs in progress that Ctrl-C may end
 bool broke = false;  // Ctrl-C arrived while armed
 uint64_t last_look = 0;
 
-// A byte from a source, or -1: Ctrl-C while armed is kept aside, never handed out.
-bool keep(int b) { return b < 0 || !key_break_catch(static_cast<uint8_t>(b)); }
+// Where the input typed before the latest Ctrl-C ends in each ring, noted where the
+// Ctrl-C is caught (the serial receive interrupt among others). The main flow drops
+// that input before it takes another byte, as a terminal's interrupt flushes its input
+// queue: what was typed at the stopped program never reaches the prompt.
+uint32_t held_mark = 0, serial_mark = 0, usb_mark = 0;
+bool flush_due = false;
+
+void note_break(uint32_t serial_to, uint32_t usb_to) {
+    __atomic_store_n(&held_mark, held.wr, __ATOMIC_RELAXED);
+    __atomic_store_n(&serial_mark, serial_to, __ATOMIC_RELAXED);
+    __atomic_store_n(&usb_mark, usb_to, __ATOMIC_RELAXED);
+    __atomic_store_n(&flush_due, true, __ATOMIC_RELEASE);
+    __atomic_store_n(&broke, true, __ATOMIC_RELAXED);
+}
+
+// A Ctrl-C caught later marks a later point, which is due as well: taking the flag
+// first and the marks after never drops input typed after the last Ctrl-C.
+void flush_typed_ahead() {
+    if (!__atomic_load_n(&flush_due, __ATOMIC_RELAXED)) return;  // the common case, every byte
+    if (!__atomic_exchange_n(&flush_due, false, __ATOMIC_ACQUIRE)) return;
+    held.drop_to(__atomic_load_n(&held_mark, __ATOMIC_RELAXED));
+    serial_rx_ring.drop_to(__atomic_load_n(&serial_mark, __ATOMIC_RELAXED));
+    usb_key_ring.drop_to(__atomic_load_n(&usb_mark, __ATOMIC_RELAXED));
+    // What found no room was typed before it too: no count of it is said.
+    serial_rx_dropped_take();
+    usb_key_dropped_take();
+}
+
+// A byte taken from a ring, or -1: Ctrl-C while armed is kept aside, never handed out;
+// what came before it in the rings has been taken already, so only the held bytes go.
+bool keep(int b) {
+    if (b != kCtrlC || !key_break_armed()) return true;
+    note_break(serial_rx_ring.rd, usb_key_ring.rd);
+    return false;
+}
 
 // Typed-ahead bytes a source's ring had no room for, said once that ring has run dry
 // again, so one overflow is one line.
@@ -47,6 +80,7 @@ void say_dropped(const char* source, uint64_t n) {
 template <class Pop>
 bool hold_all(Pop pop) {
     while (held.room() > 0) {
+        flush_typed_ahead();
         int b = pop();
         if (b < 0) return true;
         if (keep(b)) held.push(static_cast<uint8_t>(b));
@@ -54,16 +88,37 @@ bool hold_all(Pop pop) {
     return false;
 }
 
+// Moves what both sources have into the held bytes, catching Ctrl-C on the way.
+void look_at_sources() {
+    flush_typed_ahead();  // first, so that the port has room for what followed Ctrl-C
+    board_serial_poll();
+    hold_all(serial_rx_pop);
+    if (serial_rx_empty()) say_dropped("serial", serial_rx_dropped_take());
+    usb_poll();
+    if (hold_all(usb_key_pop)) say_dropped("usb", usb_key_dropped_take());
+    flush_typed_ahead();
+}
+
+// Looking costs a poll of each source: at most a hundred times a second.
+bool look_due() {
+    uint64_t now = board_counter();
+    if (now - last_look < board_counter_freq() / 100) return false;
+    last_look = now;
+    return true;
+}
+
 }  // namespace
 
 bool key_break_catch(uint8_t byte) {
-    if (byte != kCtrlC || __atomic_load_n(&armed, __ATOMIC_RELAXED) == 0) return false;
-    __atomic_store_n(&broke, true, __ATOMIC_RELAXED);
+    if (byte != kCtrlC || !key_break_armed()) return false;
+    // Everything in the rings arrived before it.
+    note_break(serial_rx_ring.wr, usb_key_ring.wr);
     return true;
 }
 
 int take_key_byte() {
     for (;;) {
+        flush_typed_ahead();
         int b = held.pop();
         if (b < 0) b = serial_rx_pop();
         if (b < 0) say_dropped("serial", serial_rx_dropped_take());
@@ -82,6 +137,8 @@ int next_key_byte() {
 
 bool key_break_armed() { return __atomic_load_n(&armed, __ATOMIC_RELAXED) != 0; }
 
+bool key_break_awaited() { return key_break_armed() && !__atomic_load_n(&broke, __ATOMIC_RELAXED); }
+
 void key_break_arm(bool on) {
     uint32_t n = armed;
     __atomic_store_n(&armed, on ? n + 1 : (n ? n - 1 : 0), __ATOMIC_RELAXED);
@@ -90,20 +147,21 @@ void key_break_arm(bool on) {
 }
 
 bool key_break_take() {
-    board_serial_poll();
-    hold_all(serial_rx_pop);
-    if (serial_rx_empty()) say_dropped("serial", serial_rx_dropped_take());
-    usb_poll();
-    if (hold_all(usb_key_pop)) say_dropped("usb", usb_key_dropped_take());
+    look_at_sources();
     return __atomic_exchange_n(&broke, false, __ATOMIC_RELAXED);
 }
 
 bool key_break_poll() {
-    // Looking costs a poll of each source: at most a hundred times a second.
-    uint64_t now = board_counter();
-    if (now - last_look < board_counter_freq() / 100 && !broke) return false;
-    last_look = now;
+    if (!key_break_pending() && !look_due()) return false;
     return key_break_take();
+}
+
+bool key_break_pending() { return key_break_armed() && __atomic_load_n(&broke, __ATOMIC_RELAXED); }
+
+bool key_break_in_wait() {
+    if (!key_break_armed()) return false;
+    if (!key_break_pending() && look_due()) look_at_sources();
+    return key_break_pending();
 }
 
 }  // namespace kernel

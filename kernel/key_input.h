@@ -12,17 +12,31 @@ int next_key_byte();
 int take_key_byte();
 
 // While armed (a program run from the console), byte 3 (Ctrl-C) from either source is
-// taken out of the input and remembered instead of handed out; arming nests.
+// taken out of the input and remembered instead of handed out, and the input typed
+// before it is dropped; arming nests.
 void key_break_arm(bool on);
 // Where a byte arrives (the serial receive path, even in an interrupt): true when it is
 // Ctrl-C while armed, now noted for key_break_take and not to be handed out.
 bool key_break_catch(uint8_t byte);
 // True while a run that Ctrl-C may end is in progress.
 bool key_break_armed();
+// Whether the serial fillers hand over bytes past a full ring (dropped and counted):
+// during a run until its Ctrl-C has come, so that it never waits behind typed-ahead
+// bytes. After it, what follows waits in the port for the room that dropping the
+// typed-ahead bytes makes, so a line typed after Ctrl-C arrives whole.
+bool key_break_awaited();
 // Polls both sources, holding every other byte back for next_key_byte in its order,
 // and answers whether Ctrl-C arrived while armed (clearing it).
 bool key_break_take();
-// key_break_take at most a hundred times a second; false in between.
+// key_break_take at most a hundred times a second; false in between, unless a Ctrl-C
+// is already pending.
 bool key_break_poll();
+// Whether a Ctrl-C that arrived while armed waits to be taken, without looking at the
+// sources: cheap enough to ask after every builtin.
+bool key_break_pending();
+// For every wait a run can make (sleep, frames, network, dialogs): looks at the sources
+// at most a hundred times a second and answers key_break_pending. The wait then ends
+// early and the run ends when it returns; the Ctrl-C stays pending until then.
+bool key_break_in_wait();
 
 }  // namespace kernel

@@ -17,8 +17,8 @@ extern SerialRxRing serial_rx_ring;
 // run is taken out here (key_break_catch), as a terminal's line discipline does, so it
 // ends the run whatever the ring holds; any other byte goes into the ring, or, when the
 // ring is full, is dropped and counted. Only a run's fillers hand over bytes past a full
-// ring (so Ctrl-C gets past typed-ahead bytes); outside a run the port holds them back
-// until the reader makes room, so a paste arrives whole.
+// ring (so Ctrl-C gets past typed-ahead bytes) until the Ctrl-C has come; otherwise the
+// port holds them back until the reader makes room, so a paste arrives whole.
 void serial_rx_arrived(uint8_t byte);
 // Bytes dropped for want of room since the last call, and the count cleared.
 uint64_t serial_rx_dropped_take();

@@ -341,9 +341,14 @@ call_fn: {
 call_own:
 call_kernel:
 call_core:
+    if (interp_refused(in)) goto check_heap;
+    put(S, ip->d, call_native(*f, *ip, S, arg_slots + ip->e));
+    VESK_NEXT;
 call_builtin:
     if (interp_refused(in)) goto check_heap;
     put(S, ip->d, call_native(*f, *ip, S, arg_slots + ip->e));
+    interp_check_break_after_builtin(in);
+    if (in.pending_error) goto leave;
     VESK_NEXT;
 call_target: {
     if (interp_refused(in)) goto check_heap;
@@ -352,6 +357,8 @@ call_target: {
         Args args(S, arg_slots + ip->e, ip->n);
         put(S, ip->d, builtin_run(f->targets[ip->a], args.values(), ip->n).release_bits());
     }
+    interp_check_break_after_builtin(in);
+    if (in.pending_error) goto leave;
     VESK_NEXT;
 }
 call_none:

@@ -182,7 +182,9 @@ Value call_target(Interpreter& in, uint64_t target, std::string_view name, const
     default: break;
     }
     if (in.builtin_allowed && !in.builtin_allowed(name)) return Value::none();
-    return builtin_call(name.data(), name.size(), args, count);
+    Value result = builtin_call(name.data(), name.size(), args, count);
+    interp_check_break_after_builtin(in);
+    return result;
 }
 
 Value call_by_name(Interpreter& in, const IrOperand& callee, const Value* args, uint64_t count) {

@@ -33,7 +33,8 @@ struct Interpreter {
     // run then stops at the next loop head or call.
     const bool* out_of_memory = nullptr;
     // A run from the console: Ctrl-C ends it at the next loop head or call, with the
-    // keys looked at every few hundred of those (kernel::key_break_poll).
+    // keys looked at every few hundred of those (kernel::key_break_poll), or right
+    // after a builtin whose wait it cut short.
     bool interruptible = false;
     uint32_t break_countdown = 1;
     bool (*builtin_allowed)(std::string_view) = nullptr;  // others give none

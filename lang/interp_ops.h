@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "kernel/key_input.h"
 #include "lang/interp.h"
 
 namespace lang {
@@ -29,6 +30,11 @@ void interp_poll_break(Interpreter& in);
 // only count down.
 inline void interp_check_break(Interpreter& in) {
     if (in.interruptible && --in.break_countdown == 0) interp_poll_break(in);
+}
+// After a builtin, which may have waited (sleep, a fetch, a dialog) and cut its wait
+// short on Ctrl-C: the run ends there, before the program does anything more.
+inline void interp_check_break_after_builtin(Interpreter& in) {
+    if (in.interruptible && kernel::key_break_pending()) interp_poll_break(in);
 }
 // Whether the run's heap budget refused an allocation. A refused value is none: no
 // builtin is called after that, so nothing acts on it before the run ends.

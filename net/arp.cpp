@@ -128,6 +128,7 @@ std::optional<Mac> arp_resolve_gateway() {
             c.last_gateway_failure_ms = 0;
             return c.gateway_mac;
         }
+        if (net_wait_cut()) return std::nullopt;  // not the gateway's silence: ask again next time
     }
     uint64_t now = uptime_ms();
     c.last_gateway_failure_ms = now ? now : 1;

@@ -3,6 +3,7 @@
 #include "board/cpu.h"
 #include "board/nic.h"
 #include "kernel/console.h"
+#include "kernel/key_input.h"
 #include "net/dhcp.h"
 #include "net/net_reset.h"
 #include "net/tcp.h"
@@ -63,6 +64,10 @@ void eth_dump() {
 }
 
 void net_yield() { board_yield(); }
+
+bool net_wait_over(uint64_t deadline_us) { return uptime_us() >= deadline_us || kernel::key_break_in_wait(); }
+
+bool net_wait_cut() { return kernel::key_break_pending(); }
 
 void eth_forget_start() {
     eth_started = false;

@@ -32,6 +32,12 @@ bool eth_link_up();
 void eth_dump();
 // One pause of a polling loop.
 void net_yield();
+// Whether a wait of the stack is over: its deadline passed, or Ctrl-C was typed at the
+// console run it serves (kernel::key_break_in_wait), which ends once the wait returns.
+bool net_wait_over(uint64_t deadline_us);
+// Whether Ctrl-C cut the run's waits short: what then failed is neither said nor
+// remembered as the network's failure.
+bool net_wait_cut();
 
 // Takes received frames one at a time for at most `us` microseconds, pausing between
 // empty polls, until `take(frame, length)` answers true (then true); false on timeout.
@@ -39,7 +45,7 @@ template <class Take>
 bool take_frames(uint64_t us, Take take) {
     uint8_t frame[kFrameMax];
     uint64_t deadline = kernel::uptime_us() + us;
-    while (kernel::uptime_us() < deadline) {
+    while (!net_wait_over(deadline)) {
         int n = eth_rx_next(frame);
         if (n < 0) {
             net_yield();

@@ -93,6 +93,7 @@ std::string http_build_request(std::string_view method, std::string_view host, s
 namespace {
 
 void say(std::string_view why) {
+    if (net_wait_cut()) return;  // the run ends with "interrupted" instead
     console_write("[http] ");
     console_write(why.data(), why.size());
     console_write("\n");
@@ -122,7 +123,7 @@ RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
     size_t& n = out.length;
     while (n < kHttpAnswerMax) {
         uint64_t now = uptime_us();
-        if (now >= deadline) {
+        if (net_wait_over(deadline)) {
             out.error = deadline_text();
             break;
         }
@@ -130,7 +131,7 @@ RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
         if (k == 0) {
             const TcpSlot& s = tcp_slot(slot);
             if (s.state != TcpState::Closed) {
-                if (uptime_us() < deadline) continue;
+                if (!net_wait_over(deadline)) continue;
                 out.error = deadline_text();
             } else if (s.gave_up) {
                 out.error = "connection lost: nothing acknowledged after " + std::to_string(kTcpMaxRetransmits) + " resends";

@@ -103,7 +103,7 @@ void accept_one() {
                 return;
             }
         }
-        if (uptime_us() >= deadline) return;
+        if (net_wait_over(deadline)) return;
         net_yield();
     }
 }

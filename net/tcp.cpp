@@ -386,7 +386,7 @@ TcpConnect tcp_connect(const Ipv4& address, uint16_t port, uint64_t timeout_us) 
     for (;;) {
         eth_poll();
         if (s.state == TcpState::Established) return {true, i};
-        if (s.state == TcpState::Closed || uptime_us() >= deadline) break;
+        if (s.state == TcpState::Closed || net_wait_over(deadline)) break;
         net_yield();
     }
     bool refused = s.refused;
@@ -402,7 +402,7 @@ bool tcp_write(int i, const uint8_t* data, size_t n) {
     uint64_t deadline = uptime_us() + kTcpWriteWaitUs;
     while (s.unacked_len + n > kTcpUnackedMax) {
         eth_poll();
-        if (s.state != TcpState::Established || uptime_us() >= deadline) return false;
+        if (s.state != TcpState::Established || net_wait_over(deadline)) return false;
         if (s.unacked_len + n <= kTcpUnackedMax) break;
         net_yield();
     }
@@ -433,7 +433,7 @@ size_t tcp_recv_wait(int i, uint8_t* buffer, size_t capacity, uint64_t timeout_u
             return k;
         }
         if (s.state == TcpState::Closed && s.buffered == 0) return 0;
-        if (uptime_us() >= deadline) return 0;
+        if (net_wait_over(deadline)) return 0;
         net_yield();
     }
 }

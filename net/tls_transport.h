@@ -25,7 +25,9 @@ struct TlsTransport {
 // An absolute uptime_us after which the TLS client stops reading; 0: none. The HTTP
 // client sets one per request so that a slow peer cannot hold it for long.
 void tls_set_deadline(uint64_t at_us);
-// A read wait of at most timeout_us, shortened to the time left; 0 once it has passed.
+// A read wait of at most timeout_us, shortened to the time left; 0 once it has passed
+// or Ctrl-C cut the console run's waits short (net_wait_cut), which tls_deadline_passed
+// then answers too.
 uint64_t tls_wait_left(uint64_t timeout_us);
 bool tls_deadline_passed();
 

@@ -6,12 +6,14 @@
 
 #include "base/f64_int.h"
 #include "base/text.h"
+#include "board/cpu.h"
 #include "board/irq.h"
 #include "board/timer.h"
 #include "gfx/font.h"
 #include "gfx/picture.h"
 #include "gfx/raster.h"
 #include "kernel/console.h"
+#include "kernel/key_input.h"
 #include "net/dhcp.h"
 #include "runtime/builtin_args.h"
 #include "runtime/builtins.h"
@@ -111,13 +113,14 @@ void sleep_ms(double ms) {
     uint64_t target = start + wait;
     if (target < start) target = UINT64_MAX;
     if (uptime_ms() >= target) return;
-    // Asleep through whole ticks (10 ms), then the rest counted closely.
+    // Asleep through whole ticks (10 ms), then the rest counted closely. Ctrl-C ends
+    // the sleep, and the run after it.
     while (uptime_ms() + 10 < target) {
+        if (key_break_in_wait()) return;
         board_idle();
         net::dhcp_keep_idle();  // a sleeping program keeps its lease
     }
-    do board_spin_us(500);
-    while (uptime_ms() < target);
+    while (uptime_ms() < target) board_yield();
 }
 
 Value none() { return Value::none(); }

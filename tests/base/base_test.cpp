@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/byte_order.h"
 #include "base/path.h"
@@ -39,6 +40,33 @@ TEST(ByteRing, KeepsOrderDropsWhenFullAndWraps) {
     for (int round = 0; round < 10; round++) {  // indices wrap many times
         r.push(static_cast<uint8_t>(0x80 + round));
         EXPECT_EQ(r.pop(), 0x80 + round);
+    }
+}
+
+// The reader drops what was written before a mark taken from wr, keeps what came
+// after it, and never goes back over bytes it has read past the mark.
+TEST(ByteRing, DropToAMarkKeepsWhatCameAfter) {
+    struct Case {
+        int before, read_first, after;  // bytes written before the mark, read, after
+        std::vector<int> left;
+    } cases[] = {
+        {3, 0, 2, {10, 11}},
+        {3, 3, 2, {10, 11}},  // everything before was read: nothing more goes
+        {0, 0, 2, {10, 11}},
+        {2, 3, 2, {11}},  // the reader passed the mark by one: it stays there
+        {6, 1, 1, {10}},  // wrapped indices
+    };
+    for (const Case& c : cases) {
+        ByteRing<8> r{};
+        for (int i = 0; i < 5; i++) r.push(0), r.pop();  // start away from index 0
+        for (int i = 0; i < c.before; i++) r.push(static_cast<uint8_t>(i + 1));
+        uint32_t mark = r.wr;
+        for (int i = 0; i < c.after; i++) r.push(static_cast<uint8_t>(10 + i));
+        for (int i = 0; i < c.read_first; i++) r.pop();
+        r.drop_to(mark);
+        std::vector<int> left;
+        for (int b = r.pop(); b >= 0; b = r.pop()) left.push_back(b);
+        EXPECT_EQ(left, c.left) << c.before << " " << c.read_first;
     }
 }
 

@@ -241,10 +241,11 @@ TEST(SerialRing, HoldsAPastedScreenfulAndRefusesWhatDoesNotFit) {
 }
 
 // Bytes typed ahead of a console run that never reads them: Ctrl-C is taken out as it
-// arrives, so it ends the run however full the ring is; what finds no room is dropped
-// and counted, and the count is said once, when the ring has run dry. The bytes that
-// were kept reach the next reader in order, and outside a run byte 3 is a plain byte.
-TEST(SerialRing, CtrlCGetsPastAFullRingAndTheOverflowIsSaidOnce) {
+// arrives, so it ends the run however full the ring is, and everything typed before it
+// goes, as a terminal's interrupt flushes its input queue; the overflow went with it, so
+// no count of it is said. What is typed after it reaches the next reader, and outside a
+// run byte 3 is a plain byte.
+TEST(SerialRing, CtrlCGetsPastAFullRingAndDropsWhatCameBefore) {
     while (next_key_byte() >= 0) {}
     host_console_echo(false);
     host_console_take();
@@ -255,16 +256,48 @@ TEST(SerialRing, CtrlCGetsPastAFullRingAndTheOverflowIsSaidOnce) {
     EXPECT_FALSE(key_break_take());
     key_break_arm(false);
     host_serial_feed("b");
-    int kept = 0;
-    int b = next_key_byte();
-    for (; b == 'a'; b = next_key_byte()) kept++;
-    EXPECT_EQ(kept, 4095);
-    EXPECT_EQ(b, 'b');
+    EXPECT_EQ(next_key_byte(), 'b');
     EXPECT_EQ(next_key_byte(), -1);
-    EXPECT_EQ(host_console_take(), "serial: 905 typed bytes dropped (input full)\n");
+    EXPECT_EQ(host_console_take(), "");
     host_serial_feed("\x03");
     EXPECT_EQ(next_key_byte(), 3);
     EXPECT_EQ(host_console_take(), "");
+    host_console_echo(true);
+}
+
+// What "before the Ctrl-C" is depends on how it came: arriving on the line, it drops
+// all that the rings and the bytes already looked at hold; found in a ring (typed before
+// the run, or on the USB keyboard), what came ahead of it in the order read. What comes
+// after it stays, whichever way.
+TEST(KeyInput, CtrlCDropsWhatWasTypedBeforeIt) {
+    struct Case {
+        const char* name;
+        bool typed_before_run;
+        void (*type)();
+        std::string left;
+    } cases[] = {
+        {"on the line", false, [] { host_serial_feed("ab"); host_usb_keys("u"); host_serial_feed("\x03" "cd"); }, "cd"},
+        {"on the line after a look", false,
+         [] { host_serial_feed("ab"); key_break_take(); host_serial_feed("\x03" "cd"); }, "cd"},
+        {"typed ahead of the run", true,
+         [] { serial_rx_push('a'); serial_rx_push(3); serial_rx_push('b'); host_usb_keys("u"); }, "bu"},
+        {"on the keyboard", false, [] { host_serial_feed("s"); host_usb_keys("a\x03" "b"); }, "b"},
+        {"twice", false, [] { host_serial_feed("a\x03" "b"); host_usb_keys("c\x03" "d"); }, "d"},
+    };
+    host_console_echo(false);
+    for (const Case& c : cases) {
+        while (next_key_byte() >= 0) {}
+        host_console_take();
+        if (c.typed_before_run) c.type();
+        key_break_arm(true);
+        if (!c.typed_before_run) c.type();
+        EXPECT_TRUE(key_break_take()) << c.name;
+        key_break_arm(false);
+        std::string left;
+        for (int b = next_key_byte(); b >= 0; b = next_key_byte()) left += static_cast<char>(b);
+        EXPECT_EQ(left, c.left) << c.name;
+        EXPECT_EQ(host_console_take(), "") << c.name;
+    }
     host_console_echo(true);
 }
 

@@ -333,9 +333,9 @@ TEST(Runner, HeapBudgetBoundsTheTextOfASharedList) {
 }
 
 // Ctrl-C (byte 3) typed on either source ends a console run at a loop head or a call
-// with "interrupted"; the other bytes typed around it reach whoever reads keys next,
-// in order, and outside a run byte 3 is an ordinary byte.
-TEST(Runner, CtrlCEndsAConsoleRunAndLeavesTheOtherKeys) {
+// with "interrupted"; the bytes typed before it are dropped, those after it reach
+// whoever reads keys next, and outside a run byte 3 is an ordinary byte.
+TEST(Runner, CtrlCEndsAConsoleRunAndLeavesTheKeysAfterIt) {
     kernel_ensure_init();
     const char* programs[] = {
         "bind main = do { while true { } }",
@@ -346,7 +346,6 @@ TEST(Runner, CtrlCEndsAConsoleRunAndLeavesTheOtherKeys) {
         for (bool usb : {false, true}) {
             for (uint8_t b : {uint8_t('a'), uint8_t(3), uint8_t('b')}) usb ? usb_key_push(b) : void(serial_rx_push(b));
             EXPECT_EQ(run_source(src), std::optional<std::string>("vesk: interrupted")) << src;
-            EXPECT_EQ(next_key_byte(), 'a');
             EXPECT_EQ(next_key_byte(), 'b');
             EXPECT_EQ(next_key_byte(), -1);
         }

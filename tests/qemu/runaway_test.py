@@ -3,7 +3,7 @@ its heap budget through a builtin (a list that shares itself turned into text by
 printing, a join, num_str, a store key; a map-like list of pairs; a shared long string)
 and ends with the out-of-memory line and the prompt back, never a kernel panic. Then a
 runaway loop with more bytes typed ahead than the serial ring holds: Ctrl-C still ends
-it."""
+it, drops them all, and the line typed after it runs."""
 import atexit
 import os
 import re
@@ -55,24 +55,21 @@ with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
         assert out == "42\n", (name, out)
     assert "KERNEL PANIC" not in q.text()
 
+    # Ctrl-C drops everything typed before it, as a terminal's interrupt does; a line
+    # typed after it, before the prompt is back, runs whole.
     start = len(q.text())
     q.send("vesk eval bind main = do { while true { } }\r")
     q.read_until_after(start, "while true { } }\n")
-    q.send(b"a" * 5000 + b"\x03")
+    q.send(b"a" * 5000 + b"\x03" + b"vesk eval bind main = do { print(6 * 7) }\r")
     q.read_until_after(start, "vesk: interrupted\nveskos$ ", 60)
-    # The kept bytes reach the console's line next (up to its length); what found no
-    # room is said once as a count.
-    q.send("\r")
-    q.read_until_after(start, "unknown command: " + "a" * 128 + "\nveskos$ ", 60)
-    # The next command works. The count of bytes that found no room (none when the
-    # break check moved them aside in time) is said when the ring next runs dry, which
-    # may fall anywhere in this command's echo or answer: so read its answer without it.
-    after = len(q.text())
-    q.send("vesk eval bind main = do { print(6 * 7) }\r")
-    q.read_until_after(after, "\nveskos$ ", 60)
+    q.read_until_after(start, "\n42\nveskos$ ", 60)
+    # Bytes that found no room are said as a count only when the ring ran dry before the
+    # Ctrl-C came; what follows the Ctrl-C is the next line alone.
     said_line = r"serial: \d+ typed bytes dropped \(input full\)\n"
-    answer = re.sub(said_line, "", q.text()[after:])
-    assert "}\n42\nveskos$ " in answer, answer
-    said = re.findall(said_line, q.text()[start:])
-    assert len(said) <= 1, said
+    out = q.text()[start:]
+    assert len(re.findall(said_line, out)) <= 1, out
+    tail = out[out.index("vesk: interrupted\n"):]
+    assert tail == ("vesk: interrupted\nveskos$ vesk eval bind main = do { print(6 * 7) }\n"
+                    "42\nveskos$ "), tail
+    assert "unknown command" not in out, out
 print(f"{len(PROGRAMS) + 1} passed, 0 failed")
