@@ -14,10 +14,14 @@ using namespace runtime;
 
 namespace host {
 
-void show_window_when_opened() {
+bool window_can_show() {
     bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     const char* headless = std::getenv("VESK_HEADLESS");
-    if (!display || (headless && *headless && std::string(headless) != "0")) return;
+    return display && !(headless && *headless && std::string(headless) != "0");
+}
+
+void show_window_when_opened() {
+    if (!window_can_show()) return;
     host_usb_set_poll_hook([] {
         if (!run_context().window.exists) return;
         if (!host_window_open(1)) host_usb_set_poll_hook(nullptr);  // no window: headless

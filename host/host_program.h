@@ -5,6 +5,9 @@ namespace host {
 // Start-up shared by the host commands that run a program with a window (vesk run,
 // veskdev).
 
+// Whether a window can show: there is a display and VESK_HEADLESS is not set.
+bool window_can_show();
+
 // Opens the SDL window the first time the program's window exists and presents (the
 // window then pumps its own events in the same poll), unless there is no display or
 // VESK_HEADLESS is set.

@@ -76,7 +76,8 @@ int report(const std::optional<std::string>& error) {
 
 constexpr const char* kUsage =
     "usage: vesk [--headless] run <file.vesk> [args]   run a program\n"
-    "       vesk [--headless] eval <source>            run one line of Vesk\n"
+    "       vesk [--headless] eval <source>            run one line of Vesk, a whole program:\n"
+    "                  vesk eval 'bind main = do { print(1 + 2) }'\n"
     "       vesk [--headless] demo                     a built-in test program\n"
     "       vesk --help                                this text\n"
     "       vesk --version                             the language's version\n"

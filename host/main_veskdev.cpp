@@ -54,6 +54,10 @@ constexpr const char* kUsage =
     "  --version    the editor's version\n"
     "A window shows when a display is available; VESK_HEADLESS=1 keeps it off the screen.\n";
 
+constexpr const char* kHeadless =
+    "veskdev: no display (or VESK_HEADLESS), so no window opens: the editor runs until Ctrl-C (or, out\n"
+    "  of play, Ctrl+Q on stdin); --shot N draws N frames, writes veskdev.png and ends\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,10 +78,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "veskdev: %s\n%s", bad.c_str(), kUsage);
         return 2;
     }
-    std::string note = veskdev_size_note(args);
-    if (!note.empty()) std::fprintf(stderr, "veskdev: %s\n", note.c_str());
-    editor::WindowSize size = editor::size_pass(args);
+    for (const std::string& note : veskdev_notes(args)) std::fprintf(stderr, "veskdev: %s\n", note.c_str());
+    editor::WindowSize size = veskdev_window(args);
     host_framebuffer_size(static_cast<uint32_t>(size.w), static_cast<uint32_t>(size.h));
+    // Headless and with no frame to end at, the editor runs on with nothing to show.
+    if (!window_can_show() && !veskdev_ends_by_itself(args)) std::fputs(kHeadless, stderr);
     quiet_kernel_init();
     embedded_add_builtin_assets();
     char here[PATH_MAX];
@@ -100,5 +105,10 @@ int main(int argc, char** argv) {
     rt::set_platform(nullptr);
     host_window_close();
     host_folder_card_remove();
+    // The editor starts no frame without its window: the run did nothing.
+    if (!run_context().window.exists) {
+        std::fprintf(stderr, "veskdev: the %gx%g window could not be made\n", size.w, size.h);
+        return 1;
+    }
     return 0;
 }

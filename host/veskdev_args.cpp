@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "base/path.h"
 #include "base/text.h"
 #include "editor/cmdline.h"
+#include "kernel/frames.h"
 #include "runtime/number_text.h"
 
 namespace host {
@@ -22,9 +26,11 @@ const editor::OptionName* find_option(std::string_view name) {
     return nullptr;
 }
 
-bool is_number(std::string_view s) {
+// A finite number: inf and nan parse, but no count, time or size can use them.
+std::optional<double> number(std::string_view s) {
     double d = 0;
-    return runtime::parse_decimal(s, d);
+    if (!runtime::parse_decimal(s, d) || !std::isfinite(d)) return std::nullopt;
+    return d;
 }
 
 bool takes_number(std::string_view option) {
@@ -35,9 +41,21 @@ bool takes_number(std::string_view option) {
 std::optional<std::pair<double, double>> size_parts(std::string_view v) {
     size_t x = v.find('x');
     if (x == std::string_view::npos) return std::nullopt;
-    double w = 0, h = 0;
-    if (!runtime::parse_decimal(v.substr(0, x), w) || !runtime::parse_decimal(v.substr(x + 1), h)) return std::nullopt;
-    return std::pair{w, h};
+    std::optional<double> w = number(v.substr(0, x)), h = number(v.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return std::pair{*w, *h};
+}
+
+// Why a number the option can take is of no use to it ("" when it is): the editor would
+// take it, but a frame that is not a whole count from 1 never comes, so the run would
+// never end, and a seed below 0 or a time before the start is not one.
+std::string number_error(std::string_view option, std::string_view v, double n) {
+    std::string said = std::string(option) + " " + std::string(v);
+    bool whole = n == std::floor(n);
+    if (option == "--shot" && (n < 1 || !whole)) return said + " is not a frame count of 1 or more: the run would never end";
+    if (option == "--seed" && (n < 0 || !whole)) return said + " is not a whole number of 0 or more";
+    if (option == "--time" && n < 0) return said + " is before the start of the timeline (0 seconds)";
+    return "";
 }
 
 std::string number_text(double n) {
@@ -90,21 +108,57 @@ std::string veskdev_option_error(const std::vector<std::string>& args) {
         if (i + 1 == args.size() || find_option(args[i + 1])) return a + " needs a value";
         const std::string& v = args[++i];
         if (a == "--size" && !size_parts(v)) return "--size " + v + " is not WIDTHxHEIGHT";
-        if (takes_number(a) && !is_number(v)) return a + " " + v + " is not a number";
+        if (!takes_number(a)) continue;
+        std::optional<double> n = number(v);
+        if (!n) return a + " " + v + " is not a number";
+        std::string why = number_error(a, v, *n);
+        if (!why.empty()) return why;
     }
     return "";
 }
 
-std::string veskdev_size_note(const std::vector<std::string>& args) {
-    std::optional<std::pair<double, double>> asked;
+static_assert(kLargestWindow.w * kLargestWindow.h * 4 < double(kernel::kFrameSize << kernel::kFrameMaxOrder),
+              "the largest window's pixels fit one heap block");
+
+editor::WindowSize veskdev_window(const std::vector<std::string>& args) {
+    editor::WindowSize s = editor::size_pass(args);
+    return {std::min(s.w, kLargestWindow.w), std::min(s.h, kLargestWindow.h)};
+}
+
+std::vector<std::string> veskdev_notes(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    // The last of each, as the passes take them; the options passed veskdev_option_error.
+    editor::WindowSize asked{0, 0};
+    double tab = 0;
+    bool sized = false;
+    for (size_t i = 0; i + 1 < args.size(); i++) {
+        if (args[i] == "--size" && size_parts(args[i + 1])) {
+            sized = true;
+            std::tie(asked.w, asked.h) = *size_parts(args[i + 1]);
+        }
+        if (args[i] == "--tab") tab = number(args[i + 1]).value_or(0);
+    }
+    if (sized) {
+        editor::WindowSize min = editor::kSmallestWindow, used = veskdev_window(args);
+        std::string said = "--size " + number_text(asked.w) + "x" + number_text(asked.h);
+        std::string is = "; the window is " + number_text(used.w) + "x" + number_text(used.h);
+        std::string why;
+        if (asked.w < min.w || asked.h < min.h) why = " is below the smallest window";
+        if (asked.w > kLargestWindow.w || asked.h > kLargestWindow.h)
+            why += (why.empty() ? " is" : " and") + std::string(" above the largest window, ") +
+                   number_text(kLargestWindow.w) + "x" + number_text(kLargestWindow.h);
+        if (!why.empty()) out.push_back(said + why + is);
+    }
+    // The dock draws the console for every value but the other four tabs'.
+    if (!(tab >= 0 && tab <= 4 && tab == std::floor(tab)))
+        out.push_back("--tab " + number_text(tab) + " is none of the dock's tabs 0 to 4; it shows the console (4)");
+    return out;
+}
+
+bool veskdev_ends_by_itself(const std::vector<std::string>& args) {
     for (size_t i = 0; i + 1 < args.size(); i++)
-        if (args[i] == "--size") asked = size_parts(args[i + 1]);
-    if (!asked) return "";
-    editor::WindowSize min = editor::kSmallestWindow;
-    if (asked->first >= min.w && asked->second >= min.h) return "";
-    editor::WindowSize used = editor::size_pass(args);
-    return "--size " + number_text(asked->first) + "x" + number_text(asked->second) +
-           " is below the smallest window; the window is " + number_text(used.w) + "x" + number_text(used.h);
+        if (args[i] == "--shot") return true;
+    return false;
 }
 
 VeskdevFolder veskdev_folder(const std::string& here, const std::vector<std::string>& args) {

@@ -6,18 +6,33 @@
 #include <string>
 #include <vector>
 
+#include "editor/cmdline.h"
+
 namespace host {
 
 // What is wrong with the options, for a host that refuses them before start-up ("" when
 // nothing is): the first argument that looks like an option (a leading "-") and is none
 // of the editor's, an option that takes a value with nothing after it (or another option
 // after it), or a value the option cannot use (a size that is not WxH, a count or time
-// that is not a number). A headless editor started with any of these would never end.
+// that is not a finite number, a --shot frame that is not a whole number of 1 or more,
+// a --seed below 0 or not whole, a --time below 0). A headless editor started with the
+// first few, or with such a frame, would never end.
 std::string veskdev_option_error(const std::vector<std::string>& args);
 
-// The sentence that says which size the window takes when the last --size asks for less
-// than the smallest window, or "" when it does not.
-std::string veskdev_size_note(const std::vector<std::string>& args);
+// The screen the host gives the editor: the size pass's, each side at most the largest
+// window's. The window's pixels are one block of the kernel heap, whose blocks are
+// below 64 MiB: 5K (56.25 MiB) is the largest common screen that fits.
+inline constexpr editor::WindowSize kLargestWindow{5120, 2880};
+editor::WindowSize veskdev_window(const std::vector<std::string>& args);
+
+// The lines that say what the editor does with values it takes but changes: a --size
+// (the last one) below the smallest or above the largest window, and the size used; a
+// --tab (the last one) that is none of the dock's tabs, which shows the console.
+std::vector<std::string> veskdev_notes(const std::vector<std::string>& args);
+
+// Whether the run ends after a frame of its own: a --shot with a value, which the
+// options passed veskdev_option_error.
+bool veskdev_ends_by_itself(const std::vector<std::string>& args);
 
 struct VeskdevFolder {
     std::string base;                 // host folder shown as the card's root

@@ -1,7 +1,8 @@
 """build/host/veskdev: the editor on the host. --shot ends the run and writes
 <name>.png at the --size asked for; files named on the command line are read through
 the file layer, relative to the current folder or not; stdin bytes are serial keys;
---version, unknown options and unopenable files answer as a host command does."""
+--version, unknown options, values of no use and unopenable files answer as a host
+command does; headless with no --shot it says how it ends."""
 import atexit
 import os
 import shutil
@@ -55,9 +56,12 @@ assert a.returncode == 0 and b.returncode == 0
 assert open(os.path.join(folder, "project.png"), "rb").read() != open(os.path.join(folder, "plain.png"), "rb").read()
 passed += 1
 
-# Ctrl+Q on stdin ends a run that --shot would not.
-r = run(folder, "--shot", "0", keys=b"\x11")
-assert r.returncode == 0, r.stderr
+# Headless with no frame to end at, the editor says once how it ends; Ctrl+Q on stdin
+# ends it.
+HEADLESS = ("veskdev: no display (or VESK_HEADLESS), so no window opens: the editor runs until Ctrl-C (or, out\n"
+            "  of play, Ctrl+Q on stdin); --shot N draws N frames, writes veskdev.png and ends\n")
+r = run(folder, keys=b"\x11")
+assert (r.returncode, r.stderr.decode()) == (0, HEADLESS), r.stderr
 passed += 1
 
 # As a host command: the version, a mistyped option, a scene named absolutely or with
@@ -81,6 +85,30 @@ CASES = [
     (folder, ["--project", "--shot", "2"], 2, "", "veskdev: --project needs a value\n" + usage, ""),
     (folder, ["--size", "800", "--shot", "2"], 2, "", "veskdev: --size 800 is not WIDTHxHEIGHT\n" + usage, ""),
     (folder, ["--shot", "two"], 2, "", "veskdev: --shot two is not a number\n" + usage, ""),
+    # Numbers the editor would take, of no use here: a frame that never comes, a time
+    # before the start, a seed that is no seed.
+    *[(folder, [*args, "--shot", "2"], 2, "", f"veskdev: {' '.join(args)} {why}\n" + usage, "") for args, why in [
+        (["--shot", "0"], "is not a frame count of 1 or more: the run would never end"),
+        (["--shot", "-5"], "is not a frame count of 1 or more: the run would never end"),
+        (["--shot", "2.5"], "is not a frame count of 1 or more: the run would never end"),
+        (["--shot", "inf"], "is not a number"),
+        (["--time", "-1"], "is before the start of the timeline (0 seconds)"),
+        (["--time", "nan"], "is not a number"),
+        (["--seed", "-5"], "is not a whole number of 0 or more"),
+        (["--seed", "1.5"], "is not a whole number of 0 or more"),
+        (["--size", "infx600"], "is not WIDTHxHEIGHT"),
+    ]],
+    # Sizes past the largest window, and tabs that are none of the dock's, say what is used.
+    (folder, ["--size", "99999x99999", "--shot", "1", "--name", "huge"], 0, "",
+     "veskdev: --size 99999x99999 is above the largest window, 5120x2880; the window is 5120x2880\n", ""),
+    (folder, ["--size", "100x99999", "--shot", "1", "--name", "tall"], 0, "",
+     "veskdev: --size 100x99999 is below the smallest window and above the largest window, 5120x2880;"
+     " the window is 640x2880\n", ""),
+    (folder, ["--tab", "4", *shot, "tab4"], 0, "", "", ""),
+    (folder, ["--tab", "99", *shot, "tab99"], 0, "",
+     "veskdev: --tab 99 is none of the dock's tabs 0 to 4; it shows the console (4)\n", ""),
+    (folder, ["--tab", "-1", *shot, "tabneg"], 0, "",
+     "veskdev: --tab -1 is none of the dock's tabs 0 to 4; it shows the console (4)\n", ""),
     (folder, ["--size", "300x200", "--shot", "1", "--name", "tiny"], 0, "",
      "veskdev: --size 300x200 is below the smallest window; the window is 640x480\n", ""),
     (folder, ["game/scenes/a.vscene", *shot, "rel"], 0, "", "", ""),
@@ -111,6 +139,8 @@ for cwd, args, status, out, err, same_as in CASES:
         assert same_frame(os.path.join(cwd, args[-1] + ".png"), os.path.join(folder, same_as + ".png")), args
     passed += 1
 assert png_size(os.path.join(folder, "tiny.png")) == (640, 480)
+assert png_size(os.path.join(folder, "huge.png")) == (5120, 2880)
+assert png_size(os.path.join(folder, "tall.png")) == (640, 2880)
 # The frames compared show what was opened: the scene, the project, the starter scene.
 for a, b in (("rel", "start"), ("proj", "start"), ("proj", "rel")):
     assert not same_frame(os.path.join(folder, a + ".png"), os.path.join(folder, b + ".png")), (a, b)

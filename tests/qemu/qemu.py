@@ -10,6 +10,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from boot_dtb import device_tree  # noqa: E402
+
 # A wait's timeout counts the seconds of CPU QEMU spent, so that a loaded machine, which
 # slows the emulation down, does not fail a test; a guest that waits on nothing (no CPU
 # spent) still fails after this many times its timeout in wall-clock seconds.
@@ -27,27 +30,6 @@ def require_tools():
             sys.exit(f"{tool} is missing: run scripts/setup.sh")
     if not os.path.exists(image_path()):
         sys.exit(f"{image_path()} is missing: run scripts/build.sh")
-
-
-def device_tree(bootargs):
-    """A flattened device tree holding only /chosen/bootargs (QEMU adds /memory)."""
-    def be32(*words):
-        return b"".join(struct.pack(">I", w) for w in words)
-
-    def pad(b):
-        return b + b"\0" * (-len(b) % 4)
-    strings = b"#address-cells\0#size-cells\0bootargs\0"
-    arg = bootargs.encode() + b"\0"
-    body = (be32(1) + pad(b"\0")
-            + be32(3, 4, 0, 1) + be32(3, 4, 15, 1)
-            + be32(1) + pad(b"chosen\0") + be32(3, len(arg), 27) + pad(arg) + be32(2)
-            + be32(2, 9))
-    rsv = b"\0" * 16
-    off_rsv, off_struct = 40, 56
-    off_strings = off_struct + len(body)
-    total = off_strings + len(strings)
-    header = be32(0xD00DFEED, total, off_struct, off_strings, off_rsv, 17, 16, 0, len(strings), len(body))
-    return header + rsv + body + strings
 
 
 # The USB test board: QEMU's xlnx-versal-virt with 1 GiB of RAM from 0. The image puts
