@@ -25,6 +25,11 @@ void record_nonce(TlsTrafficKeys& keys, uint8_t nonce[12]) {
 
 std::string decimal(unsigned v) { return std::to_string(v); }
 
+// An alert that ended the answer, by number and name.
+std::string alert_text(uint8_t description) {
+    return "server alert " + decimal(description) + " (" + tls_alert_name(description) + ")";
+}
+
 // Handshake messages after the handshake: a KeyUpdate steps the server's keys, the rest
 // (session tickets) are not used.
 void post_handshake_messages(TlsSession& s, const uint8_t* p, size_t len) {
@@ -112,9 +117,13 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAns
     size_t written = 0;
     for (int step = 0; step < kReadSteps; step++) {
         size_t avail = s.fill - s.read_pos;
-        size_t body = avail >= 5 ? (size_t(b.rx[s.read_pos + 3]) << 8 | b.rx[s.read_pos + 4]) : 0;
-        if (avail >= 5 && b.rx[s.read_pos] != 20 && body > kTlsMaxRecordBody)
-            return {written, "enc record too big"};
+        const uint8_t* at = b.rx + s.read_pos;
+        // Bytes that cannot start a record are named as such at once, not waited on as
+        // the start of a long one.
+        bool bad_type = avail >= 1 && (at[0] < 20 || at[0] > 23);
+        if (bad_type || (avail >= 2 && at[1] != 3)) return {written, "not a TLS record"};
+        size_t body = avail >= 5 ? (size_t(at[3]) << 8 | at[4]) : 0;
+        if (avail >= 5 && at[0] != 20 && body > kTlsMaxRecordBody) return {written, "enc record too big"};
         if (avail < 5 || avail < 5 + body) {
             if (s.read_pos != 0) {
                 memmove(b.rx, b.rx + s.read_pos, avail);
@@ -141,6 +150,9 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAns
         uint8_t* header = b.rx + s.read_pos;
         s.read_pos += 5 + body;
         if (header[0] == 20) continue;
+        // An alert in the clear: a server that gave up on us before protecting it. Named,
+        // but never an orderly end, as anyone on the path could have sent it.
+        if (header[0] == 21 && body == 2) return {written, alert_text(header[6])};
         // Opened where it arrived: the record's bytes are behind read_pos now, so the
         // next move of the buffer drops them, and the plaintext is copied only once.
         uint8_t* plain = header + 5;
@@ -157,8 +169,7 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAns
             if (whole && whole(dest, written)) return {written, "", TlsEnd::whole};
         } else if (o.inner_type == 21) {
             if (o.len >= 2 && plain[1] == 0) return {written, "", TlsEnd::close_notify};
-            uint8_t d = o.len >= 2 ? plain[1] : 0;
-            return {written, "server alert " + decimal(d) + " (" + tls_alert_name(d) + ")"};
+            return {written, alert_text(o.len >= 2 ? plain[1] : 0)};
         } else if (o.inner_type == 22) {
             post_handshake_messages(s, plain, o.len);
         }

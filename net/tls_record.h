@@ -51,7 +51,8 @@ TlsOpened tls_record_open(TlsTrafficKeys& keys, const uint8_t header[5], uint8_t
 
 // Collects the server's application data into dest, from the session's read position on.
 // A close_notify, or the peer going quiet between records, ends the answer; a record that
-// does not open, is too large, is cut off, or an alert ends it with an error text. With
+// does not open, is too large or is cut off, bytes that are no record, or an alert (also
+// one in the clear) end it with an error text. With
 // `whole`, the answer also ends once whole(dest, written) holds, and quiet ends nothing:
 // the read waits for the deadline (tls_set_deadline) unless the peer closes.
 enum class TlsEnd : uint8_t {
