@@ -412,6 +412,8 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
     TlsBuffers& b = tls_buffers();
 
     uint32_t address = 0;
+    // Nothing a second attempt could change: the port stays down, a lease comes only from `dhcp`.
+    if (const char* why = t->unready ? t->unready() : nullptr) return {result.session, why, true};
     if (!t->resolve(host, address)) return {result.session, "could not resolve host"};
     if (!t->connect(address, port)) return {result.session, "connect failed"};
     for (int i = 0; i < 8; i++) {

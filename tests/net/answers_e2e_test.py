@@ -3,8 +3,8 @@ with a 1 MB file (cut at the 256 KiB buffer: a failure with a line, plain and ht
 chunked answer over TLS decoded, an optional client certificate asked for; servers of
 the test's own that pause mid-body, send endless headers or drip bytes (each a line and
 status 0); an s_server that refuses our suite (the alert named, no retry); dnsmasq
-saying a name does not exist or has no address (no other server asked), and its answer
-lost once (asked again)."""
+saying a name does not exist or has no address (no other server asked), its answer lost
+once (asked again), and no lease from it (every fetch says there is no address)."""
 import os
 import socket
 import socketserver
@@ -238,5 +238,21 @@ with netns.Network(dns_extra=["--address=/gone.test/", "--host-record=v6.test,fd
         assert http_lines(text) == ["[http] could not resolve host (retrying)"], (url, text[-2000:])
         assert "\nHTTP 200\n" in text, (url, text[-2000:])
 
+    # No lease (dnsmasq's DHCP answers are lost): every fetch says the machine has no
+    # address, by name or by address, plain or https, and asks nobody anything.
+    def dhcp_answer(direction, frame, index):
+        return frame[12:14] == b"\x08\x00" and frame[23] == 17 and frame[34:36] == (67).to_bytes(2, "big")
+
+    relay = Relay.for_tap("vrn", "vtapn", record=True, drop=dhcp_answer)
+    urls = ("http://web.test:8081/", "https://web.test:8443/", "http://10.77.0.1:8081/", "https://10.77.0.1:8443/")
+    text = shell(net, *("curl " + u for u in urls), tap="vtapn")
+    relay.close()
+    assert "net: DHCP got no lease\n" in text, text[-2000:]
+    no_address = "[http] no network: this machine has no address (run `dhcp` for one)"
+    assert http_lines(text) == [no_address] * len(urls), text[-2000:]
+    assert text.count("HTTP 0\n") == len(urls), text[-2000:]
+    sent = [f for direction, f in relay.frames if direction == "out"]
+    dhcp = [f for f in sent if f[12:14] == b"\x08\x00" and f[23] == 17 and f[36:38] == (67).to_bytes(2, "big")]
+    assert dhcp and len(dhcp) == len(sent), [f[:42].hex() for f in sent]
     odd.shutdown()
 print("1 passed, 0 failed")
