@@ -473,10 +473,16 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
         if (!err.empty()) return {result.session, err, !hs.refusal.empty() || hs.cert_refused};
     }
     hs.emit("tls: server Finished; keys derived\n");
-    std::string err = client_finish(hs, result.session);
-    if (!err.empty()) return {TlsSession{}, err};
     result.session.read_pos = pos;
     result.session.fill = fill;
+    std::string err = client_finish(hs, result.session);
+    if (!err.empty()) {
+        // A server that closed right after its flight may have said why (an alert, or
+        // bytes that do not open): that, not our failed write, is the cause, and final.
+        std::string said = tls_server_last_word(result.session);
+        crypto::wipe(&result.session, sizeof result.session);
+        return said.empty() ? TlsHandshakeResult{{}, err} : TlsHandshakeResult{{}, said, true};
+    }
     return result;
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 TlsBuffers g_buffers;
 
-constexpr uint64_t kReadWaitUs = 6000000;
 constexpr int kReadSteps = 8000;
+constexpr const char* kTruncated = "truncated record";
 
 void record_nonce(TlsTrafficKeys& keys, uint8_t nonce[12]) {
     memcpy(nonce, keys.iv, 12);
@@ -111,7 +111,7 @@ TlsOpened tls_record_open(TlsTrafficKeys& keys, const uint8_t header[5], uint8_t
     return {true, body[end - 1], end - 1};
 }
 
-TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAnswerWhole whole) {
+TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAnswerWhole whole, uint64_t wait_us) {
     TlsBuffers& b = g_buffers;
     const TlsTransport* t = tls_transport();
     size_t written = 0;
@@ -132,7 +132,7 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAns
             }
             if (s.fill == kTlsRxSize) return {written, "record too large"};
             if (tls_deadline_passed()) return {written, kTlsTimeLimit};
-            uint64_t wait = tls_wait_left(kReadWaitUs);
+            uint64_t wait = tls_wait_left(wait_us);
             uint64_t asked_at = kernel::uptime_us();
             size_t n = t->recv(b.rx + s.fill, kTlsRxSize - s.fill, wait);
             if (n == 0) {
@@ -142,7 +142,7 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAns
                 if (whole && !closed) continue;
                 // Quiet (or a close) between records is the end of the answer; inside one it is a cut.
                 if (avail == 0) return {written, "", TlsEnd::closed};
-                return {written, "truncated record"};
+                return {written, kTruncated};
             }
             s.fill += n;
             continue;
@@ -175,6 +175,14 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAns
         }
     }
     return {written, "answer did not end"};
+}
+
+std::string tls_server_last_word(TlsSession& s) {
+    uint8_t data;  // the first byte of an answer is enough to know there was one
+    TlsReadResult r = tls_read_app_data(s, &data, 1, nullptr, 0);
+    // Without waiting, a record still arriving reads as cut: that says nothing.
+    if (r.error == kTruncated || r.error == kTlsTimeLimit) return "";
+    return r.error;
 }
 
 }  // namespace net

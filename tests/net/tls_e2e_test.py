@@ -4,6 +4,7 @@ that do not open, ends in its error lines and status 0, never a body."""
 import os
 import socket
 import ssl
+import struct
 import subprocess
 import sys
 import threading
@@ -77,9 +78,11 @@ def tamper_proxy(listen_port, server_port, mode):
     threading.Thread(target=run, daemon=True).start()
 
 
-def hostile_server(port, certs, after):
+def hostile_server(port, certs, after, with_flight=False):
     """Completes one TLS 1.3 handshake (ChaCha20-Poly1305, no tickets) as web.test, then
-    writes `after` raw on the connection instead of an answer and closes."""
+    writes `after` raw on the connection instead of an answer and closes; `with_flight`:
+    writes it right behind its handshake flight and resets the connection at once, before
+    the client's Finished can arrive."""
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.minimum_version = ssl.TLSVersion.TLSv1_3
     ctx.num_tickets = 0
@@ -95,7 +98,14 @@ def hostile_server(port, certs, after):
                 tls.do_handshake()
                 break
             except ssl.SSLWantReadError:
-                s.sendall(outgoing.read())
+                flight = outgoing.read()
+                if flight and with_flight:
+                    s.sendall(flight + after)
+                    s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                    s.close()
+                    ls.close()
+                    return
+                s.sendall(flight)
                 data = s.recv(65536)
                 if not data:
                     break
@@ -161,18 +171,25 @@ with netns.Network() as net:
 
     # Right after the handshake, instead of an answer: bytes that are no TLS, a record that
     # does not open, an alert in the clear, or (s_server wanting a client certificate we
-    # do not have) its protected alert. The line names what came, once: no retry.
-    cases = [(b"garbage, not a record\r\n", "not a TLS record"),
-             (b"\x17\x03\x03\x00\x20" + bytes(range(32)), "decrypt failed (bad record)"),
-             (b"\x15\x03\x03\x00\x02\x02\x28", "server alert 40 (handshake_failure)"),
-             (None, "server alert 116 (certificate_required)")]
-    for port, (after, error) in enumerate(cases, 4460):
+    # do not have) its protected alert; also sent with the handshake flight by a server
+    # that resets the connection at once, so that our Finished finds it closed. The line
+    # names what came, once: no retry.
+    garbage, alert = b"garbage, not a record\r\n", b"\x15\x03\x03\x00\x02\x02\x28"
+    cases = [(garbage, False, "not a TLS record"),
+             (b"\x17\x03\x03\x00\x20" + bytes(range(32)), False, "decrypt failed (bad record)"),
+             (alert, False, "server alert 40 (handshake_failure)"),
+             (None, False, "server alert 116 (certificate_required)"),
+             (garbage, True, "not a TLS record"),
+             (alert, True, "server alert 40 (handshake_failure)")]
+    for port, (after, with_flight, error) in enumerate(cases, 4460):
         if after is None:
             text = curl("https://web.test:PORT/page.txt", port, extra=("-Verify", "1", "-CAfile", ca))
         else:
-            hostile_server(port, d, after)
+            hostile_server(port, d, after, with_flight)
             text = net.run("vesk-shell", ["dhcp", f"curl https://web.test:{port}/"]).stdout.decode()
-        assert HANDSHAKE in text, (error, text)
+        # Whether our Finished still got out before the reset is the machine's timing.
+        steps = HANDSHAKE.replace("tls: client Finished sent\n", "") if with_flight else HANDSHAKE
+        assert steps in text, (error, text)
         assert [l for l in text.split("\n") if l.startswith("[http]")] == ["[http] " + error], (error, text)
         assert text.endswith("HTTP 0\n\n"), (error, text[-500:])
 
