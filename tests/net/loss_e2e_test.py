@@ -93,6 +93,7 @@ with netns.Network() as net:
     why = "\n".join(re.findall(r"^(?:fetch \d+ status=\d+ len=\d+|\[http\] .*|\(the run .*)$", text, re.M) +
                     ["lost:"] + rule.lost)
     assert len(got) == count, why
+    assert {lost.split()[0] for lost in rule.lost} == {"in", "out"}, why  # the rule took frames both ways
     whole = [g for g in got if g == ("200", str(len(big)), big)]
     failed = [g for g in got if g == ("0", "0", "")]
     assert len(whole) + len(failed) == count and len(whole) >= 3, why
