@@ -113,6 +113,7 @@ std::optional<Mac> arp_resolve_gateway() {
     if (!eth_ensure_up()) return std::nullopt;
     NetConfig& c = net_config();
     if (c.gateway_known) return c.gateway_mac;
+    if (c.gateway == kNoIp) return std::nullopt;  // no lease yet: nobody to ask
     if (c.last_gateway_failure_ms != 0 && uptime_ms() - c.last_gateway_failure_ms < 20000) {
         return std::nullopt;
     }

@@ -133,16 +133,16 @@ std::optional<Ipv4> parse_ipv4(std::string_view text) {
     return out;
 }
 
-std::optional<Ipv4> resolve_host(std::string_view name) {
-    if (auto quad = quick_quad(name)) return quad;
-    if (!arp_resolve_gateway()) return std::nullopt;
+Resolved lookup_host(std::string_view name) {
+    if (auto quad = quick_quad(name)) return {Lookup::Found, *quad};
+    uint8_t query[300];
+    if (build_query(query, name, 0) == 0) return {Lookup::NoAddress, kNoIp};
+    if (!arp_resolve_gateway()) return {Lookup::NoAnswer, kNoIp};
     const Ipv4 servers[3] = {net_config().dns, Ipv4{8, 8, 8, 8}, Ipv4{10, 0, 2, 3}};
     for (const Ipv4& server : servers) {
         if (server == kNoIp) continue;
-        uint8_t query[300];
         uint16_t id = static_cast<uint16_t>(net_random32());
         size_t length = build_query(query, name, id);
-        if (length == 0) continue;
         uint16_t port = static_cast<uint16_t>(33000 + uptime_ms() % 8000);
         auto gateway = arp_resolve_gateway();
         if (!gateway || !udp_send(*gateway, server, 53, port, query, length)) continue;
@@ -166,12 +166,18 @@ std::optional<Ipv4> resolve_host(std::string_view name) {
             return k >= 12 && get16(reply) == id && get_ip(f + 26) == server && get16(f + u) == 53;
         });
         if (!got) continue;
-        if (auto a = dns_answer(reply, reply_length)) return a;
+        if (auto a = dns_answer(reply, reply_length)) return {Lookup::Found, *a};
         // The server answered that the name has no address: another server would only
         // cost time, and would learn a name that may be internal.
-        if (dns_reply_final(reply, reply_length)) return std::nullopt;
+        if (dns_reply_final(reply, reply_length)) return {Lookup::NoAddress, kNoIp};
     }
-    return std::nullopt;
+    return {Lookup::NoAnswer, kNoIp};
+}
+
+std::optional<Ipv4> resolve_host(std::string_view name) {
+    Resolved r = lookup_host(name);
+    if (r.status != Lookup::Found) return std::nullopt;
+    return r.address;
 }
 
 }  // namespace net

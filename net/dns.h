@@ -14,6 +14,15 @@ std::optional<Ipv4> parse_ipv4(std::string_view text);
 // 10.0.2.3 in turn (1.5 s each): silence or a server failure moves on, a reply that the
 // name does not exist or has no address ends the lookup. No cache.
 std::optional<Ipv4> resolve_host(std::string_view name);
+
+// The same lookup, telling a settled "no" (the name has no address, or cannot be asked)
+// from no answer at all, which a second lookup may mend (a lost reply).
+enum class Lookup : uint8_t { Found, NoAddress, NoAnswer };
+struct Resolved {
+    Lookup status;
+    Ipv4 address;
+};
+Resolved lookup_host(std::string_view name);
 // The first A record's address in a reply of `length` bytes.
 std::optional<Ipv4> dns_answer(const uint8_t* reply, size_t length);
 // Whether a reply without an address settles the lookup: NXDOMAIN, or a well-formed

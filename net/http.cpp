@@ -10,9 +10,9 @@
 #include "kernel/uptime.h"
 #include "net/arp.h"
 #include "net/dns.h"
-#include "net/eth.h"
 #include "net/http_answer.h"
 #include "net/https.h"
+#include "net/net_config.h"
 #include "net/net_reset.h"
 #include "net/tcp.h"
 #include "net/tls_record.h"
@@ -150,12 +150,24 @@ RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
     return out;
 }
 
+// A lookup that got no reply at all (a lost datagram) is made once more, as the TLS
+// road's second attempt makes it; a server's "no such name" stands.
+std::optional<Ipv4> lookup_plain_host(std::string_view host) {
+    Resolved r = lookup_host(host);
+    if (r.status == Lookup::NoAnswer) {
+        say("could not resolve host (retrying)");
+        r = lookup_host(host);
+    }
+    if (r.status != Lookup::Found) return std::nullopt;
+    return r.address;
+}
+
 // The plain road.
 RoadAnswer plain_request(const UrlParts& u, std::string_view method, std::string_view content_type,
                          std::string_view body, uint64_t deadline) {
-    if (!eth_running()) return {0, "no network: the wired port is not up"};
+    if (const char* why = net_unready()) return {0, why};
     auto address = parse_ipv4(u.host);
-    if (!address) address = resolve_host(u.host);
+    if (!address) address = lookup_plain_host(u.host);
     if (!address) return {0, "could not resolve host"};
     TcpConnect c = tcp_connect(*address, u.port, 5000000);
     if (!c.ok) return {0, c.refused ? "connection refused" : "connect failed: no answer"};

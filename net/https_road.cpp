@@ -27,7 +27,10 @@ HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_vie
     size_t sent = tls_send_app_data(hs.session, reinterpret_cast<const uint8_t*>(request.data()), request.size());
     HttpsOutcome out{false, 0, {}, sent > 0};
     if (sent < request.size()) {
-        out.error = "write request failed";
+        // The server closed before the request was out: its last word, if it said one.
+        std::string said = tls_server_last_word(hs.session);
+        out.error = said.empty() ? "write request failed" : said;
+        out.final = !said.empty();
     } else {
         TlsReadResult r = tls_read_app_data(hs.session, http_answer_buffer(), kHttpAnswerMax, http_answer_settled);
         out.ok = r.error.empty();

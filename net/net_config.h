@@ -18,4 +18,8 @@ struct NetConfig {
 
 NetConfig& net_config();
 
+// Why the wired network cannot carry a connection now (the port does not start, or no
+// lease gave this machine an address); null when it can.
+const char* net_unready();
+
 }  // namespace net

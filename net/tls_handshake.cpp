@@ -412,6 +412,8 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
     TlsBuffers& b = tls_buffers();
 
     uint32_t address = 0;
+    // Nothing a second attempt could change: the port stays down, a lease comes only from `dhcp`.
+    if (const char* why = t->unready ? t->unready() : nullptr) return {result.session, why, true};
     if (!t->resolve(host, address)) return {result.session, "could not resolve host"};
     if (!t->connect(address, port)) return {result.session, "connect failed"};
     for (int i = 0; i < 8; i++) {
@@ -471,10 +473,16 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
         if (!err.empty()) return {result.session, err, !hs.refusal.empty() || hs.cert_refused};
     }
     hs.emit("tls: server Finished; keys derived\n");
-    std::string err = client_finish(hs, result.session);
-    if (!err.empty()) return {TlsSession{}, err};
     result.session.read_pos = pos;
     result.session.fill = fill;
+    std::string err = client_finish(hs, result.session);
+    if (!err.empty()) {
+        // A server that closed right after its flight may have said why (an alert, or
+        // bytes that do not open): that, not our failed write, is the cause, and final.
+        std::string said = tls_server_last_word(result.session);
+        crypto::wipe(&result.session, sizeof result.session);
+        return said.empty() ? TlsHandshakeResult{{}, err} : TlsHandshakeResult{{}, said, true};
+    }
     return result;
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 TlsBuffers g_buffers;
 
-constexpr uint64_t kReadWaitUs = 6000000;
 constexpr int kReadSteps = 8000;
+constexpr const char* kTruncated = "truncated record";
 
 void record_nonce(TlsTrafficKeys& keys, uint8_t nonce[12]) {
     memcpy(nonce, keys.iv, 12);
@@ -24,6 +24,11 @@ void record_nonce(TlsTrafficKeys& keys, uint8_t nonce[12]) {
 }
 
 std::string decimal(unsigned v) { return std::to_string(v); }
+
+// An alert that ended the answer, by number and name.
+std::string alert_text(uint8_t description) {
+    return "server alert " + decimal(description) + " (" + tls_alert_name(description) + ")";
+}
 
 // Handshake messages after the handshake: a KeyUpdate steps the server's keys, the rest
 // (session tickets) are not used.
@@ -106,15 +111,19 @@ TlsOpened tls_record_open(TlsTrafficKeys& keys, const uint8_t header[5], uint8_t
     return {true, body[end - 1], end - 1};
 }
 
-TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAnswerWhole whole) {
+TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAnswerWhole whole, uint64_t wait_us) {
     TlsBuffers& b = g_buffers;
     const TlsTransport* t = tls_transport();
     size_t written = 0;
     for (int step = 0; step < kReadSteps; step++) {
         size_t avail = s.fill - s.read_pos;
-        size_t body = avail >= 5 ? (size_t(b.rx[s.read_pos + 3]) << 8 | b.rx[s.read_pos + 4]) : 0;
-        if (avail >= 5 && b.rx[s.read_pos] != 20 && body > kTlsMaxRecordBody)
-            return {written, "enc record too big"};
+        const uint8_t* at = b.rx + s.read_pos;
+        // Bytes that cannot start a record are named as such at once, not waited on as
+        // the start of a long one.
+        bool bad_type = avail >= 1 && (at[0] < 20 || at[0] > 23);
+        if (bad_type || (avail >= 2 && at[1] != 3)) return {written, "not a TLS record"};
+        size_t body = avail >= 5 ? (size_t(at[3]) << 8 | at[4]) : 0;
+        if (avail >= 5 && at[0] != 20 && body > kTlsMaxRecordBody) return {written, "enc record too big"};
         if (avail < 5 || avail < 5 + body) {
             if (s.read_pos != 0) {
                 memmove(b.rx, b.rx + s.read_pos, avail);
@@ -123,7 +132,7 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAns
             }
             if (s.fill == kTlsRxSize) return {written, "record too large"};
             if (tls_deadline_passed()) return {written, kTlsTimeLimit};
-            uint64_t wait = tls_wait_left(kReadWaitUs);
+            uint64_t wait = tls_wait_left(wait_us);
             uint64_t asked_at = kernel::uptime_us();
             size_t n = t->recv(b.rx + s.fill, kTlsRxSize - s.fill, wait);
             if (n == 0) {
@@ -133,7 +142,7 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAns
                 if (whole && !closed) continue;
                 // Quiet (or a close) between records is the end of the answer; inside one it is a cut.
                 if (avail == 0) return {written, "", TlsEnd::closed};
-                return {written, "truncated record"};
+                return {written, kTruncated};
             }
             s.fill += n;
             continue;
@@ -141,6 +150,9 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAns
         uint8_t* header = b.rx + s.read_pos;
         s.read_pos += 5 + body;
         if (header[0] == 20) continue;
+        // An alert in the clear: a server that gave up on us before protecting it. Named,
+        // but never an orderly end, as anyone on the path could have sent it.
+        if (header[0] == 21 && body == 2) return {written, alert_text(header[6])};
         // Opened where it arrived: the record's bytes are behind read_pos now, so the
         // next move of the buffer drops them, and the plaintext is copied only once.
         uint8_t* plain = header + 5;
@@ -157,13 +169,20 @@ TlsReadResult tls_read_app_data(TlsSession& s, uint8_t* dest, size_t cap, TlsAns
             if (whole && whole(dest, written)) return {written, "", TlsEnd::whole};
         } else if (o.inner_type == 21) {
             if (o.len >= 2 && plain[1] == 0) return {written, "", TlsEnd::close_notify};
-            uint8_t d = o.len >= 2 ? plain[1] : 0;
-            return {written, "server alert " + decimal(d) + " (" + tls_alert_name(d) + ")"};
+            return {written, alert_text(o.len >= 2 ? plain[1] : 0)};
         } else if (o.inner_type == 22) {
             post_handshake_messages(s, plain, o.len);
         }
     }
     return {written, "answer did not end"};
+}
+
+std::string tls_server_last_word(TlsSession& s) {
+    uint8_t data;  // the first byte of an answer is enough to know there was one
+    TlsReadResult r = tls_read_app_data(s, &data, 1, nullptr, 0);
+    // Without waiting, a record still arriving reads as cut: that says nothing.
+    if (r.error == kTruncated || r.error == kTlsTimeLimit) return "";
+    return r.error;
 }
 
 }  // namespace net

@@ -51,7 +51,8 @@ TlsOpened tls_record_open(TlsTrafficKeys& keys, const uint8_t header[5], uint8_t
 
 // Collects the server's application data into dest, from the session's read position on.
 // A close_notify, or the peer going quiet between records, ends the answer; a record that
-// does not open, is too large, is cut off, or an alert ends it with an error text. With
+// does not open, is too large or is cut off, bytes that are no record, or an alert (also
+// one in the clear) end it with an error text. With
 // `whole`, the answer also ends once whole(dest, written) holds, and quiet ends nothing:
 // the read waits for the deadline (tls_set_deadline) unless the peer closes.
 enum class TlsEnd : uint8_t {
@@ -65,7 +66,14 @@ struct TlsReadResult {
     TlsEnd end = TlsEnd::closed;
 };
 using TlsAnswerWhole = bool (*)(const uint8_t* answer, size_t n);
-TlsReadResult tls_read_app_data(TlsSession& session, uint8_t* dest, size_t cap, TlsAnswerWhole whole = nullptr);
+// Each read of the connection waits at most wait_us for bytes.
+constexpr uint64_t kTlsReadWaitUs = 6000000;
+TlsReadResult tls_read_app_data(TlsSession& session, uint8_t* dest, size_t cap, TlsAnswerWhole whole = nullptr,
+                                uint64_t wait_us = kTlsReadWaitUs);
+// When a write to the server failed (it closed): why, if the bytes it sent after the
+// handshake say so, read without waiting: its alert, a record that does not open, bytes
+// that are no record. Empty when they say nothing (none came, or an answer).
+std::string tls_server_last_word(TlsSession& session);
 
 // The name of a TLS alert description (RFC 8446 section 6), "alert N" when unknown.
 std::string tls_alert_name(uint8_t description);

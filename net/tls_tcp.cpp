@@ -1,6 +1,7 @@
 // The TLS client's stream over the wired port's TCP: one TLS connection at a time, whose
 // slot stays in use after the request until the next TLS connection frees it.
 #include "net/dns.h"
+#include "net/net_config.h"
 #include "net/tcp.h"
 #include "net/tls_transport.h"
 
@@ -39,7 +40,7 @@ size_t receive(uint8_t* buf, size_t cap, uint64_t timeout_us) {
 
 bool closed_in_order() { return g_tls_conn_slot < kTcpSlotCount && tcp_slot(g_tls_conn_slot).peer_finished; }
 
-const TlsTransport kTlsOverTcp{resolve, tls_tcp_connect, tcp_send_data, receive, closed_in_order};
+const TlsTransport kTlsOverTcp{resolve, tls_tcp_connect, tcp_send_data, receive, closed_in_order, net_unready};
 
 }  // namespace
 

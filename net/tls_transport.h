@@ -20,6 +20,9 @@ struct TlsTransport {
     // went silent for good, which decides whether an answer without a length is whole.
     // Null: a transport whose every close is orderly.
     bool (*closed_in_order)() = nullptr;
+    // Why no connection can be made now (no port, no address), or null; checked before
+    // the name is looked up. Null: a transport that is always ready.
+    const char* (*unready)() = nullptr;
 };
 
 // An absolute uptime_us after which the TLS client stops reading; 0: none. The HTTP

@@ -2,8 +2,9 @@
 with a 1 MB file (cut at the 256 KiB buffer: a failure with a line, plain and https), a
 chunked answer over TLS decoded, an optional client certificate asked for; servers of
 the test's own that pause mid-body, send endless headers or drip bytes (each a line and
-status 0); an s_server that refuses our suite (the alert named, no retry); and dnsmasq
-saying a name does not exist or has no address (no other server asked)."""
+status 0); an s_server that refuses our suite (the alert named, no retry); dnsmasq
+saying a name does not exist or has no address (no other server asked), its answer lost
+once (asked again), and no lease from it (every fetch says there is no address)."""
 import os
 import socket
 import socketserver
@@ -216,5 +217,42 @@ with netns.Network(dns_extra=["--address=/gone.test/", "--host-record=v6.test,fd
     replies = [f.hex() for dr, f in relay.frames if dr == "in" and f[12:14] == b"\x08\x00" and f[23] == 17
                and f[34:36] == (53).to_bytes(2, "big")]
     assert asked == {"10.77.0.1"}, (asked, replies)
+
+    # dnsmasq's first answer is lost on the way: both roads ask again (after the public
+    # servers, which are silent here) and fetch.
+    for url in ("http://web.test:8081/chunked/text.txt", "https://web.test:8443/chunked/text.txt"):
+        lost = []
+
+        def first_answer(direction, frame, index):
+            udp = frame[12:14] == b"\x08\x00" and frame[23] == 17
+            if direction == "in" and udp and frame[34:36] == (53).to_bytes(2, "big") and not lost:
+                lost.append(frame)
+                return True
+            return False
+
+        relay = Relay.for_tap("vrq", "vtapq", drop=first_answer)
+        # The two lookups take 6 s of the fetch's time: the default deadline.
+        text = net.run("vesk-shell", ["dhcp", "curl " + url], tap="vtapq").stdout.decode()
+        relay.close()
+        assert lost, (url, text[-2000:])
+        assert http_lines(text) == ["[http] could not resolve host (retrying)"], (url, text[-2000:])
+        assert "\nHTTP 200\n" in text, (url, text[-2000:])
+
+    # No lease (dnsmasq's DHCP answers are lost): every fetch says the machine has no
+    # address, by name or by address, plain or https, and asks nobody anything.
+    def dhcp_answer(direction, frame, index):
+        return frame[12:14] == b"\x08\x00" and frame[23] == 17 and frame[34:36] == (67).to_bytes(2, "big")
+
+    relay = Relay.for_tap("vrn", "vtapn", record=True, drop=dhcp_answer)
+    urls = ("http://web.test:8081/", "https://web.test:8443/", "http://10.77.0.1:8081/", "https://10.77.0.1:8443/")
+    text = shell(net, *("curl " + u for u in urls), tap="vtapn")
+    relay.close()
+    assert "net: DHCP got no lease\n" in text, text[-2000:]
+    no_address = "[http] no network: this machine has no address (run `dhcp` for one)"
+    assert http_lines(text) == [no_address] * len(urls), text[-2000:]
+    assert text.count("HTTP 0\n") == len(urls), text[-2000:]
+    sent = [f for direction, f in relay.frames if direction == "out"]
+    dhcp = [f for f in sent if f[12:14] == b"\x08\x00" and f[23] == 17 and f[36:38] == (67).to_bytes(2, "big")]
+    assert dhcp and len(dhcp) == len(sent), [f[:42].hex() for f in sent]
     odd.shutdown()
 print("1 passed, 0 failed")

@@ -88,6 +88,31 @@ TEST_F(DnsTest, NoSuchNameOrNoAddressEndsTheLookup) {
     }
 }
 
+TEST_F(DnsTest, LookupTellsNoReplyFromNoAddress) {
+    // Only silence from every server is worth a second lookup: a lost reply.
+    struct Case {
+        const char* host;
+        std::function<Bytes(uint16_t)> make;
+        Lookup status;
+        size_t asked;
+    } cases[] = {
+        {"www.example", [](uint16_t id) { return dns_reply(id, {{1, Bytes{1, 2, 3, 4}}}); }, Lookup::Found, 1},
+        {"www.example", [](uint16_t id) { Bytes r = dns_reply(id, {}); r[3] = 0x83; return r; }, Lookup::NoAddress, 1},
+        {"www.example", [](uint16_t) { return Bytes{}; }, Lookup::NoAnswer, 3},
+        {"a..b", [](uint16_t id) { return dns_reply(id, {}); }, Lookup::NoAddress, 0},
+    };
+    for (const Case& c : cases) {
+        asked.clear();
+        reply = [&](const Ipv4&, uint16_t id) { return c.make(id); };
+        Resolved r = lookup_host(c.host);
+        EXPECT_EQ(r.status, c.status) << c.host << " " << asked.size();
+        EXPECT_EQ(asked.size(), c.asked);
+        if (c.status == Lookup::Found) {
+            EXPECT_EQ(r.address, (Ipv4{1, 2, 3, 4}));
+        }
+    }
+}
+
 TEST_F(DnsTest, MalformedNamesSendNothing) {
     reply = [](const Ipv4&, uint16_t id) { return dns_reply(id, {}); };
     const std::string names[] = {"host.", "a..b", std::string(64, 'x') + ".example"};

@@ -1,19 +1,21 @@
 """Fetches through a relay of our own that loses frames: a lost SYN and a lost request are
 sent again and the fetch completes; at 5% loss both ways (every 20th new frame, each
-mended by one resend) every fetch completes byte for byte, and at 10% random loss each
-completes so or fails with its line; when nothing gets through, the fetch fails with a
-line saying why."""
+mended by one resend) every fetch completes byte for byte, and at 10% loss drawn by a
+seed each completes so or fails with its line; when nothing gets through, the fetch
+fails with a line saying why."""
 import os
 import random
 import re
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 import netns  # noqa: E402
-from relay import EveryNth, Relay, tcp_flags, tcp_payload_length  # noqa: E402
+from relay import EveryNth, Relay, SeededLoss, tcp_flags, tcp_payload_length  # noqa: E402
 
 netns.enter_namespace()
 
+DEADLINE_S = 30  # the HTTP client's own, for a whole fetch
 rng = random.Random(52)
 DATA = "".join(rng.choice("abcdefghijklmnopqrstuvwxyz0123456789 .,;:!?-_\n") for _ in range(100000))
 
@@ -66,26 +68,38 @@ with netns.Network() as net:
     assert len(got) == 10, text[-3000:]
     assert all(g == ("200", str(len(DATA)), DATA) for g in got), ([g[:2] for g in got], [l for l in text.split("\n") if l.startswith("[http]")])
 
-    # 10% random loss both ways on 200 KiB answers: a resend lost again leaves seconds of
-    # silence mid-answer, which is waited out while the deadline lasts. The server's
-    # timeouts double with each loss of a resend or of its acknowledgement, and with no
-    # selective acknowledgements a run of such losses can outlast the 30 s deadline (or
-    # the three SYNs of a connect) now and then: such a fetch must fail with its line and
-    # no bytes, never pass off part of the answer, and most fetches complete whole.
+    # 10% loss both ways on 200 KiB answers, of the fetches' own segments only (the
+    # boot's DHCP and Linux's own IPv6 frames take no draw), the same segments on every
+    # run. A resend lost again leaves seconds of silence mid-answer, which is waited out
+    # while the deadline lasts. The server's timeouts double with each loss of a resend
+    # or of its acknowledgement, and with no selective acknowledgements a run of such
+    # losses can outlast the 30 s deadline (or the three SYNs of a connect): such a
+    # fetch must fail with its line and no bytes, never pass off part of the answer, and
+    # most fetches complete whole.
     big = "".join(rng.choice("abcdefghijklmnopqrstuvwxyz0123456789\n") for _ in range(200 * 1024))
     net.put("data.txt", big.encode())
-    lossy = random.Random(61)
-    relay = Relay.for_tap("vrr", "vtapr", drop=lambda d, f, i: lossy.random() < 0.10)
-    text = net.run("vesk", ["run", net.program("lossy.vesk", program(5))], tap="vtapr").stdout.decode()
+    rule = SeededLoss(0.10, seed=61, port=8080)
+    relay = Relay.for_tap("vrr", "vtapr", drop=rule)
+    count = 5
+    try:
+        # Each fetch ends by its deadline; the rest is the boot and the program's start.
+        text = net.run("vesk", ["run", net.program("lossy.vesk", program(count))], tap="vtapr",
+                       timeout=count * DEADLINE_S + 60).stdout.decode()
+    except subprocess.TimeoutExpired as e:
+        text = (e.stdout or b"").decode(errors="replace") + "\n(the run outlasted its fetches' deadlines)\n"
     relay.close()
     got = fetches(text)
     said = [l for l in text.split("\n") if l.startswith("[http]")]
-    assert len(got) == 5, text[-3000:]
+    why = "\n".join(re.findall(r"^(?:fetch \d+ status=\d+ len=\d+|\[http\] .*|\(the run .*)$", text, re.M) +
+                    ["lost:"] + rule.lost)
+    assert len(got) == count, why
+    assert {lost.split()[0] for lost in rule.lost} == {"in", "out"}, why  # the rule took frames both ways
     whole = [g for g in got if g == ("200", str(len(big)), big)]
     failed = [g for g in got if g == ("0", "0", "")]
-    assert len(whole) + len(failed) == 5 and len(whole) >= 3, ([g[:2] for g in got], said)
-    assert len(said) == len(failed), said
-    assert all(l in ("[http] no complete answer within 30 s", "[http] connect failed: no answer") for l in said), said
+    assert len(whole) + len(failed) == count and len(whole) >= 3, why
+    assert len(said) == len(failed), why
+    lines = (f"[http] no complete answer within {DEADLINE_S} s", "[http] connect failed: no answer")
+    assert all(l in lines for l in said), why
 
     # Nothing of TCP gets through: the fetch says why.
     relay = Relay.for_tap("vrb", "vtapb", drop=lambda d, f, i: tcp_flags(f) is not None)

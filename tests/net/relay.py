@@ -4,6 +4,7 @@ on the client's interface and a TAP of the relay's own on the bridge, and each i
 dropped by a rule, or held back for a fixed time. The client is the stack on a TAP device (`Relay.for_tap`) or Linux itself in
 a namespace of its own (`Relay.for_namespace`, for curl on the same path)."""
 import fcntl
+import hashlib
 import heapq
 import os
 import select
@@ -221,4 +222,56 @@ class EveryNth:
         if self.fresh[direction] % self.n:
             return False
         self.dropped[direction] += 1
+        return True
+
+
+class SeededLoss:
+    """A drop rule losing a share of the TCP segments to and from one server port, and no
+    other frame: which ones hangs only on the seed and on each segment's place in its
+    connection (the connection's order, the way, the sequence number counted from the
+    connection's start, the length, SYN and FIN, of a bare acknowledgement what it
+    acknowledges, and how often the same segment was seen before). The same segments
+    are lost on every run however a loaded machine times the frames, and a resend gets a
+    draw of its own. `lost` describes each frame lost."""
+
+    def __init__(self, share, seed, port):
+        self.share, self.seed, self.port = share, seed, port
+        self.connections = {}  # client port: {"order": n, "out": first seq, "in": first seq}
+        self.opened = 0
+        self.seen = {}
+        self.lost = []
+
+    def __call__(self, direction, frame, index):
+        flags = tcp_flags(frame)
+        if flags is None:
+            return False
+        t = 14 + (frame[14] & 0x0F) * 4
+        source, dest = int.from_bytes(frame[t:t + 2], "big"), int.from_bytes(frame[t + 2:t + 4], "big")
+        if (dest if direction == "out" else source) != self.port:
+            return False
+        client = source if direction == "out" else dest
+        seq, ack = int.from_bytes(frame[t + 4:t + 8], "big"), int.from_bytes(frame[t + 8:t + 12], "big")
+        c = self.connections.get(client)
+        if flags & 0x02 and direction == "out" and (c is None or c["out"] != seq):
+            c = self.connections[client] = {"order": self.opened, "out": seq}
+            self.opened += 1
+        if c is None:
+            return False  # a connection older than the rule
+        if flags & 0x02 and direction == "in":
+            c.setdefault("in", seq)
+        if direction not in c:
+            return False
+        other = "in" if direction == "out" else "out"
+        length = tcp_payload_length(frame)
+        bare = length == 0 and not flags & 0x03
+        acked = (ack - c[other]) & 0xFFFFFFFF if bare and other in c else None
+        key = (c["order"], direction, (seq - c[direction]) & 0xFFFFFFFF, length, flags & 0x03, acked)
+        times = self.seen.get(key, 0)
+        self.seen[key] = times + 1
+        draw = hashlib.blake2b(repr((self.seed, key, times)).encode(), digest_size=8).digest()
+        if int.from_bytes(draw, "big") >= self.share * 2**64:
+            return False
+        what = "SYN" if flags & 0x02 else "FIN" if flags & 0x01 else f"{length} bytes" if length else f"ack {acked}"
+        again = f", seen {times} times before" if times else ""
+        self.lost.append(f"{direction} #{index}: connection {c['order']}, {what} at {key[2]}{again}")
         return True

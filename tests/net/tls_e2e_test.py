@@ -1,7 +1,10 @@
 """The shell's curl fetches https addresses over the stack, TAP and openssl s_server in a
-private namespace; a failed check ends in its error lines and status 0, never a body."""
+private namespace; a failed check, or a server that sends no answer but an alert or bytes
+that do not open, ends in its error lines and status 0, never a body."""
 import os
 import socket
+import ssl
+import struct
 import subprocess
 import sys
 import threading
@@ -29,14 +32,20 @@ def records(sock):
         buf += data
 
 
+def listener(port):
+    """A socket listening for one connection on the bridge's address."""
+    ls = socket.socket()
+    ls.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    ls.bind(("10.77.0.1", port))
+    ls.listen(1)
+    return ls
+
+
 def tamper_proxy(listen_port, server_port, mode):
     """Relays one connection to the server; the first record of the answer (after the
     client's Finished and its request) reaches the client with a byte changed ("corrupt")
     or only its first half before the close ("cut")."""
-    ls = socket.socket()
-    ls.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    ls.bind(("10.77.0.1", listen_port))
-    ls.listen(1)
+    ls = listener(listen_port)
 
     def run():
         client, _ = ls.accept()
@@ -69,14 +78,53 @@ def tamper_proxy(listen_port, server_port, mode):
     threading.Thread(target=run, daemon=True).start()
 
 
+def hostile_server(port, certs, after, with_flight=False):
+    """Completes one TLS 1.3 handshake (ChaCha20-Poly1305, no tickets) as web.test, then
+    writes `after` raw on the connection instead of an answer and closes; `with_flight`:
+    writes it right behind its handshake flight and resets the connection at once, before
+    the client's Finished can arrive."""
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.minimum_version = ssl.TLSVersion.TLSv1_3
+    ctx.num_tickets = 0
+    ctx.load_cert_chain(os.path.join(certs, "web.pem"), os.path.join(certs, "web.key"))
+    ls = listener(port)
+
+    def run():
+        s, _ = ls.accept()
+        incoming, outgoing = ssl.MemoryBIO(), ssl.MemoryBIO()
+        tls = ctx.wrap_bio(incoming, outgoing, server_side=True)
+        while True:
+            try:
+                tls.do_handshake()
+                break
+            except ssl.SSLWantReadError:
+                flight = outgoing.read()
+                if flight and with_flight:
+                    s.sendall(flight + after)
+                    s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                    s.close()
+                    ls.close()
+                    return
+                s.sendall(flight)
+                data = s.recv(65536)
+                if not data:
+                    break
+                incoming.write(data)
+        s.sendall(outgoing.read() + after)
+        s.close()
+        ls.close()
+
+    threading.Thread(target=run, daemon=True).start()
+
+
 with netns.Network() as net:
     d = net.dir
     netns.web_test_certificates(d)
-    os.environ["VESK_TLS_CA"] = os.path.join(d, "ca.pem")
+    ca = os.environ["VESK_TLS_CA"] = os.path.join(d, "ca.pem")
     body = "".join(chr(97 + i % 26) for i in range(5000)) + "\n"
     net.put("page.txt", body.encode())
 
-    def curl(url, port, tamper=None):
+    def curl(url, port, tamper=None, extra=()):
         """The shell's curl against a fresh s_server on that port (it serves one client at a
         time), or through a proxy there that tampers with the answer."""
         server_port = port
@@ -85,7 +133,7 @@ with netns.Network() as net:
             tamper_proxy(port, server_port, tamper)
         server = subprocess.Popen(["openssl", "s_server", "-tls1_3", "-accept", f"10.77.0.1:{server_port}", "-cert",
                                    os.path.join(d, "web.pem"), "-key", os.path.join(d, "web.key"), "-WWW",
-                                   "-naccept", "2"], cwd=net.www, stdout=subprocess.PIPE,
+                                   "-naccept", "2", *extra], cwd=net.www, stdout=subprocess.PIPE,
                                   stderr=subprocess.DEVNULL)
         # It says ACCEPT once it listens; a loaded machine can take far longer than a fixed pause.
         for line in server.stdout:
@@ -120,6 +168,30 @@ with netns.Network() as net:
         assert "retrying" not in text, text
         assert text.endswith("HTTP 0\n\n"), text[-500:]
         assert "aaaa" not in text, text
+
+    # Right after the handshake, instead of an answer: bytes that are no TLS, a record that
+    # does not open, an alert in the clear, or (s_server wanting a client certificate we
+    # do not have) its protected alert; also sent with the handshake flight by a server
+    # that resets the connection at once, so that our Finished finds it closed. The line
+    # names what came, once: no retry.
+    garbage, alert = b"garbage, not a record\r\n", b"\x15\x03\x03\x00\x02\x02\x28"
+    cases = [(garbage, False, "not a TLS record"),
+             (b"\x17\x03\x03\x00\x20" + bytes(range(32)), False, "decrypt failed (bad record)"),
+             (alert, False, "server alert 40 (handshake_failure)"),
+             (None, False, "server alert 116 (certificate_required)"),
+             (garbage, True, "not a TLS record"),
+             (alert, True, "server alert 40 (handshake_failure)")]
+    for port, (after, with_flight, error) in enumerate(cases, 4460):
+        if after is None:
+            text = curl("https://web.test:PORT/page.txt", port, extra=("-Verify", "1", "-CAfile", ca))
+        else:
+            hostile_server(port, d, after, with_flight)
+            text = net.run("vesk-shell", ["dhcp", f"curl https://web.test:{port}/"]).stdout.decode()
+        # Whether our Finished still got out before the reset is the machine's timing.
+        steps = HANDSHAKE.replace("tls: client Finished sent\n", "") if with_flight else HANDSHAKE
+        assert steps in text, (error, text)
+        assert [l for l in text.split("\n") if l.startswith("[http]")] == ["[http] " + error], (error, text)
+        assert text.endswith("HTTP 0\n\n"), (error, text[-500:])
 
     # Without the test CA the built-in set does not know the server.
     del os.environ["VESK_TLS_CA"]

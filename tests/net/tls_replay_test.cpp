@@ -290,6 +290,33 @@ TEST_F(TlsReplay, ApplicationRecordsAfterTheFinishedAreTheAnswer) {
              append(a, app_record(21, std::string("\x02\x28", 2), 1));
              return a;
          }(), "first", "server alert 40 (handshake_failure)"},
+        // A server that gave up before its keys were in use, or never spoke TLS after the
+        // handshake: named at once, not waited on as the start of a long record.
+        {"fatal alert in the clear", [] {
+             auto a = app_record(23, "first");
+             append(a, record(21, {2, 116}));
+             return a;
+         }(), "first", "server alert 116 (certificate_required)"},
+        {"close_notify in the clear is no orderly end", [] {
+             auto a = app_record(23, "first");
+             append(a, record(21, {1, 0}));
+             return a;
+         }(), "first", "server alert 0 (close_notify)"},
+        {"text after the records", [] {
+             auto a = app_record(23, "first");
+             append(a, {'g', 'a', 'r', 'b', 'a', 'g', 'e', '\r', '\n'});
+             return a;
+         }(), "first", "not a TLS record"},
+        {"one byte that starts no record", [] {
+             auto a = app_record(23, "first");
+             a.push_back(0);
+             return a;
+         }(), "first", "not a TLS record"},
+        {"a record type without the version", [] {
+             auto a = app_record(23, "first");
+             append(a, {23, 'x', 'y'});
+             return a;
+         }(), "first", "not a TLS record"},
         {"one full 16,384-byte record", app_record(23, big), big.c_str(), ""},
     };
     for (const Case& c : cases) {
