@@ -10,6 +10,7 @@
 #include "kernel/uptime.h"
 #include "net/arp.h"
 #include "net/dns.h"
+#include "net/eth.h"
 #include "net/http_answer.h"
 #include "net/https.h"
 #include "net/net_config.h"
