@@ -17,7 +17,7 @@ void blend_row_lanes(uint32_t* row, int64_t n, const Blend& blend, float a) {
     int64_t i = 0;
     if (n >= 4) {
         const typename L::Colour colour = blend.lanes<L>();
-        const typename L::Floats cover = L::floats(a);
+        const typename L::Parts parts = L::parts(L::floats(a), colour);
         typename L::Words in4 = L::words(in), out4 = L::words(out);
         for (; i + 4 <= n; i += 4) {
             typename L::Words px = L::load(row + i);
@@ -25,7 +25,7 @@ void blend_row_lanes(uint32_t* row, int64_t n, const Blend& blend, float a) {
                 L::store(row + i, out4);
                 continue;
             }
-            typename L::Words done = L::blend(px, cover, colour);
+            typename L::Words done = L::blend(px, parts);
             L::store(row + i, done);
             // The run goes on from the last of the four.
             in = L::last(px), out = L::last(done);
@@ -55,7 +55,7 @@ inline void blend_cover_row(uint32_t* out, const uint8_t* cover, int64_t n, uint
         if (cover4 == 0) continue;
         typename L::Floats a = L::cover_bytes(cover4);
         typename L::Words px = L::load(out);
-        L::store(out, L::keep_uncovered(L::blend(px, a, colour), px, a));
+        L::store(out, L::keep_uncovered(L::blend(px, L::parts(a, colour)), px, a));
     }
     for (; j < n; j++, out++) {
         uint8_t c = cover[j];

@@ -62,17 +62,26 @@ struct NeonLanes {
         return vdivq_f32(vcvtq_f32_u32(c), vdupq_n_f32(255.0f));
     }
 
-    // The formula: a * c + (1 - a) * d, truncated toward zero. Every sum lies in 0..256
-    // (a coverage in 0..1), so truncation alone limits it.
-    static uint32x4_t mix(float32x4_t a, float32x4_t c, float32x4_t d) {
-        return vcvtq_u32_f32(vaddq_f32(vmulq_f32(a, c), vmulq_f32(vsubq_f32(vdupq_n_f32(1.0f), a), d)));
+    // The formula a * c + (1 - a) * d in two steps, so that a row of one coverage takes
+    // the first once: the colour's share a * c and the old value's weight 1 - a, then
+    // share + weight * d truncated toward zero. Every sum lies in 0..256 (a coverage in
+    // 0..1), so truncation alone limits it.
+    struct Parts {
+        float32x4_t r, g, b, keep;
+    };
+    static float32x4_t weight(float32x4_t a) { return vsubq_f32(vdupq_n_f32(1.0f), a); }
+    static uint32x4_t sum(float32x4_t share, float32x4_t keep, float32x4_t d) {
+        return vcvtq_u32_f32(vaddq_f32(share, vmulq_f32(keep, d)));
+    }
+    static Parts parts(Floats cover, const Colour& c) {
+        return {vmulq_f32(cover, c.r), vmulq_f32(cover, c.g), vmulq_f32(cover, c.b), weight(cover)};
     }
     // A channel a lane: blue, green and red apart.
-    static Words blend(Words old, Floats cover, const Colour& c) {
+    static Words blend(Words old, const Parts& p) {
         const uint32x4_t byte = vdupq_n_u32(0xFF);
-        uint32x4_t nb = mix(cover, c.b, vcvtq_f32_u32(vandq_u32(old, byte)));
-        uint32x4_t ng = mix(cover, c.g, vcvtq_f32_u32(vandq_u32(vshrq_n_u32(old, 8), byte)));
-        uint32x4_t nr = mix(cover, c.r, vcvtq_f32_u32(vandq_u32(vshrq_n_u32(old, 16), byte)));
+        uint32x4_t nb = sum(p.b, p.keep, vcvtq_f32_u32(vandq_u32(old, byte)));
+        uint32x4_t ng = sum(p.g, p.keep, vcvtq_f32_u32(vandq_u32(vshrq_n_u32(old, 8), byte)));
+        uint32x4_t nr = sum(p.r, p.keep, vcvtq_f32_u32(vandq_u32(vshrq_n_u32(old, 16), byte)));
         return vorrq_u32(nb, vorrq_u32(vshlq_n_u32(ng, 8), vshlq_n_u32(nr, 16)));
     }
     static Words keep_uncovered(Words fresh, Words old, Floats cover) {
@@ -82,7 +91,8 @@ struct NeonLanes {
     static uint32_t blend_one(uint32_t p, float a, float r, float g, float b) {
         uint32x4_t old = vmovl_u16(vget_low_u16(vmovl_u8(vcreate_u8(p & 0xFFFFFF))));
         const float colour[4] = {b, g, r, 0.0f};
-        uint32x4_t t = mix(vdupq_n_f32(a), vld1q_f32(colour), vcvtq_f32_u32(old));
+        float32x4_t cover = vdupq_n_f32(a);
+        uint32x4_t t = sum(vmulq_f32(cover, vld1q_f32(colour)), weight(cover), vcvtq_f32_u32(old));
         uint8x8_t bytes = vmovn_u16(vcombine_u16(vmovn_u32(t), vdup_n_u16(0)));
         return vget_lane_u32(vreinterpret_u32_u8(bytes), 0);
     }

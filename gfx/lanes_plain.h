@@ -21,8 +21,11 @@ inline float blend_sum(float a, float c, float d) { return a * c + (1.0f - a) * 
 //   words, floats    one value in every lane; last, the fourth word
 //   narrow           four (or two) doubles rounded to single precision, in lane order
 //   cover_bytes      four coverage bytes (the first in lane 0) over 255
-//   blend            per lane, each channel of the word blended toward the colour by the
-//                    lane's coverage (in 0..1), truncated; the top byte comes out zero
+//   parts            the blend's first step for each lane's coverage a (in 0..1): the
+//                    colour's share a * c per channel and the old value's weight 1 - a,
+//                    worked out once for a row of one coverage
+//   blend            per lane, each channel of the word blended by those parts (share +
+//                    weight * old), truncated; the top byte comes out zero
 //   keep_uncovered   the old word in each lane whose coverage is zero
 //   blend_one        blend of one word by one coverage in 0..1 (Blend::unit)
 struct PlainLanes {
@@ -76,17 +79,28 @@ struct PlainLanes {
         return f;
     }
 
-    // Every sum lies in 0..256 (a coverage in 0..1): truncation alone limits it.
-    static uint32_t channel(float a, float c, uint32_t d) {
-        return static_cast<uint32_t>(static_cast<int32_t>(blend_sum(a, c, static_cast<float>(d))));
+    struct Parts {
+        Floats r, g, b, keep;
+    };
+    static Parts parts(const Floats& cover, const Colour& c) {
+        Parts p;
+        for (int i = 0; i < 4; i++) {
+            float a = cover.v[i];
+            p.r.v[i] = a * c.r.v[i], p.g.v[i] = a * c.g.v[i], p.b.v[i] = a * c.b.v[i], p.keep.v[i] = 1.0f - a;
+        }
+        return p;
     }
-    static Words blend(const Words& old, const Floats& cover, const Colour& c) {
+    // Every sum lies in 0..256 (a coverage in 0..1): truncation alone limits it.
+    static uint32_t sum(float share, float keep, uint32_t d) {
+        return static_cast<uint32_t>(static_cast<int32_t>(share + keep * static_cast<float>(d)));
+    }
+    static Words blend(const Words& old, const Parts& p) {
         Words out;
         for (int i = 0; i < 4; i++) {
-            uint32_t p = old.v[i];
-            float a = cover.v[i];
-            out.v[i] = channel(a, c.r.v[i], (p >> 16) & 255) << 16 | channel(a, c.g.v[i], (p >> 8) & 255) << 8 |
-                       channel(a, c.b.v[i], p & 255);
+            uint32_t w = old.v[i];
+            float keep = p.keep.v[i];
+            out.v[i] = sum(p.r.v[i], keep, (w >> 16) & 255) << 16 | sum(p.g.v[i], keep, (w >> 8) & 255) << 8 |
+                       sum(p.b.v[i], keep, w & 255);
         }
         return out;
     }
@@ -96,7 +110,8 @@ struct PlainLanes {
         return out;
     }
     static uint32_t blend_one(uint32_t p, float a, float r, float g, float b) {
-        return channel(a, r, (p >> 16) & 255) << 16 | channel(a, g, (p >> 8) & 255) << 8 | channel(a, b, p & 255);
+        float keep = 1.0f - a;
+        return sum(a * r, keep, (p >> 16) & 255) << 16 | sum(a * g, keep, (p >> 8) & 255) << 8 | sum(a * b, keep, p & 255);
     }
 };
 

@@ -58,17 +58,26 @@ struct Sse2Lanes {
         return _mm_div_ps(_mm_cvtepi32_ps(c), _mm_set1_ps(255.0f));
     }
 
-    // The formula: a * c + (1 - a) * d, truncated toward zero. Every sum lies in 0..256
-    // (a coverage in 0..1), so truncation alone limits it.
-    static __m128i mix(__m128 a, __m128 c, __m128 d) {
-        return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(a, c), _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), a), d)));
+    // The formula a * c + (1 - a) * d in two steps, so that a row of one coverage takes
+    // the first once: the colour's share a * c and the old value's weight 1 - a, then
+    // share + weight * d truncated toward zero. Every sum lies in 0..256 (a coverage in
+    // 0..1), so truncation alone limits it.
+    struct Parts {
+        __m128 r, g, b, keep;
+    };
+    static __m128 weight(__m128 a) { return _mm_sub_ps(_mm_set1_ps(1.0f), a); }
+    static __m128i sum(__m128 share, __m128 keep, __m128 d) {
+        return _mm_cvttps_epi32(_mm_add_ps(share, _mm_mul_ps(keep, d)));
+    }
+    static Parts parts(Floats cover, const Colour& c) {
+        return {_mm_mul_ps(cover, c.r), _mm_mul_ps(cover, c.g), _mm_mul_ps(cover, c.b), weight(cover)};
     }
     // A channel a lane: blue, green and red apart.
-    static Words blend(Words old, Floats cover, const Colour& c) {
+    static Words blend(Words old, const Parts& p) {
         const __m128i byte = _mm_set1_epi32(0xFF);
-        __m128i nb = mix(cover, c.b, _mm_cvtepi32_ps(_mm_and_si128(old, byte)));
-        __m128i ng = mix(cover, c.g, _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 8), byte)));
-        __m128i nr = mix(cover, c.r, _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 16), byte)));
+        __m128i nb = sum(p.b, p.keep, _mm_cvtepi32_ps(_mm_and_si128(old, byte)));
+        __m128i ng = sum(p.g, p.keep, _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 8), byte)));
+        __m128i nr = sum(p.r, p.keep, _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 16), byte)));
         return _mm_or_si128(nb, _mm_or_si128(_mm_slli_epi32(ng, 8), _mm_slli_epi32(nr, 16)));
     }
     static Words keep_uncovered(Words fresh, Words old, Floats cover) {
@@ -79,7 +88,8 @@ struct Sse2Lanes {
     static uint32_t blend_one(uint32_t p, float a, float r, float g, float b) {
         const __m128i zero = _mm_setzero_si128();
         __m128i old = _mm_unpacklo_epi16(_mm_unpacklo_epi8(word(p & 0xFFFFFF), zero), zero);
-        __m128i t = mix(_mm_set1_ps(a), _mm_setr_ps(b, g, r, 0.0f), _mm_cvtepi32_ps(old));
+        __m128 cover = _mm_set1_ps(a);
+        __m128i t = sum(_mm_mul_ps(cover, _mm_setr_ps(b, g, r, 0.0f)), weight(cover), _mm_cvtepi32_ps(old));
         t = _mm_packs_epi32(t, t);
         return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(t, t)));
     }

@@ -184,7 +184,7 @@ template <typename L, bool Adjacent>
         old = L::load_pair(q0);
     else
         old = L::gather_pair(q0, q0 + minor_step);
-    typename L::Words out = L::keep_uncovered(L::blend(old, cover, k.colour), old, cover);
+    typename L::Words out = L::keep_uncovered(L::blend(old, L::parts(cover, k.colour)), old, cover);
     if constexpr (Adjacent)
         L::store_pair(q0, out);
     else
@@ -202,7 +202,7 @@ template <typename L, bool Adjacent>
         old = L::load_pairs(a0, b0);
     else
         old = L::gather(a0, a0 + minor_step, b0, b0 + minor_step);
-    typename L::Words out = L::keep_uncovered(L::blend(old, cover, k.colour), old, cover);
+    typename L::Words out = L::keep_uncovered(L::blend(old, L::parts(cover, k.colour)), old, cover);
     if constexpr (Adjacent)
         L::store_pairs(a0, b0, out);
     else
@@ -211,7 +211,7 @@ template <typename L, bool Adjacent>
 
 // The walk: the step at major position e touches minor pixels floor(g) and floor(g) + 1
 // with coverages 1 - frac and frac of alpha (frac = g - floor(g)), and g grows by the
-// slope each step; the steps before the area's major range only advance g. For a
+// slope each step; the first step is not before the area's major range. For a
 // coverage in 0..1 (Unit) a step whose two pixels lie inside the area takes the kernel,
 // together with the next step when its pixels lie inside too, and a coverage of zero
 // leaves its pixel as it is; otherwise every pixel reached takes the limited blend.
@@ -222,10 +222,6 @@ template <typename L, bool Unit, bool YMajor>
 [[gnu::always_inline]] inline void walk(const LinePaint& paint, const LineLanes<L>& k, const LineSteps& steps) {
     const LineAxes& ax = paint.axes[YMajor];
     double e = steps.first, g = steps.minor, m = steps.slope;
-    while (e <= steps.last && e < static_cast<double>(ax.major_lo)) {
-        e = e + 1;
-        g = g + m;
-    }
     double last = std::min(steps.last, static_cast<double>(ax.major_hi - 1));
     if (!(e <= last)) return;
     // Kept in locals: the pixel stores may alias anything.
@@ -296,6 +292,12 @@ void line_in(const LinePaint& paint, double x0, double y0, double x1, double y1)
     // steps: from a start 2^40 out its minor coordinate stays far beyond any area, and
     // a slope that is no number makes every one no number. Neither touches a pixel.
     if (!(std::fabs(steps.minor) < 0x1p40 && std::fabs(steps.slope) <= 1)) return;
+    // The steps before the area's major range only advance the minor coordinate.
+    const double major_lo = static_cast<double>(paint.axes[steps.y_major].major_lo);
+    while (steps.first <= steps.last && steps.first < major_lo) {
+        steps.first = steps.first + 1;
+        steps.minor = steps.minor + steps.slope;
+    }
     const LineLanes<L> k(paint);
     if (paint.unit)
         walk_either<L, true>(paint, k, steps);

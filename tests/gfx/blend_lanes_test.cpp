@@ -52,7 +52,7 @@ TYPED_TEST(BlendLanes, FourLanesEqualTheOldBlend) {
         float cover[4];
         for (int j = 0; j < 4; j++) in[j] = random_word(rng, i + j), cover[j] = random_cover(rng);
         typename L::Floats a = L::narrow(cover[0], cover[1], cover[2], cover[3]);
-        typename L::Words old = L::load(in), fresh = L::blend(old, a, blend.lanes<L>());
+        typename L::Words old = L::load(in), fresh = L::blend(old, L::parts(a, blend.lanes<L>()));
         L::store(out, fresh);
         L::store(kept, L::keep_uncovered(fresh, old, a));
         for (int j = 0; j < 4; j++) {
@@ -65,7 +65,7 @@ TYPED_TEST(BlendLanes, FourLanesEqualTheOldBlend) {
         double frac = std::uniform_real_distribution<double>(0, 1)(rng);
         float alpha = random_cover(rng);
         typename L::Floats steps = L::mul(L::narrow(1.0 - frac, frac), L::floats(alpha));
-        L::store(out, L::blend(L::load(in), steps, blend.lanes<L>()));
+        L::store(out, L::blend(L::load(in), L::parts(steps, blend.lanes<L>())));
         ASSERT_EQ(out[0], old_blend_pixel(in[0], rgb, alpha * static_cast<float>(1.0 - frac))) << i;
         ASSERT_EQ(out[1], old_blend_pixel(in[1], rgb, alpha * static_cast<float>(frac))) << i;
     }
