@@ -44,9 +44,10 @@ void blend_row_lanes(uint32_t* row, int64_t n, const Blend& blend, float a) {
 
 // The n pixels from out on, each blended by its own coverage byte from cover on (0 none,
 // 255 full, over 255 between): full coverage stores the colour word, none leaves the
-// pixel as it is, top byte and all. A glyph's row.
+// pixel as it is, top byte and all. A glyph's row; inline in the glyph's loop, as a
+// call a row costs the editor's text about a seventh more.
 template <typename L>
-inline void blend_cover_row(uint32_t* out, const uint8_t* cover, int64_t n, uint32_t word, const Blend& blend,
+[[gnu::always_inline]] inline void blend_cover_row(uint32_t* out, const uint8_t* cover, int64_t n, uint32_t word, const Blend& blend,
                             const typename L::Colour& colour) {
     int64_t j = 0;
     for (; j + 4 <= n; j += 4, out += 4) {
