@@ -88,9 +88,9 @@ Rgb theme_rgb(Rgb rgb) {
 BlendTable::BlendTable(Rgb rgb, float alpha) {
     Blend blend(rgb);
     for (uint32_t d = 0; d < 256; d++) {
-        red[d] = blend_channel_of(alpha * blend.r, d, alpha) << 16;
-        green[d] = blend_channel_of(alpha * blend.g, d, alpha) << 8;
-        blue[d] = blend_channel_of(alpha * blend.b, d, alpha);
+        red[d] = blend_channel_of(alpha, blend.r, d) << 16;
+        green[d] = blend_channel_of(alpha, blend.g, d) << 8;
+        blue[d] = blend_channel_of(alpha, blend.b, d);
     }
 }
 

@@ -3,10 +3,7 @@
 #include <cstring>
 
 #include "base/f64_int.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "gfx/lanes.h"
 
 namespace gfx {
 
@@ -100,12 +97,10 @@ inline Rgb color_to_rgb(const Pen& pen, double colour) {
 }
 inline uint32_t rgb_word(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
-// One channel of the blend: the colour's part (a times the channel, made ready by the
-// caller) plus (1 - a) times the old value, truncated toward zero into 0..255. Two
-// products and one sum: the build forbids contracting them into a fused multiply-add.
-inline uint32_t blend_channel_of(float src, uint32_t d, float a) {
-    float dst = (1.0f - a) * static_cast<float>(d);
-    float v = src + dst;
+// One channel of the blend, blend_sum of the colour's channel and the old value,
+// truncated toward zero into 0..255.
+inline uint32_t blend_channel_of(float a, float c, uint32_t d) {
+    float v = blend_sum(a, c, static_cast<float>(d));
     if (!(v > 0.0f)) return 0;
     if (v >= 255.0f) return 255;
     return static_cast<uint32_t>(v);
@@ -119,55 +114,20 @@ struct Blend {
         : r(static_cast<float>(c.r < 255 ? c.r : 255)), g(static_cast<float>(c.g < 255 ? c.g : 255)),
           b(static_cast<float>(c.b < 255 ? c.b : 255)) {}
     uint32_t operator()(uint32_t p, float a) const {
-        return (blend_channel_of(a * r, (p >> 16) & 255, a) << 16) |
-               (blend_channel_of(a * g, (p >> 8) & 255, a) << 8) | blend_channel_of(a * b, p & 255, a);
+        return (blend_channel_of(a, r, (p >> 16) & 255) << 16) | (blend_channel_of(a, g, (p >> 8) & 255) << 8) |
+               blend_channel_of(a, b, p & 255);
     }
     // The same for a coverage in 0..1, which the caller has checked: both products are then
     // at least 0 and their sum, rounding and all, below 256, so truncation alone gives the
-    // limited channel.
+    // limited channel. On the blend kernel of lane type L (lanes.h).
+    template <typename L = VectorLanes>
     uint32_t unit(uint32_t p, float a) const {
-#if defined(__SSE2__)
-        // The three channels side by side in one register, each lane the same single-
-        // precision steps as unit_each takes.
-        const __m128i zero = _mm_setzero_si128();
-        __m128i old = _mm_cvtsi32_si128(static_cast<int32_t>(p & 0xFFFFFF));
-        __m128 d = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(old, zero), zero));
-        __m128 v = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(a), _mm_setr_ps(b, g, r, 0.0f)),
-                              _mm_mul_ps(_mm_set1_ps(1.0f - a), d));
-        __m128i t = _mm_cvttps_epi32(v);
-        t = _mm_packs_epi32(t, t);
-        return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(t, t)));
-#else
-        return unit_each(p, a);
-#endif
+        return L::blend_one(p, a, r, g, b);
     }
-    // unit for two pixels at once, as two calls of unit would give them.
-    void unit2(uint32_t& p0, float a0, uint32_t& p1, float a1) const {
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        uint64_t both = (uint64_t{p1 & 0xFFFFFF} << 32) | (p0 & 0xFFFFFF);
-        __m128i wide = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<int64_t>(both)), zero);
-        __m128 d0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(wide, zero));
-        __m128 d1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(wide, zero));
-        __m128 c = _mm_setr_ps(b, g, r, 0.0f);
-        __m128 v0 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(a0), c), _mm_mul_ps(_mm_set1_ps(1.0f - a0), d0));
-        __m128 v1 = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(a1), c), _mm_mul_ps(_mm_set1_ps(1.0f - a1), d1));
-        __m128i t = _mm_packs_epi32(_mm_cvttps_epi32(v0), _mm_cvttps_epi32(v1));
-        uint64_t out = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(t, t)));
-        p0 = static_cast<uint32_t>(out);
-        p1 = static_cast<uint32_t>(out >> 32);
-#else
-        p0 = unit(p0, a0);
-        p1 = unit(p1, a1);
-#endif
-    }
-    // unit one channel at a time.
-    uint32_t unit_each(uint32_t p, float a) const {
-        float keep = 1.0f - a;
-        uint32_t nr = static_cast<uint32_t>(static_cast<int32_t>(a * r + keep * static_cast<float>((p >> 16) & 255)));
-        uint32_t ng = static_cast<uint32_t>(static_cast<int32_t>(a * g + keep * static_cast<float>((p >> 8) & 255)));
-        uint32_t nb = static_cast<uint32_t>(static_cast<int32_t>(a * b + keep * static_cast<float>(p & 255)));
-        return nr << 16 | ng << 8 | nb;
+    // The colour in every lane of L, for L::blend.
+    template <typename L = VectorLanes>
+    typename L::Colour lanes() const {
+        return typename L::Colour(r, g, b);
     }
 };
 
@@ -179,32 +139,6 @@ inline bool unit_cover(float a) { return a >= 0.0f && a <= 1.0f; }
 inline uint32_t blend_pixel(uint32_t pixel, uint32_t r, uint32_t g, uint32_t b, float a) {
     return Blend(Rgb{r, g, b})(pixel, a);
 }
-
-#if defined(__SSE2__)
-// A colour's channels, each in every lane, for blend_lanes.
-struct LaneColour {
-    __m128 r, g, b;
-    explicit LaneColour(const Blend& blend)
-        : r(_mm_set1_ps(blend.r)), g(_mm_set1_ps(blend.g)), b(_mm_set1_ps(blend.b)) {}
-};
-
-// Blend::unit of four pixels at once, one a lane, each by its own lane's coverage (in
-// 0..1) and in the same single-precision steps; a lane of zero coverage keeps its pixel
-// whole, top byte and all, as a pixel the blend does not touch.
-inline __m128i blend_lanes(__m128i old, __m128 cover, const LaneColour& colour) {
-    __m128 keep = _mm_sub_ps(_mm_set1_ps(1.0f), cover);
-    const __m128i byte = _mm_set1_epi32(0xFF);
-    __m128 db = _mm_cvtepi32_ps(_mm_and_si128(old, byte));
-    __m128 dg = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 8), byte));
-    __m128 dr = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(old, 16), byte));
-    __m128i nb = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, colour.b), _mm_mul_ps(keep, db)));
-    __m128i ng = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, colour.g), _mm_mul_ps(keep, dg)));
-    __m128i nr = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(cover, colour.r), _mm_mul_ps(keep, dr)));
-    __m128i fresh = _mm_or_si128(nb, _mm_or_si128(_mm_slli_epi32(ng, 8), _mm_slli_epi32(nr, 16)));
-    __m128i unchanged = _mm_castps_si128(_mm_cmpeq_ps(cover, _mm_setzero_ps()));
-    return _mm_or_si128(_mm_and_si128(unchanged, old), _mm_andnot_si128(unchanged, fresh));
-}
-#endif
 
 // blend_pixel for one colour and coverage as three lookups: each output channel depends
 // only on the old one, so tables built with the same float blend give identical pixels.
@@ -268,8 +202,8 @@ inline void blend_row(uint32_t* row, int64_t n, BlendFn blend) {
     }
 }
 
-// blend_row of blend.unit(p, a), for a coverage unit_cover takes: four pixels a step
-// where the build has a vector unit, and four of the run's old colour cost no blend.
+// blend_row of blend.unit(p, a), for a coverage unit_cover takes: blend_row_lanes on the
+// build's vector unit.
 void blend_row_unit(uint32_t* row, int64_t n, const Blend& blend, float a);
 
 // Fills [x0, x1) x [y0, y1) cut to the drawing area: stored outright when

@@ -9,6 +9,7 @@
 
 #include "base/f64_int.h"
 #include "base/utf8.h"
+#include "gfx/blend_rows.h"
 #include "gfx/canvas.h"
 #include "gfx/file_source.h"
 #include "gfx/font_check.h"
@@ -159,48 +160,21 @@ LoadedFont::SizeGlyphs& recent_at(LoadedFont& f, uint32_t size_bits) {
     return r;
 }
 
-#if defined(__SSE2__)
-// Four pixels of a glyph row, each blended by its own coverage (full coverage gives the
-// colour word exactly, none leaves the pixel as it was).
-void blend_cover4(uint32_t* out, uint32_t cover4, const LaneColour& colour) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int32_t>(cover4)), zero), zero);
-    __m128 a = _mm_div_ps(_mm_cvtepi32_ps(c), _mm_set1_ps(255.0f));
-    __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), blend_lanes(px, a, colour));
-}
-#endif
-
 // The glyph's bitmap cut to the area once, then row by row over its inked columns: full
-// coverage stores the colour word, partial coverage (always in 0..1) blends; four pixels
-// a step where the host build has the vector unit.
+// coverage stores the colour word, partial coverage (always in 0..1) blends.
 void draw_glyph(Surface& surface, const DrawArea& area, const CachedGlyph& g, int64_t column,
                 int64_t baseline, uint32_t word, const Blend& blend) {
     int64_t top = baseline - (int64_t{g.ymin} + g.height), left = column + g.xmin;
     int64_t i0 = std::max<int64_t>(0, area.t - top), i1 = std::min<int64_t>(g.height, area.b - top);
     int64_t j0 = std::max<int64_t>(0, area.l - left), j1 = std::min<int64_t>(g.width, area.r - left);
-#if defined(__SSE2__)
-    const LaneColour lanes(blend);
-#endif
+    const VectorLanes::Colour colour = blend.lanes();
     for (int64_t i = i0; i < i1; i++) {
         int64_t lo = std::max<int64_t>(j0, g.ink[static_cast<size_t>(2 * i)]);
         int64_t hi = std::min<int64_t>(j1, g.ink[static_cast<size_t>(2 * i + 1)]);
         if (lo >= hi) continue;
         const uint8_t* cover = g.coverage.data() + i * g.width;
         uint32_t* out = &pixel_at(surface, left + lo, top + i);
-        int64_t j = lo;
-#if defined(__SSE2__)
-        for (; j + 4 <= hi; j += 4, out += 4) {
-            uint32_t cover4;
-            memcpy(&cover4, cover + j, 4);
-            if (cover4 != 0) blend_cover4(out, cover4, lanes);
-        }
-#endif
-        for (; j < hi; j++, out++) {
-            uint8_t c = cover[j];
-            if (c == 0) continue;
-            *out = c == 255 ? word : blend.unit(*out, static_cast<float>(c) / 255.0f);
-        }
+        blend_cover_row<VectorLanes>(out, cover + lo, hi - lo, word, blend, colour);
     }
 }
 

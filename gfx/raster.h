@@ -39,6 +39,12 @@ void px_lines(Surface& surface, const Pen& pen, std::span<const LineSeg> lines, 
 void draw_line(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1);
 void line_aa(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb,
              float alpha);
+// line_aa and px_lines on the blend kernel of lane type L (lanes.h): the routines above
+// take VectorLanes, the tests the plain form beside it; built for those two.
+template <typename L>
+void line_aa_on(Surface& surface, const Pen& pen, double x0, double y0, double x1, double y1, Rgb rgb, float alpha);
+template <typename L>
+void px_lines_on(Surface& surface, const Pen& pen, std::span<const LineSeg> lines, double colour, double alpha);
 // The anti-aliased line's walk: major-axis positions first..last (rounded ends, cut to
 // two pixels beyond the area), the minor coordinate at the first and its step per
 // pixel. False when nothing is drawn (a non-finite end, an empty area, nothing in reach).

@@ -1,8 +1,9 @@
 // The "gfx" self-test: the test scene into an off-screen surface and into the window,
-// whose hashes the host renders too.
+// and the blend kernel's parts off screen, whose hashes the host renders too.
 #include "runtime/window_selftest.h"
 
 #include "board/framebuffer.h"
+#include "gfx/blend_scene.h"
 #include "gfx/test_scene.h"
 #include "kernel/console.h"
 #include "kernel/print.h"
@@ -26,6 +27,14 @@ void run_gfx_selftest() {
     console_write("gfx scene 320x200 ");
     print_hex64(canvas_hash(scene));
     console_write("\n");
+    for (BlendPart part : kBlendParts) {
+        draw_blend_part(scene, part);
+        console_write("gfx blend ");
+        console_write(blend_part_name(part));
+        console_write(" ");
+        print_hex64(canvas_hash(scene));
+        console_write("\n");
+    }
     if (!open_window(800, 600)) return;
     WindowCanvas& window = run_context().window;
     draw_test_scene(window.surface, window.pen);

@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 
+#include "gfx/blend_rows.h"
 #include "gfx/raster.h"
 #include "tests/gfx/canvas_fixture.h"
 #include "tests/gfx/old_blend.h"
@@ -54,7 +55,7 @@ TEST(Canvas, UnitBlendEqualsTheLimitedBlend) {
         if (!unit_cover(a)) continue;
         unit++;
         ASSERT_EQ(Blend(rgb).unit(p, a), old_blend_pixel(p, rgb, a)) << p << " " << a;
-        ASSERT_EQ(Blend(rgb).unit_each(p, a), old_blend_pixel(p, rgb, a)) << p << " " << a;
+        ASSERT_EQ(Blend(rgb).unit<PlainLanes>(p, a), old_blend_pixel(p, rgb, a)) << p << " " << a;
         // The byte above the channels is no part of the colour.
         ASSERT_EQ(Blend(rgb).unit(p | 0xAB000000u, a), old_blend_pixel(p, rgb, a)) << p << " " << a;
     }
@@ -143,7 +144,7 @@ TEST(Canvas, TableFillEqualsPerPixelBlend) {
     }
 }
 
-// The four-a-step row blend against the blend as first written: random rows of runs and
+// The four-a-step row blend, its plain and vector forms, against the blend as first written: random rows of runs and
 // of lone colours with any top byte, at any start and length, coverages over 0..1 with
 // its ends, colours with channels above 255.
 TEST(Canvas, RowBlendEqualsTheOldBlend) {
@@ -161,10 +162,14 @@ TEST(Canvas, RowBlendEqualsTheOldBlend) {
         Rgb rgb{static_cast<uint32_t>(uni(0, 300)), static_cast<uint32_t>(uni(0, 255)),
                 static_cast<uint32_t>(uni(0, 999))};
         float a = round % 5 == 0 ? ends[uni(0, 4)] : std::uniform_real_distribution<float>(0, 1)(rng);
+        // The plain form of the kernel beside the build's vector form, on the same row.
+        std::vector<uint32_t> plain = row;
         blend_row_unit(row.data() + start, n, Blend(rgb), a);
+        blend_row_lanes<PlainLanes>(plain.data() + start, n, Blend(rgb), a);
         for (int i = 0; i < static_cast<int>(row.size()); i++) {
             uint32_t want = i >= start && i < start + n ? old_blend_pixel(before[i], rgb, a) : before[i];
             ASSERT_EQ(row[i], want) << "round " << round << " pixel " << i << " alpha " << a;
+            ASSERT_EQ(plain[i], want) << "plain, round " << round << " pixel " << i << " alpha " << a;
         }
     }
 }

@@ -85,8 +85,7 @@ void line_walk_unit(Surface& surface, const DrawArea& area, const LineSteps& ste
         if (static_cast<uint64_t>(minor - ax.minor_lo) < pair_room) {
             uint32_t* q0 = p + minor * ax.minor_step;
             uint32_t* q1 = q0 + ax.minor_step;
-            uint32_t n0 = *q0, n1 = *q1;
-            blend.unit2(n0, c.near, n1, c.far);
+            uint32_t n0 = blend.unit<PlainLanes>(*q0, c.near), n1 = blend.unit<PlainLanes>(*q1, c.far);
             *q0 = c.near == 0.0f ? *q0 : n0;
             *q1 = c.far == 0.0f ? *q1 : n1;
         } else {
@@ -140,8 +139,8 @@ bool same_pixels(const Surface& a, const Surface& b) {
 }  // namespace
 
 // Random lines over random pixels whose top bytes are set too (a coverage of zero keeps
-// them, any other clears them), drawn one at a time and many at once: the pixels of the
-// walk as it was. The cases lean on what the step loop decides: whole and half ends (a
+// them, any other clears them), drawn one at a time and many at once, on the blend
+// kernel's vector form and on its plain form: the pixels of the walk as it was. The cases lean on what the step loop decides: whole and half ends (a
 // far coverage of exactly zero), minus zero, coverages small enough to vanish, steep and
 // flat lines along and across the area's edges, both orientations' pixel pairs, clips,
 // strides wider than the rows and alphas outside 0..1; and what decides which lines are
@@ -219,19 +218,25 @@ TEST(LineWalk, EqualsTheWalkAsItWas) {
         }
         Rgb rgb{static_cast<uint32_t>(rng() % 300), static_cast<uint32_t>(rng() % 300), static_cast<uint32_t>(rng() % 256)};
         float alpha = round % 3 == 0 ? static_cast<float>(uni(0, 1)) : alphas[rng() % std::size(alphas)];
+        // The kernel's plain form (c) beside the build's vector form (a).
+        WindowCanvas c = start;
         for (const LineSeg& l : lines) {
             line_aa(a.surface, a.pen, l.x0, l.y0, l.x1, l.y1, rgb, alpha);
+            line_aa_on<PlainLanes>(c.surface, c.pen, l.x0, l.y0, l.x1, l.y1, rgb, alpha);
             before::line_aa(b.surface, b.pen, l.x0, l.y0, l.x1, l.y1, rgb, alpha);
         }
         ASSERT_TRUE(same_pixels(a.surface, b.surface)) << "round " << round;
+        ASSERT_TRUE(same_pixels(c.surface, b.surface)) << "round " << round << ", plain";
         // Many at once through a colour number, the theme remap every fifth round.
-        a = start, b = start;
-        a.pen.theme = b.pen.theme = round % 5 == 0;
+        a = start, b = start, c = start;
+        a.pen.theme = b.pen.theme = c.pen.theme = round % 5 == 0;
         double colour = round % 5 == 0 ? 0x8C9098 : static_cast<double>(rng() & 0xFFFFFF);
         px_lines(a.surface, a.pen, lines, colour, alpha);
+        px_lines_on<PlainLanes>(c.surface, c.pen, lines, colour, alpha);
         for (const LineSeg& l : lines)
             before::line_aa(b.surface, b.pen, l.x0, l.y0, l.x1, l.y1, color_to_rgb(b.pen, colour), alpha);
         ASSERT_TRUE(same_pixels(a.surface, b.surface)) << "round " << round << ", many at once";
+        ASSERT_TRUE(same_pixels(c.surface, b.surface)) << "round " << round << ", many at once, plain";
     }
 }
 
@@ -273,6 +278,9 @@ TEST(LineWalk, LinesBesideTheAreaEqualTheWalkAsItWas) {
             a = start;
             px_lines(a.surface, a.pen, lines, colour, 0.9);
             ASSERT_TRUE(same_pixels(a.surface, b.surface)) << side << " " << i << ", many at once";
+            a = start;
+            px_lines_on<PlainLanes>(a.surface, a.pen, lines, colour, 0.9);
+            ASSERT_TRUE(same_pixels(a.surface, b.surface)) << side << " " << i << ", many at once, plain";
         }
     }
     EXPECT_GE(touched, 4 * 4);  // each side's nearest groups reach the area

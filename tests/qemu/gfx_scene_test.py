@@ -1,7 +1,9 @@
 """The image draws the test scene of every primitive; its pixels must equal the host's
 rendering of the same scene: the hash of a fixed canvas, the hash of the window canvas,
 and the QEMU screen dump, pixel for pixel. An image without a framebuffer fails: the
-pixels on the screen are the point of the test."""
+pixels on the screen are the point of the test. So must the hashes of the blend scene's
+parts (anti-aliased line batches, glyph rows, blended rectangles), which the image draws
+with its own vector unit."""
 import atexit
 import os
 import re
@@ -16,8 +18,10 @@ from qemu import Qemu  # noqa: E402
 
 build = os.environ.get("VESK_BUILD") or os.path.join(os.environ.get("VESK_SOURCE", "."), "build", "host")
 tool = os.path.join(build, "gfx_scene")
-if not os.access(tool, os.X_OK):
-    sys.exit(f"{tool} is missing: run scripts/build.sh")
+blend_tool = os.path.join(build, "blend_scene")
+for t in (tool, blend_tool):
+    if not os.access(t, os.X_OK):
+        sys.exit(f"{t} is missing: run scripts/build.sh")
 
 
 def host_scene(w, h, path=None):
@@ -34,6 +38,14 @@ with Qemu() as q:
     assert m, out
     assert int(m.group(1), 16) == host_scene(320, 200), "320x200 scene differs from the host"
     passed += 1
+    host_parts = subprocess.run([blend_tool, "320", "200"], check=True, capture_output=True, text=True).stdout
+    parts = dict(line.split() for line in host_parts.splitlines())
+    assert set(parts) == {"lines", "glyph-rows", "rects"}, host_parts
+    for part, want in parts.items():
+        m = re.search(rf"gfx blend {part} 0x([0-9a-f]{{16}})", out, re.I)
+        assert m, out
+        assert int(m.group(1), 16) == int(want, 16), f"blend scene's {part} differ from the host"
+        passed += 1
     m = re.search(r"gfx window (\d+)x(\d+) 0x([0-9a-f]{16})", out, re.I)
     assert m, out
     w, h = int(m.group(1)), int(m.group(2))
