@@ -627,7 +627,9 @@ TEST_F(VeskfuLocal, UntrustedForWantOfKeysSaysWhy) {
          "you trust\n"},
     };
     for (const Case& k : cases) {
-        if (!k.file.empty()) ASSERT_TRUE(write_text("veskfu-keys", k.file)) << k.why;
+        if (!k.file.empty()) {
+            ASSERT_TRUE(write_text("veskfu-keys", k.file)) << k.why;
+        }
         EXPECT_FALSE(pkg_install("tool")) << k.why;
         EXPECT_EQ(said(), first + refused + k.fix) << k.why;
         first.clear();
