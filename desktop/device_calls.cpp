@@ -104,7 +104,11 @@ net::HttpResult call_http_get(std::string_view url) { return net::http_request("
 void call_pkg_sync() { net::pkg_sync(); }
 void call_pkg_list(std::string_view query) { net::pkg_list(query); }
 bool call_pkg_install(std::string_view name) { return net::pkg_install(name); }
-std::string_view call_pkg_installed_path() { return net::pkg_installed_path(); }
+std::string call_pkg_run_target() {
+    for (const std::string& path : net::pkg_installed_paths())
+        if (run_entry(path)) return path;
+    return {};
+}
 
 std::optional<std::string> call_run_path(std::string_view path, std::span<const std::string> args) {
     return run_path(path, std::vector<std::string>(args.begin(), args.end()));

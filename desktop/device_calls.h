@@ -50,7 +50,8 @@ net::HttpResult call_http_get(std::string_view url);
 void call_pkg_sync();
 void call_pkg_list(std::string_view query);
 bool call_pkg_install(std::string_view name);
-std::string_view call_pkg_installed_path();
+// What `vesk run` starts the last installed package by, or "" when nothing of it runs.
+std::string call_pkg_run_target();
 
 // The language runner: an error text, or none when the program ran.
 std::optional<std::string> call_run_path(std::string_view path, std::span<const std::string> args);

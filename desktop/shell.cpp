@@ -146,9 +146,9 @@ void cmd_veskfu(std::string_view args) {
             write(call_card_refusal());
             write("\n");
         } else if (call_pkg_install(rest)) {
-            write("veskfu: installed; run it with `vesk run ");
-            write(call_pkg_installed_path());
-            write("`\n");
+            // Only a path that holds a program is worth a hint.
+            std::string target = call_pkg_run_target();
+            if (!target.empty()) write("veskfu: installed; run it with `vesk run " + target + "`\n");
         }
     } else {
         write(kVeskfuUsage);

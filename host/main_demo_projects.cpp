@@ -62,11 +62,20 @@ int main(int argc, char** argv) {
     for (const Demo& d : kDemos) {
         runtime::state_store().clear();
         runtime::run_context().rand_state = kSeed;
+        // The editor's builders carry on past a failed save; the platform keeps the first.
+        folder.failed_write.clear();
         bool built = d.build();
         std::string status = editor::get_text(editor::keys::status, "");
-        std::printf("demo_projects: %s/projects/%s: %s\n", root.c_str(), d.name, status.c_str());
-        if (!built) failed++;
+        if (built && folder.failed_write.empty()) {
+            std::printf("demo_projects: %s/projects/%s: %s\n", root.c_str(), d.name, status.c_str());
+            continue;
+        }
+        std::fprintf(stderr, "demo_projects: %s/projects/%s: not built: %s\n", root.c_str(), d.name,
+                     folder.failed_write.empty() ? status.c_str() : ("cannot write " + folder.failed_write).c_str());
+        failed++;
     }
     host::host_folder_card_remove();
+    // What was said must have reached its file too.
+    if (std::fflush(stdout) != 0) return 1;
     return failed ? 1 : 0;
 }

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,7 +83,9 @@ bool write_bytes(const std::string& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    // A full disk may show only when the buffer goes out, at the close.
+    out.close();
+    return !out.fail();
 }
 
 std::optional<std::string> read_bytes(const std::string& path) {
@@ -109,17 +113,26 @@ Value listing(const std::string& dir) {
 
 }  // namespace
 
+bool FolderPlatform::made(bool ok, const std::string& path) {
+    if (!ok && failed_write.empty()) failed_write = path + (errno ? ": " + std::string(strerror(errno)) : "");
+    return ok;
+}
+
 Value FolderPlatform::call(rt::PlatOp op, std::span<const Value> a) {
     auto path = [&](size_t i) { return host_path(rt::display(arg(a, i))); };
     std::error_code ec;
+    errno = 0;
     if (op == rt::PlatOp::can_write) return rt::boolean(true);
     if (op == rt::PlatOp::write) {
         std::string p = path(0);
-        return rt::boolean(!p.empty() && write_bytes(p, rt::display(arg(a, 1))));
+        return rt::boolean(!p.empty() && made(write_bytes(p, rt::display(arg(a, 1))), p));
     }
     if (op == rt::PlatOp::mkdir) {
         std::string p = path(0);
-        return rt::boolean(!p.empty() && (fs::create_directories(p, ec), fs::is_directory(p, ec)));
+        if (p.empty()) return rt::boolean(false);
+        fs::create_directories(p, ec);
+        if (ec) errno = ec.value();
+        return rt::boolean(made(fs::is_directory(p, ec), p));
     }
     if (op == rt::PlatOp::delete_file) {
         std::string p = path(0);
@@ -135,7 +148,7 @@ Value FolderPlatform::call(rt::PlatOp op, std::span<const Value> a) {
             if (!system) return rt::boolean(false);
             bytes = std::string(system->begin(), system->end());
         }
-        return rt::boolean(write_bytes(to, *bytes));
+        return rt::boolean(made(write_bytes(to, *bytes), to));
     }
     if (op == rt::PlatOp::read) {
         std::string p = path(0);

@@ -70,7 +70,14 @@ public:
 
     runtime::Value call(rt::PlatOp op, std::span<const runtime::Value> args) override;
 
+    // The first file or folder that a write, copy or mkdir could not make ("PATH: why"),
+    // for callers that carry on past a failed save; the caller clears it.
+    std::string failed_write;
+
 private:
+    // ok as it is; a failure is noted in failed_write when it is the first.
+    bool made(bool ok, const std::string& path);
+
     std::string root_;
     bool keep_ = false;
 };

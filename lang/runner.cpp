@@ -102,14 +102,17 @@ void run_main(const RunRequest& rq) {
     }
 }
 
-std::optional<std::string> run_path(std::string_view path, const std::vector<std::string>& args) {
+std::optional<std::string> run_entry(std::string_view path) {
     std::string_view p = path;
     while (p.substr(0, 2) == "./") p.remove_prefix(2);
     while (!p.empty() && p.back() == '/') p.remove_suffix(1);
-    std::string cannot_find = "vesk run: cannot find '" + std::string(path) + "'";
-    if (p.empty()) return cannot_find;
-    std::optional<std::string> entry = find_entry(std::string(p));
-    if (!entry) return cannot_find;
+    if (p.empty()) return std::nullopt;
+    return find_entry(std::string(p));
+}
+
+std::optional<std::string> run_path(std::string_view path, const std::vector<std::string>& args) {
+    std::optional<std::string> entry = run_entry(path);
+    if (!entry) return "vesk run: cannot find '" + std::string(path) + "'";
     std::optional<std::string> text = read_source(*entry);
     if (!text) return "vesk run: cannot read '" + *entry + "'";
     // The folder where the entry was found: named relative to the current or home

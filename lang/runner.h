@@ -26,6 +26,9 @@ struct RunRequest {
 };
 
 std::optional<std::string> run_path(std::string_view path, const std::vector<std::string>& args);
+// The file run_path would start for the path: the file itself, or a folder's project
+// entry or main; none when it finds no program there.
+std::optional<std::string> run_entry(std::string_view path);
 std::optional<std::string> run_source(std::string_view source);
 void run_main(const RunRequest& request);
 

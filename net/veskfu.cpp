@@ -1,7 +1,9 @@
 #include "net/veskfu.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fs/fs_write.h"
 #include "kernel/console.h"
@@ -33,7 +35,7 @@ constexpr std::string_view kStoreFailed =
     "queued work)\n";
 
 Catalog g_catalog;
-std::string g_installed;  // where the last installed package's files went
+std::vector<std::string> g_installed;  // where the last installed package's files went
 uint8_t g_sync_answer[kSyncAnswerMax];
 uint8_t g_download[kDownloadMax];
 
@@ -51,6 +53,24 @@ std::string_view cut_text(std::string_view s, size_t n) {
     if (s.size() <= n) return s;
     while (n > 0 && (static_cast<uint8_t>(s[n]) & 0xC0) == 0x80) n--;
     return s.substr(0, n);
+}
+
+// What to do about a keys file that trusts nothing.
+void say_keys_file_fix() {
+    std::string file = "veskfs /" + std::string(kPackageKeysFile);
+    switch (package_keys_file()) {
+        case KeysFile::too_long:
+            say("veskfu: " + file + " is over " + std::to_string(kPackageKeysFileMax) +
+                " bytes, so none of it is read: keep one line for each signer you trust\n");
+            return;
+        case KeysFile::damaged:
+            say("veskfu: " + file + " is damaged on the card: write it again\n");
+            return;
+        case KeysFile::read:
+        case KeysFile::missing:
+            break;
+    }
+    say("veskfu: to trust a signer, add its public key (64 hex digits) as a line of " + file + "\n");
 }
 
 bool install_local(std::string_view name) {
@@ -93,21 +113,24 @@ bool install_local(std::string_view name) {
             return false;
         case VpkgStatus::no_keys:
             say("veskfu: blob downloaded but unpack failed (no package key is trusted)\n");
-            say("veskfu: to trust a signer, add its public key (64 hex digits) as a line of veskfs /" +
-                std::string(kPackageKeysFile) + "\n");
+            say_keys_file_fix();
             return false;
     }
     if (!vpkg_install(g_download, got.length, file_name)) {
         say(kStoreFailed);
         return false;
     }
-    // The package's own name names its folder, whatever the catalog called it; a package
-    // of bin files alone has no folder.
-    g_installed = "pkg-" + std::string(pkg.folder_name);
-    for (size_t i = 0; i < pkg.count; i++) {
-        if (pkg.entries[i].kind != 1) break;
-        if (i + 1 == pkg.count) g_installed = "bin/" + std::string(pkg.entries[0].name);
-    }
+    // The package's own name names its folder, whatever the catalog called it.
+    bool own_files = false;
+    for (size_t i = 0; i < pkg.count; i++) own_files |= pkg.entries[i].kind != 1;
+    if (own_files) g_installed.push_back("pkg-" + std::string(pkg.folder_name));
+    size_t first_bin = g_installed.size();
+    for (size_t i = 0; i < pkg.count; i++)
+        if (pkg.entries[i].kind == 1) g_installed.push_back("bin/" + std::string(pkg.entries[i].name));
+    // The bin file named after the package goes first among them.
+    auto bins = g_installed.begin() + static_cast<long>(first_bin);
+    auto own = std::find(bins, g_installed.end(), "bin/" + std::string(pkg.name));
+    if (own != g_installed.end()) std::rotate(bins, own, own + 1);
     say("veskfu: installed (see 'veskfu list' / 'ls packages')\n");
     return true;
 }
@@ -120,7 +143,7 @@ bool install_archive(std::string_view name, std::string_view version, const uint
     UntarResult r = untar_with(tar, len, folder, &packages, 1);
     switch (r.status) {
         case UntarStatus::ok:
-            g_installed = folder;
+            g_installed.push_back(folder);
             say("veskfu: installed " + std::string(name) + " (" + std::string(version) + ") -- source in pkg-" +
                 std::string(name) + "/\n");
             if (r.passed_over) {
@@ -147,14 +170,16 @@ bool install_archive(std::string_view name, std::string_view version, const uint
 bool install_registry(std::string_view name) {
     say("veskfu: resolving " + std::string(name) + " ...\n");
     std::string resolve = ("/api/package?name=" + std::string(name)).substr(0, kResolveArea);
+    // 404 is the registry's word that it knows no such package; any other failure, an
+    // error status among them, is tried once more and then named.
+    auto answered = [](const RepoGet& r) { return r.ok || r.status == 404; };
     RepoGet record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
-    if (!record.ok && record.status == 0) record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
-    if (!record.ok && record.status == 0) {
+    if (!answered(record)) record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
+    if (!answered(record)) {
         say_why(record);
         say("veskfu: could not reach the registry\n");
         return false;
     }
-    // A status other than 200 (404 for a name it does not know) is the registry's answer.
     std::optional<std::string_view> found;
     if (record.ok) found = registry_version(as_text(g_sync_answer, record.length));
     if (!found) {
@@ -249,7 +274,7 @@ void pkg_list(std::string_view query) {
     if (!shown) say("veskfu: no catalog entry matches\n");
 }
 
-std::string_view pkg_installed_path() { return g_installed; }
+std::span<const std::string> pkg_installed_paths() { return g_installed; }
 
 bool pkg_install(std::string_view name) {
     g_installed.clear();

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace net {
@@ -15,9 +17,10 @@ size_t pkg_sync();
 void pkg_list(std::string_view query);
 // True when the package was installed; a package is written whole or not at all.
 bool pkg_install(std::string_view name);
-// Where the last successful install put its files ("pkg-NAME" or, for a package of bin
-// files alone, "bin/FILE"), the path to run it by.
-std::string_view pkg_installed_path();
+// What the last successful install could be run by, best first: its folder ("pkg-NAME")
+// when files went there, then its files in "bin" (the one named after the package
+// first). Whether a path holds a program is the runner's question.
+std::span<const std::string> pkg_installed_paths();
 
 // Forgets the catalog (tests, as at start).
 void pkg_forget_catalog();

@@ -13,6 +13,7 @@ namespace {
 std::string_view g_host = kRegistryHost;
 std::span<const PackageKey> g_override;
 std::vector<PackageKey> g_card_keys;
+KeysFile g_keys_file = KeysFile::read;
 
 int hex_digit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -50,17 +51,29 @@ std::vector<PackageKey> parse_package_keys(std::string_view text) {
 std::string_view registry_host() { return g_host; }
 
 std::span<const PackageKey> trusted_package_keys() {
+    g_keys_file = KeysFile::read;
     if (!g_override.empty()) return g_override;
     // Read afresh each time, so a key added to the card counts without a restart.
     g_card_keys.clear();
-    alignas(8) uint8_t block[veskfs::kBlockSize];
-    veskfs::PathObject o = veskfs::read_path_object(veskfs::card_volume(), kPackageKeysFile, block);
-    if (o.status == veskfs::ReadStatus::read) {
-        size_t n = o.length < veskfs::kBlockSize ? o.length : veskfs::kBlockSize;
-        g_card_keys = parse_package_keys(std::string_view(reinterpret_cast<const char*>(block), n));
+    veskfs::Volume& card = veskfs::card_volume();
+    if (veskfs::lookup_path(card, kPackageKeysFile) != veskfs::PathKind::file) {
+        g_keys_file = KeysFile::missing;
+        return g_card_keys;
+    }
+    // One byte past the limit tells a file that is too long from one that fits exactly.
+    std::vector<uint8_t> text(kPackageKeysFileMax + 1);
+    veskfs::DataRead r = veskfs::read_object_data(card, kPackageKeysFile, text.data(), text.size());
+    if (r.status != veskfs::ReadStatus::read) {
+        g_keys_file = r.status == veskfs::ReadStatus::not_found ? KeysFile::missing : KeysFile::damaged;
+    } else if (r.written > kPackageKeysFileMax) {
+        g_keys_file = KeysFile::too_long;  // part of a list is not the list: trust none of it
+    } else {
+        g_card_keys = parse_package_keys(std::string_view(reinterpret_cast<const char*>(text.data()), r.written));
     }
     return g_card_keys;
 }
+
+KeysFile package_keys_file() { return g_keys_file; }
 
 bool package_key_trusted(const uint8_t key[32]) {
     static constexpr uint8_t kZero[32] = {};

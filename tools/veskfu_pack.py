@@ -10,95 +10,296 @@ usage:
       bytes); the files of FOLDER/bin land in the card's folder bin, the rest in
       pkg-NAME
   veskfu_pack.py tgz FOLDER NAME VERSION OUTDIR
-      the registry's layout: OUTDIR/dl/NAME-VERSION.tgz of FOLDER's files and
-      OUTDIR/api/package?name=NAME with its version record
+      the registry's layout: OUTDIR/dl/NAME-VERSION.tgz of FOLDER's files (at most 32,
+      none empty, all landing in pkg-NAME), OUTDIR/api/package?name=NAME with its
+      version record and OUTDIR/api/packages, the catalog, with NAME added
+
+NAME is at most 44 letters, digits, ".", "_" or "-"; VERSION at most 48 of those or
+"+"; a file name at most 54 bytes of UTF-8 (what the card keeps of a name). Files
+land in one folder by their own names, so two files of one name are refused, and so
+is a link that leads out of FOLDER. Anything refused ends with one line and status 1.
 """
 import io
 import json
 import os
+import re
+import stat
 import struct
 import subprocess
 import sys
 import tarfile
 import tempfile
 
-VPKG_MAX = 4096
-ENTRIES_MAX = 32
+VPKG_MAX = 4096         # the device reads a .vpkg back as one block
+ENTRIES_MAX = 32        # a .vpkg's entries, and the files a card folder holds
+FILE_NAME_MAX = 54      # bytes of a name the card keeps
+ARCHIVE_MAX = 8388608   # the registry road's download buffer (one byte less fits)
+DECODED_MAX = 32 << 20  # what the device decodes of an archive
+CATALOG_MAX = 16384     # the device's catalog answer buffer
+NAME_RE = re.compile(r"[A-Za-z0-9_][A-Za-z0-9._-]{0,43}")
+VERSION_RE = re.compile(r"[A-Za-z0-9._+-]{1,48}")
+# Ed25519's SubjectPublicKeyInfo: this prefix, then the 32-byte key.
+ED25519_SPKI = bytes.fromhex("302a300506032b6570032100")
+
+
+class Refused(Exception):
+    pass
 
 
 def openssl(*args):
-    return subprocess.run(["openssl", *args], check=True, capture_output=True).stdout
+    r = subprocess.run(["openssl", *args], capture_output=True, stdin=subprocess.DEVNULL)
+    if r.returncode != 0:
+        lines = r.stderr.decode(errors="replace").strip().splitlines()
+        raise Refused("openssl " + args[0] + " failed" + (": " + lines[0] if lines else ""))
+    return r.stdout
 
 
 def public_key(pem):
-    return openssl("pkey", "-in", pem, "-pubout", "-outform", "DER")[-32:]
+    """The 32-byte public key of an Ed25519 private key file, or Refused."""
+    if not os.path.exists(pem):
+        raise Refused(f"{pem}: no such key file")
+    if not os.path.isfile(pem):
+        raise Refused(f"{pem}: not a file")
+    # An empty passphrase: a protected key fails here instead of asking on the terminal.
+    r = subprocess.run(["openssl", "pkey", "-in", pem, "-passin", "pass:", "-pubout", "-outform", "DER"],
+                       capture_output=True, stdin=subprocess.DEVNULL)
+    if r.returncode != 0:
+        raise Refused(f"{pem}: not a private key that openssl reads (veskfu_pack.py key makes one)")
+    if len(r.stdout) != len(ED25519_SPKI) + 32 or not r.stdout.startswith(ED25519_SPKI):
+        raise Refused(f"{pem}: not an Ed25519 key (veskfu checks Ed25519 signatures only)")
+    return r.stdout[len(ED25519_SPKI):]
 
 
 def make_key(pem):
-    if os.path.exists(pem):
-        sys.exit(f"{pem} exists: not overwriting a key")
+    if os.path.lexists(pem):
+        raise Refused(f"{pem} exists: not overwriting a key")
+    folder = os.path.dirname(pem) or "."
+    if not os.path.isdir(folder):
+        raise Refused(f"{pem}: no folder {folder}")
     openssl("genpkey", "-algorithm", "ed25519", "-out", pem)
     os.chmod(pem, 0o600)
     print(public_key(pem).hex())
 
 
-def folder_entries(folder):
-    """(kind, name, data) of every file: kind 1 for FOLDER/bin/*, 0 for the rest."""
-    entries = []
-    for root, _, files in sorted(os.walk(folder)):
-        for f in sorted(files):
-            path = os.path.join(root, f)
-            kind = 1 if os.path.relpath(root, folder) == "bin" else 0
+def shown(text):
+    """A name as a message shows it: quoted, and cut when it is long."""
+    return repr(text) if len(text) <= 60 else repr(text[:60]) + f"... ({len(text)} characters)"
+
+
+def check_name(name):
+    if not NAME_RE.fullmatch(name):
+        raise Refused(f"package name {shown(name)}: use 1 to 44 letters, digits, '.', '_' or '-', not first '.' or '-'")
+
+
+def check_version(version):
+    if not VERSION_RE.fullmatch(version):
+        raise Refused(f"version {shown(version)}: use 1 to 48 letters, digits, '.', '_', '+' or '-'")
+
+
+def check_file_name(rel, name):
+    """A name the card stores as it is: what the device's unpackers accept, whole."""
+    if name in (b".", b"..") or b"\\" in name or any(c < 0x20 for c in name):
+        raise Refused(f"{rel}: the device takes no file name with a control character or '\\'")
+    try:
+        name.decode("utf-8")
+    except UnicodeDecodeError:
+        raise Refused(f"{rel}: the file name is not UTF-8") from None
+    if len(name) > FILE_NAME_MAX:
+        raise Refused(f"{rel}: a file name is at most {FILE_NAME_MAX} bytes on the card ({len(name)} here)")
+
+
+def folder_files(folder):
+    """(relative path, bin, name bytes, data) of FOLDER's files, in a fixed order: bin is
+    true for the files directly in FOLDER/bin. Links are followed only inside FOLDER."""
+    if not os.path.isdir(folder):
+        raise Refused(f"{folder}: no such folder")
+    top = os.path.realpath(folder)
+
+    def inside(path):
+        return path == top or path.startswith(top + os.sep)
+
+    seen_dirs = set()
+    files = []
+
+    def fail(e):
+        raise Refused(f"{e.filename}: {e.strerror}")
+
+    for root, dirs, names in os.walk(folder, onerror=fail, followlinks=True):
+        real = os.path.realpath(root)
+        rel_root = os.path.relpath(root, folder)
+        if not inside(real):
+            raise Refused(f"{rel_root}: a link that leads out of {folder}")
+        if real in seen_dirs:
+            raise Refused(f"{rel_root}: a link back to a folder already packed")
+        seen_dirs.add(real)
+        dirs.sort()
+        for n in sorted(names):
+            path = os.path.join(root, n)
+            rel = os.path.normpath(os.path.join(rel_root, n))
+            if not inside(os.path.realpath(path)):
+                raise Refused(f"{rel}: a link that leads out of {folder}")
+            try:
+                st = os.stat(path)
+            except OSError as e:
+                raise Refused(f"{rel}: {e.strerror}") from None
+            if not stat.S_ISREG(st.st_mode):
+                raise Refused(f"{rel}: not a regular file")
+            name = os.fsencode(n)
+            check_file_name(rel, name)
             with open(path, "rb") as h:
-                entries.append((kind, f.encode(), h.read()))
-    return entries
+                files.append((rel, rel_root == "bin", name, h.read()))
+    if not files:
+        raise Refused(f"{folder}: no files to pack")
+    return files
+
+
+def check_distinct(files, where):
+    """Two files that land in one folder under one name would overwrite each other."""
+    first = {}
+    for rel, place, name, _ in files:
+        key = (where(place), name)
+        if key in first:
+            raise Refused(f"{first[key]} and {rel} both land as {where(place)}/{name.decode()}")
+        first[key] = rel
+
+
+def write_file(path, data):
+    """Writes the whole file or raises; a file that fails half-way is removed."""
+    folder = os.path.dirname(path) or "."
+    fd, tmp = tempfile.mkstemp(dir=folder, prefix=".veskfu_pack-")
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write(data)
+        mask = os.umask(0)
+        os.umask(mask)
+        os.chmod(tmp, 0o666 & ~mask)  # as open() would make it, not mkstemp's 0600
+        os.replace(tmp, path)
+    except BaseException:
+        os.unlink(tmp)
+        raise
 
 
 def pack_vpkg(pem, folder, name, version, out):
-    entries = folder_entries(folder)
-    if len(entries) > ENTRIES_MAX:
-        sys.exit(f"{len(entries)} files: a package carries at most {ENTRIES_MAX}")
-    body = struct.pack("<H", len(name)) + name + struct.pack("<H", len(version)) + version
-    body += struct.pack("<H", len(entries))
-    for kind, fname, data in entries:
-        body += bytes([kind]) + struct.pack("<H", len(fname)) + fname + struct.pack("<I", len(data)) + data
-    with tempfile.NamedTemporaryFile() as msg:
-        msg.write(body)
-        msg.flush()
-        sig = openssl("pkeyutl", "-sign", "-rawin", "-inkey", pem, "-in", msg.name)
-    data = b"VPK2" + public_key(pem) + sig + body
-    if len(data) > VPKG_MAX:
-        sys.exit(f"{len(data)} bytes: a .vpkg is at most {VPKG_MAX}")
-    with open(out, "wb") as f:
-        f.write(data)
+    check_name(name)
+    check_version(version)
+    if os.path.isdir(out):
+        raise Refused(f"{out}: a folder, not a file name")
+    if not os.path.isdir(os.path.dirname(out) or "."):
+        raise Refused(f"{out}: no folder {os.path.dirname(out)}")
+    key = public_key(pem)
+    files = folder_files(folder)
+    if len(files) > ENTRIES_MAX:
+        raise Refused(f"{len(files)} files: a package carries at most {ENTRIES_MAX}")
+    check_distinct(files, lambda in_bin: "bin" if in_bin else "pkg-" + name)
+    body = struct.pack("<H", len(name)) + name.encode() + struct.pack("<H", len(version)) + version.encode()
+    body += struct.pack("<H", len(files))
+    for _, in_bin, fname, data in files:
+        body += bytes([1 if in_bin else 0]) + struct.pack("<H", len(fname)) + fname
+        body += struct.pack("<I", len(data)) + data
+    size = 100 + len(body)
+    if size > VPKG_MAX:
+        raise Refused(f"{size} bytes: a .vpkg is at most {VPKG_MAX} bytes in all")
+    with tempfile.TemporaryDirectory() as d:
+        msg = os.path.join(d, "body")
+        with open(msg, "wb") as f:
+            f.write(body)
+        sig = openssl("pkeyutl", "-sign", "-rawin", "-inkey", pem, "-passin", "pass:", "-in", msg)
+    if len(sig) != 64:
+        raise Refused(f"openssl gave a signature of {len(sig)} bytes, not 64")
+    write_file(out, b"VPK2" + key + sig + body)
+
+
+def tar_of(name, files):
+    """A gzip-compressed tar of the files as the device installs them: pkg-NAME/FILE."""
+    buf = io.BytesIO()
+    with tarfile.open(fileobj=buf, mode="w:gz", format=tarfile.USTAR_FORMAT) as t:
+        for _, _, fname, data in files:
+            info = tarfile.TarInfo(name + "/" + fname.decode())
+            info.size = len(data)
+            info.mode = 0o644
+            t.addfile(info, io.BytesIO(data))
+    return buf.getvalue()
+
+
+def catalog_with(path, name, version):
+    """The registry catalog at path (or a new one) with NAME's entry put in."""
+    catalog = {"packages": []}
+    if os.path.exists(path):
+        try:
+            with open(path, encoding="utf-8") as f:
+                catalog = json.load(f)
+        except ValueError:
+            raise Refused(f"{path}: not a catalog this tool wrote (not JSON); not overwriting it") from None
+        if not isinstance(catalog, dict) or not isinstance(catalog.get("packages"), list):
+            raise Refused(f"{path}: not a catalog this tool wrote (no \"packages\" list); not overwriting it")
+    entries = [p for p in catalog["packages"] if not (isinstance(p, dict) and p.get("name") == name)]
+    entries.append({"name": name, "version": version, "description": ""})
+    catalog["packages"] = entries
+    text = json.dumps(catalog, indent=1).encode() + b"\n"
+    if len(text) > CATALOG_MAX:
+        raise Refused(f"{path}: the catalog would be {len(text)} bytes; the device reads at most {CATALOG_MAX}")
+    return text
 
 
 def pack_tgz(folder, name, version, outdir):
-    buf = io.BytesIO()
-    with tarfile.open(fileobj=buf, mode="w:gz", format=tarfile.USTAR_FORMAT) as t:
-        t.add(folder, arcname=name)
-    os.makedirs(os.path.join(outdir, "dl"), exist_ok=True)
-    os.makedirs(os.path.join(outdir, "api"), exist_ok=True)
-    with open(os.path.join(outdir, "dl", f"{name}-{version}.tgz"), "wb") as f:
-        f.write(buf.getvalue())
-    with open(os.path.join(outdir, "api", f"package?name={name}"), "w") as f:
-        json.dump({"name": name, "version": version}, f)
+    check_name(name)
+    check_version(version)
+    files = folder_files(folder)
+    if len(files) > ENTRIES_MAX:
+        raise Refused(f"{len(files)} files: the device's package folder holds at most {ENTRIES_MAX}")
+    check_distinct(files, lambda _: "pkg-" + name)
+    for rel, _, _, data in files:
+        if not data:
+            raise Refused(f"{rel}: an empty file (the device installs no empty file from an archive)")
+    if sum(len(d) for _, _, _, d in files) + 512 * (2 * len(files) + 2) > DECODED_MAX:
+        raise Refused(f"the files come to more than the device unpacks ({DECODED_MAX} bytes)")
+    archive = tar_of(name, files)
+    if len(archive) >= ARCHIVE_MAX:
+        raise Refused(f"{len(archive)} bytes: the device downloads archives of less than {ARCHIVE_MAX}")
+    if os.path.exists(outdir) and not os.path.isdir(outdir):
+        raise Refused(f"{outdir}: not a folder")
+    top = os.path.realpath(outdir)
+    for sub in ("dl", "api"):
+        path = os.path.join(outdir, sub)
+        os.makedirs(path, exist_ok=True)
+        if os.path.realpath(path) != os.path.join(top, sub):
+            raise Refused(f"{path}: a link that leads out of {outdir}")
+    catalog = catalog_with(os.path.join(outdir, "api", "packages"), name, version)
+    write_file(os.path.join(outdir, "dl", f"{name}-{version}.tgz"), archive)
+    write_file(os.path.join(outdir, "api", f"package?name={name}"),
+               json.dumps({"name": name, "version": version}).encode() + b"\n")
+    write_file(os.path.join(outdir, "api", "packages"), catalog)
+
+
+def one_line(text):
+    """A message as one printable line, whatever names it holds."""
+    return "".join(c if c.isprintable() else ascii(c)[1:-1] for c in text)
 
 
 def main(argv):
     if len(argv) < 2 or argv[1] in ("-h", "--help"):
         print(__doc__.strip())
-        return
+        return 0
     cmd, args = argv[1], argv[2:]
-    if cmd == "key" and len(args) == 1:
-        make_key(args[0])
-    elif cmd == "vpkg" and len(args) == 5:
-        pack_vpkg(args[0], args[1], args[2].encode(), args[3].encode(), args[4])
-    elif cmd == "tgz" and len(args) == 4:
-        pack_tgz(*args)
-    else:
-        sys.exit(__doc__.strip())
+    try:
+        if cmd == "key" and len(args) == 1:
+            make_key(args[0])
+        elif cmd == "vpkg" and len(args) == 5:
+            pack_vpkg(*args)
+        elif cmd == "tgz" and len(args) == 4:
+            pack_tgz(*args)
+        else:
+            print(__doc__.strip(), file=sys.stderr)
+            return 2
+    except Refused as e:
+        print(one_line(f"veskfu_pack: {e}"), file=sys.stderr)
+        return 1
+    except OSError as e:
+        where = f"{e.filename}: " if e.filename else ""
+        print(one_line(f"veskfu_pack: {where}{e.strerror or e}"), file=sys.stderr)
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    sys.exit(main(sys.argv))

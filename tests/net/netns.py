@@ -72,6 +72,41 @@ def web_test_certificates(d):
             "30", "-extfile", "web.ext", "-out", "web.pem")
 
 
+def https_registry(d, answer):
+    """An HTTPS server at 10.77.0.1:443 with the certificate for web.test that
+    web_test_certificates(d) made (TLS 1.3 only), answering each GET with answer(path):
+    the body, or a status for an error. Runs in a thread until its shutdown()."""
+    import http.server
+    import ssl
+    import threading
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def do_GET(self):
+            body = answer(self.path)
+            if isinstance(body, int):
+                self.send_error(body)
+                return
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(body)
+
+        def log_message(self, *a):
+            pass
+
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.minimum_version = ssl.TLSVersion.TLSv1_3
+    ctx.load_cert_chain(os.path.join(d, "web.pem"), os.path.join(d, "web.key"))
+    http.server.ThreadingHTTPServer.allow_reuse_address = True
+    server = http.server.ThreadingHTTPServer(("10.77.0.1", 443), Handler)
+    server.socket = ctx.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
 def sh(*cmd):
     subprocess.run(cmd, check=True)
 

@@ -3,12 +3,10 @@ certificate of the test's own CA, python's http.server as local repository, and 
 of its own that hold their connection open, answer in chunks or pause. Sync, list, search and install on both roads, switched by
 writing "repo" on the card; every installed file read back byte for byte, then the same
 card booted in QEMU."""
-import http.server
 import io
 import json
 import os
 import socket
-import ssl
 import struct
 import subprocess
 import sys
@@ -55,27 +53,14 @@ CATALOG = {"packages": [{"name": "demo", "downloads": 12, "description": "A demo
                         {"name": "cut", "description": "a cut archive"}]}
 
 
-class Registry(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def do_GET(self):
-        if self.path == "/api/packages":
-            body = json.dumps(CATALOG).encode()
-        elif self.path.startswith("/api/package?name=") and self.path[18:] in RECORDS:
-            body = json.dumps(RECORDS[self.path[18:]]).encode()
-        elif self.path in ARCHIVES:
-            body = ARCHIVES[self.path]
-        else:
-            self.send_error(404)
-            return
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.send_header("Connection", "close")
-        self.end_headers()
-        self.wfile.write(body)
-
-    def log_message(self, *a):
-        pass
+def registry_answer(path):
+    if path == "/api/package?name=sick":
+        return 500
+    if path == "/api/packages":
+        return json.dumps(CATALOG).encode()
+    if path.startswith("/api/package?name=") and path[18:] in RECORDS:
+        return json.dumps(RECORDS[path[18:]]).encode()
+    return ARCHIVES.get(path, 404)
 
 
 LONG = b"".join(b"p%02d 1 p%02d.vpkg Package %02d\n" % (i, i, i) for i in range(40))
@@ -123,13 +108,7 @@ with netns.Network() as net:
     fx = os.path.join(d, "fx")
     subprocess.run([sys.executable, os.path.join(HERE, "data", "veskfu_fixtures.py"), fx], check=True)
     netns.web_test_certificates(d)
-    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    ctx.minimum_version = ssl.TLSVersion.TLSv1_3
-    ctx.load_cert_chain(os.path.join(d, "web.pem"), os.path.join(d, "web.key"))
-    http.server.ThreadingHTTPServer.allow_reuse_address = True
-    registry = http.server.ThreadingHTTPServer(("10.77.0.1", 443), Registry)
-    registry.socket = ctx.wrap_socket(registry.socket, server_side=True)
-    threading.Thread(target=registry.serve_forever, daemon=True).start()
+    registry = netns.https_registry(d, registry_answer)
     for port, mode in ((8081, "held"), (8082, "chunked"), (8083, "pause"), (8084, "reset")):
         odd_repo(port, mode)
 
@@ -153,7 +132,7 @@ with netns.Network() as net:
 
     # The registry road: no repo on the card.
     text = shell("veskfu list", "veskfu sync", "veskfu list", "veskfu search package", "veskfu install demo",
-                 "veskfu install cut", "veskfu install bare", "veskfu install nothing")
+                 "veskfu install cut", "veskfu install bare", "veskfu install nothing", "veskfu install sick")
     assert text == (
         "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"
         "veskfu: syncing catalog from web.test (HTTPS)...\nveskfu: catalog synced\n"
@@ -164,7 +143,8 @@ with netns.Network() as net:
         "veskfu: resolving cut ...\nveskfu: downloading /dl/cut-1.tgz ...\n"
         "veskfu: could not decompress the package (truncated?)\n"
         "veskfu: resolving bare ...\nveskfu: package not found or has no published version\n"
-        "veskfu: resolving nothing ...\nveskfu: package not found or has no published version\n"), text
+        "veskfu: resolving nothing ...\nveskfu: package not found or has no published version\n"
+        "veskfu: resolving sick ...\nveskfu: the server answered 500\nveskfu: could not reach the registry\n"), text
     # Damaged and hostile archives: a clear line each, and the card as it was.
     tree = tool("tree", card)
     text = shell("veskfu install flip", "veskfu install bomb", "veskfu install ../x")
@@ -188,7 +168,7 @@ with netns.Network() as net:
         "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"
         "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n"
         "veskfu: downloading tool.vpkg ...\nveskfu: downloaded, installing...\n"
-        "veskfu: installed (see 'veskfu list' / 'ls packages')\nveskfu: installed; run it with `vesk run pkg-tool`\n"
+        "veskfu: installed (see 'veskfu list' / 'ls packages')\nveskfu: installed; run it with `vesk run bin/tool`\n"
         "veskfu: downloading broken.vpkg ...\nveskfu: downloaded, installing...\n"
         "veskfu: blob downloaded but unpack failed (malformed .vpkg?)\n"
         "  tool 1.0 tool.vpkg Small tool\n  broken 0.1 broken.vpkg Not a package\n"), text
@@ -213,7 +193,7 @@ with netns.Network() as net:
         out = os.path.join(d, name + ".vpkg")
         subprocess.run(pack + ["vpkg", os.path.join(d, pem), src, name, "2.0", out], check=True, capture_output=True)
         net.put(name + ".vpkg", open(out, "rb").read())
-    # The catalog's name need not be the package's: the hint names the folder made.
+    # The catalog's name need not be the package's: the hint names what runs, its bin file.
     net.put("catalog.txt", b"greet 2.0 hello.vpkg Mine\nstranger 2.0 stranger.vpkg Theirs\n")
     env_keys = os.environ.pop("VESK_PKG_KEYS")
     tool("put", card, "veskfu-keys", data=(mine + "\n").encode())
@@ -221,7 +201,7 @@ with netns.Network() as net:
     assert text == (
         "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n"
         "veskfu: downloading hello.vpkg ...\nveskfu: downloaded, installing...\n"
-        "veskfu: installed (see 'veskfu list' / 'ls packages')\nveskfu: installed; run it with `vesk run pkg-hello`\n"
+        "veskfu: installed (see 'veskfu list' / 'ls packages')\nveskfu: installed; run it with `vesk run bin/hello`\n"
         "veskfu: downloading stranger.vpkg ...\nveskfu: downloaded, installing...\n"
         "veskfu: blob downloaded but unpack failed (signed by a key that is not trusted)\n"), text
     assert tool("cat", card, "bin/hello") == b'print("hello")\n'

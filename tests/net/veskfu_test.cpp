@@ -73,6 +73,13 @@ protected:
 
 std::string text(const std::vector<uint8_t>& b) { return {b.begin(), b.end()}; }
 
+// The trusted key as a line of the card's keys file holds it.
+std::string trusted_key_hex() {
+    std::string hex;
+    for (uint8_t b : trusted_keys[0]) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+    return hex;
+}
+
 // ---- catalogs ---------------------------------------------------------------------------
 
 TEST(VeskfuCatalog, LocalLinesBecomeFourFields) {
@@ -302,8 +309,7 @@ TEST_F(Veskfu, TrustedKeysComeFromTheCard) {
     std::vector<uint8_t> good = fixture("signed.vpkg"), foreign = fixture("foreign.vpkg");
     std::vector<uint8_t> flipped = good;
     flipped.back() ^= 1;
-    std::string key_hex;
-    for (uint8_t b : trusted_keys[0]) key_hex += "0123456789abcdef"[b >> 4], key_hex += "0123456789abcdef"[b & 15];
+    std::string key_hex = trusted_key_hex();
     VpkgPackage pkg;
     EXPECT_EQ(vpkg_check(good.data(), good.size(), pkg), VpkgStatus::no_keys);
     write_text("veskfu-keys", "# trusted signers\nnot a key\n  " + key_hex + " \r\n");
@@ -312,6 +318,34 @@ TEST_F(Veskfu, TrustedKeysComeFromTheCard) {
     EXPECT_EQ(vpkg_check(flipped.data(), flipped.size(), pkg), VpkgStatus::bad_signature);
     EXPECT_EQ(vpkg_check(good.data(), 99, pkg), VpkgStatus::malformed);
     EXPECT_TRUE(install(good));
+}
+
+// The keys file is read whole, however many blocks it takes, up to its limit; a longer
+// one trusts nothing, rather than the keys that happen to come first.
+TEST_F(Veskfu, KeysFileIsReadWholeUpToItsLimit) {
+    set_trusted_package_keys({});
+    std::vector<uint8_t> good = fixture("signed.vpkg");
+    std::string line = trusted_key_hex() + "\n";
+    // Exactly the limit, the key in its last line.
+    std::string exact = std::string(kPackageKeysFileMax - line.size() - 1, '#') + "\n" + line;
+    struct Case {
+        std::string why, file;
+        VpkgStatus status;
+        KeysFile read;
+    } cases[] = {
+        {"1,000 copies of the key", [&] { std::string t; for (int i = 0; i < 1000; i++) t += line; return t; }(),
+         VpkgStatus::ok, KeysFile::read},
+        {"the key in its last bytes", exact, VpkgStatus::ok, KeysFile::read},
+        {"one byte over", "#" + exact, VpkgStatus::no_keys, KeysFile::too_long},
+        {"the key first, then too much", line + std::string(kPackageKeysFileMax, '#'), VpkgStatus::no_keys,
+         KeysFile::too_long},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(write_text("veskfu-keys", k.file)) << k.why;
+        VpkgPackage pkg;
+        EXPECT_EQ(vpkg_check(good.data(), good.size(), pkg), k.status) << k.why;
+        EXPECT_EQ(package_keys_file(), k.read) << k.why;
+    }
 }
 
 TEST_F(Veskfu, Vpk1Layouts) {
@@ -545,6 +579,9 @@ TEST_F(VeskfuLocal, InstallRoad) {
                       "veskfu: downloading tool.vpkg ...\nveskfu: downloaded, installing...\n"
                       "veskfu: installed (see 'veskfu list' / 'ls packages')\n");
     EXPECT_EQ(card_volume().history.root_count, roots + 1);
+    // Its folder first, then its bin file: which of them holds a program is the runner's word.
+    EXPECT_EQ(std::vector<std::string>(pkg_installed_paths().begin(), pkg_installed_paths().end()),
+              (std::vector<std::string>{"pkg-tool", "bin/tool"}));
     EXPECT_EQ(text(*read_file_fs("catalog/tool.vpkg")), peer.files["/tool.vpkg"]);
     EXPECT_EQ(read_text("bin/tool"), "print(\"tool\")\n");
     EXPECT_EQ(read_text("packages/tool"), "1.0");
@@ -571,6 +608,32 @@ TEST_F(VeskfuLocal, InstallRoad) {
     EXPECT_FALSE(pkg_install("tool"));
     EXPECT_EQ(said(), "veskfu: downloading tool.vpkg ...\nveskfu: the server answered 404\nveskfu: download failed\n");
     EXPECT_EQ(tree(), before);
+}
+
+// A keys file that trusts nothing says what is wrong with it.
+TEST_F(VeskfuLocal, UntrustedForWantOfKeysSaysWhy) {
+    set_trusted_package_keys({});
+    std::string first = "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n";
+    std::string refused = "veskfu: downloading tool.vpkg ...\nveskfu: downloaded, installing...\n"
+                          "veskfu: blob downloaded but unpack failed (no package key is trusted)\n";
+    struct Case {
+        std::string why, file, fix;
+    } cases[] = {
+        {"no file", "", "veskfu: to trust a signer, add its public key (64 hex digits) as a line of veskfs /veskfu-keys\n"},
+        {"no key in it", "# nobody yet\n",
+         "veskfu: to trust a signer, add its public key (64 hex digits) as a line of veskfs /veskfu-keys\n"},
+        {"too long", std::string(kPackageKeysFileMax + 1, '#'),
+         "veskfu: veskfs /veskfu-keys is over 65536 bytes, so none of it is read: keep one line for each signer "
+         "you trust\n"},
+    };
+    for (const Case& k : cases) {
+        if (!k.file.empty()) {
+            ASSERT_TRUE(write_text("veskfu-keys", k.file)) << k.why;
+        }
+        EXPECT_FALSE(pkg_install("tool")) << k.why;
+        EXPECT_EQ(said(), first + refused + k.fix) << k.why;
+        first.clear();
+    }
 }
 
 TEST_F(VeskfuLocal, AResetEndsNoAnswerWithoutALength) {
