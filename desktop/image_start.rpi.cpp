@@ -1,12 +1,12 @@
-// The image has no main: its kernel entry runs the static constructors before the
-// kernel comes up, and this one is the image's call of the start-up list. The image
-// links every object, so it cannot be left out.
+// The image's main: the start-up list in its one fixed order, then the editor's top
+// level, which on the image does not return. On the host each program's main calls
+// the start-up list the same way.
+#include "kernel/image_start.h"
+
 #include "desktop/system_register.h"
+#include "editor/top_level.h"
 
-namespace desktop {
-
-namespace {
-[[maybe_unused]] const bool started = system_register_image();
-}  // namespace
-
-}  // namespace desktop
+void kernel::image_start() {
+    desktop::system_register_image();
+    editor::top_level();
+}

@@ -3,7 +3,6 @@
 #include "daw/daw_builtins.h"
 #include "desktop/os_builtins.h"
 #include "editor/play_selftest.h"
-#include "editor/top_level.h"
 #include "fs/storage_selftest.h"
 #include "lang/demo_selftest.h"
 #include "modes/orvane/rt_orva_title_frame.h"
@@ -56,8 +55,6 @@ bool system_register() {
     modes::register_breakout();
     modes::register_orvane();
     modes::register_platformer();
-    // What the image runs once it is up.
-    editor::register_top_level();
     // The end-to-end tests' self-tests; the image adds its own after these.
     register_selftests();
     return true;

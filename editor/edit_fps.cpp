@@ -7,6 +7,7 @@
 #include "editor/panels.h"
 #include "editor/selection.h"
 #include "editor/undo.h"
+#include "modes/shooter/rt_fps_tags.h"
 #include "modes/shooter/rt_guard.h"
 #include "rt/core.h"
 #include "rt/rt_scene.h"
@@ -22,12 +23,12 @@ using rt::text;
 
 // The row of the object's selected node, -1 for an unknown kind word.
 double build(std::string_view kind, double x, double z) {
-    if (kind == "guard") {
+    if (kind == modes::tags::guard) {
         double row = rt::nd_add(text("actor"), text("Guard"), 0);
         const double v[7] = {x, 0, z, 0, 0.3, 0.9, 0.3};
         const std::string_view c[7] = {"px", "py", "pz", "ry", "sx", "sy", "sz"};
         for (int i = 0; i < 7; i++) rt::nd_set(row, c[i], num(v[i]));
-        rt::nd_set(row, "tag", text("guard"));
+        rt::nd_set(row, "tag", text(modes::tags::guard));
         rt::nd_set(row, "c", num(0));
         rt::nd_set(row, "col", rt::num(modes::gd_colors("soldier")[0]));
         rt::nd_set(row, "ex", text(""));
@@ -41,9 +42,9 @@ double build(std::string_view kind, double x, double z) {
         rt::nd_ex_set(row, "amount", num(30));
         return row;
     }
-    if (kind == "door") return ag_wall_door(x - 4, z, x + 4, z, 0.5, 3.2, rt::c_rgb(150, 160, 170), "");
-    if (kind == "console") {
-        double row = ag_box("Alarm console", x, -0.6, z, 0.45, 0.6, 0.3, rt::c_rgb(92, 98, 106), "console");
+    if (kind == modes::tags::door) return ag_wall_door(x - 4, z, x + 4, z, 0.5, 3.2, rt::c_rgb(150, 160, 170), "");
+    if (kind == modes::tags::console) {
+        double row = ag_box("Alarm console", x, -0.6, z, 0.45, 0.6, 0.3, rt::c_rgb(92, 98, 106), modes::tags::console);
         rt::nd_set(row, "ry", num(0));
         rt::nd_set(row, "ex", text("hp=60"));
         ag_box("Alarm console screen", x, -1.22, z, 0.4, 0.04, 0.26, rt::c_rgb(60, 220, 120), "deco");

@@ -10,7 +10,6 @@
 #include "editor/editor_keys.h"
 #include "editor/editor_state.h"
 #include "kernel/boot_args.h"
-#include "kernel/top_level.h"
 #include "rt/store.h"
 
 using namespace kernel;
@@ -30,7 +29,9 @@ void clear_exit_state() {
     rt::put(keys::ctx_open, 0.0);
 }
 
-void editor_top_level() {
+}  // namespace
+
+void top_level() {
     desktop_start();
     if (boot_arg("vesk.selftests")) {
         console_loop(false);
@@ -42,9 +43,5 @@ void editor_top_level() {
         os_console("");
     }
 }
-
-}  // namespace
-
-void register_top_level() { kernel_set_top_level(editor_top_level); }
 
 }  // namespace editor

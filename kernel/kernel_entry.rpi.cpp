@@ -2,8 +2,8 @@
 
 #include "kernel/board.h"
 #include "kernel/boot_args.h"
+#include "kernel/image_start.h"
 #include "kernel/kernel_init.h"
-#include "kernel/top_level.h"
 
 namespace kernel {
 
@@ -12,16 +12,15 @@ extern "C" void run_init_array();
 
 // Entered from boot_entry on core 0 with a stack and the FPU on, and the device
 // tree's address from the firmware. The boot sequence: clear .bss, run the static
-// constructors (among them the image's one call of the start-up list, which registers
-// what the layers above bring and the top level), bring the kernel up, then run the
-// top level.
+// constructors (they only build objects), bring the kernel up, then start the image:
+// the start-up list and the top level.
 extern "C" [[noreturn]] void kernel_entry(uint64_t device_tree) {
     boot_args_capture(device_tree);
     board_tree_capture(device_tree);
     for (char* p = __bss_start; p < __bss_end; p++) *reinterpret_cast<volatile char*>(p) = 0;
     run_init_array();
     kernel_init();
-    top_level();
+    image_start();
     for (;;) asm volatile("wfi");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/import/import_nodes.h"
+#include "modes/shooter/rt_fps_tags.h"
 #include "modes/shooter/rt_guard.h"
 #include "rt/core.h"
 #include "rt/rt_scene.h"
@@ -72,7 +73,7 @@ double ag_wall_door(double x1, double z1, double x2, double z2, double t, double
     bool locked = lock != "";
     double door = ag_box(locked ? "Locked door" : "Door", cx, -kDoorHeight / 2, cz, along_x ? 1 : 0.08,
                          kDoorHeight / 2, along_x ? 0.08 : 1, locked ? rt::c_rgb(140, 60, 50) : rt::c_rgb(80, 98, 130),
-                         "door");
+                         modes::tags::door);
     if (locked) rt::nd_set(door, "ex", text("lock=" + std::string(lock)));
     return door;
 }
@@ -89,7 +90,7 @@ double ag_guard(std::string_view name, double x, double z, double yaw, double we
     double row = rt::nd_add(text("actor"), text(name), 0);
     place(row, x, 0, z, 0.3, 0.9, 0.3);
     rt::nd_set(row, "ry", num(yaw));
-    rt::nd_set(row, "tag", text("guard"));
+    rt::nd_set(row, "tag", text(modes::tags::guard));
     rt::nd_set(row, "c", num(0));
     rt::nd_set(row, "col", num(modes::gd_colors(look)[0]));
     std::string ex = "weapon=" + num_text(weapon) + ";look=" + std::string(look);
@@ -108,7 +109,7 @@ double ag_pick(std::string_view item, double x, double z, double amount) {
 }
 
 double ag_console(std::string_view name, double x, double z, double yaw) {
-    double row = ag_box(name, x, -0.6, z, 0.45, 0.6, 0.3, rt::c_rgb(92, 98, 106), "console");
+    double row = ag_box(name, x, -0.6, z, 0.45, 0.6, 0.3, rt::c_rgb(92, 98, 106), modes::tags::console);
     rt::nd_set(row, "ry", num(yaw));
     rt::nd_set(row, "ex", text("hp=60"));
     // Rests on the console's top and is not turned with it.

@@ -8,6 +8,7 @@
 #include "editor/demos/demo_scene.h"
 #include "editor/import/import_nodes.h"
 #include "modes/breakout/rt_brick.h"
+#include "modes/breakout/rt_brick_tags.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
@@ -52,7 +53,7 @@ void bkd_stage_begin(std::string_view name, double n, std::string_view title, do
     bkd_box("Wall L", -7.5, -0.45, 8.85, 0.3, 0.45, 10.35, rt::c_rgb(70, 40, 110), "wall");
     bkd_box("Wall R", 7.5, -0.45, 8.85, 0.3, 0.45, 10.35, rt::c_rgb(40, 60, 120), "wall");
     bkd_box("Wall back", 0, -0.45, 19.5, 7.8, 0.45, 0.3, rt::c_rgb(60, 46, 120), "wall");
-    bkd_box("Paddle", 0, -0.34, 0.6, 1.3, 0.32, 0.32, rt::c_rgb(230, 235, 255), "paddle");
+    bkd_box("Paddle", 0, -0.34, 0.6, 1.3, 0.32, 0.32, rt::c_rgb(230, 235, 255), modes::tags::paddle);
     demo_view(0, -0.5, 8.4, 0, 0.86, 17);
 }
 
@@ -66,7 +67,7 @@ double bkd_brick(double col, double row, std::string_view kind, std::string_view
     // Appended piece by piece: "literal" + a temporary trips a false -Wrestrict in the cross gcc.
     std::string name = "Brick ";
     name.append(num_text(col)).append(",").append(num_text(row));
-    double r = bkd_box(name, col * 1.8 - 6.3, -0.36, 17.8 - row * 0.95, 0.82, 0.36, 0.4, colour, "brick");
+    double r = bkd_box(name, col * 1.8 - 6.3, -0.36, 17.8 - row * 0.95, 0.82, 0.36, 0.4, colour, modes::tags::brick);
     std::string ex = "t=";
     ex.append(kind).append(";row=").append(num_text(row));
     if (!extra.empty()) ex.append(";").append(extra);

@@ -8,6 +8,7 @@
 #include "editor/scene_files.h"
 #include "editor/undo.h"
 #include "editor/selection.h"
+#include "modes/orvane/rt_orva_tags.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
@@ -53,7 +54,7 @@ void build_scenes() {
         fresh_scene(hub ? "Hub (level00)" : id,
                     "mode=orva;level=" + id + ";warps=" + warps + ";blur=0.55" + (hub ? ";hub=1" : ""));
         double row = rt::nd_add(text("empty"), text("Level " + id), 0);
-        rt::nd_set(row, "tag", text("level"));
+        rt::nd_set(row, "tag", text(modes::tags::level));
         rt::nd_set(row, "ex", text("src=assets/levels/" + id + ".vtm"));
         save_scene(rt::p_join(root, ovz_scene_of(id)));
     }

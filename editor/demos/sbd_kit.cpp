@@ -8,6 +8,7 @@
 #include "editor/demos/demo_keys.h"
 #include "editor/demos/story.h"
 #include "editor/import/import_nodes.h"
+#include "modes/platformer/rt_story_tags.h"
 #include "rt/core.h"
 #include "rt/rt_data.h"
 #include "rt/rt_scene.h"
@@ -16,6 +17,7 @@
 
 using rt::num;
 using rt::text;
+namespace tags = modes::tags;
 
 namespace editor {
 
@@ -45,19 +47,19 @@ double scenery(std::string_view name, std::string_view tag, double base, double 
 
 void sbd_ground(double x0, double x1, double y) {
     double hw = (x1 - x0) * 0.5, cx = x0 + hw;
-    sbd_box("Ground", "ground", cx, y + 3, 0, hw, 3, 1.6, rt::get(demo_keys::sbd_soil));
+    sbd_box("Ground", tags::ground, cx, y + 3, 0, hw, 3, 1.6, rt::get(demo_keys::sbd_soil));
     sbd_box("Grass", "", cx, y - 0.05, 0, hw + 0.08, 0.16, 1.7, rt::get(demo_keys::sbd_grass));
     sbd_box("Stitch", "", cx, y + 0.45, -1.62, hw - 0.1, 0.03, 0.01, rt::get(demo_keys::sbd_stitch));
 }
 
 void sbd_cloud(double x, double y, double w) {
-    sbd_box("Cloud", "cloud", x, y + 0.15, 0, w * 0.5, 0.18, 0.9, rt::c_rgb(255, 255, 255));
+    sbd_box("Cloud", tags::cloud, x, y + 0.15, 0, w * 0.5, 0.18, 0.9, rt::c_rgb(255, 255, 255));
     double puff = rt::c_rgb(255, 252, 255);
     for (double i = 0; i <= w; i++) sbd_sphere("Puff", "", x - w * 0.5 + i, y + 0.12, 0, 0.55, 0.4, 0.8, puff);
 }
 
 double sbd_fruit(double x, double y, std::string_view kind) {
-    double row = sbd_sphere("Fruit " + std::string(kind), "fruit", x, y, 0, 0.3, 0.3, 0.3, rt::c_rgb(255, 120, 120));
+    double row = sbd_sphere("Fruit " + std::string(kind), tags::fruit, x, y, 0, 0.3, 0.3, 0.3, rt::c_rgb(255, 120, 120));
     rt::nd_set(row, "ex", text("kind=" + std::string(kind)));
     return row;
 }
@@ -75,29 +77,29 @@ void sbd_row(double x, double y, double n, double dx, std::string_view kind) {
 }
 
 double sbd_puff(double x, double y, std::string_view kind) {
-    double row = sbd_sphere("Puff " + std::string(kind), "puff", x, y, 0, 0.42, 0.42, 0.42, rt::c_rgb(140, 190, 255));
+    double row = sbd_sphere("Puff " + std::string(kind), tags::puff, x, y, 0, 0.42, 0.42, 0.42, rt::c_rgb(140, 190, 255));
     rt::nd_set(row, "ex", text("kind=" + std::string(kind)));
     return row;
 }
 
 double sbd_eggblock(double x, double y) {
-    double row = sbd_box("Egg block", "eggblock", x, y, 0, 0.5, 0.5, 0.5, rt::c_rgb(255, 220, 120));
+    double row = sbd_box("Egg block", tags::eggblock, x, y, 0, 0.5, 0.5, 0.5, rt::c_rgb(255, 220, 120));
     rt::nd_set(row, "ex", text("eggs=3"));
     return row;
 }
 
 double sbd_spring(double x, double y) {
-    return sbd_box("Spring", "spring", x, y - 0.45, 0, 0.45, 0.45, 0.45, rt::c_rgb(255, 120, 140));
+    return sbd_box("Spring", tags::spring, x, y - 0.45, 0, 0.45, 0.45, 0.45, rt::c_rgb(255, 120, 140));
 }
 
 double sbd_flower(double x, double y, double z, double col) {
-    return scenery("Flower", "flower", 1, 0.4, x, y, z, col);
+    return scenery("Flower", tags::flower, 1, 0.4, x, y, z, col);
 }
 
-double sbd_tree(double x, double y, double z, double col) { return scenery("Tree", "tree", 1.2, 0.5, x, y, z, col); }
+double sbd_tree(double x, double y, double z, double col) { return scenery("Tree", tags::tree, 1.2, 0.5, x, y, z, col); }
 
 double sbd_cloudface(double x, double y, double z, double col) {
-    return scenery("Cloud face", "cloudface", 1, 0.6, x, y, z, col);
+    return scenery("Cloud face", tags::cloudface, 1, 0.6, x, y, z, col);
 }
 
 void sbd_hills(double x0, double x1, const std::vector<double>& cols) {

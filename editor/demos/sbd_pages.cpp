@@ -8,6 +8,7 @@
 #include "editor/demos/demo_keys.h"
 #include "editor/demos/story.h"
 #include "editor/import/import_nodes.h"
+#include "modes/platformer/rt_story_tags.h"
 #include "rt/core.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
@@ -47,7 +48,7 @@ void flower(double x, double z0, double dz, const std::vector<double>& cols, dou
     double pz = z0 + rt::rand01() * dz;
     double col = pick(cols, scale);
     double sx = 1 + rt::rand01() * 0.4;
-    sbd_sphere("Flower", "flower", px, 0, pz, sx, 1, 1, col);
+    sbd_sphere("Flower", modes::tags::flower, px, 0, pz, sx, 1, 1, col);
 }
 
 }  // namespace

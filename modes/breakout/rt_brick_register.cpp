@@ -1,6 +1,7 @@
 // The breakout mode joins the game shell's mode registry at start-up, with its native
 // 3-D hooks (lights, world, and the scenery behind a breakout scene while it is off).
 #include "modes/breakout/rt_brick.h"
+#include "modes/breakout/rt_brick_tags.h"
 #include "modes/register_modes.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
@@ -13,7 +14,7 @@ namespace {
 // Its bricks and paddle: the mode draws them where play has put them.
 bool draws_node(double row) {
     rt::Value tag = rt::nd_get(row, "tag");
-    return rt::kind_is(tag, "brick") || rt::kind_is(tag, "paddle");
+    return rt::kind_is(tag, tags::brick) || rt::kind_is(tag, tags::paddle);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
 #include "rt/rt_game_keys.h"
+#include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
 
@@ -89,7 +90,7 @@ void bk_deco(double t, double kick, double snare, double xmin, double xmax, doub
 
 void brick_deco_native() {
     if (rt::get(keys::bk_on) > 0.5) return;
-    if (rt::display(rt::sc_ex("mode", rt::text(""))) != "brick") return;
+    if (rt::display(rt::sc_ex("mode", rt::text(""))) != rt::mode_name(rt::Mode::brick)) return;
     double t = rt::get(rt::keys::game_t);
     Value field = rt::nums_parse(rt::display(rt::sc_ex("field", rt::text("-7.2,7.2,19.2"))));
     double xmin = rt::to_num(rt::nums_get(field, 0, rt::num(-7.2)));

@@ -7,6 +7,7 @@
 
 #include "modes/breakout/rt_brick.h"
 #include "modes/breakout/rt_brick_keys.h"
+#include "modes/breakout/rt_brick_tags.h"
 #include "modes/common/rt_lists.h"
 #include "modes/common/rt_nodes.h"
 #include "modes/common/rt_world.h"
@@ -83,7 +84,7 @@ void build_bricks() {
     std::string tag_key = rt::nk("tag");
     Value letters = bk_pu_letters();
     std::vector<std::string_view> entries;
-    const Value brick_tag = text("brick");
+    const Value brick_tag = text(tags::brick);
     for (double r = 0; r < rt::nd_count(); r++) {
         if (!rt::eq(rt::list_get(tag_key, r), brick_tag)) continue;
         double t = bk_type_code(kind_name(r, entries));
@@ -112,7 +113,7 @@ void build_bricks() {
 void place_paddle() {
     std::string tag_key = rt::nk("tag");
     double pz = 0.6;
-    const Value paddle_tag = text("paddle");
+    const Value paddle_tag = text(tags::paddle);
     for (double r = 0; r < rt::list_len(tag_key); r++) {
         if (!rt::eq(rt::list_get(tag_key, r), paddle_tag)) continue;
         pz = ncol(r, "pz");

@@ -7,6 +7,7 @@
 #include "modes/common/rt_nodes.h"
 #include "modes/common/rt_world.h"
 #include "modes/common/rt_world_keys.h"
+#include "modes/common/rt_world_tags.h"
 #include "rt/rt_scene.h"
 #include "rt/rt_scene_store.h"
 #include "rt/store.h"
@@ -23,7 +24,7 @@ using rt::min;
 constexpr double kFar = 1000000;
 constexpr double kParallel = 0.000001;
 
-constexpr std::string_view kSolidTags[] = {"solid", "door", "console", "wreck", "glass"};
+constexpr std::string_view kSolidTags[] = {"solid", tags::door, tags::console, tags::wreck, tags::glass};
 
 bool is_solid_tag(const Value& tag) {
     for (std::string_view t : kSolidTags)

@@ -8,6 +8,7 @@
 #include "modes/common/rt_lists.h"
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
+#include "modes/platformer/rt_story_tags.h"
 #include "rt/core.h"
 #include "rt/plat_os.h"
 #include "rt/rt_data.h"
@@ -28,9 +29,9 @@ constexpr std::string_view kFruitNames[] = {"Apple", "Banana", "Grapes", "Melon"
 constexpr std::string_view kSounds[] = {"jump", "flutter", "tongue", "nom",    "gulp",  "egg",   "throw",
                                         "pop",  "pound",   "chime",  "sparkle", "hurt", "spring", "bonk",
                                         "poof", "page",    "blip",   "heart",  "clear"};
-constexpr std::string_view kSolidTags[] = {"ground", "cloud", "eggblock", "spring"};
+constexpr std::string_view kSolidTags[] = {tags::ground, tags::cloud, tags::eggblock, tags::spring};
 constexpr std::string_view kEnemyKinds[] = {"walker", "flyer", "spiky"};
-constexpr std::string_view kDecorTags[] = {"flower", "tree", "cloudface"};
+constexpr std::string_view kDecorTags[] = {tags::flower, tags::tree, tags::cloudface};
 constexpr double kStartX = 0, kStartY = -2;
 
 // The position of the text in the table, -1 when it is not there.
@@ -68,13 +69,13 @@ void scan_nodes(double& x0, double& y0) {
             lists::push(k::sd_n, r);
             lists::push(k::sd_bump, 0);
             lists::push(k::sd_charge, rt::to_number(rt::nd_ex(r, "eggs", text("3"))));
-        } else if (tag == "fruit") {
+        } else if (tag == tags::fruit) {
             rt::list_push(k::fr_x, col("px"));
             rt::list_push(k::fr_y, col("py"));
             lists::push(k::fr_k, sy_fruit_code(rt::nd_ex(r, "kind", text("apple"))));
             lists::push(k::fr_ph, rt::rand01() * 6.28);
             lists::push(k::fr_on, 1);
-        } else if (tag == "puff") {
+        } else if (tag == tags::puff) {
             rt::list_push(k::en_x, col("px"));
             rt::list_push(k::en_y, col("py"));
             lists::push(k::en_vx, rt::rand01() < 0.5 ? -1.6 : 1.6);  // the speed's draw comes first

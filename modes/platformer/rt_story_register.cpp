@@ -4,6 +4,7 @@
 
 #include "modes/platformer/rt_story.h"
 #include "modes/platformer/rt_story_keys.h"
+#include "modes/platformer/rt_story_tags.h"
 #include "modes/register_modes.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
@@ -18,7 +19,8 @@ namespace {
 // view (hidden).
 bool draws_node(double row) {
     rt::Value tag = rt::nd_get(row, "tag");
-    for (std::string_view own : {"fruit", "puff", "player", "eggblock", "spring", "flower", "tree", "cloudface"})
+    for (std::string_view own : {tags::fruit, tags::puff, std::string_view("player"), tags::eggblock, tags::spring,
+                                  tags::flower, tags::tree, tags::cloudface})
         if (rt::kind_is(tag, own)) return true;
     double px = rt::to_num(rt::nd_get(row, "px")), sx = rt::to_num(rt::nd_get(row, "sx"));
     double pz = rt::to_num(rt::nd_get(row, "pz"));

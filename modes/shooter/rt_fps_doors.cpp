@@ -7,6 +7,7 @@
 #include "modes/common/rt_nodes.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
+#include "modes/shooter/rt_fps_tags.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
 #include "rt/core.h"
@@ -42,7 +43,7 @@ void fps_doors(double dt) {
     double x0 = rt::get(keys::fp_x), z0 = rt::get(keys::fp_z);
     double n = node_rows();
     for (double row = 0; row < n; row++) {
-        if (!ncol_is(row, "tag", "door")) continue;
+        if (!ncol_is(row, "tag", tags::door)) continue;
         bool want = footprint_d2(row, x0, z0) < 4.4;
         if (!want) want = alert_guard_near(row);
         Value lock = rt::nd_ex(row, "lock", rt::empty_text());

@@ -7,6 +7,7 @@
 #include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
+#include "modes/shooter/rt_fps_tags.h"
 #include "modes/shooter/rt_guard.h"
 #include "rt/core.h"
 #include "rt/input_source.h"
@@ -102,7 +103,7 @@ void fps_fire(double w) {
             fx_decal(q.x, q.y, q.z, world.face, 0, 0.03 + rt::rand01() * 0.015);
             fx_burst(q.x, q.y, q.z, 2, 1, -d.x, -d.y, -d.z, 1.5, 2.2);
             if (k == 0) fx_burst(q.x, q.y, q.z, 1, 4, -d.x, -d.y, -d.z, 0.3, 0.2);
-            if (world.hit >= 0 && ncol_is(world.hit, "tag", "console")) fps_console_hit(world.hit, dmg);
+            if (world.hit >= 0 && ncol_is(world.hit, "tag", tags::console)) fps_console_hit(world.hit, dmg);
         }
     }
     if (hit_any) add(keys::fp_hits, 1);
@@ -114,8 +115,8 @@ void fps_console_hit(double row, double dmg) {
     rt::put(key, hp);
     double px = ncol(row, "px"), py = ncol(row, "py"), pz = ncol(row, "pz");
     fx_burst(px, py, pz, 3, 1, 0, -1, 0, 2, 3);
-    if (hp > 0 || !ncol_is(row, "tag", "console")) return;
-    rt::nd_set(row, "tag", rt::text("wreck"));
+    if (hp > 0 || !ncol_is(row, "tag", tags::console)) return;
+    rt::nd_set(row, "tag", rt::text(tags::wreck));
     rt::nd_set(row, "col", rt::num(rt::c_mix(ncol(row, "col"), 0, 0.75)));
     add(keys::fp_cons, 1);
     fx_burst(px, py, pz, 14, 1, 0, -1, 0, 4, 5);

@@ -4,6 +4,7 @@
 #include "modes/common/rt_world.h"
 #include "modes/shooter/rt_fps.h"
 #include "modes/shooter/rt_fps_keys.h"
+#include "modes/shooter/rt_fps_tags.h"
 #include "modes/shooter/rt_guard.h"
 #include "rt/plat_os.h"
 #include "rt/rt_game_keys.h"
@@ -58,11 +59,11 @@ void fps_enter() {
     rt::put(keys::fp_pitch, 0);
 
     for (double r = 0; r < node_rows(); r++) {
-        if (ncol_is(r, "tag", "door")) {
+        if (ncol_is(r, "tag", tags::door)) {
             rt::put(keys::indexed(keys::door_y, r), ncol(r, "py"));
             rt::put(keys::indexed(keys::door_o, r), 0);
         }
-        if (ncol_is(r, "tag", "console"))
+        if (ncol_is(r, "tag", tags::console))
             rt::put(keys::indexed(keys::con_hp, r), rt::to_number(rt::nd_ex(r, "hp", rt::text("60"))));
     }
     fps_obj_load();

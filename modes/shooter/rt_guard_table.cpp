@@ -6,6 +6,7 @@
 
 #include "modes/common/rt_list_view.h"
 #include "modes/shooter/rt_fps.h"
+#include "modes/shooter/rt_fps_tags.h"
 #include "modes/shooter/rt_guard.h"
 #include "modes/shooter/rt_guard_keys.h"
 #include "rt/rt_scene.h"
@@ -40,7 +41,7 @@ void gd_reset() {
     double hp = fps_diff() > 1.5 ? 100 * 1.3 : 100;
     for (double row = 0; row < n; row++) {
         if (!rt::scene_store::is_text(rt::nd_get(row, "kind"), "actor") ||
-            !rt::scene_store::is_text(rt::nd_get(row, "tag"), "guard"))
+            !rt::scene_store::is_text(rt::nd_get(row, "tag"), tags::guard))
             continue;
         double px = rt::to_num(rt::nd_get(row, "px")), pz = rt::to_num(rt::nd_get(row, "pz"));
         double ph = rt::rand01() * 6.28;

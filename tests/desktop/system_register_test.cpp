@@ -8,7 +8,6 @@
 #include "desktop/system_register.h"
 #include "gfx/file_source.h"
 #include "kernel/selftest.h"
-#include "kernel/top_level.h"
 #include "rt/rt_draw.h"
 #include "rt/rt_mode.h"
 #include "runtime/builtins.h"
@@ -33,7 +32,6 @@ TEST(SystemRegister, EveryModeRowBuiltinTableAndHookIsFilled) {
     EXPECT_TRUE(has_body("dlg_open"));
     EXPECT_TRUE(has_body("daw_new"));
     EXPECT_TRUE(has_body("daw_project_name"));
-    EXPECT_NE(kernel::kernel_top_level(), nullptr);
     runtime::embedded_add_builtin_assets();
     EXPECT_TRUE(gfx::gfx_read_file("assets/font.ttf").has_value());
 }

@@ -15,7 +15,7 @@ import re
 import sys
 import tempfile
 
-from source_tree import tree_files
+from source_tree import tag_definitions, tree_files
 
 LAYERS = [
     ["base"],
@@ -55,8 +55,6 @@ def upward_includes(root):
     return found
 
 
-# The node tags that only a mode gives meaning to (its row's draws_node names them).
-MODE_TAGS = {"brick", "paddle", "level", "fruit", "puff", "eggblock", "spring", "flower", "tree", "cloudface"}
 # The registry names the modes and their flag keys: that is its job.
 REGISTRY = {"rt/rt_mode.h", "rt/rt_mode.cpp"}
 KEY_DECL = re.compile(r"\bconstexpr\s+(?:rt::)?(?:NumKey|TextKey|ListKey)\b([^;]*);")
@@ -67,6 +65,7 @@ COMMENT = re.compile(r"//[^\n]*")
 
 def mode_names_in_rt(root):
     """(file, line number, text, what it is) for each mode tag or mode key that rt/ code names."""
+    mode_tags = {tag for _, _, _, tag in tag_definitions(root)}
     mode_keys = set()
     for _, text in tree_files(root, "modes"):
         for decl in KEY_DECL.finditer(text):
@@ -77,7 +76,7 @@ def mode_names_in_rt(root):
             continue
         for number, line in enumerate(text.split("\n"), 1):
             for m in STRING.finditer(COMMENT.sub("", line)):
-                if m.group(1) in MODE_TAGS:
+                if m.group(1) in mode_tags:
                     found.append((rel, number, m.group(1), "a mode's node tag"))
                 elif m.group(1) in mode_keys:
                     found.append((rel, number, m.group(1), "a mode's state key"))
@@ -117,6 +116,7 @@ CROSS_FIXTURE_FOUND = [
 
 FIXTURE = {
     "modes/toy/toy_keys.h": 'inline constexpr rt::NumKey toy_on{"toy_on", 0},\n    toy_x{"toy_x", 0};\n',
+    "modes/toy/toy_tags.h": 'inline constexpr std::string_view egg = "eggblock";\n',
     "rt/clean.cpp": '// the "brick" of a comment is no use\nbool f() { return kind_is(tag, "solid"); }\n',
     "rt/rt_mode.cpp": 'constexpr const char* kFlag = "toy_on";\n',
     "rt/peek.cpp": 'bool a = kind_is(tag, "eggblock");\ndouble x = get("toy_x");\n',

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Every state key of rt/, modes/ and editor/ is a typed constant written once.
+"""Every state key and every mode's node tag in rt/, modes/ and editor/ is a typed
+constant written once.
 
 Fails, naming file and line, on a raw key text in a store call (rt::get("x", 0)
 reads its default in silence when the text is misspelt), on one key text
 defined in two places, and on a key's text in a row of an editor table
-({"ed_pitch", 0.42, 0.3} hides which number is the key's default). The checker first shows itself failing on a small planted
+({"ed_pitch", 0.42, 0.3} hides which number is the key's default). Likewise a
+mode's node tags live in its tag header (modes/.../*_tags.h), which its row and
+the demo generators share: a tag text defined twice, or written as a string
+anywhere else, fails. The checker first shows itself failing on a small planted
 tree, then runs on the real one.
 """
 import os
@@ -12,7 +16,7 @@ import re
 import sys
 import tempfile
 
-from source_tree import tree_files
+from source_tree import TAG_HEADER, tag_definitions, tree_files
 
 FOLDERS = ["rt", "modes", "editor"]
 # Landed beside this check and not yet brought under it: the platformer still defines
@@ -34,6 +38,20 @@ STORE_CALL = re.compile(
 # One declaration of typed keys, which may name several: `NumKey a{"a", 0}, b{"b", 1};`.
 KEY_DECL = re.compile(r"\bconstexpr\s+(?:rt::)?(?:NumKey|TextKey|ListKey)\b([^;]*);")
 KEY_TEXT = re.compile(r'(\w+)\s*\{\s*"([^"]*)"')
+# A string literal (its text in group 1) or a character literal, so that '"' opens no string.
+LITERAL = re.compile(r""""((?:\\.|[^"\\\n])*)"|'(?:\\.|[^'\\\n])*'""")
+# The same word as a mode's tag, meaning something else, with how many times each file
+# writes it: a sound, a guard's look, an option, the mode's own name in the registry.
+OTHER_MEANING = {
+    ("rt/rt_mode.cpp", "brick"): 1,                         # the mode's name
+    ("modes/breakout/rt_brick_physics.cpp", "paddle"): 1,   # its sound
+    ("modes/breakout/rt_brick_tables.cpp", "paddle"): 1,    # the sound table
+    ("modes/platformer/rt_story_hero.cpp", "spring"): 1,    # its sound
+    ("modes/platformer/rt_story_page.cpp", "spring"): 1,    # the sound table
+    ("modes/shooter/rt_guard_figure.cpp", "guard"): 1,      # a look
+    ("editor/demos/agent_stages.cpp", "guard"): 6,          # looks
+    ("modes/orvane/rt_orva_keys.h", "level"): 2,            # an option and a screen
+}
 # Comments and string literals, blanked (newlines kept) before the calls are looked for.
 BLANK = re.compile(r"""//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'""", re.S)
 
@@ -84,9 +102,43 @@ def table_rows(code):
             yield m.start(), m.group(1)
 
 
-def check(root):
-    """The failures of the tree at root, as "file:line: why" texts."""
+def tag_failures(root, other_meaning):
+    """Tag texts defined twice, or written outside the tag headers more often than
+    other_meaning allows, as "file:line: why" texts."""
     failures = []
+    defined = {}
+    for rel, line, name, tag in tag_definitions(root):
+        if tag in defined:
+            header, at, _ = defined[tag]
+            failures.append(f'{rel}:{line}: tag "{tag}" is already defined at {header}:{at}; use that one')
+        else:
+            defined[tag] = (rel, line, name)
+    written = {}
+    for rel, text in sources(root):
+        if rel.startswith("modes/") and TAG_HEADER.search(rel):
+            continue
+        code = blank_comments(text)
+        for m in LITERAL.finditer(code):
+            if m.group(1) in defined:
+                written.setdefault((rel, m.group(1)), []).append(line_of(code, m.start()))
+    for (rel, tag), lines in written.items():
+        allowed = other_meaning.get((rel, tag), 0)
+        if len(lines) <= allowed:
+            continue
+        header, _, name = defined[tag]
+        for line in lines:
+            failures.append(f'{rel}:{line}: the node tag "{tag}" written as text; name tags::{name} from {header}')
+    for (rel, tag), allowed in other_meaning.items():
+        count = len(written.get((rel, tag), []))
+        if count < allowed:
+            failures.append(f'{rel}: writes "{tag}" {count} times, not the {allowed} that {__file__} '
+                            "lets mean something else; correct the count there")
+    return failures
+
+
+def check(root, other_meaning=OTHER_MEANING):
+    """The failures of the tree at root, as "file:line: why" texts."""
+    failures = tag_failures(root, other_meaning)
     first_definition = {}
     table_texts = []
     for rel, text in sources(root):
@@ -127,12 +179,23 @@ FIXTURE = {
                         '    {"jump", "lives", 1, 0.5},\n};\n'
                         'constexpr Kind kKinds[] = {{"speed", {"ttf", "otf"}}};\n'
                         'auto w = u_field("speed", 0, 0);\n',
+    "modes/toy/toy_tags.h": 'inline constexpr std::string_view crate = "crate",\n    lamp = "lamp";\n',
+    "modes/toy/toy_sound.cpp": 'void f() { play("lamp"); }\n',
+    "modes/zoo/zoo_tags.h": 'inline constexpr std::string_view box = "crate";\n',
+    "editor/demo_tags.cpp": '// a "lamp" of a comment\nauto a = ag_box(tags::crate);\nchar q = \'"\';\n'
+                            'auto b = ag_box("lamp");\nauto c = text("lampshade");\n',
+    "rt/peek_tag.cpp": 'bool p = is_text(tag, "crate");\n',
 }
+# The toy mode's sound of the same name as its tag.
+FIXTURE_OTHER_MEANING = {("modes/toy/toy_sound.cpp", "lamp"): 1}
 FIXTURE_FAILURES = [
+    'editor/demo_tags.cpp:4: the node tag "lamp" written as text',
     "editor/raw.cpp:3: raw key text in put()",
     "editor/raw.cpp:5: raw key text in list_len()",
     'editor/table.cpp:3: key text "lives" in a table row',
     'modes/toy/toy_keys.h:2: key "speed" is already defined at rt/speed_keys.h:2',
+    'modes/zoo/zoo_tags.h:1: tag "crate" is already defined at modes/toy/toy_tags.h:1',
+    'rt/peek_tag.cpp:1: the node tag "crate" written as text',
 ]
 
 
@@ -143,12 +206,13 @@ def check_fixture():
             os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
             with open(os.path.join(root, rel), "w") as f:
                 f.write(text)
-        found = check(root)
+        found = check(root, FIXTURE_OTHER_MEANING)
         ok = len(found) == len(FIXTURE_FAILURES) and all(
             f.startswith(want) for f, want in zip(sorted(found), FIXTURE_FAILURES))
-        for rel in ["modes/toy/toy_keys.h", "editor/raw.cpp", "editor/table.cpp"]:
+        for rel in ["modes/toy/toy_keys.h", "editor/raw.cpp", "editor/table.cpp", "modes/zoo/zoo_tags.h",
+                    "editor/demo_tags.cpp", "rt/peek_tag.cpp"]:
             os.remove(os.path.join(root, rel))
-        if check(root):
+        if check(root, FIXTURE_OTHER_MEANING):
             ok = False
         if not ok:
             print("the checker missed its planted faults:\n  " + "\n  ".join(found))
@@ -165,7 +229,7 @@ def main():
     if failures:
         print(f"{len(failures)} faults")
         sys.exit(1)
-    print("every state key is a typed constant defined once")
+    print("every state key and mode tag is a typed constant defined once")
 
 
 main()
