@@ -20,6 +20,11 @@ void host_sdcard_power_cycle();
 using HostCardSectors = std::map<uint32_t, std::array<uint8_t, 512>>;
 HostCardSectors host_sdcard_snapshot();
 void host_sdcard_restore(const HostCardSectors& sectors);
+// The memory card as `base` with nothing written over it yet, without copying it: reads
+// find a sector written since, else base's. Base must stay unchanged while the card
+// uses it (until the next restore, attach or detach). For runs that put a large card
+// back many times.
+void host_sdcard_restore_shared(const HostCardSectors& base);
 // Only the next n sector writes reach the card, later ones fail (power lost after n
 // writes); a negative n lifts the limit.
 void host_sdcard_cut_writes_after(int64_t n);

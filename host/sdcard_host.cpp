@@ -19,6 +19,7 @@ CardKind kind = CardKind::none;
 int card_fd = -1;
 uint32_t card_sectors = 0;
 HostCardSectors memory;
+const HostCardSectors* beneath = nullptr;  // read where memory has no sector
 int64_t writes_left = -1;
 uint32_t failing_sector = 0;
 int failing_skip = 0;
@@ -29,6 +30,7 @@ void close_card() {
     if (card_fd >= 0) close(card_fd);
     card_fd = -1;
     memory.clear();
+    beneath = nullptr;
     kind = CardKind::none;
     card_sectors = 0;
     host_sdcard_power_cycle();
@@ -78,11 +80,16 @@ bool sd_read_blocks(uint32_t sector, uint32_t count, uint8_t* buffer) {
     size_t bytes = size_t{512} * count;
     if (kind == CardKind::memory) {
         for (uint32_t i = 0; i < count; i++) {
-            auto it = memory.find(sector + i);
-            if (it == memory.end())
-                memset(buffer + 512 * i, 0, 512);
+            const std::array<uint8_t, 512>* found = nullptr;
+            if (auto it = memory.find(sector + i); it != memory.end()) {
+                found = &it->second;
+            } else if (beneath) {
+                if (auto b = beneath->find(sector + i); b != beneath->end()) found = &b->second;
+            }
+            if (found)
+                memcpy(buffer + 512 * i, found->data(), 512);
             else
-                memcpy(buffer + 512 * i, it->second.data(), 512);
+                memset(buffer + 512 * i, 0, 512);
         }
         return true;
     }
@@ -122,8 +129,22 @@ void host_sdcard_power_cycle() {
     failing_reads = 0;
 }
 
-HostCardSectors host_sdcard_snapshot() { return memory; }
-void host_sdcard_restore(const HostCardSectors& sectors) { memory = sectors; }
+HostCardSectors host_sdcard_snapshot() {
+    if (!beneath) return memory;
+    HostCardSectors all = *beneath;
+    for (const auto& [sector, bytes] : memory) all[sector] = bytes;
+    return all;
+}
+
+void host_sdcard_restore(const HostCardSectors& sectors) {
+    memory = sectors;
+    beneath = nullptr;
+}
+
+void host_sdcard_restore_shared(const HostCardSectors& base) {
+    memory.clear();
+    beneath = &base;
+}
 
 void host_sdcard_cut_writes_after(int64_t n) { writes_left = n < 0 ? -1 : n; }
 

@@ -1,5 +1,7 @@
 #include "rt/rt_data.h"
 
+#include <cmath>
+
 #include "base/utf8.h"
 #include "rt/rt_scene_keys.h"
 #include "rt/store.h"
@@ -62,7 +64,10 @@ std::string unesc(std::string_view text) {
 }
 
 void append_num4(std::string& out, double v) {
-    double r = rt_round(v * 10000) / 10000;
+    // The largest magnitudes have no decimals to round, and scaled they would be written
+    // as infinity.
+    double scaled = v * 10000;
+    double r = std::isfinite(scaled) ? rt_round(scaled) / 10000 : v;
     value_to_text(out, Value::number(r));
 }
 

@@ -185,21 +185,34 @@ void read_scene(std::string_view text_in) {
             }
         }
     }
-    store_lists(nodes, keys::kColumn, keys::kColumns.data(), keys::kColumnCount);
-    store_lists(keyframes, keys::kKey, keys::kKeyFields, 5);
-    store_lists(clips, keys::kClip, keys::kClipFields, 9);
-
     // nextid above every id read. A non-finite nextid ("nan", "inf" in a file) counts
     // as 1: NaN is never raised and infinity would hand every new node one id.
+    std::vector<Value>& ids = nodes.lists[0];
     double max = 0;
-    for (const Value& id : nodes.lists[0])
+    for (const Value& id : ids)
         if (id.is_number() && id.as_number() > max) max = id.as_number();
     double next = to_num(sc_get("nextid", num(1)));
     if (!std::isfinite(next)) {
         next = 1;
         sc_set("nextid", num(1));
     }
-    if (next <= max) sc_set("nextid", num(max + 1));
+    if (next <= max) {
+        next = max + 1;
+        sc_set("nextid", num(next));
+    }
+    // An id that is no finite number ("nan", "inf", or past the largest number a value
+    // holds, such as 1e308) equals no id, not even itself: nothing could find, select
+    // or list its node, and it would be written as 0. Such a node takes the next id.
+    bool renumbered = false;
+    for (Value& id : ids)
+        if (!id.is_number() || !std::isfinite(id.as_number())) {
+            id = num(next++);
+            renumbered = true;
+        }
+    if (renumbered) sc_set("nextid", num(next));
+    store_lists(nodes, keys::kColumn, keys::kColumns.data(), keys::kColumnCount);
+    store_lists(keyframes, keys::kKey, keys::kKeyFields, 5);
+    store_lists(clips, keys::kClip, keys::kClipFields, 9);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // runtime and doorbell registers, a command ring, one event ring segment, EP0 control
 // requests answered by scripted devices on root ports, and interrupt endpoints that
 // take Normal TRBs and hand back reports when a test sends them.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -219,7 +220,9 @@ struct Xhci final : drivers::XhciRegs {
         e.queued.erase(e.queued.begin());
         e.trb_addresses.erase(e.trb_addresses.begin());
         uint32_t n_bytes = std::min<uint32_t>(length, uint32_t(bytes.size()));
-        if (code == 1 || code == 13) std::memcpy(kernel::phys_ptr(buffer), bytes.data(), n_bytes);
+        // copy_n, not memcpy: an empty vector's data() may be null, which memcpy must not
+        // be given even for no bytes.
+        if (code == 1 || code == 13) std::copy_n(bytes.begin(), n_bytes, kernel::phys_ptr(buffer));
         post({trb, code << 24 | (length - n_bytes), 32u << 10 | dci << 16 | slot << 24});
         return true;
     }
@@ -376,7 +379,7 @@ private:
         if (code == 1 && r.request == 6 && s.data_buffer) {
             const std::vector<uint8_t>& src = (r.value >> 8) == 1 ? dev.device_descriptor : dev.config;
             uint32_t n = std::min<uint32_t>(r.length, uint32_t(src.size()));
-            std::memcpy(kernel::phys_ptr(s.data_buffer), src.data(), n);
+            std::copy_n(src.begin(), n, kernel::phys_ptr(s.data_buffer));
             if (n < r.length) code = 13;
         }
         post({status_trb, code << 24, 32u << 10 | 1u << 16 | slot << 24});

@@ -171,6 +171,14 @@ TEST_F(HierTest, SharedIdEndsTheWalk) {
     EXPECT_EQ(rt::to_num(rt::list_get("hv_depth", 2999)), 2999);
 }
 
+// Ids a file may hold that are no number the runtime compares (NaN, infinity, past
+// its largest value): every node is still listed under its own name.
+TEST_F(HierTest, NodesWithIdsThatAreNoNumberAreListedByName) {
+    rt::sc_parse("node|id=nan|kind=box|name=A\nnode|id=inf|kind=box|name=B\nnode|id=1e308|kind=box|name=C\n"
+                 "node|id=1|kind=empty|name=Level\nnode|id=2|kind=box|name=Kid|par=1\n");
+    EXPECT_EQ(rows(), "A:0 B:0 C:0 Level:0 Kid:1 ");
+}
+
 namespace {
 
 // The walk as it was before the panel kept its lists: plain scans of the columns and

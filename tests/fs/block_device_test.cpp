@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fake_disk.h"
 #include "board/sdcard.h"
 #include "host/host_board.h"
@@ -67,6 +69,47 @@ TEST(BlockDevice, RunOfSectorsInOneCommand) {
     EXPECT_FALSE(sectors_read(60, 8, out));
     EXPECT_EQ(out[512 * 3], 64);
     EXPECT_EQ(host_sdcard_stats().read_commands, 4u);
+    host_sdcard_detach();
+    host_console_take();
+}
+
+// A shared base card is read beneath the sectors written since, never written itself,
+// and each shared restore starts from it again.
+TEST(BlockDevice, SharedBaseCard) {
+    host_console_echo(false);
+    host_sdcard_attach_memory(16);
+    ASSERT_TRUE(sd_init());
+    uint8_t data[512];
+    for (uint32_t s : {1u, 2u}) {
+        memset(data, static_cast<int>(0x10 * s), sizeof data);
+        ASSERT_TRUE(sd_rw_block(s, data, true));
+    }
+    const HostCardSectors base = host_sdcard_snapshot();
+    alignas(8) uint8_t out[8 * 512];
+    auto first_bytes = [&] {
+        EXPECT_TRUE(sd_read_blocks(0, 8, out));
+        std::string got;
+        for (uint32_t s = 0; s < 8; s++) got += std::to_string(out[512 * s + 511]) + " ";
+        return got;
+    };
+    for (int round = 0; round < 2; round++) {
+        host_sdcard_restore_shared(base);
+        host_sdcard_power_cycle();
+        ASSERT_TRUE(sd_init());
+        EXPECT_EQ(first_bytes(), "0 16 32 0 0 0 0 0 ") << round;
+        for (uint32_t s : {2u, 5u}) {
+            memset(data, static_cast<int>(s), sizeof data);
+            ASSERT_TRUE(sd_rw_block(s, data, true));
+        }
+        EXPECT_EQ(first_bytes(), "0 16 2 0 0 5 0 0 ") << round;
+        HostCardSectors now = host_sdcard_snapshot();
+        EXPECT_EQ(now.size(), 3u);
+        EXPECT_EQ(now[2][0], 2);
+        EXPECT_EQ(base.at(2)[0], 0x20);
+    }
+    // A plain restore copies and forgets the base.
+    host_sdcard_restore(base);
+    EXPECT_EQ(first_bytes(), "0 16 32 0 0 0 0 0 ");
     host_sdcard_detach();
     host_console_take();
 }

@@ -80,6 +80,16 @@ void make_game(const fs::path& game, std::string_view input) {
     }
 }
 
+// Every input writes a game and a whole project, hundreds of file operations: a folder in
+// memory (tmpfs) where the system has one makes them about twice as fast as on a disk.
+std::string memory_folder() {
+    std::error_code ec;
+    fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
+    std::string pattern = (base / "vesk-import-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) abort();
+    return pattern;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -88,7 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         desktop::system_register();  // the importer reads pictures through the file source
         board::host_console_echo(false);
         runtime::embedded_add_builtin_assets();
-        auto* f = new host::FolderPlatform();  // kept for the process's life
+        auto* f = new host::FolderPlatform(memory_folder());  // kept for the process's life
+        static std::string made = f->root();
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(made, ec);
+        });
         rt::set_platform(f);
         host::host_folder_card_install(f->root(), f->root());
         return f;

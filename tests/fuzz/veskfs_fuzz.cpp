@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/sdcard.h"
 #include "fs/veskfs.h"
 #include "host/host_board.h"
 #include "host/host_sdcard.h"
@@ -60,7 +61,11 @@ void walk(Volume& v, const std::string& folder, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    HostCardSectors card = base_card();
+    // The base card stays shared: copying its thousands of sectors for every input
+    // would take most of the run.
+    host_sdcard_restore_shared(base_card());
+    host_sdcard_power_cycle();
+    sd_init();
     // The input is a list of patches: a 3-byte sector offset into the area's used part,
     // a byte offset within the sector, a length, then that many bytes.
     uint32_t used = kDataSector + 8 * 200;
@@ -70,10 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t offset = data[at + 3] * 2u;
         size_t len = data[at + 4];
         at += 5;
-        auto& s = card[sector];
+        uint8_t s[512];
+        sd_read_blocks(sector, 1, s);
         for (size_t i = 0; i < len && at < size; i++, at++) s[(offset + i) % 512] = data[at];
+        sd_rw_block(sector, s, true);
     }
-    host_sdcard_restore(card);
     host_sdcard_power_cycle();
     storage_forget();
     storage_mount();

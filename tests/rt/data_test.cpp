@@ -33,6 +33,8 @@ TEST_F(RtData, EscapesAndFields) {
         {true, num(-0.00004), "|k=0"},            {true, num(0.00005), "|k=0.0001"}, {true, num(-0.00005), "|k=-0.0001"},
         {true, num(0.00015), "|k=0.0001"},        {true, num(0.1 + 0.2), "|k=0.3"}, {true, text("abc"), "|k=0"},
         {true, Value::boolean(true), "|k=1"},
+        // Too large to scale by 10000 without reaching infinity: written as it is.
+        {true, num(-1e305), "|k=-1" + std::string(305, '0')},
     };
     for (const Field& f : fields) {
         std::string out;

@@ -103,6 +103,34 @@ TEST_F(SceneText, NextIdIsRaisedAboveTheIdsRead) {
     EXPECT_EQ(n_of(nd_id(row)), 4);
 }
 
+// An id that is no finite number equals no id, itself included, and would be written
+// as 0: its node takes the next id, in row order, and the scene then reads back as written.
+TEST_F(SceneText, IdsThatAreNoFiniteNumberTakeTheNextId) {
+    struct Case {
+        const char* text;
+        std::vector<double> ids;
+        double nextid;
+    };
+    const Case cases[] = {
+        {"scene|nextid=5\nnode|id=nan\nnode|id=inf\nnode|id=1e308\nnode|id=2\n", {5, 6, 7, 2}, 8},
+        {"node|id=-inf\nnode|id=3\nnode|id=-nan\n", {4, 3, 5}, 6},
+        {"scene|nextid=inf\nnode|id=1e999\nnode|id=-1e308\nnode|id=-7\n", {1, -1e308, -7}, 2},
+        {"node|id=9|par=inf\n", {9}, 10},  // only ids are renumbered
+    };
+    for (const Case& c : cases) {
+        sc_parse(c.text);
+        std::vector<double> ids;
+        for (double r = 0; r < nd_count(); r++) ids.push_back(n_of(nd_get(r, "id")));
+        EXPECT_EQ(ids, c.ids) << c.text;
+        EXPECT_EQ(n_of(sc_get("nextid", num(-5))), c.nextid) << c.text;
+        for (double r = 0; r < nd_count(); r++) EXPECT_EQ(nd_find(nd_get(r, "id")), r) << c.text;
+        std::string written = sc_serialize();
+        sc_parse(written);
+        EXPECT_EQ(sc_serialize(), written) << c.text;
+        EXPECT_EQ(n_of(nd_id(nd_add(text("box"), text("New"), 0))), c.nextid) << c.text;
+    }
+}
+
 TEST_F(SceneText, WriterFallbacksShortColumnsAndRoundTripOfAwkwardTexts) {
     // No scene fields in the store: the writer's fallbacks.
     EXPECT_EQ(sc_serialize(),
