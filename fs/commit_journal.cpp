@@ -72,7 +72,8 @@ void encode_header(const Volume& v, uint8_t* image) {
 
 bool commit_tables(Volume& v) {
     uint8_t* card_header = v.header;
-    auto image = std::make_unique<uint8_t[]>(sizeof v.header);
+    // encode_header writes every byte: no need to clear it first.
+    auto image = std::make_unique_for_overwrite<uint8_t[]>(sizeof v.header);
     encode_header(v, image.get());
     std::vector<uint32_t> targets;
     for (uint32_t s = 0; s < kHeaderSectors; s++)

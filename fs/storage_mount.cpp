@@ -75,10 +75,16 @@ Status mount(Volume& v, BlockDevice& device, uint32_t start, MountUse use) {
     // so where the card differs from them it was either cut short (not yet applied) or
     // has been damaged since.
     bool journal_differs = journal.complete && !journal_in_place(journal, v.header);
-    auto image = std::make_unique<uint8_t[]>(sizeof v.header);
-    memcpy(image.get(), v.header, sizeof v.header);
-    if (journal_differs) journal_overlay(journal, image.get());
-    HeaderVerdict verdict = load_header(v, image.get());
+    // Only a journal that differs needs a second image; else the card's own is read.
+    std::unique_ptr<uint8_t[]> overlaid;
+    const uint8_t* image = v.header;
+    if (journal_differs) {
+        overlaid = std::make_unique_for_overwrite<uint8_t[]>(sizeof v.header);
+        memcpy(overlaid.get(), v.header, sizeof v.header);
+        journal_overlay(journal, overlaid.get());
+        image = overlaid.get();
+    }
+    HeaderVerdict verdict = load_header(v, image);
     if (verdict == HeaderVerdict::no_magic) {
         reset_volume(v, device, start);
         return Status::other_data;
@@ -100,7 +106,7 @@ Status mount(Volume& v, BlockDevice& device, uint32_t start, MountUse use) {
         reset_volume(v, device, start);
         return Status::io_error;
     }
-    memcpy(v.header, image.get(), sizeof v.header);
+    if (overlaid) memcpy(v.header, overlaid.get(), sizeof v.header);
     v.mounted = true;
     return Status::ok;
 }
