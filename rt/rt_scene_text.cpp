@@ -3,6 +3,7 @@
 // play-mode backup and the clipboard all use it, so it is written byte for byte the
 // same on every target.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "base/utf8.h"
@@ -123,7 +124,11 @@ struct Record {
         const std::string_view* t = find(key);
         if (!t) return dflt;
         std::string v = kv_val(*t);
-        return v.empty() ? dflt : text_to_f64(v);
+        if (v.empty()) return dflt;
+        // "-NaN" would read as a number that is written "NaN", and "NaN" reads as no
+        // number: every NaN reads as "NaN" does, so a saved scene reads back as it was.
+        double d = text_to_f64(v);
+        return std::isnan(d) ? std::numeric_limits<double>::quiet_NaN() : d;
     }
 };
 

@@ -131,6 +131,24 @@ TEST_F(SceneText, IdsThatAreNoFiniteNumberTakeTheNextId) {
     }
 }
 
+// A NaN of either sign, in any number field, reads as "NaN" does, so the text a scene
+// writes reads back to that same text.
+TEST_F(SceneText, NaNOfEitherSignReadsBackAsWritten) {
+    const char* cases[] = {
+        "node|id=1|pz=-NaN\n",
+        "node|id=1|px=-nan|w=NaN\n",
+        "scene|amb=-NaN|grav=-nan\n",
+        "node|id=1\nkey|n=1|p=px|t=-NaN|v=-nan\n",
+        "clip|tr=event|t=-NaN|d=-nan|n=-NaN\n",
+    };
+    for (const char* c : cases) {
+        sc_parse(c);
+        std::string written = sc_serialize();
+        sc_parse(written);
+        EXPECT_EQ(sc_serialize(), written) << c;
+    }
+}
+
 TEST_F(SceneText, WriterFallbacksShortColumnsAndRoundTripOfAwkwardTexts) {
     // No scene fields in the store: the writer's fallbacks.
     EXPECT_EQ(sc_serialize(),
