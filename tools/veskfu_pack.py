@@ -17,7 +17,9 @@ usage:
 NAME is at most 44 letters, digits, ".", "_" or "-"; VERSION at most 48 of those or
 "+"; a file name at most 54 bytes of UTF-8 (what the card keeps of a name). Files
 land in one folder by their own names, so two files of one name are refused, and so
-is a link that leads out of FOLDER. Anything refused ends with one line and status 1.
+is a link that leads out of FOLDER. What is written lies outside FOLDER, is never the
+key, and replaces only a regular file, by a whole new one. Anything refused ends with
+one line and status 1.
 """
 import io
 import json
@@ -109,15 +111,12 @@ def check_file_name(rel, name):
 
 
 def folder_files(folder):
-    """(relative path, bin, name bytes, data) of FOLDER's files, in a fixed order: bin is
-    true for the files directly in FOLDER/bin. Links are followed only inside FOLDER."""
+    """(relative path, bin, name bytes, host path, size) of FOLDER's files, in a fixed
+    order: bin is true for the files directly in FOLDER/bin. Links are followed only
+    inside FOLDER. Nothing is read yet: the sizes are checked first."""
     if not os.path.isdir(folder):
         raise Refused(f"{folder}: no such folder")
     top = os.path.realpath(folder)
-
-    def inside(path):
-        return path == top or path.startswith(top + os.sep)
-
     seen_dirs = set()
     files = []
 
@@ -127,7 +126,7 @@ def folder_files(folder):
     for root, dirs, names in os.walk(folder, onerror=fail, followlinks=True):
         real = os.path.realpath(root)
         rel_root = os.path.relpath(root, folder)
-        if not inside(real):
+        if not inside(real, top):
             raise Refused(f"{rel_root}: a link that leads out of {folder}")
         if real in seen_dirs:
             raise Refused(f"{rel_root}: a link back to a folder already packed")
@@ -136,7 +135,7 @@ def folder_files(folder):
         for n in sorted(names):
             path = os.path.join(root, n)
             rel = os.path.normpath(os.path.join(rel_root, n))
-            if not inside(os.path.realpath(path)):
+            if not inside(os.path.realpath(path), top):
                 raise Refused(f"{rel}: a link that leads out of {folder}")
             try:
                 st = os.stat(path)
@@ -146,17 +145,52 @@ def folder_files(folder):
                 raise Refused(f"{rel}: not a regular file")
             name = os.fsencode(n)
             check_file_name(rel, name)
-            with open(path, "rb") as h:
-                files.append((rel, rel_root == "bin", name, h.read()))
+            files.append((rel, rel_root == "bin", name, path, st.st_size))
     if not files:
         raise Refused(f"{folder}: no files to pack")
     return files
 
 
+def with_data(files, most):
+    """The files with their bytes in place of their paths. At most most + 1 bytes of
+    each are read: a file that grew past its checked size still fails the check after."""
+    out = []
+    for rel, place, name, path, _ in files:
+        with open(path, "rb") as h:
+            out.append((rel, place, name, h.read(most + 1)))
+    return out
+
+
+def inside(path, top):
+    return path == top or path.startswith(top.rstrip(os.sep) + os.sep)
+
+
+def check_outside(path, folder):
+    """Nothing is written in FOLDER, however the path names it: what lands there is packed
+    the next time."""
+    if inside(os.path.realpath(path), os.path.realpath(folder)):
+        raise Refused(f"{path}: inside {folder}, the folder being packed")
+
+
+def check_output(path, folder, key=None):
+    """A file this tool writes: never an input (the key, or anything in FOLDER), however
+    the path names it, and never anything but a regular file, which is replaced whole by
+    a new one."""
+    check_outside(path, folder)
+    try:
+        st = os.stat(path)
+    except FileNotFoundError:
+        return
+    if key is not None and os.path.samefile(path, key):
+        raise Refused(f"{path}: the key file {key}; not overwriting a key")
+    if not stat.S_ISREG(st.st_mode):
+        raise Refused(f"{path}: not a regular file")
+
+
 def check_distinct(files, where):
     """Two files that land in one folder under one name would overwrite each other."""
     first = {}
-    for rel, place, name, _ in files:
+    for rel, place, name, *_ in files:
         key = (where(place), name)
         if key in first:
             raise Refused(f"{first[key]} and {rel} both land as {where(place)}/{name.decode()}")
@@ -179,6 +213,11 @@ def write_file(path, data):
         raise
 
 
+def check_vpkg_size(size):
+    if size > VPKG_MAX:
+        raise Refused(f"{size} bytes: a .vpkg is at most {VPKG_MAX} bytes in all")
+
+
 def pack_vpkg(pem, folder, name, version, out):
     check_name(name)
     check_version(version)
@@ -188,17 +227,18 @@ def pack_vpkg(pem, folder, name, version, out):
         raise Refused(f"{out}: no folder {os.path.dirname(out)}")
     key = public_key(pem)
     files = folder_files(folder)
+    check_output(out, folder, pem)
     if len(files) > ENTRIES_MAX:
         raise Refused(f"{len(files)} files: a package carries at most {ENTRIES_MAX}")
     check_distinct(files, lambda in_bin: "bin" if in_bin else "pkg-" + name)
+    # Signature block, name, version and count, then each entry's head and data.
+    check_vpkg_size(100 + 6 + len(name) + len(version) + sum(7 + len(f[2]) + f[4] for f in files))
     body = struct.pack("<H", len(name)) + name.encode() + struct.pack("<H", len(version)) + version.encode()
     body += struct.pack("<H", len(files))
-    for _, in_bin, fname, data in files:
+    for _, in_bin, fname, data in with_data(files, VPKG_MAX):
         body += bytes([1 if in_bin else 0]) + struct.pack("<H", len(fname)) + fname
         body += struct.pack("<I", len(data)) + data
-    size = 100 + len(body)
-    if size > VPKG_MAX:
-        raise Refused(f"{size} bytes: a .vpkg is at most {VPKG_MAX} bytes in all")
+    check_vpkg_size(100 + len(body))
     with tempfile.TemporaryDirectory() as d:
         msg = os.path.join(d, "body")
         with open(msg, "wb") as f:
@@ -241,6 +281,12 @@ def catalog_with(path, name, version):
     return text
 
 
+def check_unpacked(sizes):
+    """What the device unpacks of an archive: each file's header and data, the end blocks."""
+    if sum(sizes) + 512 * (2 * len(sizes) + 2) > DECODED_MAX:
+        raise Refused(f"the files come to more than the device unpacks ({DECODED_MAX} bytes)")
+
+
 def pack_tgz(folder, name, version, outdir):
     check_name(name)
     check_version(version)
@@ -248,27 +294,34 @@ def pack_tgz(folder, name, version, outdir):
     if len(files) > ENTRIES_MAX:
         raise Refused(f"{len(files)} files: the device's package folder holds at most {ENTRIES_MAX}")
     check_distinct(files, lambda _: "pkg-" + name)
-    for rel, _, _, data in files:
-        if not data:
+    for rel, _, _, _, size in files:
+        if not size:
             raise Refused(f"{rel}: an empty file (the device installs no empty file from an archive)")
-    if sum(len(d) for _, _, _, d in files) + 512 * (2 * len(files) + 2) > DECODED_MAX:
-        raise Refused(f"the files come to more than the device unpacks ({DECODED_MAX} bytes)")
-    archive = tar_of(name, files)
-    if len(archive) >= ARCHIVE_MAX:
-        raise Refused(f"{len(archive)} bytes: the device downloads archives of less than {ARCHIVE_MAX}")
     if os.path.exists(outdir) and not os.path.isdir(outdir):
         raise Refused(f"{outdir}: not a folder")
+    check_outside(outdir, folder)
     top = os.path.realpath(outdir)
     for sub in ("dl", "api"):
         path = os.path.join(outdir, sub)
-        os.makedirs(path, exist_ok=True)
         if os.path.realpath(path) != os.path.join(top, sub):
             raise Refused(f"{path}: a link that leads out of {outdir}")
-    catalog = catalog_with(os.path.join(outdir, "api", "packages"), name, version)
-    write_file(os.path.join(outdir, "dl", f"{name}-{version}.tgz"), archive)
-    write_file(os.path.join(outdir, "api", f"package?name={name}"),
-               json.dumps({"name": name, "version": version}).encode() + b"\n")
-    write_file(os.path.join(outdir, "api", "packages"), catalog)
+    tgz = os.path.join(outdir, "dl", f"{name}-{version}.tgz")
+    record = os.path.join(outdir, "api", f"package?name={name}")
+    listing = os.path.join(outdir, "api", "packages")
+    for path in (tgz, record, listing):
+        check_output(path, folder)
+    check_unpacked([f[4] for f in files])
+    files = with_data(files, DECODED_MAX)
+    check_unpacked([len(f[3]) for f in files])
+    archive = tar_of(name, files)
+    if len(archive) >= ARCHIVE_MAX:
+        raise Refused(f"{len(archive)} bytes: the device downloads archives of less than {ARCHIVE_MAX}")
+    catalog = catalog_with(listing, name, version)
+    for sub in ("dl", "api"):
+        os.makedirs(os.path.join(outdir, sub), exist_ok=True)
+    write_file(tgz, archive)
+    write_file(record, json.dumps({"name": name, "version": version}).encode() + b"\n")
+    write_file(listing, catalog)
 
 
 def one_line(text):

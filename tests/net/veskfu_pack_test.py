@@ -6,6 +6,8 @@ registry that serves OUTDIR's files by their paths) and read back byte for byte.
 the README's publishing steps, run as they are written there."""
 import os
 import re
+import resource
+import stat
 import subprocess
 import sys
 
@@ -33,15 +35,30 @@ def write(path, data):
 
 
 def snapshot(top):
-    """Every path under top with its bytes (None for a folder), links not followed."""
+    """Every path under top with what it holds (None for a folder), links not followed: a
+    link's target, a file's bytes, or for a big file its inode, size and change time
+    (any write changes those), and for anything else its kind."""
     seen = {}
     for root, dirs, files in os.walk(top):
         for n in dirs:
             seen[os.path.join(root, n)] = None
         for n in files:
             p = os.path.join(root, n)
-            seen[p] = os.readlink(p) if os.path.islink(p) else open(p, "rb").read() if os.path.isfile(p) else "special"
+            st = os.lstat(p)
+            if stat.S_ISLNK(st.st_mode):
+                seen[p] = os.readlink(p)
+            elif not stat.S_ISREG(st.st_mode):
+                seen[p] = stat.S_IFMT(st.st_mode)
+            elif st.st_size > 1 << 20:
+                seen[p] = (st.st_ino, st.st_size, st.st_ctime_ns)
+            else:
+                seen[p] = open(p, "rb").read()
     return seen
+
+
+def small_memory():
+    """Less address space than the big file takes: a tool that reads it whole fails."""
+    resource.setrlimit(resource.RLIMIT_AS, (512 << 20, 512 << 20))
 
 
 with netns.Network() as net:
@@ -49,8 +66,8 @@ with netns.Network() as net:
     w = os.path.join(d, "w")  # the packer's folder; the checks below cover all of d
     os.makedirs(os.path.join(w, "deep"))
 
-    def pack(*args, cwd=w):
-        return subprocess.run(PACK + list(args), capture_output=True, text=True, cwd=cwd)
+    def pack(*args, cwd=w, limit=None):
+        return subprocess.run(PACK + list(args), capture_output=True, text=True, cwd=cwd, preexec_fn=limit)
 
     mine = pack("key", "mine.pem").stdout.strip()
     assert re.fullmatch(r"[0-9a-f]{64}", mine), mine
@@ -95,6 +112,17 @@ with netns.Network() as net:
     os.makedirs(os.path.join(w, "nothing"))
     os.makedirs(os.path.join(w, "fifo"))
     os.mkfifo(os.path.join(w, "fifo", "pipe"))
+    os.makedirs(os.path.join(w, "huge"))
+    with open(os.path.join(w, "huge", "big.bin"), "wb") as f:
+        f.truncate(600 << 20)  # sparse: takes no room on the disk
+    write(os.path.join(w, "reg", "dl", "x.txt"), b"x")  # packed from where OUTDIR/dl lands
+    os.makedirs(os.path.join(w, "fifoout", "api"))
+    os.mkfifo(os.path.join(w, "fifoout", "api", "packages"))
+    # Where OUT may point: the key through a link, FOLDER through a link, a pipe, a device.
+    os.symlink("mine.pem", os.path.join(w, "keylink.pem"))
+    os.symlink("hello", os.path.join(w, "intohello"))
+    os.mkfifo(os.path.join(w, "pipe.vpkg"))
+    os.mknod(os.path.join(w, "null.vpkg"), stat.S_IFCHR | 0o666, os.makedev(1, 3))
 
     # Exactly 4,096 bytes, then one more: the size is the data's, so one pad file sizes it.
     def padded(extra):
@@ -107,7 +135,8 @@ with netns.Network() as net:
     padded(1)
     over = pack("vpkg", "mine.pem", "full", "full", "2.0", "full.vpkg")
 
-    # Each refused: status 1, one line on stderr naming the fault, nothing written.
+    # Each refused: status 1, one line on stderr naming the fault, nothing written; with
+    # less memory than the big file takes, which only a tool that reads it whole needs.
     def key_args(key):
         return ("vpkg", key, "hello", "hello", "1.0", "out.vpkg")
 
@@ -144,6 +173,15 @@ with netns.Network() as net:
         (("vpkg", "mine.pem", "fifo", "o", "1", "out.vpkg"), "pipe: not a regular file"),
         (("vpkg", "mine.pem", "many", "o", "1", "out.vpkg"), "33 files"),
         (("vpkg", "mine.pem", "big", "o", "1", "out.vpkg"), "a .vpkg is at most 4096 bytes"),
+        (("vpkg", "mine.pem", "huge", "h", "1", "out.vpkg"), "629145722 bytes: a .vpkg is at most 4096 bytes"),
+        (("vpkg", "mine.pem", "hello", "hello", "1", "mine.pem"), "mine.pem: the key file mine.pem"),
+        (("vpkg", "mine.pem", "hello", "hello", "1", "deep/../mine.pem"), "the key file mine.pem"),
+        (("vpkg", "mine.pem", "hello", "hello", "1", "keylink.pem"), "keylink.pem: the key file mine.pem"),
+        (("vpkg", "mine.pem", "hello", "hello", "1", "hello/notes.txt"), "hello/notes.txt: inside hello"),
+        (("vpkg", "mine.pem", "hello", "hello", "1", "hello/new.vpkg"), "hello/new.vpkg: inside hello"),
+        (("vpkg", "mine.pem", "hello", "hello", "1", "intohello/new.vpkg"), "inside hello"),
+        (("vpkg", "mine.pem", "hello", "hello", "1", "pipe.vpkg"), "pipe.vpkg: not a regular file"),
+        (("vpkg", "mine.pem", "hello", "hello", "1", "null.vpkg"), "null.vpkg: not a regular file"),
         (("tgz", "hello", "../../escape", "1", "outtgz"), "package name '../../escape'"),
         (("tgz", "hello", "hello", "../../x", "outtgz"), "version '../../x'"),
         (("tgz", "hello", "hello", "1", "mine.pem"), "mine.pem: not a folder"),
@@ -151,22 +189,36 @@ with netns.Network() as net:
         (("tgz", "dup", "dup", "1", "outtgz"), "both land as pkg-dup/a.txt"),
         (("tgz", "many", "m", "1", "outtgz"), "33 files"),
         (("tgz", "outlink", "o", "1", "outtgz"), "a link that leads out"),
+        (("tgz", "huge", "h", "1", "outtgz"), "more than the device unpacks"),
+        (("tgz", "hello", "hello", "1", "hello"), "hello: inside hello"),
+        (("tgz", "hello", "hello", "1", "intohello/registry"), "inside hello"),
+        (("tgz", "reg/dl", "r", "1", "reg"), "reg/dl/r-1.tgz: inside reg/dl"),
+        (("tgz", "hello", "hello", "1", "fifoout"), "fifoout/api/packages: not a regular file"),
     ]
     assert over.returncode == 1 and "4097 bytes: a .vpkg is at most 4096 bytes" in over.stderr, over
     before = snapshot(d)
     for args, said in REFUSED:
-        r = pack(*args)
+        r = pack(*args, limit=small_memory)
         lines = r.stderr.splitlines()
-        assert r.returncode == 1 and len(lines) == 1 and lines[0].startswith("veskfu_pack: "), (args[:3], r)
-        assert said in lines[0], (args[:3], said, lines[0])
-        assert snapshot(d) == before, (args[:3], "wrote something")
+        assert r.returncode == 1 and len(lines) == 1 and lines[0].startswith("veskfu_pack: "), (args[:3] + args[-1:], r)
+        assert said in lines[0], (args[:3] + args[-1:], said, lines[0])
+        assert snapshot(d) == before, (args[:3] + args[-1:], "wrote something")
 
     # An api/packages the tool did not write is not overwritten.
     write(os.path.join(w, "foreign", "api", "packages"), b"<html>not a catalog</html>")
     r = pack("tgz", "hello", "hello", "1", "foreign")
     assert r.returncode == 1 and "not a catalog this tool wrote" in r.stderr, r
     assert open(os.path.join(w, "foreign", "api", "packages"), "rb").read() == b"<html>not a catalog</html>"
-    assert sorted(os.listdir(os.path.join(w, "foreign", "dl"))) == []
+    assert not os.path.exists(os.path.join(w, "foreign", "dl"))
+
+    # An OUT that is a regular file is replaced by a new one, not written through: its
+    # other name keeps the old bytes.
+    write(os.path.join(w, "old.vpkg"), b"old")
+    os.link(os.path.join(w, "old.vpkg"), os.path.join(w, "old-too"))
+    r = pack("vpkg", "mine.pem", "docs", "docs", "1", "old.vpkg")
+    assert r.returncode == 0 and r.stderr == "", r
+    assert open(os.path.join(w, "old.vpkg"), "rb").read().startswith(b"VPK2")
+    assert open(os.path.join(w, "old-too"), "rb").read() == b"old"
 
     # What it packs, the device installs as packed.
     padded(0)
