@@ -1,8 +1,12 @@
 #include "host/plat_fakes.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -54,22 +58,31 @@ FolderPlatform::~FolderPlatform() {
     if (!root_.empty() && !keep_) fs::remove_all(root_, ec);
 }
 
-std::string FolderPlatform::host_path(std::string_view path) const {
-    if (root_.empty()) return "";
-    std::vector<std::string_view> parts;
+namespace {
+
+// The parts of a platform path below the root, or false when it climbs out.
+bool parts_of(std::string_view path, std::vector<std::string_view>& parts) {
     size_t from = 0;
     while (from <= path.size()) {
         size_t at = path.find_first_of("/\\", from);
         if (at == std::string_view::npos) at = path.size();
         std::string_view part = path.substr(from, at - from);
         if (part == "..") {
-            if (parts.empty()) return "";  // climbs out of the root
+            if (parts.empty()) return false;
             parts.pop_back();
         } else if (!part.empty() && part != ".") {
             parts.push_back(part);
         }
         from = at + 1;
     }
+    return true;
+}
+
+}  // namespace
+
+std::string FolderPlatform::host_path(std::string_view path) const {
+    std::vector<std::string_view> parts;
+    if (root_.empty() || !parts_of(path, parts)) return "";
     std::string out = root_;
     for (std::string_view p : parts) (out += '/') += p;
     return out;
@@ -79,13 +92,64 @@ namespace {
 
 Value arg(std::span<const Value> a, size_t i) { return i < a.size() ? a[i] : Value::none(); }
 
-bool write_bytes(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    // A full disk may show only when the buffer goes out, at the close.
-    out.close();
-    return !out.fail();
+// The folder of the first n parts under root, opened part by part without following a
+// link, so that what is written there lies inside the root. With make, a missing folder
+// is made and a link in the way (one left there, leading anywhere) is replaced by a
+// folder: the link goes, what it led to is not touched. -1 with errno on failure.
+int open_folder(const std::string& root, const std::vector<std::string_view>& parts, size_t n, bool make) {
+    int dir = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (size_t i = 0; i < n && dir >= 0; i++) {
+        std::string part(parts[i]);
+        struct stat st;
+        bool there = fstatat(dir, part.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (make && there && S_ISLNK(st.st_mode)) there = unlinkat(dir, part.c_str(), 0) != 0;
+        if (make && !there && mkdirat(dir, part.c_str(), 0777) != 0 && errno != EEXIST) {
+            int why = errno;
+            close(dir);
+            errno = why;
+            return -1;
+        }
+        int next = openat(dir, part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int why = errno;
+        close(dir);
+        errno = why;
+        dir = next;
+    }
+    return dir;
+}
+
+// Puts the bytes in a new file beside the named one and renames it over that name: a
+// link or a second name of the old file is replaced, never written through.
+bool write_bytes(const std::string& root, const std::vector<std::string_view>& parts, std::string_view bytes) {
+    if (parts.empty()) {
+        errno = EISDIR;
+        return false;
+    }
+    int dir = open_folder(root, parts, parts.size() - 1, false);
+    if (dir < 0) return false;
+    static std::atomic<unsigned> made_count{0};
+    std::string temp, name(parts.back());
+    int fd = -1;
+    while (fd < 0) {
+        temp = ".vesk-write-" + std::to_string(getpid()) + "-" + std::to_string(made_count++);
+        fd = openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    bool ok = fd >= 0;
+    for (size_t put = 0; ok && put < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + put, bytes.size() - put);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) put += static_cast<size_t>(n);
+    }
+    // A full disk may show only at the close.
+    if (fd >= 0 && close(fd) != 0) ok = false;
+    if (ok) ok = renameat(dir, temp.c_str(), dir, name.c_str()) == 0;
+    int why = errno;
+    if (!ok && fd >= 0) unlinkat(dir, temp.c_str(), 0);
+    close(dir);
+    errno = why;
+    return ok;
 }
 
 std::optional<std::string> read_bytes(const std::string& path) {
@@ -123,24 +187,40 @@ Value FolderPlatform::call(rt::PlatOp op, std::span<const Value> a) {
     std::error_code ec;
     errno = 0;
     if (op == rt::PlatOp::can_write) return rt::boolean(true);
+    // Writes, folders made and deletes go through no link below the root.
+    std::vector<std::string_view> parts;
+    std::string shown_path;
+    auto parts_at = [&](size_t i) {
+        shown_path = rt::display(arg(a, i));
+        parts.clear();
+        return !root_.empty() && parts_of(shown_path, parts);
+    };
     if (op == rt::PlatOp::write) {
+        if (!parts_at(0)) return rt::boolean(false);
         std::string p = path(0);
-        return rt::boolean(!p.empty() && made(write_bytes(p, rt::display(arg(a, 1))), p));
+        return rt::boolean(made(write_bytes(root_, parts, rt::display(arg(a, 1))), p));
     }
     if (op == rt::PlatOp::mkdir) {
+        if (!parts_at(0)) return rt::boolean(false);
         std::string p = path(0);
-        if (p.empty()) return rt::boolean(false);
-        fs::create_directories(p, ec);
-        if (ec) errno = ec.value();
-        return rt::boolean(made(fs::is_directory(p, ec), p));
+        int dir = open_folder(root_, parts, parts.size(), true);
+        if (dir >= 0) close(dir);
+        return rt::boolean(made(dir >= 0, p));
     }
     if (op == rt::PlatOp::delete_file) {
-        std::string p = path(0);
-        return rt::boolean(!p.empty() && fs::is_regular_file(p, ec) && fs::remove(p, ec));
+        if (!parts_at(0) || parts.empty()) return rt::boolean(false);
+        int dir = open_folder(root_, parts, parts.size() - 1, false);
+        if (dir < 0) return rt::boolean(false);
+        // A link to a file goes as the file would; what it leads to stays.
+        std::string name(parts.back());
+        struct stat st;
+        bool gone = fstatat(dir, name.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode) && unlinkat(dir, name.c_str(), 0) == 0;
+        close(dir);
+        return rt::boolean(gone);
     }
     if (op == rt::PlatOp::copy) {
         std::string from = path(0), to = path(1);
-        if (from.empty() || to.empty()) return rt::boolean(false);
+        if (from.empty() || !parts_at(1)) return rt::boolean(false);
         std::optional<std::string> bytes = read_bytes(from);
         if (!bytes) {
             // Not in the folder: the system's own files (built-in assets).
@@ -148,7 +228,7 @@ Value FolderPlatform::call(rt::PlatOp op, std::span<const Value> a) {
             if (!system) return rt::boolean(false);
             bytes = std::string(system->begin(), system->end());
         }
-        return rt::boolean(made(write_bytes(to, *bytes), to));
+        return rt::boolean(made(write_bytes(root_, parts, *bytes), to));
     }
     if (op == rt::PlatOp::read) {
         std::string p = path(0);

@@ -53,7 +53,9 @@ public:
 
 // File operations happen under `root()`, a fresh temporary folder removed with the
 // object (or a given folder, which is kept); a path is taken relative to the root (a leading "/" is dropped) and a path
-// that climbs out of it is refused. Reads and listings fall back to the system's
+// that climbs out of it is refused. Nothing is written through a link below the root:
+// a file is replaced by a new one, a link where a folder is made becomes that folder,
+// and a write under a link fails. Reads and listings fall back to the system's
 // files when the root does not hold the path, so built-in assets can be copied in.
 class FolderPlatform : public rt::Platform {
 public:

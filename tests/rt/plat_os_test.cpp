@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "host/plat_fakes.h"
@@ -227,6 +228,68 @@ TEST_F(PlatOs, FolderFakeWritesInsideItsRootOnly) {
         EXPECT_EQ(rt::display(rt::plat_sample_load("a.wav")), "-1");
     }
     EXPECT_FALSE(std::filesystem::exists(root));  // removed with the fake
+}
+
+// Links left in the root that lead out of it: a write replaces the link (or a second
+// name of a file), making a folder replaces a link by the folder, and nothing is written
+// or deleted under a link; what they lead to is never touched.
+TEST_F(PlatOs, FolderFakeWritesThroughNoLink) {
+    namespace fs = std::filesystem;
+    FolderPlatform outside;
+    const fs::path out = outside.root();
+    auto put = [](const fs::path& p, const char* text) { std::ofstream(p, std::ios::binary) << text; };
+    auto text_of = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    put(out / "file.txt", "outside");
+    put(out / "hard.txt", "outside");
+    fs::create_directories(out / "dir");
+    put(out / "dir" / "kept.txt", "outside");
+
+    FolderPlatform folder;
+    UsePlatform use(folder);
+    const fs::path root = folder.root();
+    fs::create_directories(root / "proj");
+    fs::create_symlink(out / "file.txt", root / "proj" / "file.txt");
+    fs::create_hard_link(out / "hard.txt", root / "proj" / "hard.txt");
+    fs::create_symlink(out / "file.txt", root / "proj" / "copied.txt");
+    fs::create_symlink(out / "missing.txt", root / "proj" / "dangling.txt");
+    fs::create_symlink(out / "dir", root / "proj" / "dir");
+    fs::create_symlink(out / "dir", root / "proj" / "linked");
+    fs::create_symlink(out / "dir", root / "made");
+
+    struct Case {
+        const char* what;
+        bool (*op)();
+        bool done;
+    };
+    const Case cases[] = {
+        {"write over a link to a file", [] { return rt::plat_write("proj/file.txt", "new").is_true(); }, true},
+        {"write over a second name", [] { return rt::plat_write("proj/hard.txt", "new").is_true(); }, true},
+        {"write over a dangling link", [] { return rt::plat_write("proj/dangling.txt", "new").is_true(); }, true},
+        {"copy over a link to a file", [] { return rt::plat_copy("proj/hard.txt", "proj/copied.txt").is_true(); }, true},
+        {"mkdir over a link to a folder", [] { return rt::plat_mkdir("proj/dir/sub").is_true(); }, true},
+        {"mkdir under a link at the top", [] { return rt::plat_mkdir("made/sub").is_true(); }, true},
+        {"write under a link to a folder", [] { return rt::plat_write("proj/linked/kept.txt", "new").is_true(); }, false},
+        {"write a new file under it", [] { return rt::plat_write("proj/linked/new.txt", "new").is_true(); }, false},
+        {"delete under a link to a folder", [] { return rt::plat_delete("proj/linked/kept.txt").is_true(); }, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.op(), c.done) << c.what;
+
+    EXPECT_EQ(text_of(out / "file.txt"), "outside");
+    EXPECT_EQ(text_of(out / "hard.txt"), "outside");
+    EXPECT_FALSE(fs::exists(out / "missing.txt"));
+    EXPECT_EQ(text_of(out / "dir" / "kept.txt"), "outside");
+    EXPECT_FALSE(fs::exists(out / "dir" / "sub"));
+    EXPECT_FALSE(fs::exists(out / "dir" / "new.txt"));
+    for (const char* made : {"proj/file.txt", "proj/hard.txt", "proj/dangling.txt", "proj/copied.txt"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root / made))) << made;
+        EXPECT_EQ(text_of(root / made), "new") << made;
+    }
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(root / "proj" / "dir" / "sub")));
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(root / "made" / "sub")));
+    EXPECT_TRUE(fs::is_symlink(root / "proj" / "linked"));  // a failed write changes nothing
 }
 
 }  // namespace
