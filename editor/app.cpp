@@ -121,7 +121,8 @@ void app_start(EditorRun& run) {
         // A file named on the command line that did not open says why, not the welcome.
         status(run.start.failure.empty() ? "Welcome to VeskDev - File > New Project to begin" : run.start.failure);
     }
-    start_automation();
+    std::string scene_failure = start_automation();
+    if (!scene_failure.empty() && start_failure_report) start_failure_report(scene_failure);
     run.prev_time = now();
     run.frames = 0;
 }
@@ -169,6 +170,10 @@ void set_start_failure_report(void (*report)(std::string_view why)) { start_fail
 
 double app_main(std::string_view) {
     EditorRun run;
+    return app_run(run);
+}
+
+double app_run(EditorRun& run) {
     run.rest.on = true;
     app_start(run);
     while (app_running()) {

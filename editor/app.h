@@ -18,6 +18,8 @@ struct EditorRun {
 };
 
 double app_main(std::string_view platform);
+// app_main on a run the caller keeps, for a host that reads how start-up went.
+double app_run(EditorRun& run);
 // Where a host also tells its user why a file named on the command line did not open
 // (the status line says it on every target); none by default.
 void set_start_failure_report(void (*report)(std::string_view why));

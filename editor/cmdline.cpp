@@ -72,9 +72,14 @@ WindowSize size_pass(const std::vector<std::string>& args) {
 
 void option_pass(const std::vector<std::string>& args, StartState& start) {
     double seed = -1;
+    size_t value_at = args.size();  // the index of the value the last option took
     for (size_t i = 0; i < args.size(); i++) {
         std::string_view a = args[i];
         bool has_value = i + 1 < args.size();
+        // An option's value is its own: a --scene value is looked for in the project at
+        // the automation, never opened a second time here from the current folder.
+        bool a_value = i == value_at;
+        if (has_value && takes_value(a)) value_at = i + 1;
         std::string_view v = has_value ? std::string_view(args[i + 1]) : std::string_view();
         if (a == "--shot" && has_value) start.shot_frame = number(v);
         if (a == "--name" && has_value) put_text(keys::shot_name, v);
@@ -94,12 +99,24 @@ void option_pass(const std::vector<std::string>& args, StartState& start) {
             start.opened = ok;
             start.failure = ok ? std::string() : get_text(keys::status);
         };
-        if (a == "--project" && has_value) opened(project_open_path(v));
+        auto project = [&](std::string_view path) {
+            bool ok = project_open_path(path);
+            start.project_refused = start.project_refused || !ok;
+            opened(ok);
+        };
+        if (a == "--project" && has_value) project(v);
+        if (a_value) continue;
         std::string low = base::ascii_lower(a);
         if (low.ends_with(".vscene") || low.ends_with(".vcut")) opened(open_scene(a));
-        if (low.ends_with("veskdev.toml")) opened(project_open_path(a));
+        if (low.ends_with("veskdev.toml")) project(a);
     }
     if (seed >= 0) seed_rand(seed);
+}
+
+bool takes_value(std::string_view arg) {
+    for (const OptionName& o : kOptionNames)
+        if (o.name == arg) return o.takes_value;
+    return false;
 }
 
 bool names_start_file(std::string_view arg) {
@@ -107,9 +124,10 @@ bool names_start_file(std::string_view arg) {
     return low.ends_with(".vscene") || low.ends_with(".vcut") || low.ends_with("veskdev.toml");
 }
 
-void start_automation() {
-    std::string scene = get_text(keys::auto_scene);
-    if (!scene.empty()) open_scene(rt::p_is_abs(scene) ? rt::p_norm(scene) : rt::p_join(proj_root(), scene));
+std::string start_automation() {
+    std::string scene = get_text(keys::auto_scene), failure;
+    if (!scene.empty() && !open_scene(rt::p_is_abs(scene) ? rt::p_norm(scene) : rt::p_join(proj_root(), scene)))
+        failure = get_text(keys::status);
     std::string select = get_text(keys::auto_select);
     if (!select.empty()) {
         double row = rt::nd_find_name(rt::text(select));
@@ -127,6 +145,7 @@ void start_automation() {
         modal_open(modal);
     }
     if (rt::get(keys::auto_play) > 0.5) play_start(true);
+    return failure;
 }
 
 }  // namespace editor

@@ -19,6 +19,7 @@ struct StartState {
     double shot_frame = -1;  // the run ends after this many frames when above 0
     bool opened = false;     // a project or scene was opened
     std::string failure;     // the status of the last open that failed, kept on screen
+    bool project_refused = false;  // a project named on the command line did not open
 };
 void option_pass(const std::vector<std::string>& args, StartState& start);
 
@@ -34,8 +35,12 @@ inline constexpr OptionName kOptionNames[] = {
     {"--modal", true}, {"--select", true}, {"--scene", true}, {"--time", true},    {"--drive", true},
     {"--project", true}, {"--autoplay", false}, {"--seed", true},
 };
-// True for a bare argument the option pass opens as a scene or project file.
+// True for an option that takes the argument after it as its value.
+bool takes_value(std::string_view arg);
+// True for a bare argument the option pass opens as a scene or project file (the
+// value of an option is not a bare argument).
 bool names_start_file(std::string_view arg);
-void start_automation();
+// Answers the status of a --scene that did not open ("" when none failed).
+std::string start_automation();
 
 }  // namespace editor

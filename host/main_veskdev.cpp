@@ -45,10 +45,13 @@ constexpr const char* kUsage =
     "usage: veskdev [options] [file.vscene | file.vcut | veskdev.toml]\n"
     "  --size WxH  --project PATH  --scene PATH  --select NODE  --time SECONDS\n"
     "  --tab N  --modal NAME  --play  --shot FRAMES  --name NAME\n"
+    "  --scene PATH  is looked for in the open project's folder (in the current folder with\n"
+    "      no project open); an absolute PATH is taken as it is.\n"
     "  --drive \"frame,x,y,button[,keys];...\"   scripted input: from that frame on the\n"
     "      pointer is at x,y with the left button down when 1, and the keys joined by +\n"
-    "      are held (\"w+lctrl\"; an empty field lets all go). A driven run is exact:\n"
-    "      every frame is a step of 1/60 s and rand starts from a fixed seed.\n"
+    "      are held (\"w+lctrl\"; an empty field lets all go; Enter, \"return\", is typed\n"
+    "      once, as on stdin). A driven run is exact: every frame is a step of 1/60 s and\n"
+    "      rand starts from a fixed seed.\n"
     "  --seed N     rand starts from the seed turned by N (0: the fixed seed)\n"
     "  --autoplay   the game modes that can play by themselves do (game_autoplay)\n"
     "  --version    the editor's version\n"
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
     if (folder.errors.empty())
         editor::set_start_failure_report(
             [](std::string_view why) { std::fprintf(stderr, "veskdev: %.*s\n", int(why.size()), why.data()); });
-    host_folder_card_install(folder.base, folder.base);
+    host_folder_card_install(folder.base, folder.visible);
     fs_set_current_folder(std::string());
     run_context().args = folder.args;
     // Bytes on stdin are the serial line's keys, as on the image.
@@ -101,7 +104,8 @@ int main(int argc, char** argv) {
     show_window_when_opened();
     ShotPlatform shots;
     rt::set_platform(&shots);
-    editor::app_main("veskdev");
+    editor::EditorRun run;
+    editor::app_run(run);
     rt::set_platform(nullptr);
     host_window_close();
     host_folder_card_remove();
@@ -110,5 +114,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "veskdev: the %gx%g window could not be made\n", size.w, size.h);
         return 1;
     }
-    return 0;
+    // The editor ran, but not on the project it was given.
+    return run.start.project_refused ? 1 : 0;
 }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <tuple>
 
@@ -82,6 +84,12 @@ bool inside(const std::string& folder, const std::string& abs) {
 std::string common_folder(std::string a, const std::string& b) {
     while (!inside(a, b)) a = parent(a);
     return a;
+}
+
+// The path with every link followed, or "" when it leads nowhere.
+std::string real_path(const std::string& path) {
+    char real[PATH_MAX];
+    return realpath(path.c_str(), real) ? real : "";
 }
 
 // Why the file will not open for reading, or "" when it opens.
@@ -162,7 +170,8 @@ bool veskdev_ends_by_itself(const std::vector<std::string>& args) {
 }
 
 VeskdevFolder veskdev_folder(const std::string& here, const std::vector<std::string>& args) {
-    VeskdevFolder out{here, args, {}};
+    VeskdevFolder out{here, here, args, {}};
+    std::vector<std::string> real_folders;  // where the named files really are
     struct Named {
         size_t index;
         std::string abs;
@@ -176,7 +185,8 @@ VeskdevFolder veskdev_folder(const std::string& here, const std::vector<std::str
         // A relative --scene value names a file of the project, which start-up finds.
         if (scene_value && !a.starts_with('/')) continue;
         bool project = before == "--project";
-        if (!project && !scene_value && !editor::names_start_file(a)) continue;
+        bool bare = !editor::takes_value(before) && editor::names_start_file(a);
+        if (!project && !scene_value && !bare) continue;
         std::string abs = absolute(here, a);
         bool is_project = project || base::ascii_lower(a).ends_with("veskdev.toml");
         std::string why = open_error(abs, is_project);
@@ -184,8 +194,13 @@ VeskdevFolder veskdev_folder(const std::string& here, const std::vector<std::str
         struct stat st;
         bool folder = project && stat(abs.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         out.base = common_folder(out.base, folder ? abs : parent(abs));
+        std::string real = real_path(abs);
+        if (!real.empty()) real_folders.push_back(folder ? real : parent(real));
         files.push_back({i, abs, scene_value});
     }
+    std::string real_base = real_path(out.base);
+    out.visible = real_base.empty() ? out.base : real_base;
+    for (const std::string& f : real_folders) out.visible = common_folder(out.visible, f);
     bool moved = out.base != here;
     for (const Named& f : files) {
         if (!moved && !args[f.index].starts_with('/')) continue;

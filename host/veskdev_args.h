@@ -36,12 +36,15 @@ bool veskdev_ends_by_itself(const std::vector<std::string>& args);
 
 struct VeskdevFolder {
     std::string base;                 // host folder shown as the card's root
+    std::string visible;              // real folder whose files the card shows (see below)
     std::vector<std::string> args;    // the arguments, file names made card paths when base moved
     std::vector<std::string> errors;  // "cannot open NAME: reason", one per file that will not open
 };
 // `here` is the current folder (absolute). The card's root stays `here` unless a file
 // argument lies outside it; then it is the folder holding both, and every file argument
-// is given as a path from there. An absolute file argument is always made one.
+// is given as a path from there. An absolute file argument is always made one. What
+// the card shows is the real folder of the root, widened to hold where each file named
+// really is: a link named on the command line may lead out of the root.
 VeskdevFolder veskdev_folder(const std::string& here, const std::vector<std::string>& args);
 
 }  // namespace host

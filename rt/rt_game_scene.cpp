@@ -8,6 +8,7 @@
 #include "rt/rt_game.h"
 #include "rt/rt_game_keys.h"
 #include "rt/rt_game_overlay.h"
+#include "rt/rt_hud_keys.h"
 #include "rt/rt_mode.h"
 #include "rt/rt_scene.h"
 #include "rt/store.h"
@@ -128,6 +129,9 @@ void scene_start(bool with_music) {
     put(keys::game_scene_t, 0.0);
     put(keys::game_scene_t0, get(keys::game_t));
     list_clear(keys::trig_done);
+    // A menu opens on its first button: ids are each scene's own, so the selection of
+    // the scene before may name any button of this one.
+    put(keys::menu_sel, keys::menu_sel.dflt);
     cut_reset();
     load_overlay();
     load_backdrop();

@@ -292,9 +292,13 @@ TEST_F(AppFolderTest, ProjectsAndScenesFromTheCommandLine) {
     EXPECT_EQ(text("status"), "Opened b.vscene");
     EXPECT_EQ(text("proj_root"), "g");
     EXPECT_EQ(num("as_stale"), 1);
-    // A value that is a file name is opened again as a bare argument.
+    // An option's value is no file argument: --scene is opened once, from the project.
     start({"--scene", "scenes/a.vscene", "g/veskdev.toml"});
-    EXPECT_EQ(scene_name(), "A");  // the automation opened it relative to the project
+    EXPECT_EQ(scene_name(), "A");
+    EXPECT_EQ(text("status"), "Opened a.vscene");
+    start({"--project", "g", "--scene", "g/scenes/a.vscene"});  // named from here: not in the project
+    EXPECT_EQ(scene_name(), "B");
+    EXPECT_EQ(text("status"), "Could not read g/g/scenes/a.vscene");
     host_write("g/scenes/C.VSCENE", "veskdev-scene|v=1\nscene|name=C\n");
     start({"g/scenes/C.VSCENE"});  // the ending in any letter case
     EXPECT_EQ(scene_name(), "C");

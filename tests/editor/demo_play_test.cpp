@@ -61,6 +61,15 @@ protected:
         drive_at(f + 3, x, y, false);
         frames(6);
     }
+    // Presses and lets go of a key as a --drive entry names it, then lets the game answer.
+    void key(std::string_view name) {
+        double f = num("frame");
+        for (auto [at, held] : {std::pair{f + 1, name}, std::pair{f + 3, std::string_view()}}) {
+            drive_at(at, 0, 0, false);
+            rt::list_push("dv_k", rt::text(held));
+        }
+        frames(6);
+    }
 };
 
 // veskdev run headless in the folder; its PNG against the reviewed one.
@@ -161,4 +170,20 @@ TEST_F(DemoPlay, PictureBookFromTheTitleToPageOne) {
     click("1   Marshmallow Meadow");
     EXPECT_EQ(text("game_scene"), "scenes/page1.vscene");
     EXPECT_TRUE(rt::mode_on(rt::Mode::story));
+}
+
+// Keys alone through the picture book's menus: every confirm key opens the book from
+// the title, then the page list's first page. The title's button and the list's second
+// row share an id, so a selection kept from the title would start page 2.
+TEST_F(DemoPlay, PictureBookMenusByEachConfirmKey) {
+    ASSERT_TRUE(demo_story_build());
+    for (std::string_view name : {"return", "enter", "space"}) {
+        play("ed/projects/PobiStory");
+        frames(3);
+        ASSERT_EQ(text("game_scene"), "scenes/title.vscene") << name;
+        key(name);
+        ASSERT_EQ(text("game_scene"), "scenes/pages.vscene") << name;
+        key(name);
+        EXPECT_EQ(text("game_scene"), "scenes/page1.vscene") << name;
+    }
 }

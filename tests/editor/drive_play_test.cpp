@@ -112,6 +112,28 @@ TEST_F(DrivePlay, KeysPressOnTheFrameTheyJoinAndAliasesHoldAsOnAKeyboard) {
     EXPECT_EQ(num("ctrl"), 1);  // the toolkit's modifier flag too
 }
 
+// Enter is typed, as on stdin: down and pressed in its entry's frame only, so each
+// entry that names it is one Enter, also with no entry letting it go in between; the
+// keys held beside it stay held.
+TEST_F(DrivePlay, EveryEntryNamingEnterIsOneEnter) {
+    for (std::string_view name : {"return", "enter", "RETURN"}) {
+        SCOPED_TRACE(name);
+        std::string n(name);
+        start("0,0,0,0;5,0,0,0," + n + "+w;6,0,0,0;8,0,0,0," + n + ";9,0,0,0," + n);
+        rt::InputSource& in = rt::input_source();
+        std::string pressed, down, w;
+        for (int f = 0; f < 11; f++) {
+            frames(1);
+            pressed += in.key_pressed("enter") ? '1' : '.';
+            down += in.key_down("return") ? '1' : '.';
+            w += in.key_down("w") ? '1' : '.';
+        }
+        EXPECT_EQ(pressed, ".....1..11.");
+        EXPECT_EQ(down, ".....1..11.");
+        EXPECT_EQ(w, ".....111...");
+    }
+}
+
 TEST_F(DrivePlay, ScriptedPointerMovesMouseDeltasAndOnePressIsOneClick) {
     start("0,100,100,0;50,112,95,0;52,112,95,1;53,112,95,0");
     frames(51);  // frames 0 to 50: the entry of frame 50 moved the pointer

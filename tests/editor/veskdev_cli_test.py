@@ -73,6 +73,14 @@ scene = os.path.join(folder, "game", "scenes", "a.vscene")
 os.makedirs(os.path.join(folder, "elsewhere"))
 with open(os.path.join(folder, "bad.vscene"), "w") as f:
     f.write("hello, not a scene\n")
+with open(os.path.join(folder, "game", "scenes", "b.vscene"), "w") as f:
+    f.write("veskdev-scene|v=1\nscene|name=Beta|kind=3d\nnode|id=1|kind=box|name=Crate\n")
+# Links to the project from a folder beside it, to a relative and an absolute target.
+os.symlink("../game", os.path.join(folder, "elsewhere", "linkrel"))
+os.symlink(os.path.join(folder, "game"), os.path.join(folder, "elsewhere", "linkabs"))
+os.makedirs(os.path.join(folder, "empty"))
+open(os.path.join(folder, "empty", "veskdev.toml"), "w").close()
+elsewhere = os.path.join(folder, "elsewhere")
 shot = ["--size", "640x480", "--shot", "2", "--name"]
 CASES = [
     (folder, ["--version"], 0, "veskdev 2030.1\n", "", ""),
@@ -120,8 +128,21 @@ CASES = [
     (folder, ["bad.vscene", *shot, "bad"], 0, "", "veskdev: Could not read bad.vscene (not a scene file)\n", "start"),
     (folder, ["missing.vscene", *shot, "missing"], 0, "",
      "veskdev: cannot open missing.vscene: No such file or directory\n", "start"),
-    (folder, ["--project", "nothere", *shot, "noproj"], 0, "",
+    # A project that does not open leaves the editor on the starter scene and the run
+    # ends with 1.
+    (folder, ["--project", "nothere", *shot, "noproj"], 1, "",
      "veskdev: cannot open nothere: No such file or directory\n", "start"),
+    (folder, ["--project", "empty", *shot, "emptyproj"], 1, "",
+     "veskdev: Not a VeskDev project: empty (the file is empty)\n", "start"),
+    # A link named from the current folder opens the project it leads to.
+    (elsewhere, ["--project", "linkrel", *shot, "linkrel"], 0, "", "", "proj"),
+    (elsewhere, ["--project", "linkabs", *shot, "linkabs"], 0, "", "", "proj"),
+    (folder, ["--project", os.path.join(elsewhere, "linkrel"), *shot, "linkrel_abs"], 0, "", "", "proj"),
+    # --scene is looked for once, in the project's folder.
+    (folder, ["--project", "game", "--scene", "scenes/b.vscene", *shot, "projb"], 0, "", "", ""),
+    (elsewhere, ["--project", "linkrel", "--scene", "scenes/b.vscene", *shot, "linkb"], 0, "", "", "projb"),
+    (folder, ["--project", "game", "--scene", "game/scenes/b.vscene", *shot, "projnob"], 0, "",
+     "veskdev: Could not read game/game/scenes/b.vscene\n", "proj"),
 ]
 
 
@@ -142,6 +163,6 @@ assert png_size(os.path.join(folder, "tiny.png")) == (640, 480)
 assert png_size(os.path.join(folder, "huge.png")) == (5120, 2880)
 assert png_size(os.path.join(folder, "tall.png")) == (640, 2880)
 # The frames compared show what was opened: the scene, the project, the starter scene.
-for a, b in (("rel", "start"), ("proj", "start"), ("proj", "rel")):
+for a, b in (("rel", "start"), ("proj", "start"), ("proj", "rel"), ("projb", "proj")):
     assert not same_frame(os.path.join(folder, a + ".png"), os.path.join(folder, b + ".png")), (a, b)
 print(f"{passed} passed, 0 failed")
