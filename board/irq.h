@@ -21,6 +21,12 @@ void board_irq_service();
 void board_idle();
 // Lets interrupts in again inside an exception (system calls run with them on).
 void board_irq_unmask();
+// Holds interrupts off while the main flow changes what a handler changes too, and
+// answers the state before for board_irq_restore, so that it nests. The host has no
+// interrupts; its tests' stand-in (host_irq_raise) waits here the same way.
+uint64_t board_irq_mask();
+// Lets interrupts in again unless they were held off before board_irq_mask.
+void board_irq_restore(uint64_t state);
 // Loads a process's translation tables (TTBR0_EL1) and drops stale translations.
 void board_set_ttbr0(uint64_t ttbr0);
 

@@ -44,9 +44,20 @@ uint8_t next_key(int64_t& clock_second) {
     }
 }
 
+// The typed row ends: CR LF on the serial port, a new row on the screen.
+void end_row() {
+    board_serial_put(13);
+    board_serial_put(10);
+    if (console_mirror) fbcon_putc('\n');
+}
+
 }  // namespace
 
 LineKey line_key(LineBuffer& line, uint8_t byte) {
+    if (byte == 3) {
+        line.len = 0;
+        return LineKey::kDropped;
+    }
     if (byte == 8 || byte == 127) {
         if (line.len == 0) return LineKey::kIgnored;
         line.len--;
@@ -101,12 +112,15 @@ void console_loop(bool allow_exit) {
                 continue;
             case LineKey::kIgnored:
                 continue;
+            case LineKey::kDropped:
+                console_write("^C");
+                end_row();
+                console_write(kShellPrompt);
+                continue;
             case LineKey::kFinished:
                 break;
         }
-        board_serial_put(13);
-        board_serial_put(10);
-        if (console_mirror) fbcon_putc('\n');
+        end_row();
         std::string_view text(line.bytes, line.len);
         if (allow_exit && (text == "exit" || text == "desktop")) return;
         if (!selftest_line(text)) shell_exec(text);

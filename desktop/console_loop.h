@@ -20,8 +20,8 @@ struct LineBuffer {
     size_t len = 0;
 };
 
-// What one key byte did to the line.
-enum class LineKey : uint8_t { kIgnored, kAppended, kErased, kFinished };
+// What one key byte did to the line. Ctrl-C drops it, as a terminal's interrupt does.
+enum class LineKey : uint8_t { kIgnored, kAppended, kErased, kFinished, kDropped };
 LineKey line_key(LineBuffer& line, uint8_t byte);
 
 // Draws "uptime: Ns" at the right of the splash's title bar when the whole second

@@ -58,6 +58,15 @@ void board_irq_service() {
 
 void board_irq_unmask() { asm volatile("msr daifclr, #3"); }
 
+uint64_t board_irq_mask() {
+    uint64_t daif;
+    asm volatile("mrs %0, daif" : "=r"(daif));
+    asm volatile("msr daifset, #2" ::: "memory");
+    return daif;
+}
+
+void board_irq_restore(uint64_t state) { asm volatile("msr daif, %0" ::"r"(state) : "memory"); }
+
 void board_set_ttbr0(uint64_t ttbr0) {
     asm volatile(
         "msr ttbr0_el1, %0\n isb\n dsb ishst\n tlbi vmalle1is\n dsb ish\n isb" ::"r"(ttbr0)

@@ -1,6 +1,7 @@
 // The PL011 UART0: set up by us at 115,200 baud (48 MHz clock) on the Pi 3 and 4;
 // on the Pi 5 and the test board the firmware's settings are kept and only the enables
 // are set.
+#include "board/irq.h"
 #include "board/serial.h"
 #include "drivers/mmio.h"
 #include "drivers/pl011.h"
@@ -72,12 +73,10 @@ void drivers::pl011_rx_interrupts(bool on) {
 void board::board_serial_poll() {
     // The receive interrupt pushes into the same ring: a push of ours cut by it would
     // lose or repeat bytes, so interrupts stay masked while we drain.
-    uint64_t daif;
-    asm volatile("mrs %0, daif" : "=r"(daif));
-    asm volatile("msr daifset, #2" ::: "memory");
+    uint64_t irq = board_irq_mask();
     bool drained = pl011_drain_rx();
     // The interrupt went off when the ring filled; the reader has made room since.
     if (board_has_interrupts() && drained) pl011_rx_interrupts(true);
-    asm volatile("msr daif, %0" ::"r"(daif) : "memory");
+    board_irq_restore(irq);
 }
 

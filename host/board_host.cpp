@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "base/byte_order.h"
@@ -51,6 +52,30 @@ void board_vectors_install() {}
 bool board_interrupts_start(uint64_t) { return false; }
 void board_irq_service() {}
 void board_irq_unmask() {}
+
+namespace {
+// The stand-in interrupt: held off like the board's, run when let in again.
+bool irq_masked = false;
+std::vector<std::function<void()>> irq_waiting;
+}  // namespace
+
+uint64_t board_irq_mask() { return std::exchange(irq_masked, true) ? 1 : 0; }
+
+void board_irq_restore(uint64_t state) {
+    irq_masked = state != 0;
+    if (irq_masked) return;
+    std::vector<std::function<void()>> due;
+    due.swap(irq_waiting);
+    for (auto& handler : due) handler();
+}
+
+void host_irq_raise(std::function<void()> handler) {
+    if (irq_masked) {
+        irq_waiting.push_back(std::move(handler));
+    } else {
+        handler();
+    }
+}
 void board_set_ttbr0(uint64_t) {}
 
 uint64_t board_ram_top() { return 0; }

@@ -18,6 +18,10 @@ void host_serial_feed(const std::string& bytes);
 // Reads stdin (non-blocking) into the serial ring on each poll.
 void host_serial_use_stdin(bool on);
 
+// Runs `handler` as an interrupt of the board would come: at once, or, while the main
+// flow holds interrupts off (board_irq_mask), when it lets them in again.
+void host_irq_raise(std::function<void()> handler);
+
 // Pins the generic-timer counter to a value (tests); host_clock_release() goes back to
 // the monotonic clock.
 void host_clock_set(uint64_t counter);

@@ -1,6 +1,7 @@
 #include "kernel/key_input.h"
 
 #include "base/ring.h"
+#include "board/irq.h"
 #include "board/serial.h"
 #include "board/timer.h"
 #include "board/usb_input.h"
@@ -54,9 +55,14 @@ void flush_typed_ahead() {
 
 // A byte taken from a ring, or -1: Ctrl-C while armed is kept aside, never handed out;
 // what came before it in the rings has been taken already, so only the held bytes go.
+// The interrupt may note a break of its own meanwhile: that one marks later points, so
+// it is flushed first and ours is noted whole, never with its marks between.
 bool keep(int b) {
     if (b != kCtrlC || !key_break_armed()) return true;
+    uint64_t irq = board_irq_mask();
+    flush_typed_ahead();
     note_break(serial_rx_ring.rd, usb_key_ring.rd);
+    board_irq_restore(irq);
     return false;
 }
 
@@ -76,26 +82,14 @@ void say_dropped(const char* source, uint64_t n) {
     console_write(line, len);
 }
 
-// True when the source ran dry, false when the held ring filled first.
-template <class Pop>
-bool hold_all(Pop pop) {
-    while (held.room() > 0) {
-        flush_typed_ahead();
-        int b = pop();
-        if (b < 0) return true;
-        if (keep(b)) held.push(static_cast<uint8_t>(b));
-    }
-    return false;
-}
-
 // Moves what both sources have into the held bytes, catching Ctrl-C on the way.
 void look_at_sources() {
     flush_typed_ahead();  // first, so that the port has room for what followed Ctrl-C
     board_serial_poll();
-    hold_all(serial_rx_pop);
+    key_hold_all(serial_rx_pop);
     if (serial_rx_empty()) say_dropped("serial", serial_rx_dropped_take());
     usb_poll();
-    if (hold_all(usb_key_pop)) say_dropped("usb", usb_key_dropped_take());
+    if (key_hold_all(usb_key_pop)) say_dropped("usb", usb_key_dropped_take());
     flush_typed_ahead();
 }
 
@@ -108,6 +102,21 @@ bool look_due() {
 }
 
 }  // namespace
+
+bool key_hold_all(int (*pop)()) {
+    while (held.room() > 0) {
+        // Each step with interrupts held off: a Ctrl-C caught after the byte left its
+        // ring but before it was held would mark the held bytes short of it, and the
+        // byte, typed before the Ctrl-C, would outlive the flush.
+        uint64_t irq = board_irq_mask();
+        flush_typed_ahead();
+        int b = pop();
+        if (b >= 0 && keep(b)) held.push(static_cast<uint8_t>(b));
+        board_irq_restore(irq);
+        if (b < 0) return true;
+    }
+    return false;
+}
 
 bool key_break_catch(uint8_t byte) {
     if (byte != kCtrlC || !key_break_armed()) return false;

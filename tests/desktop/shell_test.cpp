@@ -199,6 +199,19 @@ TEST_F(ShellTest, ConsoleKeepsThe128FirstCharactersAndSkipsControlBytes) {
     EXPECT_EQ(out, "veskos$ " + kept + "\n" + kept.substr(5) + "\nveskos$ desktop\n");
 }
 
+// Ctrl-C at the prompt drops the line being typed and gives a fresh prompt, as a
+// terminal does; what is typed after it is a line of its own.
+TEST_F(ShellTest, ConsoleCtrlCDropsTheLineBeingTyped) {
+    std::string out = console_session("echo abc\x03" "echo def\r" "sd form\x03" "\x7f\x03" "exit\r");
+    EXPECT_EQ(out,
+              "veskos$ echo abc^C\n"
+              "veskos$ echo def\n"
+              "def\n"
+              "veskos$ sd form^C\n"
+              "veskos$ ^C\n"
+              "veskos$ exit\n");
+}
+
 TEST_F(ShellTest, ConsoleRunsSelfTestLinesOnlyWhenBootedForThem) {
     boot_args_set("quiet vesk.selftests");
     std::string out = console_session("selftest nothing\rexit\r");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/framebuffer.h"
+#include "board/usb_input.h"
 #include "host/host_board.h"
 #include "kernel/board.h"
 #include "kernel/console.h"
@@ -298,6 +299,58 @@ TEST(KeyInput, CtrlCDropsWhatWasTypedBeforeIt) {
         EXPECT_EQ(left, c.left) << c.name;
         EXPECT_EQ(host_console_take(), "") << c.name;
     }
+    host_console_echo(true);
+}
+
+namespace {
+
+// A ring whose takes let the receive interrupt in, at one chosen point before or after
+// a take, with Ctrl-C and then "de" arriving on the line.
+int (*taken_ring)() = nullptr;
+int break_point = 0, points_passed = 0;
+
+int take_letting_the_break_in() {
+    auto point = [] {
+        if (points_passed++ == break_point) host_irq_raise([] { host_serial_feed("\x03" "de"); });
+    };
+    point();
+    int b = taken_ring();
+    point();
+    return b;
+}
+
+}  // namespace
+
+// A look moves the rings' bytes into the held ones while the interrupt may catch Ctrl-C
+// at any point of that move: whatever was typed before it goes, a byte between its ring
+// and the held ones too, and what followed it stays, whichever ring the move empties.
+TEST(KeyInput, CtrlCAtAnyPointOfTheMoveDropsWhatCameBefore) {
+    struct Case {
+        const char* ring;
+        int (*take)();
+        void (*type)(const std::string&);
+    } cases[] = {
+        {"serial", serial_rx_pop, host_serial_feed},
+        {"usb", usb_key_pop, host_usb_keys},
+    };
+    host_console_echo(false);
+    for (const Case& c : cases) {
+        // Four takes of "abc" (the last finds the ring dry), each with a point either side.
+        for (break_point = 0; break_point < 8; break_point++) {
+            while (next_key_byte() >= 0) {}
+            key_break_arm(true);
+            c.type("abc");
+            taken_ring = c.take;
+            points_passed = 0;
+            EXPECT_TRUE(key_hold_all(take_letting_the_break_in));
+            EXPECT_TRUE(key_break_take());
+            key_break_arm(false);
+            std::string left;
+            for (int b = next_key_byte(); b >= 0; b = next_key_byte()) left += static_cast<char>(b);
+            EXPECT_EQ(left, "de") << c.ring << " ring, break at point " << break_point;
+        }
+    }
+    host_console_take();
     host_console_echo(true);
 }
 

@@ -2,7 +2,8 @@
 half second, a frame loop that sleeps between frames, a file dialog. Each program says
 when it has started waiting; Ctrl-C then gives "interrupted" and the prompt within a
 short bounded wait (the old behaviour took tens of seconds, or never came), and the
-ticking printer has ticked at most once more. The console then runs a line whole."""
+ticking printer has ticked at most once more. The console then runs a line whole. At
+the prompt, Ctrl-C drops the line being typed and gives a fresh prompt."""
 import os
 import sys
 
@@ -20,6 +21,8 @@ PROGRAMS = [
 # A console line holds 128 characters.
 for _, body, _ in PROGRAMS:
     assert len(f"vesk eval bind main = do {{ {body} print(\"after\") }}") <= 128, body
+# Lines typed at the prompt and dropped by Ctrl-C before the next one.
+AT_PROMPT = ("echo abc", "sd form")
 # QEMU CPU seconds (or four times that on the clock) for the prompt to come back.
 BOUND = 3
 
@@ -37,5 +40,11 @@ with Qemu() as q:
         assert "\nafter\n" not in q.text()[start:], (name, q.text()[start:])
     out = q.command("vesk eval bind main = do { print(6 * 7) }")
     assert out == "42\n", out
+    for typed in AT_PROMPT:
+        start = len(q.text())
+        q.send(typed + "\x03")
+        q.read_until_after(start, typed + "^C\nveskos$ ", 60)
+        out = q.command("echo def")
+        assert out == "def\n", (typed, out)
     assert "KERNEL PANIC" not in q.text()
-print(f"{len(PROGRAMS)} passed, 0 failed")
+print(f"{len(PROGRAMS) + len(AT_PROMPT)} passed, 0 failed")

@@ -2,8 +2,8 @@
 its heap budget through a builtin (a list that shares itself turned into text by
 printing, a join, num_str, a store key; a map-like list of pairs; a shared long string)
 and ends with the out-of-memory line and the prompt back, never a kernel panic. Then a
-runaway loop with more bytes typed ahead than the serial ring holds: Ctrl-C still ends
-it, drops them all, and the line typed after it runs."""
+runaway loop with bytes typed ahead of Ctrl-C, at several sizes about the serial ring's:
+Ctrl-C still ends it, drops them all, and the line typed after it runs."""
 import atexit
 import os
 import re
@@ -31,6 +31,10 @@ PROGRAMS = {
                'bind s = l + "!"'),
     "stkey": (LIST, "st_lpush(l, 1)"),
 }
+# Bytes typed ahead of the Ctrl-C that ends a runaway loop: from a little less than the
+# serial ring holds to half as much again, so that the Ctrl-C comes at different points
+# of the run's looks at its input.
+TYPED_AHEAD = (4000, 4500, 5000, 5500, 6000)
 
 
 def tool(*args, data=None):
@@ -57,19 +61,20 @@ with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
 
     # Ctrl-C drops everything typed before it, as a terminal's interrupt does; a line
     # typed after it, before the prompt is back, runs whole.
-    start = len(q.text())
-    q.send("vesk eval bind main = do { while true { } }\r")
-    q.read_until_after(start, "while true { } }\n")
-    q.send(b"a" * 5000 + b"\x03" + b"vesk eval bind main = do { print(6 * 7) }\r")
-    q.read_until_after(start, "vesk: interrupted\nveskos$ ", 60)
-    q.read_until_after(start, "\n42\nveskos$ ", 60)
-    # Bytes that found no room are said as a count only when the ring ran dry before the
-    # Ctrl-C came; what follows the Ctrl-C is the next line alone.
-    said_line = r"serial: \d+ typed bytes dropped \(input full\)\n"
-    out = q.text()[start:]
-    assert len(re.findall(said_line, out)) <= 1, out
-    tail = out[out.index("vesk: interrupted\n"):]
-    assert tail == ("vesk: interrupted\nveskos$ vesk eval bind main = do { print(6 * 7) }\n"
-                    "42\nveskos$ "), tail
-    assert "unknown command" not in out, out
-print(f"{len(PROGRAMS) + 1} passed, 0 failed")
+    for size in TYPED_AHEAD:
+        start = len(q.text())
+        q.send("vesk eval bind main = do { while true { } }\r")
+        q.read_until_after(start, "while true { } }\n")
+        q.send(b"a" * size + b"\x03" + b"vesk eval bind main = do { print(6 * 7) }\r")
+        q.read_until_after(start, "vesk: interrupted\nveskos$ ", 60)
+        q.read_until_after(start, "\n42\nveskos$ ", 60)
+        # Bytes that found no room are said as a count only when the ring ran dry before
+        # the Ctrl-C came; what follows the Ctrl-C is the next line alone.
+        said_line = r"serial: \d+ typed bytes dropped \(input full\)\n"
+        out = q.text()[start:]
+        assert len(re.findall(said_line, out)) <= 1, (size, out)
+        tail = out[out.index("vesk: interrupted\n"):]
+        assert tail == ("vesk: interrupted\nveskos$ vesk eval bind main = do { print(6 * 7) }\n"
+                        "42\nveskos$ "), (size, tail)
+        assert "unknown command" not in out, (size, out)
+print(f"{len(PROGRAMS) + len(TYPED_AHEAD)} passed, 0 failed")
