@@ -58,11 +58,17 @@ bool send_request(uint32_t xid, const DhcpReply& offer) {
     return eth_send_frame(f, sizeof f);
 }
 
-// Waits 2 s for a reply of the wanted type. A NAK while an ACK is wanted is answered
-// too: the server refused the offer, and storing it as a lease would be wrong.
-std::optional<DhcpReply> dhcp_wait_reply(uint32_t xid, uint8_t wanted) {
+// Each attempt waits longer for its replies (RFC 2131 section 4.1): a server that checks
+// an address before offering it (dnsmasq pings it for about 3 s) answers within the
+// first wait, and a late OFFER to the first DISCOVER still counts in the second, as both
+// carry one transaction id. A silent network ends after 12 s, the worst case after 24 s.
+constexpr uint64_t kAttemptWaitUs[] = {4000000, 8000000};
+
+// Waits for a reply of the wanted type. A NAK while an ACK is wanted is answered too:
+// the server refused the offer, and storing it as a lease would be wrong.
+std::optional<DhcpReply> dhcp_wait_reply(uint32_t xid, uint8_t wanted, uint64_t wait_us) {
     std::optional<DhcpReply> got;
-    take_frames(2000000, [&](const uint8_t* f, size_t n) {
+    take_frames(wait_us, [&](const uint8_t* f, size_t n) {
         auto r = dhcp_parse(f, n, xid);
         if (!r || !(r->type == wanted || (wanted == kDhcpAck && r->type == kDhcpNak))) return false;
         got = r;
@@ -111,12 +117,12 @@ bool dhcp_lease() {
     if (!eth_ensure_up()) return false;
     Mac mac = eth_mac();
     uint32_t xid = 0x56657300u ^ (uint32_t{mac[4]} * 256 + mac[5]) ^ static_cast<uint32_t>(uptime_ms());
-    for (int attempt = 0; attempt < 2; attempt++) {
-        if (!eth_running() || !send_discover(xid)) return false;
-        auto offer = dhcp_wait_reply(xid, kDhcpOffer);
+    for (uint64_t wait_us : kAttemptWaitUs) {
+        if (net_wait_cut() || !eth_running() || !send_discover(xid)) return false;
+        auto offer = dhcp_wait_reply(xid, kDhcpOffer, wait_us);
         if (!offer || offer->offered == kNoIp) continue;
         if (!eth_running() || !send_request(xid, *offer)) return false;
-        auto ack = dhcp_wait_reply(xid, kDhcpAck);
+        auto ack = dhcp_wait_reply(xid, kDhcpAck, wait_us);
         if (ack && ack->type == kDhcpNak) continue;
         DhcpReply a = ack ? *ack : *offer;
         Ipv4 router = either(a.router, offer->router);

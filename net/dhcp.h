@@ -5,7 +5,8 @@
 
 #include "net/wire.h"
 
-// DISCOVER, OFFER, REQUEST, ACK on broadcast frames; two attempts of 2 s per reply. A
+// DISCOVER, OFFER, REQUEST, ACK on broadcast frames; two attempts with one transaction
+// id, waiting 4 s and then 8 s for each reply (no lease after at most 24 s). A
 // lease with a time is kept (RFC 2131 section 4.4.5): renewed from its server at T1,
 // rebound by broadcast at T2, and when it runs out or the server refuses it, the address
 // is given up and the console says so.

@@ -138,7 +138,7 @@ RoadAnswer read_plain_answer(int slot, uint64_t deadline) {
                 out.error = "connection lost: nothing acknowledged after " + std::to_string(kTcpMaxRetransmits) + " resends";
             } else if (s.refused) {
                 // Only an orderly close ends an answer that has no length of its own.
-                out.error = "connection reset by the server after " + std::to_string(n) + " bytes";
+                out.error = http_reset_text(n);
             }
             out.orderly = s.peer_finished;
             break;
@@ -262,6 +262,10 @@ std::string utf8_lossy(const uint8_t* bytes, size_t n) {
         }
     }
     return out;
+}
+
+std::string http_reset_text(size_t received) {
+    return "connection reset by the server after " + std::to_string(received) + " bytes";
 }
 
 uint8_t* http_answer_buffer() {

@@ -6,6 +6,7 @@
 #include "net/http_answer.h"
 #include "net/https.h"
 #include "net/tls.h"
+#include "net/tls_transport.h"
 
 using namespace kernel;
 
@@ -38,6 +39,13 @@ HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_vie
         out.orderly = r.end != TlsEnd::closed;
         out.error = r.error;
         out.final = r.error == kTlsTimeLimit;
+        // A reset before the answer was whole is said as the plain road says it.
+        const TlsTransport* t = tls_transport();
+        if (out.ok && r.end == TlsEnd::closed && t->reset && t->reset()) {
+            out.ok = false;
+            out.length = 0;
+            out.error = http_reset_text(r.written);
+        }
     }
     crypto::wipe(&hs.session, sizeof hs.session);
     return out;

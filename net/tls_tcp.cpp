@@ -40,7 +40,9 @@ size_t receive(uint8_t* buf, size_t cap, uint64_t timeout_us) {
 
 bool closed_in_order() { return g_tls_conn_slot < kTcpSlotCount && tcp_slot(g_tls_conn_slot).peer_finished; }
 
-const TlsTransport kTlsOverTcp{resolve, tls_tcp_connect, tcp_send_data, receive, closed_in_order, net_unready};
+bool reset() { return g_tls_conn_slot < kTcpSlotCount && tcp_slot(g_tls_conn_slot).refused; }
+
+const TlsTransport kTlsOverTcp{resolve, tls_tcp_connect, tcp_send_data, receive, closed_in_order, net_unready, reset};
 
 }  // namespace
 

@@ -23,6 +23,9 @@ struct TlsTransport {
     // Why no connection can be made now (no port, no address), or null; checked before
     // the name is looked up. Null: a transport that is always ready.
     const char* (*unready)() = nullptr;
+    // Once recv answered 0 early: whether the peer reset the connection. Null: a
+    // transport that tells no reset from a close.
+    bool (*reset)() = nullptr;
 };
 
 // An absolute uptime_us after which the TLS client stops reading; 0: none. The HTTP

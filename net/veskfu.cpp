@@ -174,10 +174,12 @@ bool install_registry(std::string_view name) {
     // error status among them, is tried once more and then named.
     auto answered = [](const RepoGet& r) { return r.ok || r.status == 404; };
     RepoGet record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
-    if (!answered(record)) record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
+    if (!answered(record) && !record.unready) record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
     if (!answered(record)) {
+        // An answer that said why (a status, a cut) came from the registry, and without an
+        // address nothing was asked of it.
         say_why(record);
-        say("veskfu: could not reach the registry\n");
+        if (record.error.empty()) say("veskfu: could not reach the registry\n");
         return false;
     }
     std::optional<std::string_view> found;
@@ -236,6 +238,7 @@ size_t pkg_sync() {
     if (!got.ok) {
         say_why(got);
         g_catalog.len = 0;
+        if (got.unready) return 0;  // another source would not help
         say("veskfu: sync failed (TLS/connect error, or no catalog served).\n");
         say("veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n");
         return 0;
@@ -255,7 +258,7 @@ size_t pkg_sync() {
 
 void pkg_list(std::string_view query) {
     if (g_catalog.len == 0) {
-        say("veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n");
+        say("veskfu: no catalog -- run 'veskfu sync' first (and see 'ls packages' for installed)\n");
         return;
     }
     bool shown = false;

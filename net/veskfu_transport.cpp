@@ -33,9 +33,18 @@ std::string fitted(std::string text) { return text.size() <= kRequestArea ? text
 
 void quiet(void*, std::string_view) {}
 
+// Why no request can go out now (no port, no address), as the fetches say it.
+std::optional<RepoGet> unready_get() {
+    const TlsTransport* t = tls_transport();
+    const char* why = t->unready ? t->unready() : nullptr;
+    if (!why) return std::nullopt;
+    return RepoGet{false, 0, false, why, 0, true};
+}
+
 RepoGet get_local(const RepoAddress& a, std::string_view path, uint8_t* buf, size_t cap) {
     std::string request = repo_request(path);
     if (request.empty()) return {false, 0, false};
+    if (auto no = unready_get()) return *no;
     const TlsTransport* t = tls_transport();
     uint32_t address = base::get_be32(a.ip);  // the transport's numbers read the first byte highest
     if (!t->connect(address, a.port)) return {false, 0, false};
@@ -145,6 +154,7 @@ RepoGet http_get_registry(std::string_view path, uint8_t* buf, size_t cap) {
     std::string_view host = registry_host();
     std::string request = registry_request(path, host);
     if (request.empty() || cap == 0) return {false, 0, false};
+    if (auto no = unready_get()) return *no;
     TlsHandshakeResult hs = tls13_request(host, kRegistryPort, nullptr, quiet);
     if (!hs.error.empty()) return {false, 0, false};
     RepoGet out{false, 0, false};

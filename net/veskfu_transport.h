@@ -28,6 +28,7 @@ struct RepoGet {
     bool cut;
     std::string error = {};
     uint16_t status = 0;  // an answer's status other than 200
+    bool unready = false;  // nothing was asked: the network cannot carry a request (error says why)
 };
 // GET on the local repository when "repo" names one, else on the registry.
 RepoGet http_get_repo(std::string_view path, uint8_t* buf, size_t cap);

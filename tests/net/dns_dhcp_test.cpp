@@ -213,6 +213,53 @@ TEST_F(DhcpTest, DefaultsAndFailures) {
     }
 }
 
+// A server that checks an address before offering it answers the first DISCOVER only,
+// and late: the first wait outlasts a 3 s check, the second takes a later OFFER to the
+// first DISCOVER, and a silent network ends after both waits, 4 s and 8 s.
+TEST_F(DhcpTest, ALateOfferIsWaitedFor) {
+    struct Case {
+        const char* name;
+        uint64_t offer_after_us;  // from the first DISCOVER
+        bool leased;
+        size_t discovers;
+    } cases[] = {
+        {"3 s", 3000000, true, 1},
+        {"6 s, in the second wait", 6000000, true, 2},
+        {"never", UINT64_MAX / 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net_config() = NetConfig{};
+        uint64_t start = kernel::uptime_us(), first = 0;
+        uint32_t first_xid = 0;
+        size_t discovers = 0;
+        bool offered = false;
+        peer = [&] {
+            for (Sent& s : sent()) {
+                if (s.proto() != 17 || s.dport() != 67) continue;
+                uint32_t xid = get32(s.raw.data() + 46);
+                if (s.raw[284] != 1) {
+                    deliver(dhcp_reply(xid, 5, {kRouter}));
+                } else if (discovers++ == 0) {
+                    first = kernel::uptime_us();
+                    first_xid = xid;
+                }
+            }
+            if (discovers > 0 && !offered && kernel::uptime_us() - first >= c.offer_after_us) {
+                offered = true;
+                deliver(dhcp_reply(first_xid, 2, {kRouter}));
+            }
+        };
+        EXPECT_EQ(dhcp_lease(), c.leased);
+        EXPECT_EQ(discovers, c.discovers);
+        EXPECT_EQ(net_config().gateway, (c.leased ? Ipv4{10, 0, 0, 1} : Ipv4{0, 0, 0, 0}));
+        if (!c.leased) {
+            EXPECT_GE(kernel::uptime_us() - start, 12000000u);
+            EXPECT_LT(kernel::uptime_us() - start, 12010000u);
+        }
+    }
+}
+
 TEST_F(DhcpTest, LeasesAreRenewedAtT1ReboundAtT2AndGivenUpAtTheEnd) {
     const Bytes kLease = {51, 4, 0, 0, 0, 120};  // 2 minutes
     const Bytes kServerId = {54, 4, 10, 0, 0, 1};

@@ -69,9 +69,11 @@ with netns.Network() as net:
     assert all(g == ("200", str(len(DATA)), DATA) for g in got), ([g[:2] for g in got], [l for l in text.split("\n") if l.startswith("[http]")])
 
     # 10% loss both ways on 200 KiB answers, of the fetches' own segments only (the
-    # boot's DHCP and Linux's own IPv6 frames take no draw), the same segments on every
-    # run. A resend lost again leaves seconds of silence mid-answer, which is waited out
-    # while the deadline lasts. The server's timeouts double with each loss of a resend
+    # boot's DHCP and Linux's own IPv6 frames take no draw). The seed fixes each
+    # segment's draw, not the frames lost: Linux's segment sizes and duplicate
+    # acknowledgements follow the run's timing, so each run loses other frames, about a
+    # tenth of them. A resend lost again leaves seconds of silence mid-answer, which is
+    # waited out while the deadline lasts. The server's timeouts double with each loss of a resend
     # or of its acknowledgement, and with no selective acknowledgements a run of such
     # losses can outlast the 30 s deadline (or the three SYNs of a connect): such a
     # fetch must fail with its line and no bytes, never pass off part of the answer, and

@@ -112,8 +112,10 @@ def sh(*cmd):
 
 
 class Network:
-    def __init__(self, taps=("vtap0",), dhcp_range="10.77.0.50,10.77.0.99,12h", dns_extra=()):
+    def __init__(self, taps=("vtap0",), dhcp_range="10.77.0.50,10.77.0.99,12h", dns_extra=(), ping=False):
+        """ping: dnsmasq as it comes, checking an address (about 3 s) before it offers it."""
         self.taps = taps
+        self.ping = ping
         self.dhcp_range = dhcp_range
         self.dns_extra = list(dns_extra)
         self.dir = tempfile.mkdtemp(prefix="vesk-net-")
@@ -132,8 +134,8 @@ class Network:
         if forget_leases and os.path.exists(leases):
             os.remove(leases)
         self.dnsmasq = subprocess.Popen(
-            ["dnsmasq", "--no-resolv", "--no-hosts", "--no-ping", "--keep-in-foreground", "--user=root",
-             "--interface=vbr0", "--bind-interfaces", "--port=53", "--address=/web.test/10.77.0.1",
+            ["dnsmasq", "--no-resolv", "--no-hosts"] + ([] if self.ping else ["--no-ping"]) +
+            ["--keep-in-foreground", "--user=root", "--interface=vbr0", "--bind-interfaces", "--port=53", "--address=/web.test/10.77.0.1",
              "--dhcp-range=" + self.dhcp_range, "--dhcp-leasefile=" + leases,
              "--pid-file=" + os.path.join(self.dir, "dnsmasq.pid")] + self.dns_extra,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -227,12 +227,14 @@ class EveryNth:
 
 class SeededLoss:
     """A drop rule losing a share of the TCP segments to and from one server port, and no
-    other frame: which ones hangs only on the seed and on each segment's place in its
+    other frame. A segment's draw hangs only on the seed and on its place in its
     connection (the connection's order, the way, the sequence number counted from the
     connection's start, the length, SYN and FIN, of a bare acknowledgement what it
-    acknowledges, and how often the same segment was seen before). The same segments
-    are lost on every run however a loaded machine times the frames, and a resend gets a
-    draw of its own. `lost` describes each frame lost."""
+    acknowledges, and how often the same segment was seen before), so a resend gets a
+    draw of its own. The seed fixes the draw of each such segment, not which frames are
+    lost: Linux cuts its segments and sends duplicate acknowledgements as the timing of
+    the run leads it, so each run meets other segments and loses other frames, about the
+    same share of them. `lost` describes each frame lost."""
 
     def __init__(self, share, seed, port):
         self.share, self.seed, self.port = share, seed, port

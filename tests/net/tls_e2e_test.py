@@ -78,11 +78,12 @@ def tamper_proxy(listen_port, server_port, mode):
     threading.Thread(target=run, daemon=True).start()
 
 
-def hostile_server(port, certs, after, with_flight=False):
+def hostile_server(port, certs, after, with_flight=False, reset=False):
     """Completes one TLS 1.3 handshake (ChaCha20-Poly1305, no tickets) as web.test, then
     writes `after` raw on the connection instead of an answer and closes; `with_flight`:
     writes it right behind its handshake flight and resets the connection at once, before
-    the client's Finished can arrive."""
+    the client's Finished can arrive; `reset`: resets the connection once the request is
+    in, instead of closing it."""
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.minimum_version = ssl.TLSVersion.TLSv1_3
     ctx.num_tickets = 0
@@ -111,6 +112,10 @@ def hostile_server(port, certs, after, with_flight=False):
                     break
                 incoming.write(data)
         s.sendall(outgoing.read() + after)
+        if reset:
+            if not incoming.pending:
+                s.recv(65536)  # the request, so that it went out before the reset
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         s.close()
         ls.close()
 
@@ -172,20 +177,22 @@ with netns.Network() as net:
     # Right after the handshake, instead of an answer: bytes that are no TLS, a record that
     # does not open, an alert in the clear, or (s_server wanting a client certificate we
     # do not have) its protected alert; also sent with the handshake flight by a server
-    # that resets the connection at once, so that our Finished finds it closed. The line
-    # names what came, once: no retry.
+    # that resets the connection at once, so that our Finished finds it closed; or nothing
+    # at all, the connection reset, as the plain road says it. The line names what came,
+    # once: no retry.
     garbage, alert = b"garbage, not a record\r\n", b"\x15\x03\x03\x00\x02\x02\x28"
-    cases = [(garbage, False, "not a TLS record"),
-             (b"\x17\x03\x03\x00\x20" + bytes(range(32)), False, "decrypt failed (bad record)"),
-             (alert, False, "server alert 40 (handshake_failure)"),
-             (None, False, "server alert 116 (certificate_required)"),
-             (garbage, True, "not a TLS record"),
-             (alert, True, "server alert 40 (handshake_failure)")]
-    for port, (after, with_flight, error) in enumerate(cases, 4460):
+    cases = [(garbage, False, False, "not a TLS record"),
+             (b"\x17\x03\x03\x00\x20" + bytes(range(32)), False, False, "decrypt failed (bad record)"),
+             (alert, False, False, "server alert 40 (handshake_failure)"),
+             (None, False, False, "server alert 116 (certificate_required)"),
+             (garbage, True, False, "not a TLS record"),
+             (alert, True, False, "server alert 40 (handshake_failure)"),
+             (b"", False, True, "connection reset by the server after 0 bytes")]
+    for port, (after, with_flight, reset, error) in enumerate(cases, 4460):
         if after is None:
             text = curl("https://web.test:PORT/page.txt", port, extra=("-Verify", "1", "-CAfile", ca))
         else:
-            hostile_server(port, d, after, with_flight)
+            hostile_server(port, d, after, with_flight, reset)
             text = net.run("vesk-shell", ["dhcp", f"curl https://web.test:{port}/"]).stdout.decode()
         # Whether our Finished still got out before the reset is the machine's timing.
         steps = HANDSHAKE.replace("tls: client Finished sent\n", "") if with_flight else HANDSHAKE

@@ -134,7 +134,7 @@ with netns.Network() as net:
     text = shell("veskfu list", "veskfu sync", "veskfu list", "veskfu search package", "veskfu install demo",
                  "veskfu install cut", "veskfu install bare", "veskfu install nothing", "veskfu install sick")
     assert text == (
-        "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"
+        "veskfu: no catalog -- run 'veskfu sync' first (and see 'ls packages' for installed)\n"
         "veskfu: syncing catalog from web.test (HTTPS)...\nveskfu: catalog synced\n"
         "  demo 12  A demo package\n  cut   a cut archive\n"
         "  demo 12  A demo package\n"
@@ -144,7 +144,18 @@ with netns.Network() as net:
         "veskfu: could not decompress the package (truncated?)\n"
         "veskfu: resolving bare ...\nveskfu: package not found or has no published version\n"
         "veskfu: resolving nothing ...\nveskfu: package not found or has no published version\n"
-        "veskfu: resolving sick ...\nveskfu: the server answered 500\nveskfu: could not reach the registry\n"), text
+        "veskfu: resolving sick ...\nveskfu: the server answered 500\n"), text
+    # Without a lease nothing is asked, on either road, and that is what is said.
+    no_address = "veskfu: no network: this machine has no address (run `dhcp` for one)\n"
+    for repo, sync in ((b"", "veskfu: syncing catalog from web.test (HTTPS)...\n"),
+                       (b"10.77.0.1:8080\n", "veskfu: syncing catalog from /repo (HTTP)...\n")):
+        tool("put", card, "repo", data=repo)
+        out = net.run("vesk-shell", ["--card", card, "sd", "veskfu sync", "veskfu install demo"], timeout=300)
+        text = out.stdout.decode()
+        text = text[text.index("veskfu"):]
+        install = "veskfu: resolving demo ...\n" if not repo else sync
+        assert text == sync + no_address + install + no_address, (repo, text)
+    tool("put", card, "repo", data=b"")
     # Damaged and hostile archives: a clear line each, and the card as it was.
     tree = tool("tree", card)
     text = shell("veskfu install flip", "veskfu install bomb", "veskfu install ../x")
@@ -165,7 +176,7 @@ with netns.Network() as net:
     tool("put", card, "repo", data=b"10.77.0.1:8080\n")
     text = shell("veskfu search tool", "veskfu install tool", "veskfu install broken", "veskfu list")
     assert text == (
-        "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"
+        "veskfu: no catalog -- run 'veskfu sync' first (and see 'ls packages' for installed)\n"
         "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n"
         "veskfu: downloading tool.vpkg ...\nveskfu: downloaded, installing...\n"
         "veskfu: installed (see 'veskfu list' / 'ls packages')\nveskfu: installed; run it with `vesk run bin/tool`\n"
@@ -216,7 +227,7 @@ with netns.Network() as net:
     assert text == ("veskfu: syncing catalog from /repo (HTTP)...\nveskfu: no complete answer within 8 s\n"
                     "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
                     "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n"
-                    "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"), text
+                    "veskfu: no catalog -- run 'veskfu sync' first (and see 'ls packages' for installed)\n"), text
     # One without a length that is reset halfway is cut short, not a catalog of half.
     tool("put", card, "repo", data=b"10.77.0.1:8084\n")
     text = shell("veskfu sync", "veskfu list")
@@ -224,7 +235,7 @@ with netns.Network() as net:
                     "veskfu: answer ended early: no orderly close after %d bytes\n"
                     "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
                     "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n"
-                    "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n"
+                    "veskfu: no catalog -- run 'veskfu sync' first (and see 'ls packages' for installed)\n"
                     % (len(LONG) // 2)), text
     listed = "".join("  " + line.replace("\t", " ") + "\n" for line in LONG.decode().split("\n") if line)
     for port in (8082, 8083):

@@ -538,7 +538,7 @@ protected:
 
 TEST_F(VeskfuLocal, SyncListAndSearch) {
     pkg_list("");
-    EXPECT_EQ(said(), "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n");
+    EXPECT_EQ(said(), "veskfu: no catalog -- run 'veskfu sync' first (and see 'ls packages' for installed)\n");
     EXPECT_EQ(pkg_sync(), 4u);
     EXPECT_EQ(said(), "veskfu: syncing catalog from /repo (HTTP)...\nveskfu: catalog synced\n");
     EXPECT_EQ(peer.requests.at(0), repo_request("/catalog.txt"));
@@ -569,7 +569,7 @@ TEST_F(VeskfuLocal, SyncListAndSearch) {
                       "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
                       "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n");
     pkg_list("");
-    EXPECT_EQ(said(), "veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' for installed)\n");
+    EXPECT_EQ(said(), "veskfu: no catalog -- run 'veskfu sync' first (and see 'ls packages' for installed)\n");
 }
 
 TEST_F(VeskfuLocal, InstallRoad) {
@@ -652,6 +652,37 @@ TEST_F(VeskfuLocal, AResetEndsNoAnswerWithoutALength) {
     EXPECT_EQ(said(), "veskfu: downloading tool.vpkg ...\n"
                       "veskfu: answer ended early: no orderly close after 189 bytes\nveskfu: download failed\n");
     EXPECT_EQ(tree(), before);
+}
+
+// Without an address nothing is asked of either source, and that is what is said: not a
+// registry that did not answer, nor another source to point at.
+TEST_F(VeskfuLocal, NoAddressIsSaidOnBothRoads) {
+    static TlsTransport offline = kScripted;
+    offline.unready = [] { return "no network: this machine has no address (run `dhcp` for one)"; };
+    tls_set_transport(&offline);
+    const std::string no_address = "veskfu: no network: this machine has no address (run `dhcp` for one)\n";
+    const std::string local = "veskfu: syncing catalog from /repo (HTTP)...\n" + no_address;
+    struct Case {
+        const char* repo;  // the card's repo file
+        bool install;
+        std::string lines;
+    } cases[] = {
+        {"10.0.0.5:8080\n", false, local},
+        {"10.0.0.5:8080\n", true, local},  // the install syncs first
+        {"", false, "veskfu: syncing catalog from " + std::string(registry_host()) + " (HTTPS)...\n" + no_address},
+        {"", true, "veskfu: resolving tool ...\n" + no_address},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(write_text("repo", k.repo));
+        said();
+        if (k.install) {
+            EXPECT_FALSE(pkg_install("tool"));
+        } else {
+            EXPECT_EQ(pkg_sync(), 0u);
+        }
+        EXPECT_EQ(said(), k.lines) << k.repo << k.install;
+    }
+    EXPECT_TRUE(peer.requests.empty());
 }
 
 }  // namespace

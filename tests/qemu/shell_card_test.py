@@ -1,7 +1,7 @@
 """The console's storage commands on host-made SD cards: `sd` mounts and `ls`/`cat` read
 the card; `sd format` puts veskfs on a card whose area is blank and `veskfu install`
 then gets past its storage check. The Pi 3 model has no wired port: `veskfu sync` and
-`veskfu install` end in their failure lines."""
+`veskfu install` say so."""
 import atexit
 import os
 import shutil
@@ -42,11 +42,11 @@ with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={blank}"]) as q:
     assert out.endswith("storage: veskfs formatted after the partitions\n"), out
     out = q.command("veskfu install tetris", timeout=300)
     assert out.startswith("veskfu: resolving tetris ...\n"), out
-    assert out.endswith("\nveskfu: could not reach the registry\n"), out
+    # This board has no wired port: said as it is, not as a registry that did not answer.
+    assert out.endswith("\nveskfu: no network: the wired port is not up\n"), out
     out = q.command("veskfu sync", timeout=300)
-    assert out.endswith("veskfu: sync failed (TLS/connect error, or no catalog served).\n"
-                        "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n"), out
-    assert q.command("veskfu list") == ("veskfu: no catalog -- run 'veskfu sync' first (and see 'veskfu list' "
+    assert out.endswith(" (HTTPS)...\nveskfu: no network: the wired port is not up\n"), out
+    assert q.command("veskfu list") == ("veskfu: no catalog -- run 'veskfu sync' first (and see 'ls packages' "
                                         "for installed)\n")
 assert "home/vesk/Documents/Welcome.txt" in tool("tree", blank).decode()
 print("2 passed, 0 failed")
