@@ -13,6 +13,8 @@ using namespace board;
 
 namespace kernel {
 
+bool key_break_noted = false;
+
 namespace {
 
 constexpr uint8_t kCtrlC = 3;
@@ -22,7 +24,7 @@ constexpr uint8_t kCtrlC = 3;
 base::ByteRing<4096> held{};
 // Both read by the serial receive interrupt as well: accessed as single steps.
 uint32_t armed = 0;  // runs in progress that Ctrl-C may end
-bool broke = false;  // Ctrl-C arrived while armed
+bool& broke = key_break_noted;  // Ctrl-C arrived while armed (the header reads it inline)
 uint64_t last_look = 0;
 
 // Where the input typed before the latest Ctrl-C ends in each ring, noted where the
@@ -164,8 +166,6 @@ bool key_break_poll() {
     if (!key_break_pending() && !look_due()) return false;
     return key_break_take();
 }
-
-bool key_break_pending() { return key_break_armed() && __atomic_load_n(&broke, __ATOMIC_RELAXED); }
 
 bool key_break_in_wait() {
     if (!key_break_armed()) return false;

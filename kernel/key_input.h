@@ -3,6 +3,10 @@
 
 namespace kernel {
 
+// Ctrl-C arrived while armed; set by the serial receive interrupt as well, so read as
+// a single step. Only key_input.cpp writes it.
+extern bool key_break_noted;
+
 // The next typed byte without waiting: bytes held back by a Ctrl-C look first, then the
 // serial receive ring, then the USB key ring (polling USB once when it is empty); -1
 // when none has one.
@@ -36,8 +40,10 @@ bool key_break_take();
 // is already pending.
 bool key_break_poll();
 // Whether a Ctrl-C that arrived while armed waits to be taken, without looking at the
-// sources: cheap enough to ask after every builtin.
-bool key_break_pending();
+// sources: asked after every builtin, so inline and a load of the rarely set flag first.
+inline bool key_break_pending() {
+    return __atomic_load_n(&key_break_noted, __ATOMIC_RELAXED) && key_break_armed();
+}
 // For every wait a run can make (sleep, frames, network, dialogs): looks at the sources
 // at most a hundred times a second and answers key_break_pending. The wait then ends
 // early and the run ends when it returns; the Ctrl-C stays pending until then.

@@ -98,9 +98,10 @@ uint64_t make_list(const uint64_t* slots, const uint32_t* which, uint32_t count)
     return list.release_bits();
 }
 
-// Calls of the interpreter's own names, kernel calls and builtins.
-uint64_t call_native(const ExecFunction& f, const ExecInstr& x, const uint64_t* slots,
-                     const uint32_t* which) {
+// Calls of the interpreter's own names, kernel calls and builtins. Inlined into the
+// loop: as a call of its own it cost every builtin call about a tenth more.
+[[gnu::always_inline]] inline uint64_t call_native(const ExecFunction& f, const ExecInstr& x,
+                                                   const uint64_t* slots, const uint32_t* which) {
     Args args(slots, which, x.n);
     switch (x.op) {
     case ExecOp::CallOwn:
@@ -113,6 +114,14 @@ uint64_t call_native(const ExecFunction& f, const ExecInstr& x, const uint64_t* 
         return builtin_call(name.data(), name.size(), args.values(), x.n).release_bits();
     }
     }
+}
+
+// A builtin resolved when the function was built. Its own scope, inlined: the Args
+// must not outlive it into the next instruction's jump.
+[[gnu::always_inline]] inline uint64_t call_resolved(const ExecFunction& f, const ExecInstr& x,
+                                                     const uint64_t* slots, const uint32_t* which) {
+    Args args(slots, which, x.n);
+    return builtin_run(f.targets[x.a], args.values(), x.n).release_bits();
 }
 
 Value read_global(GlobalRead& g) {
@@ -341,26 +350,16 @@ call_fn: {
 call_own:
 call_kernel:
 call_core:
-    if (interp_refused(in)) goto check_heap;
-    put(S, ip->d, call_native(*f, *ip, S, arg_slots + ip->e));
-    VESK_NEXT;
 call_builtin:
     if (interp_refused(in)) goto check_heap;
     put(S, ip->d, call_native(*f, *ip, S, arg_slots + ip->e));
-    interp_check_break_after_builtin(in);
-    if (in.pending_error) goto leave;
+    if (interp_break_after_builtin(in)) goto leave;
     VESK_NEXT;
-call_target: {
+call_target:
     if (interp_refused(in)) goto check_heap;
-    {
-        // Its own scope: the next instruction's jump must not leave a live Args behind.
-        Args args(S, arg_slots + ip->e, ip->n);
-        put(S, ip->d, builtin_run(f->targets[ip->a], args.values(), ip->n).release_bits());
-    }
-    interp_check_break_after_builtin(in);
-    if (in.pending_error) goto leave;
+    put(S, ip->d, call_resolved(*f, *ip, S, arg_slots + ip->e));
+    if (interp_break_after_builtin(in)) goto leave;
     VESK_NEXT;
-}
 call_none:
     put(S, ip->d, kNoneWord);
     VESK_NEXT;

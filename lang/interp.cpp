@@ -183,7 +183,7 @@ Value call_target(Interpreter& in, uint64_t target, std::string_view name, const
     }
     if (in.builtin_allowed && !in.builtin_allowed(name)) return Value::none();
     Value result = builtin_call(name.data(), name.size(), args, count);
-    interp_check_break_after_builtin(in);
+    interp_break_after_builtin(in);
     return result;
 }
 

@@ -32,9 +32,12 @@ inline void interp_check_break(Interpreter& in) {
     if (in.interruptible && --in.break_countdown == 0) interp_poll_break(in);
 }
 // After a builtin, which may have waited (sleep, a fetch, a dialog) and cut its wait
-// short on Ctrl-C: the run ends there, before the program does anything more.
-inline void interp_check_break_after_builtin(Interpreter& in) {
-    if (in.interruptible && kernel::key_break_pending()) interp_poll_break(in);
+// short on Ctrl-C: true when the run ends there, before the program does anything more.
+// Asked after every call, so the common answer is one load of the kernel's flag.
+inline bool interp_break_after_builtin(Interpreter& in) {
+    if (!kernel::key_break_pending() || !in.interruptible) [[likely]] return false;
+    interp_poll_break(in);
+    return in.pending_error.has_value();
 }
 // Whether the run's heap budget refused an allocation. A refused value is none: no
 // builtin is called after that, so nothing acts on it before the run ends.

@@ -266,6 +266,35 @@ TEST(SerialRing, CtrlCGetsPastAFullRingAndDropsWhatCameBefore) {
     host_console_echo(true);
 }
 
+// What the interpreter asks after every builtin, without looking at the sources: a
+// Ctrl-C noted in a run, from its arrival (on the line, or found by a read) until it is
+// taken or the run ends; never outside a run.
+TEST(KeyInput, ABreakIsPendingFromItsArrivalUntilTakenOrTheRunEnds) {
+    struct Case {
+        const char* name;
+        void (*steps)();
+        bool pending;
+    } cases[] = {
+        {"outside a run", [] { host_serial_feed("\x03"); }, false},
+        {"a run, nothing typed", [] { key_break_arm(true); }, false},
+        {"on the line", [] { key_break_arm(true); host_serial_feed("\x03"); }, true},
+        {"typed ahead, not looked at", [] { serial_rx_push(3); key_break_arm(true); }, false},
+        {"typed ahead, then read", [] { serial_rx_push(3); key_break_arm(true); next_key_byte(); }, true},
+        {"taken", [] { key_break_arm(true); host_serial_feed("\x03"); key_break_take(); }, false},
+        {"the run ended", [] { key_break_arm(true); host_serial_feed("\x03"); key_break_arm(false); }, false},
+    };
+    host_console_echo(false);
+    for (const Case& c : cases) {
+        while (next_key_byte() >= 0) {}
+        c.steps();
+        EXPECT_EQ(key_break_pending(), c.pending) << c.name;
+        while (key_break_armed()) key_break_arm(false);
+        while (next_key_byte() >= 0) {}
+    }
+    host_console_take();
+    host_console_echo(true);
+}
+
 // What "before the Ctrl-C" is depends on how it came: arriving on the line, it drops
 // all that the rings and the bytes already looked at hold; found in a ring (typed before
 // the run, or on the USB keyboard), what came ahead of it in the order read. What comes

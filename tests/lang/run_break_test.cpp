@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kernel/uptime.h"
+#include "lang/compile.h"
 #include "lang/runner.h"
 #include "net/net_config.h"
 #include "net/tcp.h"
@@ -31,6 +32,20 @@ protected:
         net_config().gateway_mac = kGatewayMac;
         net_config().dns = kGatewayIp;
     }
+    // A console run of the source, in the execution form or on the plain walk over the
+    // IR that the execution form must equal.
+    static std::optional<std::string> run(const std::string& source, bool walk_ir) {
+        if (!walk_ir) return lang::run_source(source);
+        lang::CompileResult compiled = lang::compile_program(source, "");
+        if (!compiled.ok) return compiled.error;
+        std::optional<std::string> error;
+        lang::RunRequest rq{"", {"eval"}, &compiled.program, &error};
+        rq.walk_ir = true;
+        rq.interruptible = true;
+        lang::run_main(rq);
+        if (error) return "vesk: " + *error;
+        return std::nullopt;
+    }
 };
 
 TEST_F(RunBreak, EveryWaitEndsOnCtrlCAtOnce) {
@@ -42,6 +57,7 @@ TEST_F(RunBreak, EveryWaitEndsOnCtrlCAtOnce) {
         std::string printed;   // before the Ctrl-C
     } cases[] = {
         {"sleep loop", "while true { sleep_ms(100) }", true, false, ""},
+        {"sleep by a function value", "bind nap = sleep_ms nap(5000)", true, false, ""},
         {"ticking printer", "while true { print(\"tick\") sleep_ms(500) }", true, false, "tick\ntick\ntick\n"},
         {"frame loop", "open_window(64, 48) while true { fill(0, 0, 0) present() sleep_ms(16) }", true, false, ""},
         {"file dialog", "open_window(64, 48) print(dlg_open(\"Pick\"))", true, false, ""},
@@ -51,7 +67,8 @@ TEST_F(RunBreak, EveryWaitEndsOnCtrlCAtOnce) {
         {"tls handshake", "print(http_get(\"https://10.0.0.5/\"))", true, true, "tls: ClientHello sent\n"},
         {"name lookup", "print(http_get(\"http://silent.test/\"))", true, false, ""},
     };
-    for (const Case& c : cases) {
+    for (bool walk_ir : {false, true}) for (const Case& c : cases) {
+        SCOPED_TRACE(walk_ir ? "on the IR walk" : "in the execution form");
         net::net_stack_reset();
         up();
         if (c.gateway_answers) gateway_known();
@@ -66,7 +83,7 @@ TEST_F(RunBreak, EveryWaitEndsOnCtrlCAtOnce) {
         };
         board::host_console_take();
         std::optional<std::string> error =
-            lang::run_source("bind main = do { " + c.source + " print(\"after\") }");
+            run("bind main = do { " + c.source + " print(\"after\") }", walk_ir);
         EXPECT_EQ(error, std::optional<std::string>("vesk: interrupted")) << c.name;
         ASSERT_NE(broke_at, 0u) << c.name;
         EXPECT_LT(kernel::uptime_us() - broke_at, 5000u) << c.name;
