@@ -131,6 +131,8 @@ Volume& card_volume() {
 
 namespace {
 
+bool mount_tried = false;
+
 void mount_card(Volume& card, MountUse use) {
     if (!block_device().start()) {
         console_write("storage: no SD card -- files are read-only from the image\n");
@@ -171,7 +173,12 @@ void mount_card(Volume& card, MountUse use) {
 
 }  // namespace
 
-void storage_mount(MountUse use) { mount_card(card_volume(), use); }
+void storage_mount(MountUse use) {
+    mount_tried = true;
+    mount_card(card_volume(), use);
+}
+
+bool storage_mount_tried() { return mount_tried; }
 
 void write_default_files(Volume& v) {
     std::string home = "home/vesk/";
@@ -189,6 +196,9 @@ void write_default_files(Volume& v) {
     }
 }
 
-void storage_forget() { reset_volume(card_volume(), block_device(), 65536); }
+void storage_forget() {
+    reset_volume(card_volume(), block_device(), 65536);
+    mount_tried = false;
+}
 
 }  // namespace veskfs
