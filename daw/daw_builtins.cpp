@@ -161,7 +161,7 @@ Value save(const Value* args, uint64_t count, bool adopt_path) {
         s.status_text = kNoPathStatus;
         return Value::boolean(false);
     }
-    if (file_write(path, project_to_json())) {
+    if (file_write(path, project_to_json()) == veskfs::Status::ok) {
         if (adopt_path) {
             s.project_path = path;
             s.unsaved = false;

@@ -81,14 +81,14 @@ void cmd_net() {
     write("\n");
 }
 
-// Set while the last `sd` left no card mounted: a missing file may then be one on the
-// card, and the answer says so.
-bool sd_failed = false;
-
+// While no card is mounted a missing file may be one on the card, and the answer says
+// so; before any mount was tried, that `sd` mounts it.
 void say_no_card(std::string_view command) {
-    if (!sd_failed || call_card_mounted()) return;
+    if (call_card_mounted()) return;
     write(command);
-    write(": no SD card is mounted -- only the image's own files are here\n");
+    write(call_card_mount_tried()
+              ? ": no SD card is mounted -- only the image's own files are here\n"
+              : ": no SD card is mounted -- `sd` mounts it; until then only the image's own files are here\n");
 }
 
 void cmd_ls(std::string_view arg) {
@@ -103,6 +103,8 @@ void cmd_ls(std::string_view arg) {
         write(e.name);
         if (e.is_folder) {
             write("/\n");
+        } else if (e.damaged) {
+            write("  damaged\n");
         } else {
             write("  ");
             write_u64(e.size);
@@ -140,7 +142,7 @@ void cmd_veskfu(std::string_view args) {
         call_pkg_list(rest);
     } else if (sub == "install" && !rest.empty()) {
         if (!call_card_mounted()) {
-            write("veskfu: storage first -- `sd format` puts veskfs on the card\n");
+            write("veskfu: storage first -- `sd` mounts the card (`sd format` makes a new, empty veskfs, erasing what the card holds)\n");
         } else if (*call_card_refusal()) {
             write("veskfu: nothing installed -- ");
             write(call_card_refusal());
@@ -205,7 +207,6 @@ bool cmd_veskfu_line(std::optional<std::string_view> rest) {
 bool cmd_sd_line(std::optional<std::string_view> rest) {
     if (!rest) {
         call_storage_mount();
-        sd_failed = !call_card_mounted();
     } else if (*rest == "format") {
         call_sd_format();
     } else {

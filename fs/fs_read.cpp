@@ -49,6 +49,7 @@ PathKind lookup_path(Volume& v, std::string_view path) {
     for (size_t i = 0; i < n; i++) {
         if (is_zero_hash(h)) return PathKind::none;
         GetObjectResult r = get_object(v, h, entries);
+        if (r.status != ObjectStatus::decoded) note_damage(v);
         if (r.status != ObjectStatus::decoded || r.count == 0) return PathKind::none;
         int at = find_entry(entries, r.count, parts[i], false);
         if (at < 0) return PathKind::none;
@@ -104,6 +105,7 @@ void read_dir_at(Volume& v, FolderListing& out, std::string_view path) {
             out.count = 0;
             // A committed folder names only indexed objects: one missing is damage too.
             out.status = ListStatus::unreadable;
+            note_damage(v);
             return false;
         }
         out.count = r.count;
@@ -130,7 +132,9 @@ void read_dir_at(Volume& v, FolderListing& out, std::string_view path) {
     keep_listing(v, h, path, out);
 }
 
-PathObject read_path_object(Volume& v, std::string_view raw, uint8_t block[kBlockSize]) {
+namespace {
+
+PathObject find_path_object(Volume& v, std::string_view raw, uint8_t block[kBlockSize]) {
     std::optional<std::string_view> path = path_to_buf(raw);
     if (!path) return {ReadStatus::not_found, 0};
     FolderListing listing;
@@ -164,6 +168,14 @@ PathObject read_path_object(Volume& v, std::string_view raw, uint8_t block[kBloc
     return {ReadStatus::read, e.length};
 }
 
+}  // namespace
+
+PathObject read_path_object(Volume& v, std::string_view path, uint8_t block[kBlockSize]) {
+    PathObject po = find_path_object(v, path, block);
+    if (po.status == ReadStatus::read_error) note_damage(v);
+    return po;
+}
+
 bool read_chunks(Volume& v, const uint8_t* index, size_t index_len, uint8_t* dest, size_t capacity, size_t& offset) {
     if (index_len < 40) return true;
     uint64_t remaining = get_le32(index + 4);
@@ -184,7 +196,9 @@ bool read_chunks(Volume& v, const uint8_t* index, size_t index_len, uint8_t* des
     return true;
 }
 
-DataRead read_object_data(Volume& v, std::string_view path, uint8_t* dest, size_t capacity) {
+namespace {
+
+DataRead object_data(Volume& v, std::string_view path, uint8_t* dest, size_t capacity) {
     alignas(8) uint8_t block[kBlockSize];
     PathObject po = read_path_object(v, path, block);
     if (po.status != ReadStatus::read) return {po.status, 0};
@@ -208,6 +222,14 @@ DataRead read_object_data(Volume& v, std::string_view path, uint8_t* dest, size_
     size_t n = po.length < capacity ? po.length : capacity;
     if (n) memcpy(dest, block, n);
     return {ReadStatus::read, n};
+}
+
+}  // namespace
+
+DataRead read_object_data(Volume& v, std::string_view path, uint8_t* dest, size_t capacity) {
+    DataRead r = object_data(v, path, dest, capacity);
+    if (r.status == ReadStatus::read_error) note_damage(v);
+    return r;
 }
 
 namespace {

@@ -24,7 +24,10 @@ Status load_folder(Volume& v, const Hash& h, Folder& f) {
     f.count = 0;
     if (is_zero_hash(h)) return Status::ok;
     GetObjectResult r = get_object(v, h, f.entries);
-    if (r.status != ObjectStatus::decoded) return Status::damaged;
+    if (r.status != ObjectStatus::decoded) {
+        note_damage(v);
+        return Status::damaged;
+    }
     f.count = r.count;
     return Status::ok;
 }
@@ -180,8 +183,10 @@ Status write_file(Volume& v, std::string_view path, const uint8_t* data, size_t 
         if (!path.empty() && path.front() == '/') path.remove_prefix(1);
         if (path.empty() || split_path(path) != path) return Status::refused;
         size_t slash = path.rfind('/');
-        // The file's own commit below answers for any failure here.
-        if (slash != std::string_view::npos) make_folder(v, path.substr(0, slash));
+        // The file's own commit below answers for any other failure here; damage found on
+        // the way is the answer, and nothing of the file is stored past it.
+        if (slash != std::string_view::npos)
+            if (Status s = make_folder(v, path.substr(0, slash)); s == Status::damaged) return s;
         ObjectResult content = store_content(v, data, len);
         if (!content.ok()) return index_full_reason(content.status, len);
         return index_full_reason(update_tree(v, path, new_entry(v, 0, content.hash, kFileMode), false), len);

@@ -12,16 +12,18 @@ using namespace kernel;
 
 namespace veskfs {
 
-MbrPlacement mbr_scan() {
+void say_no_room() { console_write("  sd: not enough room after the partitions for veskfs\n"); }
+
+MbrPlacement mbr_scan(CutArea cut) {
     uint8_t sector[512];
     if (!sector_read(0, sector)) {
         console_write(block_device().sector_count() == 0 ? "  sd: the card is empty (no sectors)\n"
                                                           : "  sd: cannot read the card's first sector\n");
-        return {false, 0};
+        return {false, 0, false};
     }
     if (sector[510] != 0x55 || sector[511] != 0xAA) {
         console_write("  sd: no MBR partition table on the card\n");
-        return {false, 0};
+        return {false, 0, false};
     }
     uint64_t end = 2048;
     for (int i = 0; i < 4; i++) {
@@ -43,11 +45,14 @@ MbrPlacement mbr_scan() {
     }
     // Rounded up in 64 bits: an end above 0xFFFFF800 has no 32-bit multiple of 2,048.
     uint64_t base = (end + 2047) / 2048 * 2048;
-    if (base + kFsAreaSectors > block_device().sector_count()) {
-        console_write("  sd: not enough room after the partitions for veskfs\n");
-        return {false, 0};
+    uint32_t sectors = block_device().sector_count();
+    if (base + kFsAreaSectors > 0xFFFFFFFFu || (area_cut_short(static_cast<uint32_t>(base), sectors) &&
+                                                 (cut == CutArea::refuse || base >= sectors))) {
+        say_no_room();
+        return {false, 0, false};
     }
-    return {true, static_cast<uint32_t>(base)};
+    uint32_t at = static_cast<uint32_t>(base);
+    return {true, at, area_cut_short(at, sectors)};
 }
 
 }  // namespace veskfs

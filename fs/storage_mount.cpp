@@ -27,6 +27,14 @@ void print_placed(const char* text, const Volume& v) {
     console_write(")\n");
 }
 
+void say_cut_short(uint32_t base) {
+    console_write("storage: the card is smaller than the veskfs on it (the card ends at sector ");
+    print_u64(block_device().sector_count());
+    console_write(", veskfs at ");
+    print_u64(uint64_t{base} + kFsAreaSectors);
+    console_write(") -- veskfs is read-only, nothing is written to it\n");
+}
+
 void print_other_data() {
     console_write("storage: the space after the partitions holds other data -- veskfs not mounted\n");
 }
@@ -61,8 +69,11 @@ Status format(Volume& v, BlockDevice& device, uint32_t start) {
 
 Status mount(Volume& v, BlockDevice& device, uint32_t start, MountUse use) {
     reset_volume(v, device, start);
+    // A card cut short lost the end of the area, the journal with it: what lies within
+    // the card is read as it is, and nothing is written.
+    const bool cut = area_cut_short(start, device.sector_count());
     JournalCopy journal;
-    if (!journal_read(v, journal) || !read_card_header(v)) {
+    if ((!journal_read(v, journal) && !cut) || !read_card_header(v)) {
         reset_volume(v, device, start);
         return Status::io_error;
     }
@@ -96,7 +107,7 @@ Status mount(Volume& v, BlockDevice& device, uint32_t start, MountUse use) {
         reset_volume(v, device, start);
         return Status::io_error;
     }
-    v.damaged = verdict == HeaderVerdict::damaged || (journal_differs && journal.applied);
+    v.damaged = cut || verdict == HeaderVerdict::damaged || (journal_differs && journal.applied);
     if (v.damaged) {
         // Nothing is written to a damaged card, not even a commit its journal would finish.
         v.refusal = Status::card_damaged;
@@ -114,11 +125,13 @@ Status mount(Volume& v, BlockDevice& device, uint32_t start, MountUse use) {
 // Built on first use: a run that never reaches the card then never pays for clearing
 // its 420 KB of tables (on the host, a page fault for every page at start-up).
 Volume& card_volume() {
-    static Volume card;
+    static Volume card(true);
     return card;
 }
 
 namespace {
+
+bool mount_tried = false;
 
 void mount_card(Volume& card, MountUse use) {
     if (!block_device().start()) {
@@ -129,9 +142,11 @@ void mount_card(Volume& card, MountUse use) {
         console_write("storage: veskfs is mounted on the SD card\n");
         return;
     }
-    MbrPlacement place = mbr_scan();
+    MbrPlacement place = mbr_scan(CutArea::read);
     if (!place.ok) return;
     Status s = mount(card, block_device(), place.base, use);
+    // Only a veskfs already on a card cut short is worth reading; nothing is formatted there.
+    if (place.cut_short && s != Status::ok) return say_no_room();
     if (s == Status::blank && use == MountUse::write) {
         if (format(card, block_device(), place.base) != Status::ok) {
             reset_volume(card, block_device(), place.base);
@@ -146,7 +161,8 @@ void mount_card(Volume& card, MountUse use) {
         return print_other_data();
     }
     if (card.damaged) {
-        console_write("storage: the card is damaged -- veskfs is read-only, nothing is written to it\n");
+        if (place.cut_short) say_cut_short(place.base);
+        else say_card_damaged();
         if (card.older_root)
             console_write("storage: the newest changes could not be read; files written last may be missing\n");
     }
@@ -157,7 +173,12 @@ void mount_card(Volume& card, MountUse use) {
 
 }  // namespace
 
-void storage_mount(MountUse use) { mount_card(card_volume(), use); }
+void storage_mount(MountUse use) {
+    mount_tried = true;
+    mount_card(card_volume(), use);
+}
+
+bool storage_mount_tried() { return mount_tried; }
 
 void write_default_files(Volume& v) {
     std::string home = "home/vesk/";
@@ -175,6 +196,9 @@ void write_default_files(Volume& v) {
     }
 }
 
-void storage_forget() { reset_volume(card_volume(), block_device(), 65536); }
+void storage_forget() {
+    reset_volume(card_volume(), block_device(), 65536);
+    mount_tried = false;
+}
 
 }  // namespace veskfs

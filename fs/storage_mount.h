@@ -36,5 +36,8 @@ void storage_mount(MountUse use = MountUse::write);
 void write_default_files(Volume& v);
 // Drops the card's volume, as at power-on (host tools and tests that switch cards).
 void storage_forget();
+// Whether storage_mount has run since power-on (or storage_forget): until it has, a card
+// that holds veskfs may be in the slot, unread.
+bool storage_mount_tried();
 
 }  // namespace veskfs

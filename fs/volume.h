@@ -35,7 +35,7 @@ void reset_volume(Volume& v, BlockDevice& device, uint32_t start);
 // of the file system takes the volume it works on, so that several can be open at once.
 // About 420 KB: a volume lives in static storage or on the heap, never on a stack.
 struct Volume {
-    Volume() { reset_volume(*this, block_device(), 65536); }
+    explicit Volume(bool card = false) : on_console(card) { reset_volume(*this, block_device(), 65536); }
     Volume(const Volume&) = delete;
     Volume& operator=(const Volume&) = delete;
 
@@ -46,11 +46,14 @@ struct Volume {
     // writing, so every later write answers this until the volume is mounted again.
     Status refusal;
     int write_depth;  // nesting of writes: only the outermost one marks and rolls back
-    // The mount found the header area damaged (the volume then refuses writes), and
-    // whether it had to fall back to an older root than the card's newest: a path
-    // missing then may be one the lost roots held.
+    // Damage was found, by the mount or by a read since (the volume then refuses writes
+    // until it is mounted again), and whether the mount had to fall back to an older root
+    // than the card's newest: a path missing then may be one the lost roots held.
     bool damaged;
     bool older_root;
+    // The card's own volume says on the console when a read turns it read-only; a
+    // volume of a test or a tool of its own only refuses. Kept across mounts.
+    bool on_console;
     ObjectIndex index;
     RootHistory history;
     CommittedCounts committed;
@@ -65,7 +68,16 @@ struct Volume {
 // `start`: unmounted, tables empty, users "root".
 void reset_volume(Volume& v, BlockDevice& device, uint32_t start);
 
-// ok while the volume takes writes: mounted, and no commit has failed since.
+// ok while the volume takes writes: mounted, and no commit has failed nor damage been
+// found since.
 Status writable(const Volume& v);
+
+// A read met damage (a block that fails its hash or cannot be read, an object a folder
+// names missing from the index): from now on the volume refuses writes, as a damaged
+// mount does, so that nothing is written over what is left. The card's volume says so
+// once.
+void note_damage(Volume& v);
+// The line that says the card turned read-only (by the mount or a read).
+void say_card_damaged();
 
 }  // namespace veskfs

@@ -130,20 +130,21 @@ bool make_folder(std::string_view p) { return !make_folders(p).empty(); }
 
 // A whole file, written where the card path leads inside the folder: through a link
 // that stays inside, never through one that leaves it.
-bool write(std::string_view p, const uint8_t* data, size_t len) {
+veskfs::Status write(std::string_view p, const uint8_t* data, size_t len) {
+    using veskfs::Status;
     size_t slash = p.rfind('/');
     std::string_view name = slash == std::string_view::npos ? p : p.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return false;
+    if (name.empty() || name == "." || name == "..") return Status::refused;
     std::string parent = slash == std::string_view::npos ? host_path("") : make_folders(p.substr(0, slash));
-    if (parent.empty()) return false;
+    if (parent.empty()) return Status::refused;
     std::string target = parent == "/" ? "/" + std::string(name) : parent + "/" + std::string(name);
     struct stat st;
     if (lstat(target.c_str(), &st) == 0) {
         target = host_path(p);  // an existing file or link: where it really is
-        if (target.empty() || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        if (target.empty() || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::refused;
     }
     int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) return Status::io_error;
     size_t put = 0;
     while (put < len) {
         ssize_t n = ::write(fd, data + put, len - put);
@@ -151,7 +152,7 @@ bool write(std::string_view p, const uint8_t* data, size_t len) {
         if (n <= 0) break;
         put += static_cast<size_t>(n);
     }
-    return ::close(fd) == 0 && put == len;
+    return ::close(fd) == 0 && put == len ? Status::ok : Status::io_error;
 }
 
 const CardOps folder_card{mounted, lookup, read, read_dir, head, make_folder, write, nullptr, host_path};

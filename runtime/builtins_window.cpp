@@ -196,6 +196,16 @@ void say_if_damaged(const std::string& path) {
     console_write(line.data(), line.size());
 }
 
+// A write the card refused says why (read-only after damage, full, too large); damage
+// on the way names the damaged folder instead.
+void say_not_written(const std::string& path, veskfs::Status status) {
+    if (status == veskfs::Status::damaged) return say_if_damaged(fs_parent(path));
+    const char* why = veskfs::status_text(status);
+    if (!*why) return;
+    std::string line = "not written: " + path + " -- " + why + "\n";
+    console_write(line.data(), line.size());
+}
+
 Value files(const Value* a, uint64_t n, Op op) {
     switch (op) {
         case Op::ReadFile: return read_file_text(arg_string(a, n, 0));
@@ -266,9 +276,9 @@ Value call(Op op, const Value* a, uint64_t n) {
             std::string path = arg_string(a, n, 0);
             // Content the budget refused is not the program's text: the file stays.
             if (run.out_of_memory) return Value::boolean(false);
-            bool ok = file_write(path, content.text());
-            if (!ok) say_if_damaged(fs_parent(path));
-            return Value::boolean(ok);
+            veskfs::Status written = file_write(path, content.text());
+            if (written != veskfs::Status::ok) say_not_written(path, written);
+            return Value::boolean(written == veskfs::Status::ok);
         }
         case Op::Sleep: sleep_ms(arg_number(a, n, 0, 0)); return none();
         case Op::OsUptime: return num(static_cast<double>(uptime_ms()) / 1000);

@@ -53,11 +53,12 @@ void list_table_folder(std::string_view candidate, FolderListing& listing) {
     }
 }
 
-// Big files keep their total size after a 4-byte tag in their first block.
-uint64_t card_file_size(std::string_view path) {
+// Big files keep their total size after a 4-byte tag in their first block. None when
+// the first block cannot be read.
+std::optional<uint64_t> card_file_size(std::string_view path) {
     uint64_t length = 0;
     std::vector<uint8_t> head;
-    if (!card_ops().read_object_head(path, length, head)) return 0;
+    if (!card_ops().read_object_head(path, length, head)) return std::nullopt;
     if (head.size() >= 8 && (std::equal(head.begin(), head.begin() + 4, "VBIG") ||
                              std::equal(head.begin(), head.begin() + 4, "VBG2")))
         return uint64_t{head[4]} | uint64_t{head[5]} << 8 | uint64_t{head[6]} << 16 | uint64_t{head[7]} << 24;
@@ -67,7 +68,7 @@ uint64_t card_file_size(std::string_view path) {
 // A file is read whole: in a run with a heap budget, one larger than the budget leaves
 // ends the run out of memory before anything is allocated for it.
 bool card_file_fits(std::string_view path) {
-    return run_context().heap_limit == 0 || value_budget_room(card_file_size(path) + 1);
+    return run_context().heap_limit == 0 || value_budget_room(card_file_size(path).value_or(0) + 1);
 }
 
 }  // namespace
@@ -130,11 +131,12 @@ bool fs_mkdir(std::string_view path) {
     return card.make_folder(resolve_path(path));
 }
 
-bool file_write(std::string_view path, std::string_view bytes) {
+veskfs::Status file_write(std::string_view path, std::string_view bytes) {
     const CardOps& card = card_ops();
-    if (!card.mounted()) return false;
+    if (!card.mounted()) return veskfs::Status::not_mounted;
     std::string r = resolve_path(path);
-    return !r.empty() && card.write_file(r, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (r.empty()) return veskfs::Status::refused;
+    return card.write_file(r, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 FolderListing list_dir(std::string_view path) {
@@ -171,16 +173,23 @@ void fs_list_folder(std::string_view path, FolderListing& listing) {
     for (size_t i = 0; i < count; i++) {
         const CardDirEntry& e = entries[i];
         if (e.name.empty() || e.name[0] == '.' || !utf8_valid(e.name)) continue;
-        if (e.is_folder) listing_add(listing, e.name, 1, 0);
-        else listing_add(listing, e.name, 0, card_file_size(path_child(path, e.name)));
+        if (e.is_folder) {
+            listing_add(listing, e.name, 1, 0);
+            continue;
+        }
+        std::string file = path_child(path, e.name);
+        std::optional<uint64_t> size = card_file_size(file);
+        // A file its folder names whose first block does not read is damage, not 0 bytes.
+        bool damaged = !size && card_ops().damaged && card_ops().damaged(file);
+        listing_add(listing, e.name, 0, size.value_or(0), damaged);
     }
 }
 
-void listing_add(FolderListing& listing, std::string_view name, uint8_t is_folder, uint64_t size) {
+void listing_add(FolderListing& listing, std::string_view name, uint8_t is_folder, uint64_t size, bool damaged) {
     if (name.empty() || name[0] == '.') return;
     for (const ListingEntry& e : listing)
         if (e.name == name) return;
-    listing.push_back(ListingEntry{std::string(name), is_folder, size});
+    listing.push_back(ListingEntry{std::string(name), is_folder, size, damaged});
 }
 
 void listing_sort(FolderListing& listing) {

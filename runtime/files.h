@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fs/status.h"
+
 namespace runtime {
 
 // Whole-file reads, existence tests and folder listings over the card file system
@@ -14,6 +16,7 @@ struct ListingEntry {
     std::string name;
     uint8_t is_folder;
     uint64_t size;  // bytes; 0 for folders
+    bool damaged = false;  // a file on the card whose blocks fail their check
 };
 using FolderListing = std::vector<ListingEntry>;
 
@@ -24,16 +27,16 @@ bool file_damaged(std::string_view path);
 bool file_exists(std::string_view path);
 bool fs_is_dir(std::string_view path);
 bool fs_mkdir(std::string_view path);
-// The whole file at the resolved path, on the card; false when none is mounted or the
-// write fails.
-bool file_write(std::string_view path, std::string_view bytes);
+// The whole file at the resolved path, on the card: ok, not_mounted when no card is, or
+// why the card did not take it.
+veskfs::Status file_write(std::string_view path, std::string_view bytes);
 
 FolderListing list_dir(std::string_view path);
 // What a folder path really is (through the card's links), for walks that must enter
 // each folder once.
 std::string folder_identity(std::string_view path);
 void fs_list_folder(std::string_view path, FolderListing& listing);
-void listing_add(FolderListing& listing, std::string_view name, uint8_t is_folder, uint64_t size);
+void listing_add(FolderListing& listing, std::string_view name, uint8_t is_folder, uint64_t size, bool damaged = false);
 void listing_sort(FolderListing& listing);
 
 // A name lower-cased as listings compare names (ASCII only for text that is not UTF-8).

@@ -41,9 +41,7 @@ bool read_object_head(std::string_view path, uint64_t& length, std::vector<uint8
 
 bool make_dir(std::string_view path) { return make_folder(card_volume(), path) == Status::ok; }
 
-bool write(std::string_view path, const uint8_t* data, size_t len) {
-    return write_file(card_volume(), path, data, len) == Status::ok;
-}
+Status write(std::string_view path, const uint8_t* data, size_t len) { return write_file(card_volume(), path, data, len); }
 
 bool damaged(std::string_view path) {
     Volume& card = card_volume();

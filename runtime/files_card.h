@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fs/fs_read.h"
+#include "fs/status.h"
 
 namespace runtime {
 
@@ -28,8 +29,9 @@ struct CardOps {
     bool (*read_object_head)(std::string_view path, uint64_t& length, std::vector<uint8_t>& head);
     // Makes a folder at the path; false when the card layer fails.
     bool (*make_folder)(std::string_view path);
-    // Writes a whole file at a resolved path, making the folders on the way.
-    bool (*write_file)(std::string_view path, const uint8_t* data, size_t len);
+    // Writes a whole file at a resolved path, making the folders on the way; answers ok
+    // or why not.
+    veskfs::Status (*write_file)(std::string_view path, const uint8_t* data, size_t len);
     // Whether the file or folder at a path cannot be read because a block on the way
     // failed its check (damage, not absence); nullptr for cards that cannot tell.
     bool (*damaged)(std::string_view path);

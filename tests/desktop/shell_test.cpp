@@ -24,7 +24,18 @@ using namespace desktop;
 
 namespace {
 
-using ShellTest = DeskTest;
+// Each test starts with no card looked for yet, as the image does before any `sd`.
+class ShellTest : public DeskTest {
+protected:
+    void SetUp() override {
+        DeskTest::SetUp();
+        veskfs::storage_forget();
+    }
+};
+
+constexpr char kNotYet[] = ": no SD card is mounted -- `sd` mounts it; until then only the image's own files are here\n";
+constexpr char kSdFirst[] =
+    "veskfu: storage first -- `sd` mounts the card (`sd format` makes a new, empty veskfs, erasing what the card holds)\n";
 
 std::string run(std::string_view line) {
     console_text();
@@ -71,10 +82,10 @@ TEST_F(ShellTest, CommandsAnswerWithTheirExactTexts) {
         {"veskfu", "veskfu install <name> | veskfu list [query] | veskfu sync\n"},
         {"veskfu install", "veskfu install <name> | veskfu list [query] | veskfu sync\n"},
         {"veskfu remove x", "veskfu install <name> | veskfu list [query] | veskfu sync\n"},
-        {"veskfu install tetris", "veskfu: storage first -- `sd format` puts veskfs on the card\n"},
-        {"cat nothing/here.txt", "cat: no such file\n"},
-        {"ls no/such/folder", "(empty or no such folder)\n"},
-        {"ls home/vesk/Music", "(empty or no such folder)\n"},  // only its hidden .keep
+        {"veskfu install tetris", kSdFirst},
+        {"cat nothing/here.txt", std::string("cat: no such file\ncat") + kNotYet},
+        {"ls no/such/folder", std::string("(empty or no such folder)\nls") + kNotYet},
+        {"ls home/vesk/Music", std::string("(empty or no such folder)\nls") + kNotYet},  // only its hidden .keep
         {"ls Scripts", "fib.vesk  474\nhello.vesk  159\n"},
         {"cat Scripts/hello.vesk",
          "// A Vesk script -- open it from Files, or `vesk run` it from the console.\n"
@@ -146,6 +157,85 @@ TEST_F(ShellTest, SdSaysWhatIsWrongWithTheCard) {
                   "veskfu: nothing installed -- the card is damaged and mounted read-only\n") << c.what;
         EXPECT_EQ(host_sdcard_stats().writes, 0u) << c.what;
     }
+    host_sdcard_detach();
+    veskfs::storage_forget();
+}
+
+// A card that holds veskfs, not mounted yet: the hints name `sd` first, and `sd` then
+// mounts it with the user's files (following a hint never formats). After an `sd` that
+// mounted nothing they say only that no card is mounted.
+TEST_F(ShellTest, UntilACardIsMountedTheHintsNameSdFirst) {
+    constexpr char kFailed[] = ": no SD card is mounted -- only the image's own files are here\n";
+    struct Case {
+        const char* line;
+        std::string before_sd, after_failed_sd;
+    } cases[] = {
+        {"veskfu install tetris", kSdFirst, kSdFirst},
+        {"ls Documents/none", std::string("(empty or no such folder)\nls") + kNotYet,
+         std::string("(empty or no such folder)\nls") + kFailed},
+        {"cat Documents/mine.txt", std::string("cat: no such file\ncat") + kNotYet,
+         std::string("cat: no such file\ncat") + kFailed},
+    };
+    host_sdcard_attach_memory(2048 + veskfs::kFsAreaSectors);
+    HostCardSectors card = host_sdcard_snapshot();
+    card[0][510] = 0x55;
+    card[0][511] = 0xAA;
+    host_sdcard_restore(card);
+    veskfs::storage_mount();
+    const std::string mine = "my own words";
+    ASSERT_EQ(veskfs::write_file(veskfs::card_volume(), "home/vesk/Documents/mine.txt",
+                                 reinterpret_cast<const uint8_t*>(mine.data()), mine.size()),
+              veskfs::Status::ok);
+    veskfs::storage_forget();
+    console_text();
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.before_sd) << c.line;
+    EXPECT_EQ(run("sd"), "storage: veskfs mounted (sector 2048)\n");
+    EXPECT_EQ(run("cat Documents/mine.txt"), mine + "\n");
+
+    char empty[] = "/tmp/vesk-empty-card-XXXXXX";
+    close(mkstemp(empty));
+    veskfs::storage_forget();
+    ASSERT_TRUE(host_sdcard_attach_file(empty));
+    EXPECT_EQ(run("sd"), "  sd: the card is empty (no sectors)\n");
+    for (const Case& c : cases) EXPECT_EQ(run(c.line), c.after_failed_sd) << c.line;
+    unlink(empty);
+    host_sdcard_detach();
+    veskfs::storage_forget();
+}
+
+// A read that meets damage on a card mounted as sound turns it read-only, said once:
+// `ls` names the file damaged rather than 0 bytes, and nothing is written after.
+TEST_F(ShellTest, DamageACommandMeetsTurnsTheCardReadOnly) {
+    host_sdcard_attach_memory(2048 + veskfs::kFsAreaSectors);
+    HostCardSectors card = host_sdcard_snapshot();
+    card[0][510] = 0x55;
+    card[0][511] = 0xAA;
+    host_sdcard_restore(card);
+    EXPECT_EQ(run("sd"), "storage: formatted veskfs after the partitions (sector 2048)\n");
+    const std::string mine = "my own words";
+    veskfs::Volume& v = veskfs::card_volume();
+    ASSERT_EQ(veskfs::write_file(v, "home/vesk/Documents/mine.txt", reinterpret_cast<const uint8_t*>(mine.data()),
+                                 mine.size()),
+              veskfs::Status::ok);
+    veskfs::FolderListing docs;
+    veskfs::read_dir_at(v, docs, "home/vesk/Documents");
+    int at = veskfs::find_entry(docs.entries, docs.count, "mine.txt", false);
+    ASSERT_GE(at, 0);
+    const uint32_t block = veskfs::data_block_sector(v, v.index.entries[veskfs::find_object(v, docs.entries[at].hash)].block);
+    card = host_sdcard_snapshot();
+    card[block][2] ^= 4;
+    host_sdcard_restore(card);
+    host_sdcard_reset_stats();
+
+    EXPECT_EQ(run("cat Documents/mine.txt"),
+              "storage: the card is damaged -- veskfs is read-only, nothing is written to it\n"
+              "cat: damaged: Documents/mine.txt\n");
+    EXPECT_EQ(run("ls Documents"), "mine.txt  damaged\nWelcome.txt  350\n");
+    EXPECT_EQ(run("veskfu install tetris"), "veskfu: nothing installed -- the card is damaged and mounted read-only\n");
+    EXPECT_EQ(run("vesk eval bind main = do { write_file(\"Documents/new.txt\", \"x\") }"),
+              "not written: Documents/new.txt -- the card is damaged and mounted read-only\n");
+    EXPECT_EQ(host_sdcard_stats().writes, 0u);
+    EXPECT_EQ(host_sdcard_snapshot(), card);
     host_sdcard_detach();
     veskfs::storage_forget();
 }

@@ -63,6 +63,23 @@ protected:
     void flip(uint32_t sector, uint32_t byte, int bit) { disk.sectors[sector][byte] ^= static_cast<uint8_t>(1 << bit); }
 
     uint32_t journal_images() { return base::get_le32(disk.sectors[kBase + kJournalSector].data() + 12); }
+
+    // The index position of the object a file's folder entry names.
+    int position_of(const std::string& folder, const std::string& name) {
+        FolderListing l;
+        read_dir_at(l, folder);
+        int at = find_entry(l.entries, l.count, name, false);
+        return at < 0 ? -1 : find_object(l.entries[at].hash);
+    }
+    uint32_t block_sector(int position) { return data_block_sector(card_volume().index.entries[position].block); }
+    // The first chunk of long.bin: its chunk index names it.
+    int first_chunk() {
+        std::vector<uint8_t> index(kBlockSize);
+        read_object_block(card_volume(), static_cast<uint32_t>(position_of("home/vesk/Music", "long.bin")), index.data());
+        Hash h;
+        memcpy(h.data(), index.data() + 8, 32);
+        return find_object(h);
+    }
 };
 
 // One flipped bit anywhere in the root history or the journal: both a look and a mount
@@ -197,6 +214,102 @@ TEST_F(DamageTest, LookTakesAnUnfinishedCommitInMemoryOnly) {
     EXPECT_GT(disk.writes, writes);
     EXPECT_EQ(read_text("home/vesk/Documents/cut.txt"), "cut short");
     EXPECT_TRUE(write_text("home/vesk/after.txt", "on we go"));
+}
+
+// A mount that finds nothing wrong, then a read that meets damage (a file's block, a
+// chunk of a big file, its folder, its index entry): from that read on the card is
+// read-only, said once, and no write changes a byte of it.
+TEST_F(DamageTest, DamageFoundByAReadTurnsTheCardReadOnly) {
+    const std::string mine = "home/vesk/Documents/mine.txt", music = "home/vesk/Music/long.bin";
+    const int mine_at = position_of("home/vesk/Documents", "mine.txt");
+    const int music_at = position_of("home/vesk", "Music");
+    const int chunk_at = first_chunk();
+    ASSERT_GE(mine_at, 0);
+    ASSERT_GE(music_at, 0);
+    ASSERT_GE(chunk_at, 0);
+    const uint32_t entry_byte = static_cast<uint32_t>(mine_at % kIndexPerBlock) * kIndexEntrySize + 5;
+    struct Case {
+        const char* what;
+        std::string file;
+        uint32_t sector, byte;
+    } cases[] = {
+        {"the file's block", mine, block_sector(mine_at), 3},
+        {"a chunk of a big file", music, block_sector(chunk_at), 100},
+        {"its folder's block", music, block_sector(music_at), 60},  // a folder the mount does not read
+        {"its index entry", mine,
+         kBase + kIndexSector + 8 * (static_cast<uint32_t>(mine_at) / kIndexPerBlock) + entry_byte / 512, entry_byte % 512},
+    };
+    const FakeDisk::Sectors good = disk.sectors;
+    for (const Case& c : cases) {
+        disk.sectors = good;
+        flip(c.sector, c.byte, 2);
+        // The journal holds the last commit's table sectors: without it the mount cannot
+        // see a changed index entry, and the read is the first to meet it.
+        flip(kBase + kJournalSector, 20, 0);
+        ASSERT_EQ(mount_as(MountUse::write), kMounted) << c.what;
+        ASSERT_FALSE(card_volume().damaged) << c.what;
+        const FakeDisk::Sectors before = disk.sectors;
+        const uint64_t writes = disk.writes;
+        std::vector<uint8_t> got;
+        EXPECT_EQ(read_file_checked(c.file, got), ReadStatus::read_error) << c.what;
+        EXPECT_EQ(host_console_take(), kDamaged) << c.what;
+        EXPECT_EQ(read_file_checked(c.file, got), ReadStatus::read_error) << c.what;
+        EXPECT_EQ(host_console_take(), "") << c.what;  // said once
+        EXPECT_EQ(write_file(card_volume(), "home/vesk/Documents/new.txt", nullptr, 0), Status::card_damaged) << c.what;
+        EXPECT_EQ(write_file(card_volume(), c.file, nullptr, 0), Status::card_damaged) << c.what;
+        EXPECT_EQ(make_folder(card_volume(), "more"), Status::card_damaged) << c.what;
+        expect_kept(c.what);
+        EXPECT_EQ(disk.writes, writes) << c.what;
+        EXPECT_EQ(disk.sectors, before) << c.what;
+    }
+    // The next mount finds the card as it was, and a card that reads well takes writes.
+    disk.sectors = good;
+    EXPECT_EQ(mount_as(MountUse::write), kMounted);
+    EXPECT_TRUE(write_text("home/vesk/after.txt", "writable again"));
+}
+
+// A card image cut short (a 128 MiB card copied onto 64 MiB): the veskfs on it mounts
+// read-only, says so, and what lies within the card reads. A cut through the data loses
+// the roots written past it: their files are named damaged, never missing.
+TEST_F(DamageTest, CardCutShortReadsWhatLiesWithin) {
+    const uint32_t area_end = kBase + kFsAreaSectors;
+    const std::string cut_line = "storage: the card is smaller than the veskfs on it (the card ends at sector ";
+    const std::string read_only = ", veskfs at " + std::to_string(area_end) +
+                                  ") -- veskfs is read-only, nothing is written to it\n";
+    struct Case {
+        const char* what;
+        uint32_t sectors;
+        bool long_lost;
+    } cases[] = {
+        {"the journal cut off", kBase + kJournalSector + 1, false},
+        {"cut at the data's end", block_sector(static_cast<int>(card_volume().index.object_count - 1)) + 8, false},
+        {"cut through the last file's chunks", block_sector(first_chunk()) + 8, true},
+    };
+    const FakeDisk::Sectors good = disk.sectors;
+    for (const Case& c : cases) {
+        disk.sectors = good;
+        disk.cut_to(c.sectors);
+        const uint64_t writes = disk.writes;
+        EXPECT_EQ(mount_as(MountUse::write),
+                  kMounted + cut_line + std::to_string(c.sectors) + read_only + (c.long_lost ? kOlder : ""))
+            << c.what;
+        EXPECT_TRUE(card_volume().damaged) << c.what;
+        EXPECT_EQ(read_text("home/vesk/Documents/mine.txt"), "my own words\n") << c.what;
+        std::vector<uint8_t> got;
+        EXPECT_EQ(read_file_checked("home/vesk/Music/long.bin", got), c.long_lost ? ReadStatus::read_error : ReadStatus::read)
+            << c.what;
+        expect_kept(c.what);
+        EXPECT_EQ(write_file(card_volume(), "home/vesk/Documents/new.txt", nullptr, 0), Status::card_damaged) << c.what;
+        EXPECT_EQ(host_console_take(), "") << c.what;
+        EXPECT_EQ(disk.writes, writes) << c.what;
+        EXPECT_EQ(disk.sectors, good) << c.what;
+    }
+    // Too short to hold even the tables: no room, as before, and nothing formatted.
+    disk.cut_to(kBase + kDataSector - 1);
+    const uint64_t writes = disk.writes;
+    EXPECT_EQ(mount_as(MountUse::write), "  sd: not enough room after the partitions for veskfs\n");
+    EXPECT_FALSE(card_volume().mounted);
+    EXPECT_EQ(disk.writes, writes);
 }
 
 // A look at a blank area formats nothing.

@@ -37,6 +37,8 @@ public:
         tear_ = tear;
     }
     void power_on() { cut_at_ = 0; }
+    // The image cut short: sectors from `count` on are gone.
+    void cut_to(uint32_t count) { count_ = count; }
 
     bool start() override { return true; }
     bool ready() override { return true; }

@@ -87,7 +87,7 @@ TEST(FileLayer, ListsChunkedFilesWithTheirSize) {
     };
     for (File& f : files) {
         for (size_t i = 4093; i < f.bytes.size(); i += 4093) f.bytes[i] = static_cast<char>(i / 4093);
-        ASSERT_TRUE(file_write(std::string("p/") + f.name, f.bytes)) << f.name;
+        ASSERT_EQ(file_write(std::string("p/") + f.name, f.bytes), Status::ok) << f.name;
     }
     ASSERT_TRUE(fs_mkdir("p/sub"));
     runtime::FolderListing listing = list_dir("p");
@@ -107,11 +107,12 @@ TEST(FileLayer, ListsChunkedFilesWithTheirSize) {
 
 // One byte flipped in a file's block: the file builtins still answer what they always
 // do for a file they cannot read, and the console says the card is damaged there; a
-// missing file says nothing.
+// missing file says nothing. From the read on the card is read-only, said once: a write
+// says why it was refused, and a listing names the file damaged.
 TEST(FileLayer, DamageIsNamedOnTheConsole) {
     attach_blank_card();
     storage_mount();
-    ASSERT_TRUE(file_write("home/vesk/Documents/a.txt", "hello, card"));
+    ASSERT_EQ(file_write("home/vesk/Documents/a.txt", "hello, card"), Status::ok);
     veskfs::FolderListing docs;
     read_dir_at(card_volume(), docs, "home/vesk/Documents");
     ASSERT_EQ(docs.status, ListStatus::read);
@@ -129,12 +130,24 @@ TEST(FileLayer, DamageIsNamedOnTheConsole) {
         return builtin_call(name, strlen(name), &a, 1);
     };
     EXPECT_EQ(string_bytes(call("read_file", "Documents/a.txt")), "");
-    EXPECT_EQ(host_console_take(), "damaged: Documents/a.txt\n");
+    EXPECT_EQ(host_console_take(),
+              "storage: the card is damaged -- veskfs is read-only, nothing is written to it\n"
+              "damaged: Documents/a.txt\n");
     EXPECT_TRUE(file_damaged("home/vesk/Documents/a.txt"));
+    EXPECT_EQ(string_bytes(call("read_file", "Documents/a.txt")), "");
+    EXPECT_EQ(host_console_take(), "damaged: Documents/a.txt\n");
     EXPECT_EQ(string_bytes(call("read_file", "Documents/none.txt")), "");
     EXPECT_EQ(host_console_take(), "");
     EXPECT_FALSE(file_damaged("Documents/none.txt"));
-    EXPECT_EQ(host_sdcard_snapshot(), card);  // reading wrote nothing
+
+    Value write_args[2] = {make_string("Documents/b.txt"), make_string("new words")};
+    EXPECT_TRUE(builtin_call("write_file", 10, write_args, 2).is_false());
+    EXPECT_EQ(host_console_take(), "not written: Documents/b.txt -- the card is damaged and mounted read-only\n");
+    std::string listed;
+    for (const ListingEntry& e : list_dir("Documents"))
+        listed += e.name + (e.damaged ? " damaged" : " " + std::to_string(e.size)) + "\n";
+    EXPECT_EQ(listed, "a.txt damaged\nWelcome.txt 350\n");
+    EXPECT_EQ(host_sdcard_snapshot(), card);  // nothing written after the damage was found
 }
 
 }  // namespace

@@ -11,18 +11,21 @@ struct MbrCase {
     uint32_t card_sectors;
     bool ok;
     uint32_t base;
+    bool cut_short;  // placed only to read what lies within a card that ends inside the area
 };
 
 TEST(Mbr, PlacesTheAreaAfterTheLastPartition) {
     const MbrCase cases[] = {
-        {"FAT at 8192", {{0x0c, 8192, 524288}}, 663552, true, 532480},
-        {"too small for 64 MiB after it", {{0x0c, 8192, 524288}}, 663551, false, 0},
-        {"all entries empty", {}, 200000, true, 2048},
-        {"partitions ending below 2048", {{0x83, 1, 100}, {0x0b, 200, 300}}, 200000, true, 2048},
-        {"end rounded up", {{0x83, 2048, 530433}}, 700000, true, 534528},
-        {"last entry counts, not the first", {{0x0c, 100000, 10}, {0x00, 0, 0}, {0x83, 2048, 4096}}, 300000, true, 100352},
-        {"end past 32 bits", {{0x83, 0xFFFFF000u, 0x1000}}, 0xFFFFFFFFu, false, 0},
+        {"FAT at 8192", {{0x0c, 8192, 524288}}, 663552, true, 532480, false},
+        {"too small for 64 MiB after it", {{0x0c, 8192, 524288}}, 663551, false, 532480, true},
+        {"the area begins at the card's end", {{0x0c, 8192, 524288}}, 532480, false, 0, false},
+        {"all entries empty", {}, 200000, true, 2048, false},
+        {"partitions ending below 2048", {{0x83, 1, 100}, {0x0b, 200, 300}}, 200000, true, 2048, false},
+        {"end rounded up", {{0x83, 2048, 530433}}, 700000, true, 534528, false},
+        {"last entry counts, not the first", {{0x0c, 100000, 10}, {0x00, 0, 0}, {0x83, 2048, 4096}}, 300000, true, 100352, false},
+        {"end past 32 bits", {{0x83, 0xFFFFF000u, 0x1000}}, 0xFFFFFFFFu, false, 0, false},
     };
+    const std::string no_room = "  sd: not enough room after the partitions for veskfs\n";
     host_console_echo(false);
     for (const MbrCase& c : cases) {
         host_sdcard_attach_memory(c.card_sectors);
@@ -35,8 +38,17 @@ TEST(Mbr, PlacesTheAreaAfterTheLastPartition) {
         if (c.ok) {
             EXPECT_EQ(p.base, c.base) << c.what;
         } else {
-            EXPECT_NE(out.find("  sd: not enough room after the partitions for veskfs\n"), std::string::npos) << c.what;
+            EXPECT_NE(out.find(no_room), std::string::npos) << c.what;
         }
+        // Asked to read a card cut short, the area is placed when it begins on the card.
+        p = mbr_scan(CutArea::read);
+        out = host_console_take();
+        EXPECT_EQ(p.ok, c.ok || c.cut_short) << c.what;
+        EXPECT_EQ(p.cut_short, c.cut_short) << c.what;
+        if (p.ok) {
+            EXPECT_EQ(p.base, c.base) << c.what;
+        }
+        EXPECT_EQ(out.find(no_room) != std::string::npos, !p.ok) << c.what;
     }
     host_sdcard_detach();
 }

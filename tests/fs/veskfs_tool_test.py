@@ -1,5 +1,5 @@
-"""veskfs-tool on image files: quiet mounts unless -v, --help, a damaged card left as it
-is (a look never writes), and a write that hits a limit of the card says which."""
+"""veskfs-tool on image files: quiet mounts unless -v, --help, a damaged or cut card left
+as it is (a look never writes), and a write that hits a limit of the card says which."""
 import atexit
 import os
 import pathlib
@@ -61,6 +61,20 @@ def main():
          ((1, "", said + "veskfs-tool: writing docs/x.txt failed: the card is damaged and mounted read-only\n"), True))
     img.write_bytes(card)
     case("restored cat", tool("cat", img, "docs/a.txt"), (0, "Hello", ""))
+
+    # The image cut to 64 MiB, every block of its files within: the cut is named, what
+    # lies within reads, and the card stays as it is.
+    cut = card[:64 << 20]
+    img.write_bytes(cut)
+    code, out, err = tool("-v", "ls", img, "docs")
+    case("cut image ls", (code, out, err.endswith(
+        "storage: veskfs mounted (sector 34816)\n"
+        "storage: the card is smaller than the veskfs on it (the card ends at sector 131072, veskfs at 165888)"
+        " -- veskfs is read-only, nothing is written to it\n" + said)), (0, "a.txt 5\n", True))
+    case("cut image cat", tool("cat", img, "docs/a.txt"), (0, "Hello", said))
+    case("cut image put", (tool("put", img, "docs/x.txt", data=b"x"), img.read_bytes() == cut),
+         ((1, "", said + "veskfs-tool: writing docs/x.txt failed: the card is damaged and mounted read-only\n"), True))
+    img.write_bytes(card)
 
     # One bit of the newest root's hash flipped (the history's second sector): every file
     # still reads, and neither a tree nor a cat writes to the card.

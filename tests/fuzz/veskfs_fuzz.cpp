@@ -85,13 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     storage_mount();
     Volume& v = card_volume();
     if (v.mounted) {
+        // The write goes first: damage a read meets turns the card read-only, and the
+        // writer must stay in bounds on whatever it meets itself.
+        write_file(v, "data/deep/new.txt", reinterpret_cast<const uint8_t*>("new"), 3);
         walk(v, "", 0);
         read_file_fs(v, "data/mid.bin");
         read_file_fs(v, "home/vesk/Documents/Welcome.txt");
         static uint8_t part[12000];
         read_object_data(v, "data/big.bin", part, sizeof part);
         lookup_path(v, "data/deep/x/y.txt");
-        write_file(v, "data/deep/new.txt", reinterpret_cast<const uint8_t*>("new"), 3);
     }
     host_console_take();
     return 0;

@@ -1,7 +1,7 @@
 """The console's storage commands on host-made SD cards: `sd` mounts and `ls`/`cat` read
-the card; `sd format` puts veskfs on a card whose area is blank and `veskfu install`
-then gets past its storage check. The Pi 3 model has no wired port: `veskfu sync` and
-`veskfu install` say so."""
+the card (the hints before it name `sd`); `sd format` puts veskfs on a card whose area
+is blank and `veskfu install` then gets past its storage check. The Pi 3 model has no
+wired port: `veskfu sync` and `veskfu install` say so."""
 import atexit
 import os
 import shutil
@@ -28,7 +28,11 @@ tool("mkimage", card, "128")
 tool("put", card, "docs/readme.txt", data=b"made on the host\n")
 with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
     q.boot()
-    assert q.command("ls docs") == "(empty or no such folder)\n"  # not mounted yet
+    # Not mounted yet: the hints name `sd`, which mounts the card with its files.
+    assert q.command("ls docs") == ("(empty or no such folder)\nls: no SD card is mounted -- `sd` mounts it; "
+                                    "until then only the image's own files are here\n")
+    assert q.command("veskfu install tetris") == ("veskfu: storage first -- `sd` mounts the card (`sd format` makes "
+                                                  "a new, empty veskfs, erasing what the card holds)\n")
     out = q.command("sd", timeout=300)
     assert "storage: veskfs mounted" in out, out
     assert q.command("ls docs") == "readme.txt  17\n"

@@ -58,9 +58,9 @@ struct FakeCard {
         folders[std::string(p)];
         return true;
     }
-    static bool write(std::string_view p, const uint8_t* data, size_t len) {
+    static veskfs::Status write(std::string_view p, const uint8_t* data, size_t len) {
         files[std::string(p)] = std::string(reinterpret_cast<const char*>(data), len);
-        return true;
+        return veskfs::Status::ok;
     }
 };
 const CardOps fake_card{FakeCard::mounted, FakeCard::lookup, FakeCard::read, FakeCard::read_dir,
@@ -210,7 +210,7 @@ TEST_F(WithCard, CardEntriesWinAndComeFirst) {
     EXPECT_TRUE(fs_mkdir("newdir"));
     EXPECT_TRUE(FakeCard::folders.count("home/root/newdir"));
     // Writes go through the same table, at the resolved path.
-    EXPECT_TRUE(file_write("sub/new.txt", "written"));
+    EXPECT_EQ(file_write("sub/new.txt", "written"), veskfs::Status::ok);
     EXPECT_EQ(FakeCard::files["home/root/sub/new.txt"], "written");
 }
 

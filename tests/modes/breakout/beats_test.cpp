@@ -28,7 +28,7 @@ struct BeatCard {
     static bool read_dir(std::string_view, std::vector<runtime::CardDirEntry>&) { return false; }
     static bool head(std::string_view, uint64_t&, std::vector<uint8_t>&) { return false; }
     static bool mkdir(std::string_view) { return false; }
-    static bool write(std::string_view, const uint8_t*, size_t) { return false; }
+    static veskfs::Status write(std::string_view, const uint8_t*, size_t) { return veskfs::Status::refused; }
 };
 const runtime::CardOps beat_card{BeatCard::mounted, BeatCard::lookup, BeatCard::read, BeatCard::read_dir,
                                  BeatCard::head,    BeatCard::mkdir,  BeatCard::write, nullptr, nullptr};
