@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "base/text.h"
 #include "base/utf8.h"
 #include "rt/core_keys.h"
 #include "rt/ds.h"
@@ -17,7 +16,6 @@
 #include "rt/widget_edit.h"
 #include "runtime/number_text.h"
 #include "runtime/rt_table.h"
-#include "runtime/window.h"
 
 using namespace base;
 using namespace runtime;
@@ -42,37 +40,14 @@ struct Sample {
     double x, y, left, right, middle, wheel;
 };
 
-bool is_enter(std::string_view name) {
-    KeyCodes codes = key_code_by_name(base::ascii_lower(name));
-    return codes.count > 0 && codes.code[0] == key_code_by_name("enter").code[0];
-}
-
-// The held set a driven frame leaves to the next: Enter is typed, as on the serial line,
-// never held, so every entry that names it ("return" or "enter") is one Enter.
-Value held_past_frame(const Value& held) {
-    if (!held.is_string()) return held;
-    std::string_view set = string_text(held);
-    std::string kept;
-    size_t from = 0;
-    while (from <= set.size()) {
-        size_t plus = set.find('+', from);
-        if (plus == std::string_view::npos) plus = set.size();
-        std::string_view name = set.substr(from, plus - from);
-        if (!name.empty() && !is_enter(name)) {
-            if (!kept.empty()) kept += '+';
-            kept += name;
-        }
-        from = plus + 1;
-    }
-    return kept.size() == set.size() ? held : text(kept);
-}
-
 // Applies every scripted entry that is due by this frame; the last one wins. The held
 // keys of the frame before (Enter let go) stay beside the new ones, for the presses and
 // releases.
 void apply_script() {
     double f = get(keys::frame);
-    Value before = get_value(keys::fake_keys), held = held_past_frame(before);
+    // Enter is typed, as on the serial line, never held: every entry that names it
+    // ("return" or "enter") is one Enter.
+    Value before = get_value(keys::fake_keys), held = held_without(before, "enter");
     put(keys::fake_keys_prev, held);
     if (!eq(held, before)) put(keys::fake_keys, held);
     for (;;) {

@@ -49,26 +49,36 @@ public:
     }
 };
 
-// Whether a held set such as "w+lctrl" holds the key asked for, by key codes as the
-// keyboard report is read ("ctrl" is down while "lctrl" is held); names without a
-// code (event names) compare as they are.
-bool holds(const Value& held, std::string_view asked) {
-    if (!held.is_string()) return false;
-    std::string want = base::ascii_lower(asked);
-    KeyCodes codes = key_code_by_name(want);
-    std::string_view set = string_text(held);
+// The names of a held set such as "w+lctrl", one at a time, until `each` answers true.
+template <class Each>
+bool each_held_name(std::string_view set, Each each) {
     size_t from = 0;
     while (from <= set.size()) {
         size_t plus = set.find('+', from);
         if (plus == std::string_view::npos) plus = set.size();
-        std::string name = base::ascii_lower(set.substr(from, plus - from));
-        KeyCodes have = key_code_by_name(name);
-        if (!name.empty() && name == want) return true;
-        for (int i = 0; i < codes.count; i++)
-            if (have.count > 0 && have.code[0] == codes.code[i]) return true;
+        if (each(set.substr(from, plus - from))) return true;
         from = plus + 1;
     }
     return false;
+}
+
+// Whether one name of a held set holds the key asked for (`want` lower-case, `codes`
+// its key codes), by key codes as the keyboard report is read ("ctrl" is down while
+// "lctrl" is held); names without a code (event names) compare as they are.
+bool names_key(std::string_view held_name, std::string_view want, const KeyCodes& codes) {
+    std::string name = base::ascii_lower(held_name);
+    KeyCodes have = key_code_by_name(name);
+    if (!name.empty() && name == want) return true;
+    for (int i = 0; i < codes.count; i++)
+        if (have.count > 0 && have.code[0] == codes.code[i]) return true;
+    return false;
+}
+
+bool holds(const Value& held, std::string_view asked) {
+    if (!held.is_string()) return false;
+    std::string want = base::ascii_lower(asked);
+    KeyCodes codes = key_code_by_name(want);
+    return each_held_name(string_text(held), [&](std::string_view name) { return names_key(name, want, codes); });
 }
 
 class DriveInput final : public InputSource {
@@ -116,6 +126,22 @@ Pointer& pointer() {
 }
 
 }  // namespace
+
+Value held_without(const Value& held, std::string_view key) {
+    if (!held.is_string()) return held;
+    std::string want = base::ascii_lower(key);
+    KeyCodes codes = key_code_by_name(want);
+    std::string_view set = string_text(held);
+    std::string kept;
+    each_held_name(set, [&](std::string_view name) {
+        if (!name.empty() && !names_key(name, want, codes)) {
+            if (!kept.empty()) kept += '+';
+            kept += name;
+        }
+        return false;
+    });
+    return kept.size() == set.size() ? held : text(kept);
+}
 
 InputSource& input_source() {
     static LiveInput live;

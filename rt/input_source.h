@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/value.h"
+
 namespace rt {
 
 class InputSource {
@@ -42,6 +44,9 @@ inline constexpr double kNoPointer = -10000;
 // held set (`fake_keys`) or the source below holds it, and pressed in the frame it
 // joined the set. Typed text and the other buttons come from the source below.
 InputSource& input_source();
+// A drive's held set less every name in it that holds `key` (matched as the drive
+// matches keys); the same value when none does.
+runtime::Value held_without(const runtime::Value& held, std::string_view key);
 // Puts a source in place (nullptr: the live one) and forgets the pointer motion.
 void set_input_source(InputSource* source);
 
