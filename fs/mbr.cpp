@@ -46,13 +46,13 @@ MbrPlacement mbr_scan(CutArea cut) {
     // Rounded up in 64 bits: an end above 0xFFFFF800 has no 32-bit multiple of 2,048.
     uint64_t base = (end + 2047) / 2048 * 2048;
     uint32_t sectors = block_device().sector_count();
-    if (base + kFsAreaSectors > 0xFFFFFFFFu || (area_cut_short(static_cast<uint32_t>(base), sectors) &&
-                                                 (cut == CutArea::refuse || base >= sectors))) {
+    uint32_t at = static_cast<uint32_t>(base);
+    bool cut_short = area_cut_short(at, sectors);
+    if (base + kFsAreaSectors > 0xFFFFFFFFu || (cut_short && (cut == CutArea::refuse || at >= sectors))) {
         say_no_room();
         return {false, 0, false};
     }
-    uint32_t at = static_cast<uint32_t>(base);
-    return {true, at, area_cut_short(at, sectors)};
+    return {true, at, cut_short};
 }
 
 }  // namespace veskfs
