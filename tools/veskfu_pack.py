@@ -96,8 +96,8 @@ def has_pem_private_key(data):
 
 
 def is_private_key(data):
-    """Whether a file's bytes are a private key in a form openssl takes as KEY: a PEM
-    private-key block, or an Ed25519 key in DER."""
+    """Whether a file's bytes hold a private key: a PEM private-key block of any kind, or
+    an Ed25519 key in DER (with the PEM form, what openssl takes as KEY)."""
     if ED25519_PKCS8.match(data) and data[1] + 2 == len(data):
         return True
     return b"PRIVATE KEY-----" in data and has_pem_private_key(data)
