@@ -18,9 +18,11 @@ NAME is at most 44 letters, digits, ".", "_" or "-"; VERSION at most 48 of those
 "+"; a file name at most 54 bytes of UTF-8 (what the card keeps of a name). Files
 land in one folder by their own names, so two files of one name are refused, and so
 is a link that leads out of FOLDER. What is written lies outside FOLDER, is never the
-key, and replaces only a regular file, by a whole new one. Anything refused ends with
-one line and status 1.
+key, and replaces only a regular file, by a whole new one. A package never carries a
+private key: not the key file (by any name or link), nor any file that holds one.
+Anything refused ends with one line and status 1.
 """
+import base64
 import io
 import json
 import os
@@ -42,29 +44,96 @@ NAME_RE = re.compile(r"[A-Za-z0-9_][A-Za-z0-9._-]{0,43}")
 VERSION_RE = re.compile(r"[A-Za-z0-9._+-]{1,48}")
 # Ed25519's SubjectPublicKeyInfo: this prefix, then the 32-byte key.
 ED25519_SPKI = bytes.fromhex("302a300506032b6570032100")
+# A key file is a few hundred bytes: more is no key, and openssl spends seconds on it.
+KEY_MAX = 4096
+# An Ed25519 private key in DER (PKCS#8, version 0 or 1, the latter with its public key
+# after): what openssl also reads as KEY besides the PEM form `key` writes.
+ED25519_PKCS8 = re.compile(rb"\x30[\x2e\x51]\x02\x01[\x00\x01]\x30\x05\x06\x03\x2b\x65\x70\x04\x22\x04\x20")
+PEM_BEGIN = re.compile(rb"-----BEGIN ((?:[A-Z0-9]+ )*PRIVATE KEY)-----")
+PEM_HEADER = re.compile(rb"[A-Za-z0-9-]+:.*")
+BASE64_LINE = re.compile(rb"[A-Za-z0-9+/=]+")
 
 
 class Refused(Exception):
     pass
 
 
-def openssl(*args):
-    r = subprocess.run(["openssl", *args], capture_output=True, stdin=subprocess.DEVNULL)
+def openssl(*args, data=b""):
+    r = subprocess.run(["openssl", *args], input=data, capture_output=True)
     if r.returncode != 0:
         lines = r.stderr.decode(errors="replace").strip().splitlines()
         raise Refused("openssl " + args[0] + " failed" + (": " + lines[0] if lines else ""))
     return r.stdout
 
 
-def public_key(pem):
-    """The 32-byte public key of an Ed25519 private key file, or Refused."""
-    if not os.path.exists(pem):
-        raise Refused(f"{pem}: no such key file")
-    if not os.path.isfile(pem):
+def has_pem_private_key(data):
+    """Whether data holds a PEM private-key block: its BEGIN and END lines around base64
+    that decodes (after a legacy block's header lines). Prose that names the lines, or a
+    block with an elided body, holds none."""
+    lines = iter(data.splitlines())
+    line = next(lines, None)
+    while line is not None:
+        begin = PEM_BEGIN.fullmatch(line.strip())
+        line = next(lines, None)
+        if not begin:
+            continue
+        body = []
+        while line is not None:
+            text = line.strip()
+            if text == b"-----END " + begin.group(1) + b"-----":
+                try:
+                    if base64.b64decode(b"".join(body), validate=True):
+                        return True
+                except ValueError:
+                    pass
+                break
+            if BASE64_LINE.fullmatch(text):
+                body.append(text)
+            elif text and not (PEM_HEADER.fullmatch(text) and not body):
+                break  # not this block's body: the line may begin the next block
+            line = next(lines, None)
+    return False
+
+
+def is_private_key(data):
+    """Whether a file's bytes hold a private key: a PEM private-key block of any kind, or
+    an Ed25519 key in DER (with the PEM form, what openssl takes as KEY)."""
+    if ED25519_PKCS8.match(data) and data[1] + 2 == len(data):
+        return True
+    return b"PRIVATE KEY-----" in data and has_pem_private_key(data)
+
+
+def read_key(pem):
+    """The bytes and status of the key file: a regular file of at most KEY_MAX bytes in a
+    private key's form, checked from stat and a capped read before openssl sees it."""
+    try:
+        st = os.stat(pem)
+    except FileNotFoundError:
+        raise Refused(f"{pem}: no such key file") from None
+    if not stat.S_ISREG(st.st_mode):
         raise Refused(f"{pem}: not a file")
+    too_big = f"{pem}: {st.st_size} bytes, not a key file (a key file is a few hundred bytes)"
+    if st.st_size > KEY_MAX:
+        raise Refused(too_big)
+    # Not blocking, in case the name now leads to a pipe: fstat says what was opened.
+    with open(os.open(pem, os.O_RDONLY | os.O_NONBLOCK | os.O_NOCTTY), "rb") as h:
+        st = os.fstat(h.fileno())
+        if not stat.S_ISREG(st.st_mode):
+            raise Refused(f"{pem}: not a file")
+        data = h.read(KEY_MAX + 1)
+    if len(data) > KEY_MAX:
+        raise Refused(too_big)
+    if not is_private_key(data):
+        raise Refused(f"{pem}: not a private key that openssl reads (veskfu_pack.py key makes one)")
+    return data, st
+
+
+def public_key(pem, data):
+    """The 32-byte public key of the Ed25519 private key file pem with these bytes, or
+    Refused."""
     # An empty passphrase: a protected key fails here instead of asking on the terminal.
-    r = subprocess.run(["openssl", "pkey", "-in", pem, "-passin", "pass:", "-pubout", "-outform", "DER"],
-                       capture_output=True, stdin=subprocess.DEVNULL)
+    r = subprocess.run(["openssl", "pkey", "-passin", "pass:", "-pubout", "-outform", "DER"],
+                       input=data, capture_output=True)
     if r.returncode != 0:
         raise Refused(f"{pem}: not a private key that openssl reads (veskfu_pack.py key makes one)")
     if len(r.stdout) != len(ED25519_SPKI) + 32 or not r.stdout.startswith(ED25519_SPKI):
@@ -80,7 +149,7 @@ def make_key(pem):
         raise Refused(f"{pem}: no folder {folder}")
     openssl("genpkey", "-algorithm", "ed25519", "-out", pem)
     os.chmod(pem, 0o600)
-    print(public_key(pem).hex())
+    print(public_key(pem, read_key(pem)[0]).hex())
 
 
 def shown(text):
@@ -110,10 +179,11 @@ def check_file_name(rel, name):
         raise Refused(f"{rel}: a file name is at most {FILE_NAME_MAX} bytes on the card ({len(name)} here)")
 
 
-def folder_files(folder):
+def folder_files(folder, key=None):
     """(relative path, bin, name bytes, host path, size) of FOLDER's files, in a fixed
     order: bin is true for the files directly in FOLDER/bin. Links are followed only
-    inside FOLDER. Nothing is read yet: the sizes are checked first."""
+    inside FOLDER. Nothing is read yet: the sizes are checked first. key is the key
+    file's (path, stat): no file is that file, by any name."""
     if not os.path.isdir(folder):
         raise Refused(f"{folder}: no such folder")
     top = os.path.realpath(folder)
@@ -143,6 +213,8 @@ def folder_files(folder):
                 raise Refused(f"{rel}: {e.strerror}") from None
             if not stat.S_ISREG(st.st_mode):
                 raise Refused(f"{rel}: not a regular file")
+            if key and (st.st_dev, st.st_ino) == (key[1].st_dev, key[1].st_ino):
+                raise Refused(f"{rel}: the key file {key[0]}; a package never carries a private key")
             name = os.fsencode(n)
             check_file_name(rel, name)
             files.append((rel, rel_root == "bin", name, path, st.st_size))
@@ -153,11 +225,15 @@ def folder_files(folder):
 
 def with_data(files, most):
     """The files with their bytes in place of their paths. At most most + 1 bytes of
-    each are read: a file that grew past its checked size still fails the check after."""
+    each are read: a file that grew past its checked size still fails the check after.
+    A file that holds a private key is refused: publishing it would publish the key."""
     out = []
     for rel, place, name, path, _ in files:
         with open(path, "rb") as h:
-            out.append((rel, place, name, h.read(most + 1)))
+            data = h.read(most + 1)
+        if is_private_key(data):
+            raise Refused(f"{rel}: a private key; a package never carries one")
+        out.append((rel, place, name, data))
     return out
 
 
@@ -225,8 +301,9 @@ def pack_vpkg(pem, folder, name, version, out):
         raise Refused(f"{out}: a folder, not a file name")
     if not os.path.isdir(os.path.dirname(out) or "."):
         raise Refused(f"{out}: no folder {os.path.dirname(out)}")
-    key = public_key(pem)
-    files = folder_files(folder)
+    key_data, key_stat = read_key(pem)
+    key = public_key(pem, key_data)
+    files = folder_files(folder, (pem, key_stat))
     check_output(out, folder, pem)
     if len(files) > ENTRIES_MAX:
         raise Refused(f"{len(files)} files: a package carries at most {ENTRIES_MAX}")
@@ -243,7 +320,8 @@ def pack_vpkg(pem, folder, name, version, out):
         msg = os.path.join(d, "body")
         with open(msg, "wb") as f:
             f.write(body)
-        sig = openssl("pkeyutl", "-sign", "-rawin", "-inkey", pem, "-passin", "pass:", "-in", msg)
+        sig = openssl("pkeyutl", "-sign", "-rawin", "-inkey", "/dev/stdin", "-passin", "pass:", "-in", msg,
+                      data=key_data)
     if len(sig) != 64:
         raise Refused(f"openssl gave a signature of {len(sig)} bytes, not 64")
     write_file(out, b"VPK2" + key + sig + body)

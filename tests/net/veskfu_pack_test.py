@@ -57,8 +57,10 @@ def snapshot(top):
 
 
 def small_memory():
-    """Less address space than the big file takes: a tool that reads it whole fails."""
+    """Less address space than the big file takes: a tool that reads it whole fails; and
+    a CPU time no refusal comes near, so one that never ends fails instead of hanging."""
     resource.setrlimit(resource.RLIMIT_AS, (512 << 20, 512 << 20))
+    resource.setrlimit(resource.RLIMIT_CPU, (20, 20))
 
 
 with netns.Network() as net:
@@ -78,6 +80,14 @@ with netns.Network() as net:
     write(os.path.join(w, "empty.pem"), b"")
     write(os.path.join(w, "text.pem"), b"just some text\n")
     write(os.path.join(w, "random.pem"), bytes((i * 151 + 7) & 255 for i in range(300)))
+    write(os.path.join(w, "zeros.pem"), bytes(64 << 10))
+    with open(os.path.join(w, "zeros8m.pem"), "wb") as f:
+        f.truncate(8 << 20)
+    # The key in the other forms openssl reads: DER, and encrypted with the empty passphrase.
+    subprocess.run(["openssl", "pkey", "-in", os.path.join(w, "mine.pem"), "-outform", "DER", "-out",
+                    os.path.join(w, "mine.der")], check=True)
+    subprocess.run(["openssl", "pkey", "-in", os.path.join(w, "mine.pem"), "-aes256", "-passout", "pass:",
+                    "-out", os.path.join(w, "locked.pem")], check=True)
 
     # Folders the packer reads.
     hello = {"bin/hello": b'print("hello")\n', "notes.txt": b"notes\n"}
@@ -88,6 +98,9 @@ with netns.Network() as net:
     for rel, data in app.items():
         write(os.path.join(w, "app", rel), data)
     write(os.path.join(w, "docs", "readme.txt"), b"only words\n")
+    keys_prose = (b"Keep the file that starts\n-----BEGIN PRIVATE KEY-----\nMC4CAQAw...\n-----END PRIVATE KEY-----\n"
+                  b"to yourself, and never a \"-----BEGIN PRIVATE KEY-----\" line in a package.\n")
+    write(os.path.join(w, "docs", "keys.txt"), keys_prose)  # words about keys, no key
     long_name = "\u00e9" * 27  # 54 bytes of UTF-8: all the card keeps
     write(os.path.join(w, "edge", long_name), b"long\n")
     for i in range(31):
@@ -109,6 +122,18 @@ with netns.Network() as net:
         write(os.path.join(w, "many", "f%02d" % i), b"x")
     write(os.path.join(w, "big", "big.bin"), bytes(4000))
     write(os.path.join(w, "hasempty", "empty.txt"), b"")
+    # Private keys in a folder: the key given, through a link, by a hard link, as copies.
+    write(os.path.join(w, "keyin", "a.txt"), b"a")
+    pack("key", "keyin/k.pem")
+    os.symlink("keyin", os.path.join(w, "viakeyin"))
+    write(os.path.join(w, "hardin", "a.txt"), b"a")
+    os.makedirs(os.path.join(w, "hardin", "sub"))
+    os.link(os.path.join(w, "mine.pem"), os.path.join(w, "hardin", "sub", "x.bin"))
+    for folder, name, data in (("copyin", "notes.txt", open(os.path.join(w, "mine.pem"), "rb").read()),
+                               ("derin", "blob", open(os.path.join(w, "mine.der"), "rb").read()),
+                               ("lockedin", "k.txt", b"my key:\n" + open(os.path.join(w, "locked.pem"), "rb").read())):
+        write(os.path.join(w, folder, "a.txt"), b"a")
+        write(os.path.join(w, folder, name), data)
     os.makedirs(os.path.join(w, "nothing"))
     os.makedirs(os.path.join(w, "fifo"))
     os.mkfifo(os.path.join(w, "fifo", "pipe"))
@@ -148,6 +173,18 @@ with netns.Network() as net:
         (key_args("public.pem"), "public.pem: not a private key"),
         (key_args("p256.pem"), "p256.pem: not an Ed25519 key"),
         (key_args("hello"), "hello: not a file"),
+        (key_args("pipe.vpkg"), "pipe.vpkg: not a file"),
+        (key_args("null.vpkg"), "null.vpkg: not a file"),
+        (key_args("zeros.pem"), "zeros.pem: 65536 bytes, not a key file"),
+        (key_args("zeros8m.pem"), "zeros8m.pem: 8388608 bytes, not a key file"),
+        (("vpkg", "keyin/k.pem", "keyin", "k", "1", "out.vpkg"), "k.pem: the key file keyin/k.pem"),
+        (("vpkg", "viakeyin/k.pem", "keyin", "k", "1", "out.vpkg"), "k.pem: the key file viakeyin/k.pem"),
+        (("vpkg", "mine.pem", "hardin", "k", "1", "out.vpkg"), "sub/x.bin: the key file mine.pem"),
+        (("vpkg", "mine.pem", "copyin", "k", "1", "out.vpkg"), "notes.txt: a private key"),
+        (("vpkg", "mine.pem", "derin", "k", "1", "out.vpkg"), "blob: a private key"),
+        (("vpkg", "mine.pem", "lockedin", "k", "1", "out.vpkg"), "k.txt: a private key"),
+        (("tgz", "keyin", "k", "1", "outtgz"), "k.pem: a private key"),
+        (("tgz", "lockedin", "k", "1", "outtgz"), "k.txt: a private key"),
         (("key", "mine.pem"), "mine.pem exists"),
         (("key", "nodir/k.pem"), "no folder nodir"),
         (("vpkg", "mine.pem", "missing", "x", "1", "out.vpkg"), "missing: no such folder"),
@@ -220,6 +257,14 @@ with netns.Network() as net:
     assert open(os.path.join(w, "old.vpkg"), "rb").read().startswith(b"VPK2")
     assert open(os.path.join(w, "old-too"), "rb").read() == b"old"
 
+    # The key in each form openssl reads signs as the one `key` wrote: Ed25519 signs alike.
+    signed = []
+    for key in ("mine.pem", "mine.der", "locked.pem"):
+        r = pack("vpkg", key, "docs", "docs", "1", "docs.vpkg")
+        assert r.returncode == 0 and r.stderr == "", (key, r)
+        signed.append(open(os.path.join(w, "docs.vpkg"), "rb").read())
+    assert signed[1:] == signed[:1] * 2
+
     # What it packs, the device installs as packed.
     padded(0)
     PACKED = {  # NAME: (folder, the card's files it makes, the hint's path or None)
@@ -227,7 +272,7 @@ with netns.Network() as net:
                             "pkg-hello/again.txt": b"notes\n"}, "bin/hello"),
         "app": ("app", {"pkg-app/main.vesk": app["main.vesk"], "pkg-app/util.vesk": app["lib/util.vesk"]},
                 "pkg-app"),
-        "docs": ("docs", {"pkg-docs/readme.txt": b"only words\n"}, None),
+        "docs": ("docs", {"pkg-docs/readme.txt": b"only words\n", "pkg-docs/keys.txt": keys_prose}, None),
         "edge": ("edge", {"pkg-edge/" + long_name: b"long\n", **{"pkg-edge/f%02d" % i: b"%d\n" % i for i in range(31)}},
                  None),
         "full": ("full", {"pkg-full/pad.bin": open(os.path.join(w, "full", "pad.bin"), "rb").read()}, None),
