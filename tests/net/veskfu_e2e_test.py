@@ -1,8 +1,10 @@
 """veskfu over the stack in a private namespace: a python HTTPS registry on port 443 with a
 certificate of the test's own CA, python's http.server as local repository, and repositories
-of its own that hold their connection open, answer in chunks or pause. Sync, list, search and install on both roads, switched by
-writing "repo" on the card; every installed file read back byte for byte, then the same
-card booted in QEMU."""
+of its own that hold their connection open, answer in chunks or pause, or take the request
+and reset, close or say nothing; then a registry of its own that resets or closes without
+an answer or shows a certificate it signed itself. Sync, list, search and install on both
+roads, switched by writing "repo" on the card; every installed file read back byte for
+byte, then the same card booted in QEMU."""
 import fcntl
 import io
 import json
@@ -117,6 +119,8 @@ def odd_repo(port, mode):
                           b"".join(b"%x\r\n%s\r\n" % (len(k), k) for k in chunks) + b"0\r\n\r\n")
             else:
                 c.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(LONG) + LONG[:len(LONG) // 2])
+                # Slow on purpose, once the client holds the first half: the silence must not end it.
+                wait_acked(c)
                 time.sleep(3)
                 c.sendall(LONG[len(LONG) // 2:])
             c.close()
