@@ -180,7 +180,7 @@ RoadAnswer plain_request(const UrlParts& u, std::string_view method, std::string
         out.error = "write request failed";
     } else {
         out = read_plain_answer(c.slot, deadline);
-        if (out.error.empty() && out.length == 0) out.error = "no answer";
+        if (out.error.empty() && out.length == 0) out.error = kHttpNoAnswer;
     }
     tcp_close(c.slot);
     return out;
@@ -195,7 +195,7 @@ RoadAnswer tls_request(const UrlParts& u, std::string_view method, std::string_v
         if (o.ok) {
             out.length = o.length;
             out.orderly = o.orderly;
-            if (o.length == 0) out.error = "no answer";
+            if (o.length == 0) out.error = kHttpNoAnswer;
             break;
         }
         if (o.error.empty()) break;

@@ -35,6 +35,8 @@ constexpr size_t kHttpAnswerMax = 262144;
 uint8_t* http_answer_buffer();
 // What a fetch says when the server reset the connection before its answer was whole.
 std::string http_reset_text(size_t received);
+// What a fetch says when the server closed the connection without a byte of answer.
+constexpr std::string_view kHttpNoAnswer = "no answer";
 // The request's bytes: HTTP/1.0 on the plain road; HTTP/1.1 over TLS, where the
 // Connection line comes before the User-Agent line.
 std::string http_build_request(std::string_view method, std::string_view host, std::string_view path,

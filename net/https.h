@@ -20,4 +20,10 @@ struct HttpsOutcome {
 HttpsOutcome https_request(std::string_view host, uint16_t port, std::string_view method, std::string_view path,
                            std::string_view content_type, std::string_view body);
 
+struct TlsSession;
+// The request on a session whose handshake is done, and its answer read into dest (at
+// most cap bytes) until it is whole by its own framing or the server ends it: ok with
+// the length (0: closed without a word), or why not, a reset said as the plain road says it.
+HttpsOutcome https_exchange(TlsSession& session, std::string_view request, uint8_t* dest, size_t cap);
+
 }  // namespace net

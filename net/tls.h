@@ -15,6 +15,7 @@ struct TlsHandshakeResult {
     TlsSession session;
     std::string error;  // empty on success
     bool final = false;  // the server refused, its certificate failed or time ran out: a second attempt cannot help
+    bool connected = false;  // the connection opened: whatever failed after that, the server was reached
 };
 
 // Resolves, connects and runs a full TLS 1.3 handshake (ChaCha20-Poly1305, X25519) with

@@ -401,21 +401,15 @@ bool tls_is_diag_line(std::string_view line) {
 void tls_observe_secrets(TlsSecretObserver observer) { g_observer = observer; }
 #endif
 
-TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log_ctx, TlsLog log) {
+namespace {
+
+// The handshake on a connection just opened.
+TlsHandshakeResult handshake_on_connection(Handshake& hs) {
     TlsHandshakeResult result{};
-    Handshake hs;
-    hs.host = host;
-    hs.log_ctx = log_ctx;
-    hs.log = log;
-    hs.transport = tls_transport();
+    void* log_ctx = hs.log_ctx;
+    TlsLog log = hs.log;
     const TlsTransport* t = hs.transport;
     TlsBuffers& b = tls_buffers();
-
-    uint32_t address = 0;
-    // Nothing a second attempt could change: the port stays down, a lease comes only from `dhcp`.
-    if (const char* why = t->unready ? t->unready() : nullptr) return {result.session, why, true};
-    if (!t->resolve(host, address)) return {result.session, "could not resolve host"};
-    if (!t->connect(address, port)) return {result.session, "connect failed"};
     for (int i = 0; i < 8; i++) {
         uint32_t w;
         if (!crypto::random32(w)) return {result.session, "no entropy (RNG)"};
@@ -426,7 +420,7 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
     draw_field(hs.client_random);
     draw_field(session_id);
 
-    if (host.size() > kMaxHostName) return {result.session, "write ClientHello failed"};
+    if (hs.host.size() > kMaxHostName) return {result.session, "write ClientHello failed"};
     size_t hello = build_client_hello(b.tx, hs, session_id);
     if (!t->send(b.tx, hello)) return {result.session, "write ClientHello failed"};
     hs.emit("tls: ClientHello sent\n");
@@ -483,6 +477,25 @@ TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log
         crypto::wipe(&result.session, sizeof result.session);
         return said.empty() ? TlsHandshakeResult{{}, err} : TlsHandshakeResult{{}, said, true};
     }
+    return result;
+}
+
+}  // namespace
+
+TlsHandshakeResult tls13_request(std::string_view host, uint16_t port, void* log_ctx, TlsLog log) {
+    Handshake hs;
+    hs.host = host;
+    hs.log_ctx = log_ctx;
+    hs.log = log;
+    hs.transport = tls_transport();
+    const TlsTransport* t = hs.transport;
+    uint32_t address = 0;
+    // Nothing a second attempt could change: the port stays down, a lease comes only from `dhcp`.
+    if (const char* why = t->unready ? t->unready() : nullptr) return {{}, why, true};
+    if (!t->resolve(host, address)) return {{}, "could not resolve host"};
+    if (!t->connect(address, port)) return {{}, "connect failed"};
+    TlsHandshakeResult result = handshake_on_connection(hs);
+    result.connected = true;
     return result;
 }
 

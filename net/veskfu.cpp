@@ -176,8 +176,8 @@ bool install_registry(std::string_view name) {
     RepoGet record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
     if (!answered(record) && !record.unready) record = http_get_registry(resolve, g_sync_answer, kSyncAnswerMax);
     if (!answered(record)) {
-        // An answer that said why (a status, a cut) came from the registry, and without an
-        // address nothing was asked of it.
+        // A registry that was reached says what it did (a status, a cut answer, a reset, a
+        // certificate refused, no answer at all); without an address nothing was asked of it.
         say_why(record);
         if (record.error.empty()) say("veskfu: could not reach the registry\n");
         return false;

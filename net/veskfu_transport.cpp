@@ -9,8 +9,8 @@
 #include "kernel/uptime.h"
 #include "net/http.h"
 #include "net/http_answer.h"
+#include "net/https.h"
 #include "net/tls.h"
-#include "net/tls_record.h"
 #include "net/tls_transport.h"
 #include "net/veskfu_settings.h"
 
@@ -50,10 +50,13 @@ RepoGet get_local(const RepoAddress& a, std::string_view path, uint8_t* buf, siz
     if (!t->connect(address, a.port)) return {false, 0, false};
     if (!t->send(reinterpret_cast<const uint8_t*>(request.data()), request.size())) return {false, 0, false};
     RepoRead r = repo_read_answer();
-    if (r.length == 0) return {false, 0, false};
-    if (!r.closed && !http_answer_settled(g_answer, r.length) && r.length < kRepoAnswerMax) {
+    bool whole = http_answer_settled(g_answer, r.length) || r.length == kRepoAnswerMax;
+    if (!r.closed && !whole) {
         return {false, 0, false, "no complete answer within " + std::to_string(kRepoAnswerUs / 1000000) + " s"};
     }
+    // The same words as the shell's fetch for the same ends.
+    if (r.reset && !whole) return {false, 0, false, http_reset_text(r.length)};
+    if (r.length == 0) return {false, 0, false, std::string(kHttpNoAnswer)};
     return repo_answer_body(g_answer, r.length, r.length == kRepoAnswerMax, r.orderly, buf, cap);
 }
 
@@ -125,7 +128,7 @@ RepoGet repo_answer_body(uint8_t* answer, size_t n, bool full, bool orderly, uin
 RepoRead repo_read_answer() {
     const TlsTransport* t = tls_transport();
     uint64_t deadline = kernel::uptime_us() + kRepoAnswerUs;
-    RepoRead out{0, false, false};
+    RepoRead out{0, false, false, false};
     while (out.length < kRepoAnswerMax) {
         uint64_t now = kernel::uptime_us();
         if (now >= deadline) break;
@@ -134,6 +137,7 @@ RepoRead repo_read_answer() {
         if (n == 0) {
             out.closed = kernel::uptime_us() < deadline;
             out.orderly = out.closed && (!t->closed_in_order || t->closed_in_order());
+            out.reset = out.closed && t->reset && t->reset();
             break;
         }
         out.length += n;
@@ -156,20 +160,16 @@ RepoGet http_get_registry(std::string_view path, uint8_t* buf, size_t cap) {
     if (request.empty() || cap == 0) return {false, 0, false};
     if (auto no = unready_get()) return *no;
     TlsHandshakeResult hs = tls13_request(host, kRegistryPort, nullptr, quiet);
-    if (!hs.error.empty()) return {false, 0, false};
-    RepoGet out{false, 0, false};
-    size_t record = tls_record_seal(hs.session.client_keys, 23, reinterpret_cast<const uint8_t*>(request.data()),
-                                    request.size());
-    if (tls_transport()->send(tls_buffers().tx, record)) {
-        tls_set_deadline(kernel::uptime_us() + kHttpDeadlineUs);
-        TlsReadResult r = tls_read_app_data(hs.session, buf, cap, http_answer_settled);
-        tls_set_deadline(0);
-        // A record that failed to open or was cut is a damaged answer, not a shorter one.
-        if (!r.error.empty()) out.error = r.error;
-        else if (r.written > 0) out = repo_answer_body(buf, r.written, r.written == cap, r.end != TlsEnd::closed, buf, cap);
-    }
+    // Only a registry that was never connected to is left unnamed: past that, what it did is said.
+    if (!hs.error.empty()) return {false, 0, false, hs.connected ? hs.error : std::string()};
+    tls_set_deadline(kernel::uptime_us() + kHttpDeadlineUs);
+    HttpsOutcome got = https_exchange(hs.session, request, buf, cap);
+    tls_set_deadline(0);
     crypto::wipe(&hs.session, sizeof hs.session);
-    return out;
+    // A record that failed to open or was cut is a damaged answer, not a shorter one.
+    if (!got.ok) return {false, 0, false, std::move(got.error)};
+    if (got.length == 0) return {false, 0, false, std::string(kHttpNoAnswer)};
+    return repo_answer_body(buf, got.length, got.length == cap, got.orderly, buf, cap);
 }
 
 }  // namespace net

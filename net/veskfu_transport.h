@@ -44,6 +44,7 @@ struct RepoRead {
     size_t length;
     bool closed;   // the server closed the connection
     bool orderly;  // ... and in order, not by a reset
+    bool reset;    // ... by a reset
 };
 RepoRead repo_read_answer();
 const uint8_t* repo_answer();

@@ -1,16 +1,21 @@
 """veskfu over the stack in a private namespace: a python HTTPS registry on port 443 with a
 certificate of the test's own CA, python's http.server as local repository, and repositories
-of its own that hold their connection open, answer in chunks or pause. Sync, list, search and install on both roads, switched by
-writing "repo" on the card; every installed file read back byte for byte, then the same
-card booted in QEMU."""
+of its own that hold their connection open, answer in chunks or pause, or take the request
+and reset, close or say nothing; then a registry of its own that resets or closes without
+an answer or shows a certificate it signed itself. Sync, list, search and install on both
+roads, switched by writing "repo" on the card; every installed file read back byte for
+byte, then the same card booted in QEMU."""
+import fcntl
 import io
 import json
 import os
 import socket
+import ssl
 import struct
 import subprocess
 import sys
 import tarfile
+import termios
 import threading
 import time
 
@@ -64,12 +69,22 @@ def registry_answer(path):
 
 
 LONG = b"".join(b"p%02d 1 p%02d.vpkg Package %02d\n" % (i, i, i) for i in range(40))
+HALF = b"HTTP/1.0 200 OK\r\n\r\n" + LONG[:len(LONG) // 2]  # an answer without a length, cut halfway
+
+
+def wait_acked(c):
+    """Returns once the peer has acknowledged every byte sent on c (the kernel's count of
+    bytes not yet acknowledged is 0), so that a reset after it cannot take them back."""
+    while struct.unpack("i", fcntl.ioctl(c.fileno(), termios.TIOCOUTQ, b"\0\0\0\0"))[0]:
+        time.sleep(0.01)
 
 
 def odd_repo(port, mode):
     """A repository of the test's own serving LONG as its catalog: "held" without a length
     and never closing, "chunked" in chunks of 100 bytes, "pause" with its length and 3 s
-    of silence mid-body, "reset" without a length and reset after half of it."""
+    of silence mid-body, "reset" without a length and reset after half of it. Or it takes
+    the request and answers nothing: "unanswered-reset" resets the connection,
+    "unanswered-close" closes it, "unanswered-held" holds it open."""
     ls = socket.socket()
     ls.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     ls.bind(("10.77.0.1", port))
@@ -80,13 +95,21 @@ def odd_repo(port, mode):
         while True:
             c, _ = ls.accept()
             c.recv(4096)
+            if mode.startswith("unanswered"):
+                if mode == "unanswered-held":
+                    held.append(c)
+                    continue
+                if mode == "unanswered-reset":
+                    c.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                c.close()
+                continue
             if mode == "held":
-                c.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + LONG[:len(LONG) // 2])
+                c.sendall(HALF)
                 held.append(c)
                 continue
             if mode == "reset":
-                c.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + LONG[:len(LONG) // 2])
-                time.sleep(0.5)
+                c.sendall(HALF)
+                wait_acked(c)
                 c.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 c.close()
                 continue
@@ -96,9 +119,49 @@ def odd_repo(port, mode):
                           b"".join(b"%x\r\n%s\r\n" % (len(k), k) for k in chunks) + b"0\r\n\r\n")
             else:
                 c.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: %d\r\n\r\n" % len(LONG) + LONG[:len(LONG) // 2])
+                # Slow on purpose, once the client holds the first half: the silence must not end it.
+                wait_acked(c)
                 time.sleep(3)
                 c.sendall(LONG[len(LONG) // 2:])
             c.close()
+
+    threading.Thread(target=run, daemon=True).start()
+
+
+def hostile_registry(d, mode):
+    """An HTTPS server on the registry's address (10.77.0.1:443) whose every connection does
+    what mode[0] says when it comes: "unanswered-reset" or "unanswered-close" completes the
+    handshake as web.test, takes the request and resets or closes the connection without
+    an answer; "stranger" shows a certificate for web.test that it signed itself."""
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+                    "-keyout", "stranger.key", "-out", "stranger.pem", "-days", "30", "-subj", "/CN=web.test",
+                    "-addext", "subjectAltName=DNS:web.test"], cwd=d, check=True, capture_output=True)
+    contexts = {}
+    for name, cert in (("own", "web"), ("stranger", "stranger")):
+        ctx = contexts[name] = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.minimum_version = ssl.TLSVersion.TLSv1_3
+        ctx.num_tickets = 0
+        ctx.load_cert_chain(os.path.join(d, cert + ".pem"), os.path.join(d, cert + ".key"))
+    ls = socket.socket()
+    ls.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    ls.bind(("10.77.0.1", 443))
+    ls.listen(4)
+
+    def serve(c, how):
+        try:
+            # A client that refuses the certificate leaves the handshake: nothing more to do.
+            with contexts["stranger" if how == "stranger" else "own"].wrap_socket(c, server_side=True) as t:
+                t.recv(4096)
+                if how == "unanswered-reset":
+                    t.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        except (ssl.SSLError, OSError):
+            pass
+
+    def run():
+        while True:
+            c, _ = ls.accept()
+            # One thread each: a refused handshake may wait on its client until that client's next connection.
+            threading.Thread(target=serve, args=(c, mode[0]), daemon=True).start()
 
     threading.Thread(target=run, daemon=True).start()
 
@@ -109,7 +172,8 @@ with netns.Network() as net:
     subprocess.run([sys.executable, os.path.join(HERE, "data", "veskfu_fixtures.py"), fx], check=True)
     netns.web_test_certificates(d)
     registry = netns.https_registry(d, registry_answer)
-    for port, mode in ((8081, "held"), (8082, "chunked"), (8083, "pause"), (8084, "reset")):
+    for port, mode in ((8081, "held"), (8082, "chunked"), (8083, "pause"), (8084, "reset"),
+                       (8085, "unanswered-reset"), (8086, "unanswered-close"), (8087, "unanswered-held")):
         odd_repo(port, mode)
 
     os.environ.update(VESK_TLS_CA=os.path.join(d, "ca.pem"), VESK_REGISTRY="web.test",
@@ -232,11 +296,11 @@ with netns.Network() as net:
     tool("put", card, "repo", data=b"10.77.0.1:8084\n")
     text = shell("veskfu sync", "veskfu list")
     assert text == ("veskfu: syncing catalog from /repo (HTTP)...\n"
-                    "veskfu: answer ended early: no orderly close after %d bytes\n"
+                    "veskfu: connection reset by the server after %d bytes\n"
                     "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
                     "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n"
                     "veskfu: no catalog -- run 'veskfu sync' first (and see 'ls packages' for installed)\n"
-                    % (len(LONG) // 2)), text
+                    % len(HALF)), text
     listed = "".join("  " + line.replace("\t", " ") + "\n" for line in LONG.decode().split("\n") if line)
     for port in (8082, 8083):
         tool("put", card, "repo", data=b"10.77.0.1:%d\n" % port)
@@ -248,6 +312,34 @@ with netns.Network() as net:
     text = shell("veskfu sync")
     assert text == "veskfu: syncing catalog from web.test (HTTPS)...\nveskfu: catalog synced\n", text
     registry.shutdown()
+    registry.server_close()
+
+    # Only a registry that takes no connection is out of reach.
+    text = shell("veskfu install demo")
+    assert text == "veskfu: resolving demo ...\nveskfu: could not reach the registry\n", text
+    # A server that took the request and then said nothing, or whose certificate fails the
+    # check, is named on both roads as the shell's fetch names it.
+    sync_failed = ("veskfu: sync failed (TLS/connect error, or no catalog served).\n"
+                   "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n")
+    registry_mode = [None]
+    hostile_registry(d, registry_mode)
+    cases = [(b"10.77.0.1:8085\n", None, "connection reset by the server after 0 bytes"),
+             (b"10.77.0.1:8086\n", None, "no answer"),
+             (b"10.77.0.1:8087\n", None, "no complete answer within 8 s"),
+             (b"", "unanswered-reset", "connection reset by the server after 0 bytes"),
+             (b"", "unanswered-close", "no answer"),
+             (b"", "stranger", "server certificate rejected: unknown issuer")]
+    for repo, mode, why in cases:
+        tool("put", card, "repo", data=repo)
+        registry_mode[0] = mode
+        if repo:
+            text = shell("veskfu sync")
+            assert text == ("veskfu: syncing catalog from /repo (HTTP)...\nveskfu: " + why + "\n" +
+                            sync_failed), (why, text)
+        else:
+            text = shell("veskfu sync", "veskfu install demo")
+            assert text == ("veskfu: syncing catalog from web.test (HTTPS)...\nveskfu: " + why + "\n" + sync_failed +
+                            "veskfu: resolving demo ...\nveskfu: " + why + "\n"), (mode, text)
 
     # The image reads the same card.
     with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:

@@ -488,6 +488,7 @@ struct ScriptedRepo {
     std::string pending;
     size_t at = 0;
     bool reset = false;  // the connection ends in a reset, not a close
+    bool silent = false;  // it ends before a byte of answer
 };
 ScriptedRepo* repo_peer;
 
@@ -505,6 +506,7 @@ const TlsTransport kScripted{
         auto f = repo_peer->files.find(path);
         repo_peer->pending = f == repo_peer->files.end() ? "HTTP/1.0 404 Not Found\r\n\r\n"
                                                          : "HTTP/1.0 200 OK\r\nServer: t\r\n\r\n" + f->second;
+        if (repo_peer->silent) repo_peer->pending.clear();
         repo_peer->at = 0;
         return true;
     },
@@ -515,6 +517,8 @@ const TlsTransport kScripted{
         return n;  // 0 once all is read: the server closed
     },
     [] { return !repo_peer->reset; },
+    nullptr,
+    [] { return repo_peer->reset; },
 };
 
 class VeskfuLocal : public Veskfu {
@@ -636,22 +640,39 @@ TEST_F(VeskfuLocal, UntrustedForWantOfKeysSaysWhy) {
     }
 }
 
-TEST_F(VeskfuLocal, AResetEndsNoAnswerWithoutALength) {
-    peer.reset = true;
-    EXPECT_EQ(pkg_sync(), 0u);
-    EXPECT_EQ(said(), "veskfu: syncing catalog from /repo (HTTP)...\n"
-                      "veskfu: answer ended early: no orderly close after 93 bytes\n"
-                      "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
-                      "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n");
-    peer.reset = false;
-    EXPECT_EQ(pkg_sync(), 4u);
-    said();
-    peer.reset = true;
-    std::string before = tree();
-    EXPECT_FALSE(pkg_install("tool"));
-    EXPECT_EQ(said(), "veskfu: downloading tool.vpkg ...\n"
-                      "veskfu: answer ended early: no orderly close after 189 bytes\nveskfu: download failed\n");
-    EXPECT_EQ(tree(), before);
+// A connection that ends before the answer is whole (the answers here have no length) is
+// named as the shell's fetch names it, and nothing is installed.
+TEST_F(VeskfuLocal, AnEndBeforeTheAnswerIsWholeIsNamed) {
+    struct Case {
+        bool reset, silent;
+        std::string sync_why, install_why;
+    } cases[] = {
+        // The count is of every byte received, header included, as the fetch counts.
+        {true, false, "connection reset by the server after 123 bytes",
+         "connection reset by the server after 219 bytes"},
+        {true, true, "connection reset by the server after 0 bytes", "connection reset by the server after 0 bytes"},
+        {false, true, "no answer", "no answer"},
+    };
+    for (const Case& k : cases) {
+        peer.reset = k.reset;
+        peer.silent = k.silent;
+        EXPECT_EQ(pkg_sync(), 0u);
+        EXPECT_EQ(said(), "veskfu: syncing catalog from /repo (HTTP)...\n"
+                          "veskfu: " + k.sync_why + "\n"
+                          "veskfu: sync failed (TLS/connect error, or no catalog served).\n"
+                          "veskfu: point elsewhere by writing \"a.b.c.d:port\" into veskfs /repo (HTTP).\n")
+            << k.sync_why;
+        peer.reset = peer.silent = false;
+        EXPECT_EQ(pkg_sync(), 4u);
+        said();
+        peer.reset = k.reset;
+        peer.silent = k.silent;
+        std::string before = tree();
+        EXPECT_FALSE(pkg_install("tool"));
+        EXPECT_EQ(said(), "veskfu: downloading tool.vpkg ...\nveskfu: " + k.install_why + "\nveskfu: download failed\n")
+            << k.install_why;
+        EXPECT_EQ(tree(), before);
+    }
 }
 
 // Without an address nothing is asked of either source, and that is what is said: not a
