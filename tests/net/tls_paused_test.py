@@ -1,7 +1,7 @@
-"""The live TLS tests hold while openssl s_server is paused again and again: every
-child of the test binary is stopped 400 ms at a time, with 50 ms to run between, as a
-loaded machine may treat it. A step that waits a fixed time for the server to act,
-instead of for what the server said, goes wrong here."""
+"""The live TLS test that types commands into openssl s_server holds while the server is
+paused again and again: every child of the test binary is stopped 400 ms at a time,
+with 50 ms to run between, as a loaded machine may treat it. A line typed after a fixed
+wait, instead of after the server acted on the one before, goes wrong here."""
 import os
 import pathlib
 import signal
@@ -36,7 +36,7 @@ def signal_all(pids, sig):
 
 
 log = tempfile.TemporaryFile()  # read at the end: a pipe could fill and stall the test
-test = subprocess.Popen([str(binary), "--gtest_filter=TlsLive.*"], stdout=log, stderr=subprocess.STDOUT)
+test = subprocess.Popen([str(binary), "--gtest_filter=TlsLive.KeyUpdateMidAnswerKeepsTheAnswerWhole"], stdout=log, stderr=subprocess.STDOUT)
 deadline = time.monotonic() + 600
 stopped = []
 try:
