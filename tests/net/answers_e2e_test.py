@@ -5,12 +5,14 @@ the test's own that pause mid-body, send endless headers or drip bytes (each a l
 status 0); an s_server that refuses our suite (the alert named, no retry); dnsmasq
 saying a name does not exist or has no address (no other server asked), its answer lost
 once (asked again), and no lease from it (every fetch says there is no address)."""
+import fcntl
 import os
 import socket
 import socketserver
 import struct
 import subprocess
 import sys
+import termios
 import threading
 import time
 
@@ -57,11 +59,20 @@ http {{
 """
 
 
+def acknowledged(s, seconds=60):
+    """Waits until the peer has acknowledged every byte sent on s (or the time is up)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if struct.unpack("i", fcntl.ioctl(s.fileno(), termios.TIOCOUTQ, b"\0" * 4))[0] == 0:
+            return
+        time.sleep(0.01)
+
+
 class Misbehaving(socketserver.BaseRequestHandler):
     """/pause: half the body, 3.5 s of silence, the rest; /unframed-pause: no length, half
     the body, silence past the deadline; /unframed-reset: no length, half the body, a
-    reset; /headers: header lines without end; /drip: a byte every 0.3 s, never the whole
-    body."""
+    reset once the client has acknowledged it; /headers: header lines without end;
+    /drip: a byte every 0.3 s, never the whole body."""
 
     def handle(self):
         s = self.request
@@ -77,7 +88,9 @@ class Misbehaving(socketserver.BaseRequestHandler):
                 s.sendall(b"u" * 10000)
             elif path == b"/unframed-reset":
                 s.sendall(b"HTTP/1.0 200 OK\r\n\r\n" + b"r" * 10000)
-                time.sleep(0.5)
+                # A reset drops what is still queued and sends nothing again: the client's
+                # acknowledgement says when it holds every byte, a pause cannot.
+                acknowledged(s)
                 s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 s.close()
             elif path == b"/headers":

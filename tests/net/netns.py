@@ -140,6 +140,21 @@ class Network:
              "--pid-file=" + os.path.join(self.dir, "dnsmasq.pid")] + self.dns_extra,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(self.dnsmasq)
+        self.wait_for_dnsmasq()
+
+    def wait_for_dnsmasq(self):
+        """Until dnsmasq has bound DNS on the bridge and DHCP: a query sent before would
+        go unanswered, and a client's next try may come too late."""
+        want = {"01004D0A:0035", "00000000:0043"}  # 10.77.0.1:53 and *:67 as /proc/net/udp writes them
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            if self.dnsmasq.poll() is not None:
+                fail(f"dnsmasq ended at its start (status {self.dnsmasq.returncode})")
+            with open("/proc/net/udp") as f:
+                if want <= {line.split()[1] for line in f.readlines()[1:]}:
+                    return
+            time.sleep(0.02)
+        fail("dnsmasq did not bind its ports")
 
     def __enter__(self):
         sh("ip", "link", "set", "lo", "up")

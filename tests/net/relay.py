@@ -58,13 +58,15 @@ class Relay:
     def for_namespace(cls, tag, address, **kw):
         """Linux in a namespace of its own at `address`/24 behind a relay; `run(cmd)` runs
         a command there."""
-        holder = subprocess.Popen(["unshare", "--net", "sleep", "3600"])
+        # The holder says a line once it is in its own namespace, then keeps it.
+        holder = subprocess.Popen(["unshare", "--net", "sh", "-c", "echo in; exec sleep 3600"],
+                                  stdout=subprocess.PIPE)
+        if holder.stdout.readline() != b"in\n":
+            holder.wait()
+            raise RuntimeError(f"unshare --net failed ({holder.returncode})")
+        holder.stdout.close()
         inner, far = f"{tag}c", f"{tag}d"
         sh("ip", "link", "add", inner, "type", "veth", "peer", "name", far)
-        for _ in range(50):  # the holder's namespace exists once unshare has run
-            if os.readlink(f"/proc/{holder.pid}/ns/net") != os.readlink("/proc/self/ns/net"):
-                break
-            time.sleep(0.02)
         sh("ip", "link", "set", far, "netns", str(holder.pid))
         inside = ["nsenter", "-t", str(holder.pid), "-n"]
         # Whole segments only: the relay forwards frames one by one.

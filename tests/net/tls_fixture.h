@@ -154,6 +154,7 @@ struct TlsRig : ::testing::Test {
     }
     void TearDown() override {
         SocketLink::close();
+        net::tls_set_deadline(0);
         crypto::trust_anchors_set({});
         crypto::cert_clock_set(crypto::kBuildTime);
         net::tls_set_transport(nullptr);

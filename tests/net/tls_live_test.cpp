@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "kernel/uptime.h"
 #include "net/tls.h"
 #include "tests/net/tls_fixture.h"
 
@@ -30,6 +31,21 @@ std::string request(net::TlsSession& s, const std::string& path) {
 }
 
 struct TlsLive : TlsRig {};
+
+// How long the server may take to answer before a step fails: a bound on a wrong turn,
+// never the order of steps.
+constexpr int kServerWaitMs = 30000;
+
+bool ends_a_line(const uint8_t* answer, size_t n) { return n > 0 && answer[n - 1] == '\n'; }
+bool any_bytes(const uint8_t*, size_t n) { return n > 0; }
+
+// Whether the server sent bytes the client has not read: in the session's buffer or
+// waiting on the socket.
+bool server_sent_more(const net::TlsSession& s) {
+    if (s.fill > s.read_pos) return true;
+    pollfd pf{SocketLink::fd(), POLLIN, 0};
+    return ::poll(&pf, 1, kServerWaitMs) == 1;
+}
 
 }  // namespace
 
@@ -113,22 +129,41 @@ TEST_F(TlsLive, RejectedCertificatesNameTheFailedCheck) {
 }
 
 TEST_F(TlsLive, KeyUpdateMidAnswerKeepsTheAnswerWhole) {
+    // s_server takes a line as a command ("k", "K": send a KeyUpdate; "Q": close) only
+    // when it comes alone in one read of its input, so a line is typed only once the
+    // server has acted on the one before: the client has read the data line, or the
+    // KeyUpdate's bytes have reached it. No pause of either side changes the answer.
     Server server;
     ASSERT_TRUE(server.start(server_args("leaf-ec", "inter-ec"), dir->path));
     net::TlsHandshakeResult hs = net::tls13_request("tls.test", server.port, nullptr, nullptr);
     ASSERT_EQ(hs.error, "");
-    std::thread feeder([&] {
-        server.wait_for("CIPHER is", 5000);
-        for (const char* line : {"first half\n", "k\n", "second half\n", "K\n", "third part\n", "Q\n"}) {
-            server.type(line);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(server.wait_for("CIPHER is", kServerWaitMs)) << server.seen;
+    net::tls_set_deadline(kernel::uptime_us() + kServerWaitMs * 1000ull);  // a wrong turn fails, never hangs
+    std::vector<uint8_t> buf(4096);
+    auto read_until = [&](net::TlsAnswerWhole whole) {
+        net::TlsReadResult r = net::tls_read_app_data(hs.session, buf.data(), buf.size(), whole);
+        return std::pair{r, std::string(buf.begin(), buf.begin() + long(r.written))};
+    };
+    std::string answer;
+    const std::pair<const char*, bool> steps[] = {
+        {"first half\n", false}, {"k\n", true}, {"second half\n", false}, {"K\n", true}, {"third part\n", false}};
+    for (auto [line, key_update] : steps) {
+        SCOPED_TRACE(line);
+        server.type(line);
+        if (key_update) {
+            ASSERT_TRUE(server_sent_more(hs.session)) << "no KeyUpdate";
+            continue;
         }
-    });
-    std::vector<uint8_t> answer(4096);
-    net::TlsReadResult r = net::tls_read_app_data(hs.session, answer.data(), answer.size());
-    feeder.join();
+        auto [r, got] = read_until(ends_a_line);
+        ASSERT_EQ(r.error, "");
+        ASSERT_EQ(got, line);  // a command letter that went out as data shows here
+        answer += got;
+    }
+    server.type("Q\n");
+    auto [r, got] = read_until(any_bytes);
     EXPECT_EQ(r.error, "");
-    EXPECT_EQ(std::string(answer.begin(), answer.begin() + long(r.written)), "first half\nsecond half\nthird part\n");
+    EXPECT_EQ(got, "");  // the server closed: "Q" was its command, not data
+    EXPECT_EQ(answer, "first half\nsecond half\nthird part\n");
 }
 
 TEST_F(TlsLive, CertificateRequestsGetAnEmptyCertificate) {
