@@ -28,7 +28,8 @@ void load_text(std::string_view path, std::string_view text) {
     proj_close();
     std::string d = rt::p_dir(rt::p_norm(path));
     if (!rt::p_is_abs(d)) d = rt::p_join(rt::p_norm(cwd()), d);
-    put_text(keys::proj_root, d);
+    // The current folder when it is the card's root, as on the host: "" is no project.
+    put_text(keys::proj_root, d.empty() ? std::string_view(".") : std::string_view(d));
     std::string name = cfg(text, "name", rt::p_base(rt::p_dir(path)));
     put_text(keys::proj_name, name);
     put_text(keys::proj_start, cfg(text, "start", ""));

@@ -35,10 +35,14 @@ public:
     Value call(rt::PlatOp op, std::span<const Value> args) override {
         if (op == rt::PlatOp::screenshot) {
             std::string file = (args.empty() ? std::string("veskdev") : rt::display(args[0])) + ".png";
-            if (!host_framebuffer_png(file)) std::fprintf(stderr, "veskdev: could not write %s\n", file.c_str());
+            if (!host_framebuffer_png(file)) {
+                std::fprintf(stderr, "veskdev: could not write %s\n", file.c_str());
+                unwritten = true;
+            }
         }
         return rt::plat_fixed(op, args);
     }
+    bool unwritten = false;  // a screenshot asked for is not on disk
 };
 
 constexpr const char* kUsage =
@@ -114,6 +118,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "veskdev: the %gx%g window could not be made\n", size.w, size.h);
         return 1;
     }
-    // The editor ran, but not on the project it was given.
-    return run.start.project_refused ? 1 : 0;
+    // The editor ran, but not on the project it was given, or without the picture asked for.
+    return run.start.project_refused || shots.unwritten ? 1 : 0;
 }

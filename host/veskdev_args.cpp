@@ -48,22 +48,25 @@ std::optional<std::pair<double, double>> size_parts(std::string_view v) {
     return std::pair{*w, *h};
 }
 
-// Why a number the option can take is of no use to it ("" when it is): the editor would
-// take it, but a frame that is not a whole count from 1 never comes, so the run would
-// never end, and a seed below 0 or a time before the start is not one.
-std::string number_error(std::string_view option, std::string_view v, double n) {
-    std::string said = std::string(option) + " " + std::string(v);
-    bool whole = n == std::floor(n);
-    if (option == "--shot" && (n < 1 || !whole)) return said + " is not a frame count of 1 or more: the run would never end";
-    if (option == "--seed" && (n < 0 || !whole)) return said + " is not a whole number of 0 or more";
-    if (option == "--time" && n < 0) return said + " is before the start of the timeline (0 seconds)";
-    return "";
-}
-
 std::string number_text(double n) {
     std::string out;
     runtime::number_to_text(out, n);
     return out;
+}
+
+// Why a number the option can take is of no use to it ("" when it is): the editor would
+// take it, but a frame that is not a whole count from 1, or is past the last frame a run
+// reaches, never comes, so the run would never end, and a seed below 0 or a time before
+// the start is not one.
+std::string number_error(std::string_view option, std::string_view v, double n) {
+    std::string said = std::string(option) + " " + std::string(v);
+    bool whole = n == std::floor(n);
+    if (option == "--shot" && (n < 1 || !whole)) return said + " is not a frame count of 1 or more: the run would never end";
+    if (option == "--shot" && n > kLastFrame)
+        return said + " is above the last frame a run reaches, " + number_text(kLastFrame) + ": the run would never end";
+    if (option == "--seed" && (n < 0 || !whole)) return said + " is not a whole number of 0 or more";
+    if (option == "--time" && n < 0) return said + " is before the start of the timeline (0 seconds)";
+    return "";
 }
 
 // "/" followed by the normal form: ".." and "." taken away by the text alone, as the
@@ -175,9 +178,11 @@ VeskdevFolder veskdev_folder(const std::string& here, const std::vector<std::str
     struct Named {
         size_t index;
         std::string abs;
-        bool keep_slash;  // an absolute --scene value stays absolute
+        bool folder;       // a project named by its folder
+        bool scene_value;  // an absolute --scene value
     };
     std::vector<Named> files;
+    std::string project_real;  // the real folder of the last project that opens
     for (size_t i = 0; i < args.size(); i++) {
         std::string_view before = i > 0 ? std::string_view(args[i - 1]) : std::string_view();
         const std::string& a = args[i];
@@ -188,24 +193,48 @@ VeskdevFolder veskdev_folder(const std::string& here, const std::vector<std::str
         bool bare = !editor::takes_value(before) && editor::names_start_file(a);
         if (!project && !scene_value && !bare) continue;
         std::string abs = absolute(here, a);
-        bool is_project = project || base::ascii_lower(a).ends_with("veskdev.toml");
+        bool is_project = project || (bare && base::ascii_lower(a).ends_with("veskdev.toml"));
         std::string why = open_error(abs, is_project);
         if (!why.empty()) out.errors.push_back("cannot open " + a + ": " + why);
         struct stat st;
         bool folder = project && stat(abs.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        if (is_project) {
+            // A project file that is a link: the project is where the file really is,
+            // and its scenes beside it. A bare argument opens only by the file's name.
+            std::string file = folder ? abs + "/veskdev.toml" : abs;
+            std::string real = real_path(file);
+            bool linked = lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !real.empty();
+            if (linked && (project || base::ascii_lower(real).ends_with("veskdev.toml"))) {
+                abs = real;
+                folder = false;
+            }
+            if (why.empty()) project_real = real_path(folder ? abs : parent(abs));
+        }
         out.base = common_folder(out.base, folder ? abs : parent(abs));
         std::string real = real_path(abs);
         if (!real.empty()) real_folders.push_back(folder ? real : parent(real));
-        files.push_back({i, abs, scene_value});
+        files.push_back({i, abs, folder, scene_value});
     }
     std::string real_base = real_path(out.base);
     out.visible = real_base.empty() ? out.base : real_base;
     for (const std::string& f : real_folders) out.visible = common_folder(out.visible, f);
-    bool moved = out.base != here;
     for (const Named& f : files) {
-        if (!moved && !args[f.index].starts_with('/')) continue;
+        const std::string& typed = args[f.index];
         std::string card = base::split_path(std::string_view(f.abs).substr(out.base.size()));
-        out.args[f.index] = f.keep_slash ? "/" + card : card;
+        if (f.folder && card.empty()) card = ".";  // "" is no project folder to the editor
+        if (f.scene_value) {
+            // Inside the open project it is one of its files, named from the project's
+            // folder as the project names it; elsewhere a path from the card's root.
+            std::string real_dir = real_path(parent(f.abs));
+            std::string real = "/" + base::path_child(real_dir, f.abs.substr(f.abs.rfind('/') + 1));
+            bool in_project = !project_real.empty() && !real_dir.empty() && inside(project_real, real);
+            out.args[f.index] = in_project ? base::split_path(real.substr(project_real.size())) : "/" + card;
+            continue;
+        }
+        // The typed path stays when the file layer, from the card's root, reads it as
+        // the same file: a ".." it would stop at the root, a moved root or a followed
+        // link give the path from the root instead.
+        if (typed.starts_with('/') || base::split_path(typed) != base::split_path(card)) out.args[f.index] = card;
     }
     return out;
 }

@@ -320,6 +320,13 @@ TEST_F(AppFolderTest, ProjectsAndScenesFromTheCommandLine) {
     host_write("settings.txt", "");
     start({"g/scenes/a.vscene", "--project", "nowhere"});
     EXPECT_EQ(scene_name(), "Level");
+    // A project file in the current folder, the card's root, opens a project there.
+    host_write("veskdev.toml", "name=Here\nstart=g/scenes/a.vscene\n");
+    start({"veskdev.toml"});
+    EXPECT_EQ(text("proj_root"), ".");
+    EXPECT_EQ(text("proj_name"), "Here");
+    EXPECT_EQ(scene_name(), "A");
+    EXPECT_EQ(list("proj_scenes"), std::vector<std::string>{"g/scenes/a.vscene"});
 }
 
 TEST_F(AppFolderTest, WhatCouldNotBeOpenedStaysOnTheStatusLineWithItsReason) {

@@ -82,6 +82,26 @@ os.makedirs(os.path.join(folder, "empty"))
 open(os.path.join(folder, "empty", "veskdev.toml"), "w").close()
 elsewhere = os.path.join(folder, "elsewhere")
 shot = ["--size", "640x480", "--shot", "2", "--name"]
+# A project that lists its scenes, so that opening one of them adds nothing; links to
+# its project file, by that name and by another; a project whose start scene climbs out
+# of its folder. Runs from inside a project write their picture beside the others, in
+# folder, never into the project, whose asset list would show it.
+game = os.path.join(folder, "game")
+os.makedirs(os.path.join(folder, "full", "scenes"))
+with open(os.path.join(folder, "full", "veskdev.toml"), "w") as f:
+    f.write("name=Full\nstart=scenes/a.vscene\nscene=scenes/a.vscene\nscene=scenes/b.vscene\n")
+for name in ("a.vscene", "b.vscene"):
+    shutil.copy(os.path.join(game, "scenes", name), os.path.join(folder, "full", "scenes", name))
+full_b = os.path.join(folder, "full", "scenes", "b.vscene")
+linkfile = os.path.join(folder, "linkfile")
+os.makedirs(linkfile)
+os.symlink("../full/veskdev.toml", os.path.join(linkfile, "veskdev.toml"))
+os.symlink(os.path.join(folder, "full", "veskdev.toml"), os.path.join(linkfile, "breaker.toml"))
+sneaky = os.path.join(folder, "sneaky")
+os.makedirs(sneaky)
+with open(os.path.join(sneaky, "veskdev.toml"), "w") as f:
+    f.write("name=Sneaky\nstart=../game/scenes/b.vscene\n")
+here_shot = lambda name: [*shot, os.path.join(folder, name)]  # noqa: E731
 CASES = [
     (folder, ["--version"], 0, "veskdev 2030.1\n", "", ""),
     (folder, ["--bogus", "--shot", "2"], 2, "", "veskdev: unknown option --bogus\n" + usage, ""),
@@ -105,7 +125,13 @@ CASES = [
         (["--seed", "-5"], "is not a whole number of 0 or more"),
         (["--seed", "1.5"], "is not a whole number of 0 or more"),
         (["--size", "infx600"], "is not WIDTHxHEIGHT"),
+        # Past 2^53 the frame counter no longer moves.
+        (["--shot", "1e300"], "is above the last frame a run reaches, 9007199254740992: the run would never end"),
+        (["--shot", "9007199254740994"],
+         "is above the last frame a run reaches, 9007199254740992: the run would never end"),
     ]],
+    # A picture that cannot be written is said, and the run ends with 1.
+    (folder, ["--shot", "1", "--name", "no/such/dir/x"], 1, "", "veskdev: could not write no/such/dir/x.png\n", ""),
     # Sizes past the largest window, and tabs that are none of the dock's, say what is used.
     (folder, ["--size", "99999x99999", "--shot", "1", "--name", "huge"], 0, "",
      "veskdev: --size 99999x99999 is above the largest window, 5120x2880; the window is 5120x2880\n", ""),
@@ -143,6 +169,25 @@ CASES = [
     (elsewhere, ["--project", "linkrel", "--scene", "scenes/b.vscene", *shot, "linkb"], 0, "", "", "projb"),
     (folder, ["--project", "game", "--scene", "game/scenes/b.vscene", *shot, "projnob"], 0, "",
      "veskdev: Could not read game/game/scenes/b.vscene\n", "proj"),
+    # From inside a project, a ".." that comes back into it: the file layer's root is the
+    # current folder, where a typed ".." would stop.
+    (game, ["--project", ".", *here_shot("projhere")], 0, "", "", ""),
+    (game, ["--project", "../game", *here_shot("projup")], 0, "", "", "projhere"),
+    (game, ["veskdev.toml", *here_shot("projfile")], 0, "", "", "projhere"),
+    (os.path.join(game, "scenes"), ["--project", "..", *here_shot("projparent")], 0, "", "", "projhere"),
+    (game, ["../game/scenes/a.vscene", *here_shot("upin")], 0, "", "", "rel"),
+    # The project's own names stay inside the root all the same.
+    (sneaky, ["--project", ".", *here_shot("sneakyhere")], 0, "", "", ""),
+    (sneaky, ["--project", "../sneaky", *here_shot("sneakyup")], 0, "", "", "sneakyhere"),
+    # An absolute --scene inside the project is the project's scene: no second entry, no
+    # project file to write.
+    (folder, ["--project", "full", *shot, "full"], 0, "", "", ""),
+    (folder, ["--project", "full", "--scene", "scenes/b.vscene", *shot, "fullb"], 0, "", "", ""),
+    (folder, ["--project", "full", "--scene", full_b, *shot, "fullbabs"], 0, "", "", "fullb"),
+    # A link to the project file opens the project where the file really is.
+    (folder, ["linkfile/veskdev.toml", *shot, "linkfile"], 0, "", "", "full"),
+    (linkfile, ["--project", "breaker.toml", *here_shot("linkname")], 0, "", "", "full"),
+    (folder, ["linkfile/veskdev.toml", "--scene", full_b, *shot, "linkfileb"], 0, "", "", "fullb"),
 ]
 
 
@@ -163,6 +208,7 @@ assert png_size(os.path.join(folder, "tiny.png")) == (640, 480)
 assert png_size(os.path.join(folder, "huge.png")) == (5120, 2880)
 assert png_size(os.path.join(folder, "tall.png")) == (640, 2880)
 # The frames compared show what was opened: the scene, the project, the starter scene.
-for a, b in (("rel", "start"), ("proj", "start"), ("proj", "rel"), ("projb", "proj")):
+for a, b in (("rel", "start"), ("proj", "start"), ("proj", "rel"), ("projb", "proj"), ("projhere", "start"),
+             ("full", "start"), ("fullb", "full")):
     assert not same_frame(os.path.join(folder, a + ".png"), os.path.join(folder, b + ".png")), (a, b)
 print(f"{passed} passed, 0 failed")
