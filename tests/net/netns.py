@@ -107,6 +107,16 @@ def https_registry(d, answer):
     return server
 
 
+def udp_ports():
+    """The UDP ports something listens on in this namespace."""
+    ports = set()
+    for table in ("/proc/net/udp", "/proc/net/udp6"):
+        if os.path.exists(table):
+            with open(table) as f:
+                ports.update(int(line.split()[1].rsplit(":", 1)[1], 16) for line in f.readlines()[1:])
+    return ports
+
+
 def sh(*cmd):
     subprocess.run(cmd, check=True)
 
@@ -140,6 +150,14 @@ class Network:
              "--pid-file=" + os.path.join(self.dir, "dnsmasq.pid")] + self.dns_extra,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.procs.append(self.dnsmasq)
+        # A client started next asks at once: go on once dnsmasq listens for DHCP and DNS.
+        deadline = time.monotonic() + 60
+        while not {53, 67} <= udp_ports():
+            if self.dnsmasq.poll() is not None:
+                fail(f"dnsmasq ended ({self.dnsmasq.returncode}) before it listened")
+            if time.monotonic() > deadline:
+                fail(f"dnsmasq is not listening on ports 53 and 67 after 60 s: {sorted(udp_ports())}")
+            time.sleep(0.01)
 
     def __enter__(self):
         sh("ip", "link", "set", "lo", "up")
