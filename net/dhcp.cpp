@@ -72,7 +72,10 @@ constexpr uint64_t kCommandWaitUs[] = {4000000, 8000000, 16000000, 32000000};
 // started together do not ask in step.
 constexpr uint64_t kJitterUs = 1000000;
 
-uint64_t jittered(uint64_t us) { return us - kJitterUs + uint64_t{net_random32() % 2001} * 1000; }
+// Moved in whole milliseconds.
+uint64_t jittered(uint64_t us) {
+    return us - kJitterUs + uint64_t{net_random32()} % (2 * kJitterUs / 1000 + 1) * 1000;
+}
 
 // Waits for a reply of the wanted type. A NAK while an ACK is wanted is answered too:
 // the server refused the offer, and storing it as a lease would be wrong.
