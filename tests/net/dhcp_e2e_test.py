@@ -36,6 +36,7 @@ with netns.Network(taps=CROWD, ping=True) as net:
 
     net.start_dnsmasq(forget_leases=True)
     crowd = [net.spawn("vesk-shell", ["dhcp", "net"], tap) for tap in CROWD]
+    net.procs.extend(crowd)  # ended with the network if the test stops early
     addresses = set()
     for tap, client in zip(CROWD, crowd):
         text = client.communicate(timeout=180)[0].decode()
