@@ -90,6 +90,7 @@ void call_hdmi_audio_select(int output) {
 bool call_eth_start() { return net::eth_ensure_up(); }
 bool call_eth_link_up() { return net::eth_link_up(); }
 bool call_dhcp_lease() { return net::dhcp_lease(); }
+bool call_dhcp_lease_command(void (*waiting)()) { return net::dhcp_lease(net::DhcpPatience::kCommand, waiting); }
 void call_eth_dump() { net::eth_dump(); }
 uint32_t call_own_ip() {
     uint32_t v;

@@ -44,7 +44,10 @@ void call_hdmi_audio_select(int output);
 bool call_eth_start();
 // The link of the PHY after two status reads; false without a PHY or on a failed read.
 bool call_eth_link_up();
+// The desktop start's lease (given up after 12 s of silence) and the console command's
+// (about a minute; `waiting` is called once when the first wait has run out).
 bool call_dhcp_lease();
+bool call_dhcp_lease_command(void (*waiting)());
 void call_eth_dump();
 uint32_t call_own_ip();   // first octet in the byte stored first
 uint32_t call_gateway_ip();

@@ -27,6 +27,9 @@ bool os_wallpaper();
 // Builtin form: x, y, name, is_folder, scale as call arguments.
 void os_file_icon(const runtime::Value* args, uint64_t count);
 
+// os_boot's network step: the Ethernet start and, with a link, a lease (given up after
+// 12 s of silence); says what failed.
+void os_start_network();
 // The home folders and sample files entered into the file table (os_boot's file step).
 void os_add_home_files();
 // The sample files: paths below "home/vesk/" and their contents.

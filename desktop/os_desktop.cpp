@@ -30,7 +30,11 @@ std::span<const uint8_t> bytes_of(std::string_view s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-void start_wired_network() {
+std::string u64_text(uint64_t v) { return std::to_string(v); }
+
+}  // namespace
+
+void os_start_network() {
     if (!call_eth_start()) return;
     if (!call_eth_link_up()) {
         console_write("net: no link -- plug in a cable and run `dhcp`\n");
@@ -38,10 +42,6 @@ void start_wired_network() {
     }
     if (!call_dhcp_lease()) console_write("net: DHCP got no lease (run `dhcp` to retry)\n");
 }
-
-std::string u64_text(uint64_t v) { return std::to_string(v); }
-
-}  // namespace
 
 void os_add_home_files() {
     // The user part is always "vesk": these rows are the image's own home.
@@ -60,7 +60,7 @@ bool os_boot() {
     os_add_home_files();
     call_rp1_usb_probe();
     call_storage_mount();
-    start_wired_network();
+    os_start_network();
     return call_hdmi_audio_start();
 }
 

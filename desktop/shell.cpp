@@ -8,6 +8,7 @@
 #include "desktop/console_loop.h"
 #include "desktop/device_calls.h"
 #include "kernel/console.h"
+#include "kernel/key_input.h"
 #include "kernel/print.h"
 #include "lang/runner.h"
 #include "runtime/embedded_files.h"
@@ -67,9 +68,16 @@ void cmd_apps() {
     write("\n");
 }
 
+void say_dhcp_waiting() { write("net: no DHCP lease yet; still asking for up to a minute (Ctrl-C stops)\n"); }
+
+// Ctrl-C ends the command's waits at once; a wait it cut is not a failure to report.
 void cmd_dhcp() {
     if (!call_eth_start()) return;
-    if (!call_dhcp_lease()) write("net: DHCP got no lease\n");
+    key_break_arm(true);
+    bool leased = call_dhcp_lease_command(say_dhcp_waiting);
+    bool cut = key_break_pending();
+    key_break_arm(false);
+    if (!leased) write(cut ? "interrupted\n" : "net: DHCP got no lease\n");
 }
 
 void cmd_net() {

@@ -1,10 +1,12 @@
 #include "net/dhcp.h"
 
 #include <cstring>
+#include <span>
 
 #include "kernel/uptime.h"
 #include "net/eth.h"
 #include "net/net_config.h"
+#include "net/net_random.h"
 
 using namespace kernel;
 
@@ -58,11 +60,22 @@ bool send_request(uint32_t xid, const DhcpReply& offer) {
     return eth_send_frame(f, sizeof f);
 }
 
-// Each attempt waits longer for its replies (RFC 2131 section 4.1): a server that checks
-// an address before offering it (dnsmasq pings it for about 3 s) answers within the
-// first wait, and a late OFFER to the first DISCOVER still counts in the second, as both
-// carry one transaction id. A silent network ends after 12 s, the worst case after 24 s.
-constexpr uint64_t kAttemptWaitUs[] = {4000000, 8000000};
+// Each attempt waits longer for its replies, doubling (RFC 2131 section 4.1): a server
+// that checks an address before offering it (dnsmasq pings it for about 3 s) answers
+// within the first wait, and a late OFFER to an earlier DISCOVER still counts in a later
+// wait, as all carry one transaction id. The desktop start gives up after 12 s; the
+// console's command keeps asking for about a minute, as a server that checks the
+// addresses of several machines one at a time offers the last one late.
+constexpr uint64_t kStartWaitUs[] = {4000000, 8000000};
+constexpr uint64_t kCommandWaitUs[] = {4000000, 8000000, 16000000, 32000000};
+// The command's waits each move by up to this much either way, so that machines that
+// started together do not ask in step.
+constexpr uint64_t kJitterUs = 1000000;
+
+// Moved in whole milliseconds.
+uint64_t jittered(uint64_t us) {
+    return us - kJitterUs + uint64_t{net_random32()} % (2 * kJitterUs / 1000 + 1) * 1000;
+}
 
 // Waits for a reply of the wanted type. A NAK while an ACK is wanted is answered too:
 // the server refused the offer, and storing it as a lease would be wrong.
@@ -113,15 +126,22 @@ std::optional<DhcpReply> dhcp_parse(const uint8_t* f, size_t n, uint32_t xid) {
     return r;
 }
 
-bool dhcp_lease() {
+bool dhcp_lease(DhcpPatience patience, void (*waiting)()) {
     if (!eth_ensure_up()) return false;
     Mac mac = eth_mac();
     uint32_t xid = 0x56657300u ^ (uint32_t{mac[4]} * 256 + mac[5]) ^ static_cast<uint32_t>(uptime_ms());
-    for (uint64_t wait_us : kAttemptWaitUs) {
-        if (net_wait_cut() || !eth_running() || !send_discover(xid)) return false;
+    bool command = patience == DhcpPatience::kCommand;
+    std::span<const uint64_t> waits = kStartWaitUs;
+    if (command) waits = kCommandWaitUs;
+    for (size_t i = 0; i < waits.size(); i++) {
+        // A Ctrl-C that ended a wait sends nothing more.
+        if (net_wait_cut() || !eth_running()) return false;
+        if (i == 1 && waiting) waiting();
+        if (!send_discover(xid)) return false;
+        uint64_t wait_us = command ? jittered(waits[i]) : waits[i];
         auto offer = dhcp_wait_reply(xid, kDhcpOffer, wait_us);
         if (!offer || offer->offered == kNoIp) continue;
-        if (!eth_running() || !send_request(xid, *offer)) return false;
+        if (net_wait_cut() || !eth_running() || !send_request(xid, *offer)) return false;
         auto ack = dhcp_wait_reply(xid, kDhcpAck, wait_us);
         if (ack && ack->type == kDhcpNak) continue;
         DhcpReply a = ack ? *ack : *offer;

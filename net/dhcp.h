@@ -5,8 +5,11 @@
 
 #include "net/wire.h"
 
-// DISCOVER, OFFER, REQUEST, ACK on broadcast frames; two attempts with one transaction
-// id, waiting 4 s and then 8 s for each reply (no lease after at most 24 s). A
+// DISCOVER, OFFER, REQUEST, ACK on broadcast frames under one transaction id, each
+// attempt waiting twice as long for each reply as the one before: for the desktop start
+// 4 s, then 8 s (a silent network ends after 12 s, the worst case after 24 s); for the
+// console's `dhcp` 4, 8, 16 and 32 s, each moved by up to 1 s either way (a silent
+// network ends after about a minute, the worst case after about two). A
 // lease with a time is kept (RFC 2131 section 4.4.5): renewed from its server at T1,
 // rebound by broadcast at T2, and when it runs out or the server refuses it, the address
 // is given up and the console says so.
@@ -20,8 +23,11 @@ struct DhcpReply {
 
 constexpr uint8_t kDhcpOffer = 2, kDhcpAck = 5, kDhcpNak = 6;
 
-// True when NetConfig was set from a lease. Prints nothing.
-bool dhcp_lease();
+// How long dhcp_lease keeps asking (see above).
+enum class DhcpPatience : uint8_t { kStart, kCommand };
+// True when NetConfig was set from a lease. Prints nothing: `waiting`, when given, is
+// called once when the first wait has run out with no lease and asking goes on.
+bool dhcp_lease(DhcpPatience patience = DhcpPatience::kStart, void (*waiting)() = nullptr);
 // The reply in a received frame when it is one for this transaction id.
 std::optional<DhcpReply> dhcp_parse(const uint8_t* frame, size_t length, uint32_t xid);
 

@@ -1,3 +1,5 @@
+#include "desktop/os_builtins.h"
+#include "desktop/shell.h"
 #include "net/dhcp.h"
 #include "net/dns.h"
 #include "net_fixture.h"
@@ -213,49 +215,113 @@ TEST_F(DhcpTest, DefaultsAndFailures) {
     }
 }
 
-// A server that checks an address before offering it answers the first DISCOVER only,
-// and late: the first wait outlasts a 3 s check, the second takes a later OFFER to the
-// first DISCOVER, and a silent network ends after both waits, 4 s and 8 s.
+// A server that checks addresses before offering them, one machine at a time, answers
+// the first DISCOVER only, and late. The desktop start waits 4 s, then 8 s; the console's
+// `dhcp` 4, 8, 16 and 32 s, each moved by up to 1 s whatever the random source gives,
+// says once that it goes on when the first wait has run out, and keeps taking the late
+// OFFER. Ctrl-C ends any wait of the command at once and nothing more is sent.
 TEST_F(DhcpTest, ALateOfferIsWaitedFor) {
+    constexpr uint64_t kNever = UINT64_MAX / 2, kS = 1000000;
+    const std::string kWaiting = "net: no DHCP lease yet; still asking for up to a minute (Ctrl-C stops)\n";
     struct Case {
         const char* name;
-        uint64_t offer_after_us;  // from the first DISCOVER
+        bool command;
+        uint64_t offer_after_us, ctrl_c_after_us;  // from the first DISCOVER
         bool leased;
-        size_t discovers;
-    } cases[] = {
-        {"3 s", 3000000, true, 1},
-        {"6 s, in the second wait", 6000000, true, 2},
-        {"never", UINT64_MAX / 2, false, 2},
+        size_t discovers;  // 0: as many as the jitter makes it
+        std::string lines;
     };
+    const Case cases[] = {
+        {"start, 3 s", false, 3 * kS, kNever, true, 1, ""},
+        {"start, 10 s, in the second wait", false, 10 * kS, kNever, true, 2, ""},
+        {"start, 20 s, too late", false, 20 * kS, kNever, false, 2, "net: DHCP got no lease (run `dhcp` to retry)\n"},
+        {"start, never", false, kNever, kNever, false, 2, "net: DHCP got no lease (run `dhcp` to retry)\n"},
+        {"command, 3 s", true, 3 * kS, kNever, true, 1, ""},
+        {"command, 10 s", true, 10 * kS, kNever, true, 0, kWaiting},
+        {"command, 20 s", true, 20 * kS, kNever, true, 0, kWaiting},
+        {"command, 50 s", true, 50 * kS, kNever, true, 4, kWaiting},
+        {"command, never", true, kNever, kNever, false, 4, kWaiting + "net: DHCP got no lease\n"},
+        {"command, Ctrl-C in the first wait", true, kNever, 2 * kS, false, 1, "interrupted\n"},
+        {"command, Ctrl-C in the second wait", true, kNever, 8 * kS, false, 2, kWaiting + "interrupted\n"},
+        {"command, Ctrl-C in the third wait", true, kNever, 20 * kS, false, 3, kWaiting + "interrupted\n"},
+        {"command, Ctrl-C in the last wait", true, kNever, 45 * kS, false, 4, kWaiting + "interrupted\n"},
+    };
+    const uint64_t kStartWaits[] = {4 * kS, 8 * kS}, kCommandWaits[] = {4 * kS, 8 * kS, 16 * kS, 32 * kS};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         net_config() = NetConfig{};
-        uint64_t start = kernel::uptime_us(), first = 0;
+        board::host_console_take();
+        uint64_t first = 0, offered_at = 0, ctrl_c_at = 0, requested_at = 0;
         uint32_t first_xid = 0;
-        size_t discovers = 0;
-        bool offered = false;
+        std::vector<uint64_t> discovers;
+        size_t sent_after_ctrl_c = 0;
         peer = [&] {
+            uint64_t now = kernel::uptime_us();
             for (Sent& s : sent()) {
+                if (ctrl_c_at) sent_after_ctrl_c++;
                 if (s.proto() != 17 || s.dport() != 67) continue;
                 uint32_t xid = get32(s.raw.data() + 46);
                 if (s.raw[284] != 1) {
+                    requested_at = now;
                     deliver(dhcp_reply(xid, 5, {kRouter}));
-                } else if (discovers++ == 0) {
-                    first = kernel::uptime_us();
-                    first_xid = xid;
+                } else {
+                    if (discovers.empty()) first = now, first_xid = xid;
+                    discovers.push_back(now);
                 }
             }
-            if (discovers > 0 && !offered && kernel::uptime_us() - first >= c.offer_after_us) {
-                offered = true;
+            if (discovers.empty()) return;
+            if (!offered_at && now - first >= c.offer_after_us) {
+                offered_at = now;
                 deliver(dhcp_reply(first_xid, 2, {kRouter}));
             }
+            if (!ctrl_c_at && now - first >= c.ctrl_c_after_us) {
+                ctrl_c_at = now;
+                board::host_serial_feed("\x03");
+            }
         };
-        EXPECT_EQ(dhcp_lease(), c.leased);
-        EXPECT_EQ(discovers, c.discovers);
+        if (c.command) {
+            desktop::shell_exec("dhcp");
+        } else {
+            desktop::os_start_network();
+        }
+        uint64_t end = kernel::uptime_us();
+        peer = nullptr;
+        EXPECT_EQ(board::host_console_take(), c.lines);
         EXPECT_EQ(net_config().gateway, (c.leased ? Ipv4{10, 0, 0, 1} : Ipv4{0, 0, 0, 0}));
-        if (!c.leased) {
-            EXPECT_GE(kernel::uptime_us() - start, 12000000u);
-            EXPECT_LT(kernel::uptime_us() - start, 12010000u);
+        ASSERT_FALSE(discovers.empty());
+        if (c.discovers) {
+            EXPECT_EQ(discovers.size(), c.discovers);
+        }
+        // Each DISCOVER after the first ends a wait of the schedule.
+        std::span<const uint64_t> waits = kStartWaits;
+        if (c.command) waits = kCommandWaits;
+        uint64_t jitter = c.command ? kS : 0;
+        ASSERT_LE(discovers.size(), waits.size());
+        // When each wait may end, from the first DISCOVER as the peer saw it (a pause late).
+        uint64_t low = 0, high = 1000;
+        bool moved = false;  // a wait of other than its nominal length
+        for (size_t i = 0; i < waits.size(); i++) {
+            low += waits[i] - jitter - (i == 0 ? 1000 : 0);
+            high += waits[i] + jitter;
+            if (i + 1 < discovers.size()) {
+                EXPECT_GE(discovers[i + 1] - first, low) << i;
+                EXPECT_LE(discovers[i + 1] - first, high) << i;
+                uint64_t gap = discovers[i + 1] - discovers[i];
+                moved |= gap + 1000 < waits[i] || gap > waits[i] + 1000;
+            }
+        }
+        if (c.command && discovers.size() == 4) {
+            EXPECT_TRUE(moved);
+        }
+        if (c.leased) {
+            EXPECT_LE(requested_at - offered_at, 1000u);  // taken in the wait it came in
+        } else if (ctrl_c_at) {
+            EXPECT_LE(end - ctrl_c_at, 20000u);  // keys are looked at a hundred times a second
+            EXPECT_EQ(sent_after_ctrl_c, 0u);
+            EXPECT_EQ(requested_at, 0u);
+        } else {
+            EXPECT_GE(end - first, low);
+            EXPECT_LE(end - first, high);
         }
     }
 }

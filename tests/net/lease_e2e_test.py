@@ -1,8 +1,8 @@
 """DHCP leases kept and lost against dnsmasq with a 2-minute lease and one address (lease
 time run faster in the client): renewed at T1 while held, also by a program that only
 sleeps; when dnsmasq has forgotten it and given the address to a second client, the
-first one's renewal is refused and the
-console says the lease is lost."""
+first one's renewal (held back until then) is refused and the console says the lease
+is lost."""
 import os
 import re
 import subprocess
@@ -62,18 +62,25 @@ with netns.Network(taps=("vtap0", "vtap1"), dhcp_range="10.77.0.50,10.77.0.50,2m
     acks = open(log).read().count("DHCPACK(vbr0) 10.77.0.50") - before
     assert acks >= 3, open(log).read()[-3000:]
 
-    # Two minutes in 10 s. While the first client polls, dnsmasq starts again with no
-    # leases and a second client takes the one address; the first one's renewal fails.
+    # Two minutes in 15 s. While the first client holds its lease, dnsmasq starts again
+    # with no leases and a second client takes the one address; only then does the first
+    # one renew (the file "go"), and its renewal is refused. (dnsmasq ignores a rebinding
+    # broadcast for a lease it does not know: the second client has until T2, 13 s.)
     net.start_dnsmasq(forget_leases=True)
-    run = net.program("lose.vesk", PROGRAM.replace("MS", "12000"))
-    first = net.spawn("vesk", ["run", run], "vtap0", env={"VESK_DHCP_TIME_DIVISOR": "12"})
+    # It makes no network call, not even a sleep (which would renew), until "go" is there.
+    hold = PROGRAM.replace("  bind until", '  while !file_exists("go") { }\n  bind until', 1)
+    run = net.program("lose.vesk", hold.replace("MS", "12000"))
+    first = net.spawn("vesk", ["run", run], "vtap0", env={"VESK_DHCP_TIME_DIVISOR": "8"})
+    seen = ""
     line = first.stdout.readline().decode()
-    while not line.startswith("ip "):
+    while line and not line.startswith("ip "):  # "" once it has ended
+        seen += line
         line = first.stdout.readline().decode()
-    assert line == "ip 10.77.0.50\n", line
+    assert line == "ip 10.77.0.50\n", seen + line
     net.start_dnsmasq(forget_leases=True)
     second = net.run("vesk-shell", ["dhcp", "net"], tap="vtap1").stdout.decode()
     assert re.search(r"^net: ip 10\.77\.0\.50 ", second, re.M), second
+    open(os.path.join(net.dir, "go"), "w").close()
     out = first.communicate(timeout=60)[0].decode()
     assert f"{LOST} (the server refused it); run `dhcp` for a new one\n" in out, out
     assert "ip after \n" in out, out  # the address is given up
