@@ -6,12 +6,15 @@ namespace drivers {
 // PL011 register offsets and flag bits.
 constexpr uint64_t kUartDr = 0x00;
 constexpr uint64_t kUartFr = 0x18;
+constexpr uint64_t kUartLcrH = 0x2C;
 constexpr uint64_t kUartCr = 0x30;
 constexpr uint64_t kUartImsc = 0x38;
 constexpr uint64_t kUartIcr = 0x44;
+constexpr uint32_t kUartBusy = 1u << 3;
 constexpr uint32_t kUartRxEmpty = 1u << 4;
 constexpr uint32_t kUartTxFull = 1u << 5;
 constexpr uint32_t kUartRxInterrupts = 0x50;  // receive and receive timeout
+constexpr uint32_t kUartFifoEnable = 1u << 4;  // in kUartLcrH
 
 // The console UART's base for the detected board.
 uint64_t pl011_base();

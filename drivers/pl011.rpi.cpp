@@ -1,6 +1,6 @@
 // The PL011 UART0: set up by us at 115,200 baud (48 MHz clock) on the Pi 3 and 4;
-// on the Pi 5 and the test board the firmware's settings are kept and only the enables
-// are set.
+// on the Pi 5 and the test board the firmware's settings are kept and only the FIFO
+// and the enables are set.
 #include "board/irq.h"
 #include "board/serial.h"
 #include "drivers/mmio.h"
@@ -27,7 +27,17 @@ uint64_t drivers::pl011_base() {
 void board::board_serial_init() {
     uint64_t u = pl011_base();
     if (!board_has_interrupts()) {
-        mmio_write(u + kUartCr, mmio_read(u + kUartCr) | 0x301);
+        uint32_t cr = mmio_read(u + kUartCr);
+        uint32_t lcr = mmio_read(u + kUartLcrH);
+        // Polled, the port must keep what is typed between two polls: its FIFO does,
+        // a lone holding register keeps one byte. The line settings change only with
+        // the port off, after the byte in flight has gone.
+        if (!(lcr & kUartFifoEnable)) {
+            for (uint32_t i = 0; i < 2000000 && (mmio_read(u + kUartFr) & kUartBusy); i++) asm volatile("isb");
+            mmio_write(u + kUartCr, 0);
+            mmio_write(u + kUartLcrH, lcr | kUartFifoEnable);
+        }
+        mmio_write(u + kUartCr, cr | 0x301);
         return;
     }
     mmio_write(u + kUartCr, 0);
@@ -41,7 +51,7 @@ void board::board_serial_init() {
     mmio_write(u + kUartIcr, 0x7FF);
     mmio_write(u + 0x24, 26);
     mmio_write(u + 0x28, 3);
-    mmio_write(u + 0x2C, 0x70);
+    mmio_write(u + kUartLcrH, 0x70);
     mmio_write(u + kUartImsc, kUartRxInterrupts);
     mmio_write(u + kUartCr, 0x301);
 }

@@ -5,6 +5,7 @@
 #include "board/serial.h"
 #include "board/timer.h"
 #include "board/usb_input.h"
+#include "kernel/board.h"
 #include "kernel/console.h"
 #include "kernel/print.h"
 #include "kernel/serial_ring.h"
@@ -57,13 +58,17 @@ void flush_typed_ahead() {
 
 // A byte taken from a ring, or -1: Ctrl-C while armed is kept aside, never handed out;
 // what came before it in the rings has been taken already, so only the held bytes go.
+// Serial bytes count as typed before a USB Ctrl-C, those a polled port still holds as
+// well: the port is polled first, and all the serial ring has then goes too. What
+// follows a serial Ctrl-C in its ring stays.
 // The interrupt may note a break of its own meanwhile: that one marks later points, so
 // it is flushed first and ours is noted whole, never with its marks between.
-bool keep(int b) {
+bool keep(int b, bool from_usb) {
     if (b != kCtrlC || !key_break_armed()) return true;
     uint64_t irq = board_irq_mask();
+    if (from_usb) board_serial_poll();
     flush_typed_ahead();
-    note_break(serial_rx_ring.rd, usb_key_ring.rd);
+    note_break(from_usb ? serial_rx_ring.wr : serial_rx_ring.rd, usb_key_ring.rd);
     board_irq_restore(irq);
     return false;
 }
@@ -113,7 +118,7 @@ bool key_hold_all(int (*pop)()) {
         uint64_t irq = board_irq_mask();
         flush_typed_ahead();
         int b = pop();
-        if (b >= 0 && keep(b)) held.push(static_cast<uint8_t>(b));
+        if (b >= 0 && keep(b, pop == usb_key_pop)) held.push(static_cast<uint8_t>(b));
         board_irq_restore(irq);
         if (b < 0) return true;
     }
@@ -122,7 +127,9 @@ bool key_hold_all(int (*pop)()) {
 
 bool key_break_catch(uint8_t byte) {
     if (byte != kCtrlC || !key_break_armed()) return false;
-    // Everything in the rings arrived before it.
+    // Everything in the rings arrived before it, and so did the keys the USB controller
+    // holds: where the port is polled (never in an interrupt) they are taken in first.
+    if (!board_has_interrupts()) usb_poll();
     note_break(serial_rx_ring.wr, usb_key_ring.wr);
     return true;
 }
@@ -133,9 +140,10 @@ int take_key_byte() {
         int b = held.pop();
         if (b < 0) b = serial_rx_pop();
         if (b < 0) say_dropped("serial", serial_rx_dropped_take());
-        if (b < 0) b = usb_key_pop();
+        bool from_usb = b < 0;
+        if (from_usb) b = usb_key_pop();
         if (b < 0) say_dropped("usb", usb_key_dropped_take());
-        if (b < 0 || keep(b)) return b;
+        if (b < 0 || keep(b, from_usb)) return b;
     }
 }
 

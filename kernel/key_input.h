@@ -20,7 +20,8 @@ int take_key_byte();
 // before it is dropped; arming nests.
 void key_break_arm(bool on);
 // Where a byte arrives (the serial receive path, even in an interrupt): true when it is
-// Ctrl-C while armed, now noted for key_break_take and not to be handed out.
+// Ctrl-C while armed, now noted for key_break_take and not to be handed out. Where the
+// port is polled, USB is polled first, so that keys typed before it are dropped too.
 bool key_break_catch(uint8_t byte);
 // True while a run that Ctrl-C may end is in progress.
 bool key_break_armed();

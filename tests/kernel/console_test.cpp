@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/framebuffer.h"
+#include "board/serial.h"
 #include "board/usb_input.h"
 #include "host/host_board.h"
 #include "kernel/board.h"
@@ -379,6 +383,81 @@ TEST(KeyInput, CtrlCAtAnyPointOfTheMoveDropsWhatCameBefore) {
             EXPECT_EQ(left, "de") << c.ring << " ring, break at point " << break_point;
         }
     }
+    host_console_take();
+    host_console_echo(true);
+}
+
+namespace {
+
+// The host's serial port, polled from stdin, as a board without the receive interrupt
+// has it: stdin becomes a pipe whose bytes wait until board_serial_poll reads them.
+struct PolledPort {
+    int in[2] = {-1, -1};
+    int saved = dup(0);
+    PolledPort() {
+        EXPECT_EQ(pipe(in), 0);
+        dup2(in[0], 0);
+        host_serial_use_stdin(true);
+    }
+    ~PolledPort() {
+        host_serial_use_stdin(false);
+        dup2(saved, 0);
+        close(saved);
+        close(in[0]);
+        close(in[1]);
+    }
+    void type(const std::string& bytes) const { EXPECT_EQ(write(in[1], bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+};
+
+}  // namespace
+
+// Bytes typed before a Ctrl-C may still wait in a polled source when the Ctrl-C from the
+// other one is noted: in the serial port (not yet polled, or landing while USB is
+// polled) or in the USB controller. They go with everything else typed before it, and
+// never reach the prompt; what follows the Ctrl-C stays.
+TEST(KeyInput, CtrlCDropsWhatThePolledSourcesStillHold) {
+    struct Case {
+        const char* name;
+        const char* in_port;
+        void (*on_usb_poll)(const PolledPort&);  // once, as keys reaching the controller
+        std::string (*read)();                    // what the run takes as it notes the Ctrl-C
+        std::string left;
+    } cases[] = {
+        {"a USB Ctrl-C read before the port is polled", "sss",
+         [](const PolledPort&) { host_usb_keys("\x03" "cd"); },
+         [] { return std::string(1, static_cast<char>(next_key_byte())); }, "cd"},
+        {"serial bytes landing while USB is polled", "",
+         [](const PolledPort& port) { port.type("sss"); host_usb_keys("\x03" "cd"); },
+         [] { return std::string(key_break_take() ? "" : "(no break)"); }, "cd"},
+        {"a serial Ctrl-C while USB keys wait", "\x03" "cd",
+         [](const PolledPort&) { host_usb_keys("uuu"); },
+         [] { return std::string(key_break_take() ? "" : "(no break)"); }, "cd"},
+    };
+    uint8_t saved_kind = board_kind;
+    board_kind = kBoardPi5;  // its serial port is polled
+    host_console_echo(false);
+    for (const Case& c : cases) {
+        while (next_key_byte() >= 0) {}
+        PolledPort port;
+        void (*hook)(const PolledPort&) = c.on_usb_poll;
+        host_usb_set_poll_hook([&] {
+            if (auto h = std::exchange(hook, nullptr)) h(port);
+        });
+        key_break_arm(true);
+        port.type(c.in_port);
+        std::string left = c.read();
+        key_break_take();
+        key_break_arm(false);
+        for (;;) {
+            board_serial_poll();
+            int b = next_key_byte();
+            if (b < 0) break;
+            left += static_cast<char>(b);
+        }
+        EXPECT_EQ(left, c.left) << c.name;
+        host_usb_set_poll_hook(nullptr);
+    }
+    board_kind = saved_kind;
     host_console_take();
     host_console_echo(true);
 }
