@@ -360,10 +360,10 @@ namespace {
 TEST_F(ShellTest, VeskRunsProgramsAndPrintsTheirErrors) {
     struct Case {
         const char* line;
-        const char* out;
+        std::string out;
     } cases[] = {
         {"vesk run home/vesk/Scripts/hello.vesk", "Hello from VeskOS!\n2 + 2 = 4\n"},
-        {"vesk run nope.vesk a b", "vesk run: cannot find 'nope.vesk'\n"},
+        {"vesk run nope.vesk a b", std::string("vesk run: cannot find 'nope.vesk'\nvesk run") + kNotYet},
         {"vesk eval bind main = do { print(6 * 7) }", "42\n"},
         {"vesk eval (", "unexpected token at top level: LParen\n"},
         {"vesk demo",

@@ -30,10 +30,12 @@ with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
     q.boot()
     # Not mounted yet: the hints name `sd`, which mounts the card with its files.
     hint = ": no SD card is mounted -- `sd` mounts it; until then only the image's own files are here\n"
-    assert q.command("ls docs") == "(empty or no such folder)\nls" + hint
-    assert q.command("vesk run docs/x.vesk") == "vesk run: cannot find 'docs/x.vesk'\nvesk run" + hint
-    assert q.command('vesk eval bind main = do { println(write_file("docs/n.txt", "x")) }') == \
-        "write_file" + hint + "false\n"
+    for line, want in (("ls docs", "(empty or no such folder)\nls" + hint),
+                       ("vesk run docs/x.vesk", "vesk run: cannot find 'docs/x.vesk'\nvesk run" + hint),
+                       ('vesk eval bind main = do { println(write_file("docs/n.txt", "x")) }',
+                        "write_file" + hint + "false\n")):
+        out = q.command(line)
+        assert out == want, (line, out)
     assert q.command("veskfu install tetris") == ("veskfu: storage first -- `sd` mounts the card (`sd format` makes "
                                                   "a new, empty veskfs, erasing what the card holds)\n")
     out = q.command("sd", timeout=300)
