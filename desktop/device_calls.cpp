@@ -56,7 +56,6 @@ void call_rp1_usb_probe() { rp1_usb_probe(); }
 void call_wifi_probe() { wifi_probe(); }
 void call_storage_mount() { storage_mount(); }
 bool call_card_mounted() { return card_volume().mounted; }
-bool call_card_mount_tried() { return storage_mount_tried(); }
 const char* call_card_refusal() {
     Volume& card = card_volume();
     return card.mounted ? status_text(writable(card)) : "";

@@ -30,8 +30,6 @@ void call_rp1_usb_probe();
 void call_wifi_probe();
 void call_storage_mount();
 bool call_card_mounted();
-// Whether a mount of the card has been tried since power-on.
-bool call_card_mount_tried();
 // Why the mounted card takes no writes (it was found damaged), or "".
 const char* call_card_refusal();
 void call_sd_format();

@@ -89,15 +89,7 @@ void cmd_net() {
     write("\n");
 }
 
-// While no card is mounted a missing file may be one on the card, and the answer says
-// so; before any mount was tried, that `sd` mounts it.
-void say_no_card(std::string_view command) {
-    if (call_card_mounted()) return;
-    write(command);
-    write(call_card_mount_tried()
-              ? ": no SD card is mounted -- only the image's own files are here\n"
-              : ": no SD card is mounted -- `sd` mounts it; until then only the image's own files are here\n");
-}
+void say_no_card(std::string_view command) { write(no_card_line(command)); }
 
 void cmd_ls(std::string_view arg) {
     std::string path = arg.empty() ? fs_home() : std::string(arg);
@@ -322,7 +314,9 @@ void shell_lang_cmd(std::string_view text) {
             write("usage: vesk run <file.vesk> [args]\n");
             return;
         }
-        print_error(call_run_path(pieces[0], std::span<const std::string>(pieces).subspan(1)));
+        std::optional<std::string> error = call_run_path(pieces[0], std::span<const std::string>(pieces).subspan(1));
+        print_error(error);
+        if (error && !run_entry(pieces[0])) say_no_card("vesk run");
     } else if (sub == "eval") {
         print_error(call_run_source(rest));
     } else if (sub == "demo") {

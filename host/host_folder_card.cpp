@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "host/replace_file.h"
 #include "runtime/files_card.h"
 
 using namespace runtime;
@@ -128,8 +129,19 @@ std::string make_folders(std::string_view card) {
 
 bool make_folder(std::string_view p) { return !make_folders(p).empty(); }
 
+// Why a write to the host folder failed, as the card's own kinds, so that a program
+// is told the same as on the image (a full disk or a file-size limit is a full card).
+veskfs::Status write_status(int error) {
+    switch (error) {
+    case ENOSPC: case EDQUOT: case EFBIG: return veskfs::Status::object_index_full;
+    case EROFS: return veskfs::Status::read_only;
+    default: return veskfs::Status::io_error;
+    }
+}
+
 // A whole file, written where the card path leads inside the folder: through a link
-// that stays inside, never through one that leaves it.
+// that stays inside, never through one that leaves it. The old file is replaced only
+// once the new one is whole, and one the user cannot write stays as it is.
 veskfs::Status write(std::string_view p, const uint8_t* data, size_t len) {
     using veskfs::Status;
     size_t slash = p.rfind('/');
@@ -142,17 +154,17 @@ veskfs::Status write(std::string_view p, const uint8_t* data, size_t len) {
     if (lstat(target.c_str(), &st) == 0) {
         target = host_path(p);  // an existing file or link: where it really is
         if (target.empty() || stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Status::refused;
+        if (access(target.c_str(), W_OK) != 0) return write_status(errno);
     }
-    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return Status::io_error;
-    size_t put = 0;
-    while (put < len) {
-        ssize_t n = ::write(fd, data + put, len - put);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        put += static_cast<size_t>(n);
-    }
-    return ::close(fd) == 0 && put == len ? Status::ok : Status::io_error;
+    size_t cut = target.rfind('/');
+    std::string folder = cut == 0 ? "/" : target.substr(0, cut);
+    int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return write_status(errno);
+    bool ok = replace_file_at(dir, target.substr(cut + 1),
+                              std::string_view(reinterpret_cast<const char*>(data), len));
+    int why = errno;
+    ::close(dir);
+    return ok ? Status::ok : write_status(why);
 }
 
 const CardOps folder_card{mounted, lookup, read, read_dir, head, make_folder, write, nullptr, host_path};

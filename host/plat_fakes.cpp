@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <sstream>
 
 #include "base/utf8.h"
+#include "host/replace_file.h"
 #include "rt/value.h"
 #include "runtime/files.h"
 
@@ -118,8 +118,7 @@ int open_folder(const std::string& root, const std::vector<std::string_view>& pa
     return dir;
 }
 
-// Puts the bytes in a new file beside the named one and renames it over that name: a
-// link or a second name of the old file is replaced, never written through.
+// Replaces the named file below the root (see replace_file_at).
 bool write_bytes(const std::string& root, const std::vector<std::string_view>& parts, std::string_view bytes) {
     if (parts.empty()) {
         errno = EISDIR;
@@ -127,26 +126,8 @@ bool write_bytes(const std::string& root, const std::vector<std::string_view>& p
     }
     int dir = open_folder(root, parts, parts.size() - 1, false);
     if (dir < 0) return false;
-    static std::atomic<unsigned> made_count{0};
-    std::string temp, name(parts.back());
-    int fd = -1;
-    while (fd < 0) {
-        temp = ".vesk-write-" + std::to_string(getpid()) + "-" + std::to_string(made_count++);
-        fd = openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    bool ok = fd >= 0;
-    for (size_t put = 0; ok && put < bytes.size();) {
-        ssize_t n = write(fd, bytes.data() + put, bytes.size() - put);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) put += static_cast<size_t>(n);
-    }
-    // A full disk may show only at the close.
-    if (fd >= 0 && close(fd) != 0) ok = false;
-    if (ok) ok = renameat(dir, temp.c_str(), dir, name.c_str()) == 0;
+    bool ok = replace_file_at(dir, std::string(parts.back()), bytes);
     int why = errno;
-    if (!ok && fd >= 0) unlinkat(dir, temp.c_str(), 0);
     close(dir);
     errno = why;
     return ok;

@@ -196,9 +196,21 @@ void say_if_damaged(const std::string& path) {
     console_write(line.data(), line.size());
 }
 
+// With no card mounted, a file builtin that found no file or wrote none says why, once
+// a run: a program that reads or saves a file every frame would fill the console.
+void say_no_card(std::string_view builtin) {
+    RunContext& run = run_context();
+    if (run.no_card_said) return;
+    std::string line = no_card_line(builtin);
+    if (line.empty()) return;
+    run.no_card_said = true;
+    console_write(line.data(), line.size());
+}
+
 // A write the card refused says why (read-only after damage, full, too large); damage
 // on the way names the damaged folder instead.
 void say_not_written(const std::string& path, veskfs::Status status) {
+    if (status == veskfs::Status::not_mounted) return say_no_card("write_file");
     if (status == veskfs::Status::damaged) return say_if_damaged(fs_parent(path));
     const char* why = veskfs::status_text(status);
     if (!*why) return;
@@ -327,6 +339,7 @@ Value read_file_text(std::string_view path) {
     auto bytes = read_file(p);
     if (!bytes) {
         say_if_damaged(p);
+        say_no_card("read_file");
         return make_string("");
     }
     std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fs/storage_mount.h"
 #include "runtime/embedded_files.h"
 #include "runtime/files_card.h"
 #include "runtime/paths.h"
@@ -137,6 +138,13 @@ veskfs::Status file_write(std::string_view path, std::string_view bytes) {
     std::string r = resolve_path(path);
     if (r.empty()) return veskfs::Status::refused;
     return card.write_file(r, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+std::string no_card_line(std::string_view who) {
+    if (card_ops().mounted()) return "";
+    return std::string(who) + (veskfs::storage_mount_tried()
+                                   ? ": no SD card is mounted -- only the image's own files are here\n"
+                                   : ": no SD card is mounted -- `sd` mounts it; until then only the image's own files are here\n");
 }
 
 FolderListing list_dir(std::string_view path) {

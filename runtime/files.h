@@ -30,6 +30,10 @@ bool fs_mkdir(std::string_view path);
 // The whole file at the resolved path, on the card: ok, not_mounted when no card is, or
 // why the card did not take it.
 veskfs::Status file_write(std::string_view path, std::string_view bytes);
+// While no card is mounted a file that is missing may be one on the card: the line that
+// says so after `who` ("ls", "write_file", ...), naming `sd` until a mount has been
+// tried; "" while a card is mounted.
+std::string no_card_line(std::string_view who);
 
 FolderListing list_dir(std::string_view path);
 // What a folder path really is (through the card's links), for walks that must enter

@@ -42,6 +42,8 @@ struct RunContext {
     // A refusal sets out_of_memory and the run ends with that error.
     uint64_t heap_limit = 0;
     bool out_of_memory = false;
+    // Whether a file builtin has said that no card is mounted: once a run is enough.
+    bool no_card_said = false;
     // Typed input and the rand sequence belong to the whole boot: a nested run takes
     // them over where its caller stands and hands them back as it leaves them.
     InputState input;

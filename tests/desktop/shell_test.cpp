@@ -161,9 +161,10 @@ TEST_F(ShellTest, SdSaysWhatIsWrongWithTheCard) {
     veskfs::storage_forget();
 }
 
-// A card that holds veskfs, not mounted yet: the hints name `sd` first, and `sd` then
-// mounts it with the user's files (following a hint never formats). After an `sd` that
-// mounted nothing they say only that no card is mounted.
+// A card that holds veskfs, not mounted yet: the hints (ls, cat, vesk run, the file
+// builtins) name `sd` first, and `sd` then mounts it with the user's files (following a
+// hint never formats). After an `sd` that mounted nothing they say only that no card is
+// mounted.
 TEST_F(ShellTest, UntilACardIsMountedTheHintsNameSdFirst) {
     constexpr char kFailed[] = ": no SD card is mounted -- only the image's own files are here\n";
     struct Case {
@@ -175,6 +176,13 @@ TEST_F(ShellTest, UntilACardIsMountedTheHintsNameSdFirst) {
          std::string("(empty or no such folder)\nls") + kFailed},
         {"cat Documents/mine.txt", std::string("cat: no such file\ncat") + kNotYet,
          std::string("cat: no such file\ncat") + kFailed},
+        {"vesk run Documents/mine.vesk", std::string("vesk run: cannot find 'Documents/mine.vesk'\nvesk run") + kNotYet,
+         std::string("vesk run: cannot find 'Documents/mine.vesk'\nvesk run") + kFailed},
+        {"vesk eval bind main = do { println(write_file(\"Documents/new.txt\", \"x\")) }",
+         std::string("write_file") + kNotYet + "false\n", std::string("write_file") + kFailed + "false\n"},
+        // Said once a run, however many files the program misses.
+        {"vesk eval bind main = do { println(read_file(\"Documents/mine.txt\"), write_file(\"a.txt\", \"x\")) }",
+         std::string("read_file") + kNotYet + "false\n", std::string("read_file") + kFailed + "false\n"},
     };
     host_sdcard_attach_memory(2048 + veskfs::kFsAreaSectors);
     HostCardSectors card = host_sdcard_snapshot();
@@ -191,6 +199,7 @@ TEST_F(ShellTest, UntilACardIsMountedTheHintsNameSdFirst) {
     for (const Case& c : cases) EXPECT_EQ(run(c.line), c.before_sd) << c.line;
     EXPECT_EQ(run("sd"), "storage: veskfs mounted (sector 2048)\n");
     EXPECT_EQ(run("cat Documents/mine.txt"), mine + "\n");
+    EXPECT_EQ(run("vesk run Documents/mine.vesk"), "vesk run: cannot find 'Documents/mine.vesk'\n");
 
     char empty[] = "/tmp/vesk-empty-card-XXXXXX";
     close(mkstemp(empty));
@@ -351,10 +360,10 @@ namespace {
 TEST_F(ShellTest, VeskRunsProgramsAndPrintsTheirErrors) {
     struct Case {
         const char* line;
-        const char* out;
+        std::string out;
     } cases[] = {
         {"vesk run home/vesk/Scripts/hello.vesk", "Hello from VeskOS!\n2 + 2 = 4\n"},
-        {"vesk run nope.vesk a b", "vesk run: cannot find 'nope.vesk'\n"},
+        {"vesk run nope.vesk a b", std::string("vesk run: cannot find 'nope.vesk'\nvesk run") + kNotYet},
         {"vesk eval bind main = do { print(6 * 7) }", "42\n"},
         {"vesk eval (", "unexpected token at top level: LParen\n"},
         {"vesk demo",

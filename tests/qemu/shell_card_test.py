@@ -29,8 +29,13 @@ tool("put", card, "docs/readme.txt", data=b"made on the host\n")
 with Qemu(extra_args=["-drive", f"if=sd,format=raw,file={card}"]) as q:
     q.boot()
     # Not mounted yet: the hints name `sd`, which mounts the card with its files.
-    assert q.command("ls docs") == ("(empty or no such folder)\nls: no SD card is mounted -- `sd` mounts it; "
-                                    "until then only the image's own files are here\n")
+    hint = ": no SD card is mounted -- `sd` mounts it; until then only the image's own files are here\n"
+    for line, want in (("ls docs", "(empty or no such folder)\nls" + hint),
+                       ("vesk run docs/x.vesk", "vesk run: cannot find 'docs/x.vesk'\nvesk run" + hint),
+                       ('vesk eval bind main = do { println(write_file("docs/n.txt", "x")) }',
+                        "write_file" + hint + "false\n")):
+        out = q.command(line)
+        assert out == want, (line, out)
     assert q.command("veskfu install tetris") == ("veskfu: storage first -- `sd` mounts the card (`sd format` makes "
                                                   "a new, empty veskfs, erasing what the card holds)\n")
     out = q.command("sd", timeout=300)
