@@ -255,6 +255,7 @@ TEST_F(DialogTest, TheBlockingDialogReadsTheInputSource) {
     in.y = static_cast<double>(s.y + 60 + 18 + 5);
     in.wheel = 1;
     in.typed = "x";  // type-to-select finds nothing
+    ScriptedKeys no_serial_keys("");  // a dialog left open by the input fails, not hangs
     EXPECT_EQ(file_dialog(kDialogOpen, "t", {}, "dlg/long", ""), "dlg/long/f02.txt");
     EXPECT_EQ(in.wheel, 0);
     EXPECT_TRUE(in.pressed.empty());  // the Enter that closed it reaches nobody else
