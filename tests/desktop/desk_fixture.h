@@ -1,11 +1,13 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "desktop/os_builtins.h"
 #include "host/host_board.h"
 #include "kernel/kernel_init.h"
+#include "kernel/serial_ring.h"
 
 // Serial output since the last call, with the line feeds' carriage returns removed.
 inline std::string console_text() {
@@ -15,6 +17,40 @@ inline std::string console_text() {
     }
     return out;
 }
+
+// A loop that reads keys was still waiting for one after the scripted keys were all
+// taken; `printed` is the serial output up to then.
+struct KeysRanOut : std::runtime_error {
+    explicit KeysRanOut(const std::string& out)
+        : std::runtime_error("still waiting for a key after the scripted ones; printed:\n" + out), printed(out) {}
+    std::string printed;
+};
+
+// Feeds `keys` on the serial line for a loop that should end on them (a console's
+// "exit", a dialog's Enter). While this lives, a loop that instead keeps waiting once
+// the serial ring is empty throws KeysRanOut from its idle wait, so the test fails at
+// once showing what was printed. A few waits with nothing typed are let pass (a frame
+// that settles a lone Escape); a program that sleeps has no place in such a script.
+class ScriptedKeys {
+public:
+    explicit ScriptedKeys(const std::string& keys) {
+        board::host_serial_feed(keys);
+        board::host_set_yield_hook([this] {
+            if (!kernel::serial_rx_empty()) {
+                idle_waits_ = 0;
+            } else if (++idle_waits_ > kSpareWaits) {
+                throw KeysRanOut(console_text());
+            }
+        });
+    }
+    ~ScriptedKeys() { board::host_set_yield_hook({}); }
+    ScriptedKeys(const ScriptedKeys&) = delete;
+    ScriptedKeys& operator=(const ScriptedKeys&) = delete;
+
+private:
+    static constexpr int kSpareWaits = 16;
+    int idle_waits_ = 0;
+};
 
 // The kernel up, the desktop started (home files in the table), the console quiet and empty.
 class DeskTest : public ::testing::Test {

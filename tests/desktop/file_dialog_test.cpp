@@ -214,8 +214,10 @@ TEST_F(DialogTest, TheBlockingDialogRunsOnTheWindowAndRestoresIt) {
     c.pen.clip_on = 1;
     c.pen.clip_x1 = 5;
     std::vector<std::string> filters{"txt"};
-    host_serial_feed("\r");  // Enter on the first entry
-    EXPECT_EQ(file_dialog(kDialogOpen, "Open a text", filters, "dlg/pics/sub", ""), "dlg/pics/sub/d.txt");
+    {
+        ScriptedKeys script("\r");  // Enter on the first entry
+        EXPECT_EQ(file_dialog(kDialogOpen, "Open a text", filters, "dlg/pics/sub", ""), "dlg/pics/sub/d.txt");
+    }
     host_framebuffer_png(artifact_path("dialog_open.png"));
     // The screen showed the panel; the program's canvas and clip are as they were.
     DialogState s = dialog_open_state(kDialogOpen, "t", filters, "dlg/pics/sub", "", c.surface.width, c.surface.height);
@@ -228,8 +230,10 @@ TEST_F(DialogTest, TheBlockingDialogRunsOnTheWindowAndRestoresIt) {
     EXPECT_EQ(c.pen.clip_on, 1u);
     EXPECT_EQ(c.pen.clip_x1, 5);
 
-    host_serial_feed("\x1b");  // Escape alone: resolved on the next frame
-    EXPECT_EQ(file_dialog(kDialogSave, "Save", filters, "dlg/pics", "x"), "");
+    {
+        ScriptedKeys script("\x1b");  // Escape alone: resolved on the next frame
+        EXPECT_EQ(file_dialog(kDialogSave, "Save", filters, "dlg/pics", "x"), "");
+    }
     EXPECT_EQ(text_take(), "");
 }
 
@@ -251,6 +255,7 @@ TEST_F(DialogTest, TheBlockingDialogReadsTheInputSource) {
     in.y = static_cast<double>(s.y + 60 + 18 + 5);
     in.wheel = 1;
     in.typed = "x";  // type-to-select finds nothing
+    ScriptedKeys no_serial_keys("");  // a dialog left open by the input fails, not hangs
     EXPECT_EQ(file_dialog(kDialogOpen, "t", {}, "dlg/long", ""), "dlg/long/f02.txt");
     EXPECT_EQ(in.wheel, 0);
     EXPECT_TRUE(in.pressed.empty());  // the Enter that closed it reaches nobody else

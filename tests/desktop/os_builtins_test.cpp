@@ -194,8 +194,10 @@ TEST_F(OsTest, FileIconScalesAndClips) {
 namespace {
 
 TEST_F(OsTest, ConsoleRunsTheFirstCommandThenTheLoopOnTheScreen) {
-    host_serial_feed("exit\r");
-    os_console("echo hi");
+    {
+        ScriptedKeys script("exit\r");
+        os_console("echo hi");
+    }
     EXPECT_EQ(console_text(),
               "VeskOS console -- type 'exit' to return to the desktop, 'help' for commands.\n"
               "veskos$ echo hi\nhi\nveskos$ exit\n");

@@ -19,7 +19,7 @@ constexpr const char* kLeft = "\x1bOD";
 
 // Feeds keys as serial bytes and applies them to a form.
 SetupForm type_keys(SetupForm form, const std::string& bytes, size_t keys) {
-    host_serial_feed(bytes);
+    ScriptedKeys script(bytes);
     for (size_t i = 0; i < keys; i++) setup_form_key(form, read_key());
     return form;
 }
@@ -86,7 +86,7 @@ TEST_F(SetupTest, EscapeAloneOrBrokenSequencesCloseAndArrowsDoNot) {
         {"\x01\x1bq", KeyCode::kEscape, 0},  // other bytes are skipped; ESC then q
     };
     for (const Case& c : cases) {
-        host_serial_feed(c.bytes);
+        ScriptedKeys script(c.bytes);
         EXPECT_EQ(read_key().code, c.code) << c.bytes;
         if (c.next) {
             Key k = read_key();
@@ -94,7 +94,7 @@ TEST_F(SetupTest, EscapeAloneOrBrokenSequencesCloseAndArrowsDoNot) {
             EXPECT_EQ(k.ch, c.next);
         }
     }
-    host_serial_feed("\x1b");  // nothing follows within the wait
+    ScriptedKeys script("\x1b");  // nothing follows within the wait
     EXPECT_EQ(read_key().code, KeyCode::kEscape);
 }
 
@@ -131,8 +131,10 @@ TEST_F(SetupTest, FormAndReviewAreDrawnWithTheirLabels) {
 TEST_F(SetupTest, ApplyingKeepsTheAnswersWithoutThePasswords) {
     std::string keys = std::string(kDown) + kDown + "\b\b\b\b\b\bpi-box" + kDown + "s3cret" + kDown + "ann_b" +
                        kDown + kDown + "\r" + kDown + "\b\b2222" + kDown + "\r" + kLeft + "\r" + "\r" + "x";
-    host_serial_feed(keys);
-    setup_screen();
+    {
+        ScriptedKeys script(keys);
+        setup_screen();
+    }
     EXPECT_EQ(console_text(),
               "\nsetup: applied configuration\n  hostname: pi-box\n  ssh: enabled\n\nsetup closed.\n");
     EXPECT_TRUE(setup_record.applied);
@@ -150,8 +152,10 @@ TEST_F(SetupTest, ApplyingKeepsTheAnswersWithoutThePasswords) {
 
 TEST_F(SetupTest, EscapeClosesWithoutApplying) {
     setup_record = {};
-    host_serial_feed(std::string(kDown) + "zz" + "\x1b");
-    setup_screen();
+    {
+        ScriptedKeys script(std::string(kDown) + "zz" + "\x1b");
+        setup_screen();
+    }
     EXPECT_EQ(console_text(), "\nsetup closed.\n");
     EXPECT_FALSE(setup_record.applied);
     EXPECT_EQ(os_info("hostname"), "");

@@ -273,11 +273,16 @@ TEST_F(ShellTest, StripCatTakesTheTextAfterTheCommand) {
     EXPECT_EQ(strip_cat("cats"), std::nullopt);
 }
 
-// The console loop, fed over the serial port.
+// The console loop, fed over the serial port: what it printed until it returned, or,
+// when it still waited for a key after the last one, that and a line saying so.
 std::string console_session(const std::string& keys, bool allow_exit = true) {
     console_text();
-    host_serial_feed(keys);
-    console_loop(allow_exit);
+    try {
+        ScriptedKeys script(keys);
+        console_loop(allow_exit);
+    } catch (const KeysRanOut& e) {
+        return e.printed + "(the console still waits for a key)\n";
+    }
     return console_text();
 }
 

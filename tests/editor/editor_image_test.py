@@ -11,6 +11,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.environ["VESK_SOURCE"], "tests", "qemu"))
+from fixture_frames import typed_ahead  # noqa: E402
 from qemu import Qemu, read_png, wait_for_window  # noqa: E402
 
 build = os.environ.get("VESK_BUILD") or os.path.join(os.environ["VESK_SOURCE"], "build", "host")
@@ -22,8 +23,9 @@ if not os.access(veskdev, os.X_OK):
 def host_screen(w, h, keys):
     folder = tempfile.mkdtemp(prefix="vesk-editor-")
     atexit.register(shutil.rmtree, folder, ignore_errors=True)
-    subprocess.run([veskdev, "--size", f"{w}x{h}", "--shot", "3", "--name", "screen"], cwd=folder,
-                   input=keys, check=True, env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
+    with typed_ahead(keys) as typed:
+        subprocess.run([veskdev, "--size", f"{w}x{h}", "--shot", "3", "--name", "screen"], cwd=folder,
+                       stdin=typed, check=True, env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
     return read_png(os.path.join(folder, "screen.png"))
 
 

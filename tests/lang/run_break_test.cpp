@@ -5,6 +5,7 @@
 // fetch it cut short says nothing of its own.
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "kernel/uptime.h"
@@ -79,6 +80,11 @@ TEST_F(RunBreak, EveryWaitEndsOnCtrlCAtOnce) {
             if (broke_at == 0 && kernel::uptime_us() >= break_at) {
                 broke_at = kernel::uptime_us();
                 board::host_serial_feed("\x03");
+            }
+            // A run still waiting a second after its Ctrl-C would wait for ever: fail now.
+            if (broke_at != 0 && kernel::uptime_us() - broke_at > 1000000) {
+                throw std::runtime_error(std::string(c.name) + ": still running a second after Ctrl-C; printed:\n" +
+                                         board::host_console_take());
             }
         };
         board::host_console_take();

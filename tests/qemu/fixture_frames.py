@@ -37,14 +37,25 @@ def play_args(project):
         return f.read().split()
 
 
+def typed_ahead(keys):
+    """A file holding `keys`, for veskdev's stdin (its serial line): every key is there
+    from the first frame on. A pipe written after the start would land them in whatever
+    frame the writer happened to reach, or after the shot."""
+    f = tempfile.TemporaryFile()
+    f.write(keys)
+    f.seek(0)
+    return f
+
+
 def shot(folder, project, frame, size, options=(), play=True, name="screen", keys=None):
     """veskdev --project PROJECT [--play] OPTIONS --shot FRAME run in `folder` at the
     size (w, h), with the bytes `keys` on the serial line (stdin); the path of the
     frame's PNG."""
     w, h = size
-    subprocess.run([VESKDEV, "--size", f"{w}x{h}", "--project", project, *(["--play"] if play else []), *options,
-                    "--shot", str(frame), "--name", name], cwd=folder, input=keys or b"", check=True,
-                   env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
+    with typed_ahead(keys or b"") as typed:
+        subprocess.run([VESKDEV, "--size", f"{w}x{h}", "--project", project, *(["--play"] if play else []),
+                        *options, "--shot", str(frame), "--name", name], cwd=folder, stdin=typed, check=True,
+                       env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
     return os.path.join(folder, name + ".png")
 
 

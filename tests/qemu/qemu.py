@@ -161,7 +161,10 @@ class Qemu:
         data = b""
         self.mon.settimeout(60)
         while not data.endswith(b"(qemu) "):
-            data += self.mon.recv(65536)
+            chunk = self.mon.recv(65536)
+            if not chunk:
+                raise AssertionError(f"QEMU's monitor closed; it said:\n{data.decode('utf-8', 'replace')}")
+            data += chunk
         return data.decode("utf-8", "replace")
 
     def screendump(self):
@@ -196,17 +199,27 @@ class Qemu:
         return width, height, pixel
 
     def close(self):
-        if self.mon:
+        # QEMU ends only when told: quit through the monitor, opened for it if no test
+        # used it, and wait for the exit (a card image is then written and closed). The
+        # monitor stays open until then: QEMU drops a command whose socket has closed.
+        asked = False
+        if self.proc.poll() is None and hasattr(self, "mon_path"):
             try:
+                if self.mon is None:
+                    self.monitor("info status")
                 self.mon.sendall(b"quit\n")
-            except OSError:
+                asked = True
+            except (OSError, AssertionError):
                 pass
-            self.mon.close()
+        if not asked and self.proc.poll() is None:
+            self.proc.kill()
         try:
-            self.proc.wait(timeout=5)
+            self.proc.wait(timeout=60)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
+        if self.mon:
+            self.mon.close()
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def __enter__(self):

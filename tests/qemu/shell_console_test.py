@@ -64,10 +64,10 @@ with Qemu() as q:
         assert len(got) == len(want) and all(matches(g, w) for g, w in zip(got, want)), (line, got, want)
 
     # Ctrl-C ends a program that never stops; the prompt comes back and the next one runs.
+    # The program says when it is in its loop, and only then is Ctrl-C typed.
     start = len(q.text())
-    q.send("vesk eval bind main = do { while true { } }\r")
-    q.read_until_after(start, "while true { } }\n")
-    time.sleep(0.5)
+    q.send('vesk eval bind main = do { print("spinning") while true { } }\r')
+    q.read_until_after(start, "\nspinning\n")
     q.send("\x03")
     q.read_until_after(start, "vesk: interrupted\nveskos$ ", 60)
     out = q.command("vesk eval bind main = do { print(6 * 7) }")
@@ -92,12 +92,11 @@ with Qemu() as q:
             pixel(mx + (w - 2 * mx - 180) // 2, my + 356) == rgb(0x333344),  # Apply, not selected
         ]
 
-    seen = []
-    for _ in range(50):
+    passed = q.deadline(60)
+    seen = form_seen(*q.screendump())
+    while not all(seen) and not passed():
         time.sleep(0.2)
         seen = form_seen(*q.screendump())
-        if all(seen):
-            break
     assert all(seen), f"setup form checks (title, Language, English, Time zone, row, Apply): {seen}"
     q.send("\x1b")
     q.read_until("setup closed.\n")

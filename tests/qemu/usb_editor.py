@@ -8,6 +8,7 @@ import subprocess
 import sys
 import tempfile
 
+from fixture_frames import typed_ahead
 from qemu import read_png, wait_for_window
 
 build = os.environ.get("VESK_BUILD") or os.path.join(os.environ["VESK_SOURCE"], "build", "host")
@@ -25,8 +26,9 @@ CENTRE = f"1,{CX},{CY},0"
 def host_screen(keys, drive, frame):
     folder = tempfile.mkdtemp(prefix="vesk-usb-editor-")
     atexit.register(shutil.rmtree, folder, ignore_errors=True)
-    subprocess.run([veskdev, "--size", f"{W}x{H}", "--drive", drive, "--shot", str(frame), "--name", "screen"],
-                   cwd=folder, input=keys, check=True, env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
+    with typed_ahead(keys) as typed:
+        subprocess.run([veskdev, "--size", f"{W}x{H}", "--drive", drive, "--shot", str(frame), "--name", "screen"],
+                       cwd=folder, stdin=typed, check=True, env={**os.environ, "VESK_HEADLESS": "1"}, timeout=120)
     return read_png(os.path.join(folder, "screen.png"))
 
 
