@@ -110,6 +110,7 @@ const char* status_text(Status s) {
     case Status::too_many_blocks: return kTooManyBlocks;
     case Status::card_damaged: return "the card is damaged and mounted read-only";
     case Status::read_only: return "the card is open read-only";
+    case Status::disk_full: return "card full: no room left on the disk";
     default: break;
     }
     return "";

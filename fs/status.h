@@ -20,13 +20,14 @@ enum class Status : uint8_t {
     too_many_blocks,    // content of more distinct blocks than the object index can ever hold
     card_damaged,       // the mount found damage: the card is read-only so that nothing is lost
     read_only,          // the volume was opened only to look at it
+    disk_full,          // a card kept in a host folder: the disk under it is full
 };
 
 // "card full: object index", "card full: history", "file too large (over 66064384
 // bytes)", "damaged folder on the path", "file too large for the object index (over
 // 16633856 bytes of distinct blocks)", "the card is damaged and mounted read-only",
-// "the card is open read-only", or "" for the others: the reasons that a failed write
-// names.
+// "the card is open read-only", "card full: no room left on the disk", or "" for the
+// others: the reasons that a failed write names.
 const char* status_text(Status s);
 
 }  // namespace veskfs

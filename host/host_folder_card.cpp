@@ -133,7 +133,7 @@ bool make_folder(std::string_view p) { return !make_folders(p).empty(); }
 // is told the same as on the image (a full disk or a file-size limit is a full card).
 veskfs::Status write_status(int error) {
     switch (error) {
-    case ENOSPC: case EDQUOT: case EFBIG: return veskfs::Status::object_index_full;
+    case ENOSPC: case EDQUOT: case EFBIG: return veskfs::Status::disk_full;
     case EROFS: return veskfs::Status::read_only;
     default: return veskfs::Status::io_error;
     }

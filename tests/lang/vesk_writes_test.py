@@ -110,7 +110,7 @@ atexit.register(shutil.rmtree, root, ignore_errors=True)
 before = tree(root)
 r = subprocess.run([str(VESK), "--headless", "run", "p.vesk"], cwd=root, capture_output=True, text=True,
                    timeout=60, preexec_fn=limited)
-why = " -- card full: object index\nfalse\n"
+why = " -- card full: no room left on the disk\nfalse\n"
 want = "not written: old.txt" + why + "not written: new/made.txt" + why + "not written: inlink.txt" + why + "true\n"
 assert (r.returncode, r.stdout, r.stderr) == (0, want, ""), r
 # The folder made on the way stays, as on the image; nothing else is new or changed.
