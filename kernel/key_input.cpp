@@ -93,10 +93,10 @@ void say_dropped(const char* source, uint64_t n) {
 void look_at_sources() {
     flush_typed_ahead();  // first, so that the port has room for what followed Ctrl-C
     board_serial_poll();
-    key_hold_all(serial_rx_pop);
+    key_hold_all(serial_rx_pop, false);
     if (serial_rx_empty()) say_dropped("serial", serial_rx_dropped_take());
     usb_poll();
-    if (key_hold_all(usb_key_pop)) say_dropped("usb", usb_key_dropped_take());
+    if (key_hold_all(usb_key_pop, true)) say_dropped("usb", usb_key_dropped_take());
     flush_typed_ahead();
 }
 
@@ -110,7 +110,7 @@ bool look_due() {
 
 }  // namespace
 
-bool key_hold_all(int (*pop)()) {
+bool key_hold_all(int (*pop)(), bool from_usb) {
     while (held.room() > 0) {
         // Each step with interrupts held off: a Ctrl-C caught after the byte left its
         // ring but before it was held would mark the held bytes short of it, and the
@@ -118,7 +118,7 @@ bool key_hold_all(int (*pop)()) {
         uint64_t irq = board_irq_mask();
         flush_typed_ahead();
         int b = pop();
-        if (b >= 0 && keep(b, pop == usb_key_pop)) held.push(static_cast<uint8_t>(b));
+        if (b >= 0 && keep(b, from_usb)) held.push(static_cast<uint8_t>(b));
         board_irq_restore(irq);
         if (b < 0) return true;
     }

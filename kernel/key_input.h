@@ -31,9 +31,10 @@ bool key_break_armed();
 // typed-ahead bytes makes, so a line typed after Ctrl-C arrives whole.
 bool key_break_awaited();
 // Moves a source's bytes (`pop` answers the next one, -1 once it is dry) into the bytes
-// held for next_key_byte, catching Ctrl-C on the way: true when the source ran dry,
+// held for next_key_byte, catching Ctrl-C on the way (`from_usb`: the source is the USB
+// keyboard, whose Ctrl-C drops all the serial port holds): true when the source ran dry,
 // false when the held bytes filled first. key_break_take does it for both rings.
-bool key_hold_all(int (*pop)());
+bool key_hold_all(int (*pop)(), bool from_usb);
 // Polls both sources, holding every other byte back for next_key_byte in its order,
 // and answers whether Ctrl-C arrived while armed (clearing it).
 bool key_break_take();

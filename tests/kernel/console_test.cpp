@@ -361,10 +361,11 @@ TEST(KeyInput, CtrlCAtAnyPointOfTheMoveDropsWhatCameBefore) {
     struct Case {
         const char* ring;
         int (*take)();
+        bool from_usb;
         void (*type)(const std::string&);
     } cases[] = {
-        {"serial", serial_rx_pop, host_serial_feed},
-        {"usb", usb_key_pop, host_usb_keys},
+        {"serial", serial_rx_pop, false, host_serial_feed},
+        {"usb", usb_key_pop, true, host_usb_keys},
     };
     host_console_echo(false);
     for (const Case& c : cases) {
@@ -375,7 +376,7 @@ TEST(KeyInput, CtrlCAtAnyPointOfTheMoveDropsWhatCameBefore) {
             c.type("abc");
             taken_ring = c.take;
             points_passed = 0;
-            EXPECT_TRUE(key_hold_all(take_letting_the_break_in));
+            EXPECT_TRUE(key_hold_all(take_letting_the_break_in, c.from_usb));
             EXPECT_TRUE(key_break_take());
             key_break_arm(false);
             std::string left;
